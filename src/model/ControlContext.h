@@ -1,0 +1,60 @@
+// What the model objects (selections, lines, markers, option objects) need
+// from the control that owns them.  The control implements it; a model
+// object without a control holds a null pointer and only stores values.
+//
+// Every call runs on the control's UI thread unless its comment says otherwise.
+#pragma once
+
+#include <nuv/TimeLinesInterfaces.h>
+#include <nuv/WindowSite.h>
+
+#include <mutex>
+#include <string>
+
+namespace nuv::control {
+class EventSender;
+}
+
+namespace nuv::model {
+
+class ControlContext {
+public:
+    // The control's own automation interface (not referenced: the control outlives its parts).
+    virtual IATimeLines* automation() = 0;
+
+    // ---- range and view ----
+    virtual LONG minPos() const = 0;
+    virtual LONG maxPos() const = 0;
+    virtual LONG startView() const = 0;
+    virtual LONG endView() const = 0;
+    // Width in pixels of the time axis of the line bodies (right - BodyLeft(left) of the control).
+    virtual LONG timeAxisWidth() const = 0;
+    // Pixel x of pos on the time axis of a band spanning left ... right (not clamped).
+    virtual LONG posToX(LONG left, LONG right, LONG pos) const = 0;
+
+    // ---- settings the parts read ----
+    virtual bool envelopeMode() const = 0;  // the Envelope property
+    virtual SHORT envelopeType() const = 0;
+    virtual OLE_COLOR envelopeColor() const = 0;
+    virtual OLE_COLOR envelopeTickColor() const = 0;
+    virtual LONG lineHeight() const = 0;
+    virtual std::u16string workingDir() const = 0;
+
+    // ---- painting ----
+    virtual void refresh() = 0;
+    virtual void invalidate() = 0;
+    virtual void beginUpdate() = 0;
+    virtual void endUpdate() = 0;
+    virtual void recalcHeaderWidth() = 0;
+    virtual std::recursive_mutex& paintLock() = 0;
+
+    // ---- window and events ----
+    // The site while the control has a window, else null.
+    virtual WindowSite* site() const = 0;
+    virtual control::EventSender& events() = 0;
+
+protected:
+    ~ControlContext() = default;
+};
+
+}  // namespace nuv::model

@@ -1,0 +1,78 @@
+// Reference counting and QueryInterface for the objects of this library.
+//
+//   class Selection final
+//       : public nuv::com::ComObject<Selection, nuv::com::DispatchImpl<Selection, IASelection>> { ... };
+//
+// ComObject<Derived, Primary, Others...> derives from every listed interface,
+// answers QueryInterface for IUnknown, IDispatch (when Primary is a dispatch
+// interface), Primary and Others, and deletes the object at the last Release.
+// Objects are created with create(), which returns the first reference.
+#pragma once
+
+#include <nuv/ComInterfaces.h>
+#include <nuv/ComPtr.h>
+
+#include <atomic>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+namespace nuv::com {
+
+// Live objects of the module (DllCanUnloadNow reads it).
+std::atomic<long>& liveObjectCount();
+
+template <class Derived, class Primary, class... Others>
+class ComObject : public Primary, public Others... {
+public:
+    ComObject() { liveObjectCount().fetch_add(1, std::memory_order_relaxed); }
+    ComObject(const ComObject&) = delete;
+    ComObject& operator=(const ComObject&) = delete;
+
+    template <class... Args>
+    static ComPtr<Derived> create(Args&&... args)
+    {
+        auto* object = new (std::nothrow) Derived(std::forward<Args>(args)...);
+        return ComPtr<Derived>::adopt(object);  // starts with one reference
+    }
+
+    HRESULT QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (!ppv)
+            return E_POINTER;
+        *ppv = nullptr;
+        if (riid == IID_IUnknown || riid == Primary::iid())
+            *ppv = static_cast<Primary*>(this);
+        else if constexpr (std::is_base_of_v<IDispatch, Primary>) {
+            if (riid == IID_IDispatch)
+                *ppv = static_cast<IDispatch*>(static_cast<Primary*>(this));
+        }
+        if (!*ppv)
+            ((!*ppv && riid == Others::iid() ? (*ppv = static_cast<Others*>(this), true) : false), ...);
+        if (!*ppv)
+            *ppv = static_cast<Derived*>(this)->queryExtraInterface(riid);
+        if (!*ppv)
+            return E_NOINTERFACE;
+        static_cast<IUnknown*>(static_cast<Primary*>(this))->AddRef();
+        return S_OK;
+    }
+    ULONG AddRef() override { return static_cast<ULONG>(m_refs.fetch_add(1, std::memory_order_relaxed) + 1); }
+    ULONG Release() override
+    {
+        const long left = m_refs.fetch_sub(1, std::memory_order_acq_rel) - 1;
+        if (left == 0)
+            delete static_cast<Derived*>(this);
+        return static_cast<ULONG>(left);
+    }
+
+    // Derived classes may answer further interfaces (tear-offs, aggregated parts).
+    void* queryExtraInterface(REFIID) { return nullptr; }
+
+protected:
+    virtual ~ComObject() { liveObjectCount().fetch_sub(1, std::memory_order_relaxed); }
+
+private:
+    std::atomic<long> m_refs{1};
+};
+
+}  // namespace nuv::com
