@@ -7,6 +7,8 @@
 // answers QueryInterface for IUnknown, IDispatch (when Primary is a dispatch
 // interface), Primary and Others, and deletes the object at the last Release.
 // Objects are created with create(), which returns the first reference.
+// A class that declares `static constexpr IID kImplementationId` also answers
+// that id with its concrete pointer (see implementationOf below).
 #pragma once
 
 #include <nuv/ComInterfaces.h>
@@ -49,6 +51,12 @@ public:
         }
         if (!*ppv)
             ((!*ppv && riid == Others::iid() ? (*ppv = static_cast<Others*>(this), true) : false), ...);
+        if (!*ppv) {
+            if constexpr (requires { Derived::kImplementationId; }) {
+                if (riid == Derived::kImplementationId)
+                    *ppv = static_cast<Derived*>(this);
+            }
+        }
         if (!*ppv)
             *ppv = static_cast<Derived*>(this)->queryExtraInterface(riid);
         if (!*ppv)
@@ -74,5 +82,21 @@ protected:
 private:
     std::atomic<long> m_refs{1};
 };
+
+// The concrete object behind an interface pointer when it is one of this
+// library's T (T declares `static constexpr IID kImplementationId`), else null.
+// No reference is added: the caller's reference keeps the object alive.
+template <class T>
+T* implementationOf(IUnknown* unknown)
+{
+    if (!unknown)
+        return nullptr;
+    void* object = nullptr;
+    if (FAILED(unknown->QueryInterface(T::kImplementationId, &object)) || !object)
+        return nullptr;
+    T* result = static_cast<T*>(object);
+    result->Release();
+    return result;
+}
 
 }  // namespace nuv::com
