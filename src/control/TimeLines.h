@@ -1,0 +1,365 @@
+// CATimeLines: the control object.  It owns the lines (and through them the
+// selections), the four option objects, the view and appearance state, the
+// paint machinery and the event connection point.
+//
+// The implementation is spread over several files by subject:
+//   TimeLines.cpp            construction, teardown, simple properties, ControlContext
+//   TimeLinesPaint.cpp       Refresh, invalidate, update freezing, header width, progress
+//   TimeLinesDispatch.cpp    the IDispatch member table
+//   TimeLinesEvents.cpp      connection point container and the event sink list
+//   TimeLinesView.cpp        range, view, zoom, position/pixel mapping
+//   TimeLinesCollection.cpp  line collection operations
+//   TimeLinesPending.cpp     members whose work lands with later subsystems
+#pragma once
+
+#include "control/EventSender.h"
+#include "model/ControlContext.h"
+#include "platform/com/ComObject.h"
+#include "platform/com/Dispatch.h"
+
+#include <nuv/TimeLinesInterfaces.h>
+#include <nuv/WindowSite.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace nuv::model {
+class Line;
+}
+namespace nuv::render {
+class FrameBuffer;
+}
+
+namespace nuv::control {
+
+class EventSinks;
+
+// Every field of the control's state with its value right after construction.
+// Readers on worker threads (progress, auto-scroll) read the atomic fields only.
+struct TimeLinesState {
+    // ---- collection ----
+    std::vector<ComPtr<model::Line>> lines;  // index 0 at the top; one reference each
+    LONG selectedIndex = -1;                 // -1 for none
+
+    // ---- range and view ----
+    LONG minPos = 0;
+    LONG maxPos = 1000000;
+    LONG startView = 0;
+    LONG endView = 1000000;
+    double recalcFramerate = 48000.0;  // never below 0.01
+    VARIANT_BOOL fullZoom = VARIANT_FALSE;
+    LONG verticalScrollOffset = 0;     // pixels the non-fixed lines are scrolled up
+
+    // ---- layout ----
+    LONG lineHeight = 60;  // never below 10
+    LONG headerLen = 62;
+    SHORT fixedLines = 0;
+    LONG chamfer = 6;
+    ModeDraw numberPosition = mdUp;
+    std::u16string caption;
+    // The caption font: the host's font object keeps the handle alive.  A
+    // default handle created by the first frame is owned (ownsCaptionFont).
+    ComPtr<IFont> captionFontObject;
+    HFONT captionFont = nullptr;
+    bool ownsCaptionFont = false;
+
+    // ---- appearance ----
+    BorderStyle borderStyle = bsLowered;
+    OLE_COLOR borderColor = 0x80000010;     // button shadow
+    OLE_COLOR backColor = 0x8000000F;       // button face
+    OLE_COLOR highlightColor = 0x80000014;  // button highlight
+    OLE_COLOR shadowColor = 0x80000010;     // button shadow
+    OLE_COLOR cursorColor = RGB(0, 128, 0);
+    OLE_COLOR selCursorColor = RGB(255, 128, 0);
+    OLE_COLOR markerColor = RGB(192, 0, 0);
+    OLE_COLOR envelopeColor = RGB(122, 219, 5);
+    OLE_COLOR envelopeTickColor = RGB(253, 237, 81);
+    CursorStyle cursorStyle = csDot;
+    CursorType cursorType = scsScale;
+    VARIANT_BOOL gradient = VARIANT_FALSE;
+    VARIANT_BOOL levelTick = VARIANT_FALSE;
+    VARIANT_BOOL checkBoxes = VARIANT_TRUE;
+    VARIANT_BOOL scrollVisible = VARIANT_FALSE;
+    SHORT envelopeType = 1;
+    SHORT lineType = 0;
+
+    // ---- editing switches ----
+    VARIANT_BOOL envelope = VARIANT_FALSE;
+    bool superposition = false;
+    VARIANT_BOOL resizeLine = VARIANT_TRUE;
+    bool ctrlKeyEnabled = true;
+    bool copyModifier = false;         // Ctrl held and ctrlKeyEnabled
+    bool multiSelectModifier = false;  // Shift held
+    LONG endMarkerPos = -1;            // -1: no end marker
+    // Group (multi-)selection: the per-selection flags live in the selections;
+    // the anchor is the selection the group was started from.
+    LONG groupAnchorLine = -1;
+    LONG groupAnchorSelection = -1;
+
+    // ---- progress and move cursor ----
+    std::atomic<LONG> percent{100};
+    bool moveCursorMode = false;
+    LONG moveCursorPos = -1;
+    // What DrawMoveCursor recorded at its previous call (re-freezes when they change).
+    RECT moveCursorRect{};
+    LONG moveCursorStartView = 0;
+    LONG moveCursorEndView = 0;
+
+    // ---- paint state ----
+    LONG updateCounter = 0;  // BeginUpdate nesting; unbalanced calls may make it negative
+    std::atomic<bool> paintDisabled{false};
+    std::atomic<bool> lineCacheEnabled{true};
+    bool surfacesStale = false;
+    LONG scaleHeight = 25;  // of the last frame; 0 when the scale is hidden
+    LONG cursorBottom = 0;
+    LONG bodyOriginCache = 0;
+
+    // ---- owned objects ----
+    std::u16string workingDir;
+    ComPtr<IAScrollBarOptions> hScroll;
+    ComPtr<IAScrollBarOptions> vScroll;
+    ComPtr<IAScale> scale;
+    ComPtr<IAMarkers> markers;
+};
+
+class TimeLines final
+    : public nuv::com::ComObject<TimeLines, nuv::com::DispatchImpl<TimeLines, IATimeLines>, IConnectionPointContainer,
+                                 INuvInPlaceControl>,
+      public model::ControlContext {
+public:
+    static constexpr IID kImplementationId = {0x3E0C5B71, 0x9A42, 0x4D8B, {0xA1, 0x6F, 0x52, 0x7D, 0x0E, 0x93, 0xC4, 0x18}};
+
+    // The class object's creation function: builds the control and its four
+    // option objects.  When an option object cannot be created, the control is
+    // not handed out and the creation's error is returned.
+    static HRESULT CreateInstance(IUnknown* outer, REFIID riid, void** ppv);
+    static std::span<const nuv::com::DispatchMember<IATimeLines>> dispatchTable();
+
+    TimeLines();
+
+    TimeLinesState& state() { return m_state; }
+    const TimeLinesState& state() const { return m_state; }
+
+    // ---- internal operations other parts call ----
+    // Brackets a background wave-building job.  The first job starts the
+    // progress thread and fires StartDrawing; the last one stops it, sets
+    // Percent to 100 and fires EndDrawing.  Callable from any thread.
+    void startDrawing();
+    void endDrawing();
+    // Number of background jobs under way.
+    int drawingJobs() const { return m_drawingJobs.load(); }
+    // Recomputes Percent from the selections' progress (the progress thread's step).
+    void updatePercent();
+    // Renders one complete frame of the client size (under the paint lock).
+    void renderFrame(render::FrameBuffer& frame);
+    // The header box style and body box style derived from BorderStyle.
+    BorderStyle headerBoxStyle() const;
+    BorderStyle bodyBoxStyle() const;
+    LONG bodyInset() const { return bodyBoxStyle() == bsNone ? 0 : 1; }
+    // x of the first time-axis pixel inside a line body starting at left.
+    LONG bodyLeft(LONG left) const { return left + m_state.headerLen + 4 + bodyInset(); }
+
+    // ---- IATimeLines ----
+    HRESULT get_Item(LONG Index, IATimeLine** pVal) override;
+    HRESULT get_WorkingDir(BSTR* pVal) override;
+    HRESULT put_WorkingDir(BSTR newVal) override;
+    HRESULT Add(IATimeLine** pVal) override;
+    HRESULT get_Count(LONG* pVal) override;
+    HRESULT Delete(LONG Index) override;
+    HRESULT get_CaptionFont(IFontDisp** pVal) override;
+    HRESULT putref_CaptionFont(IFontDisp* newVal) override;
+    HRESULT get_SelectedIndex(LONG* pVal) override;
+    HRESULT put_SelectedIndex(LONG newVal) override;
+    HRESULT get_MinPos(LONG* pVal) override;
+    HRESULT put_MinPos(LONG newVal) override;
+    HRESULT get_MaxPos(LONG* pVal) override;
+    HRESULT put_MaxPos(LONG newVal) override;
+    HRESULT get_BorderStyle(BorderStyle* pVal) override;
+    HRESULT put_BorderStyle(BorderStyle newVal) override;
+    HRESULT get_BorderColor(OLE_COLOR* pVal) override;
+    HRESULT put_BorderColor(OLE_COLOR newVal) override;
+    HRESULT get_CheckBoxes(VARIANT_BOOL* pVal) override;
+    HRESULT put_CheckBoxes(VARIANT_BOOL newVal) override;
+    HRESULT get_LineHeight(LONG* pVal) override;
+    HRESULT put_LineHeight(LONG newVal) override;
+    HRESULT BeginUpdate() override;
+    HRESULT EndUpdate() override;
+    HRESULT SetViewRange(LONG StartView, LONG EndView) override;
+    HRESULT get_HScroll(IAScrollBarOptions** pVal) override;
+    HRESULT put_HScroll(IAScrollBarOptions* newVal) override;
+    HRESULT get_VScroll(IAScrollBarOptions** pVal) override;
+    HRESULT put_VScroll(IAScrollBarOptions* newVal) override;
+    HRESULT get_CursorColor(OLE_COLOR* pVal) override;
+    HRESULT put_CursorColor(OLE_COLOR newVal) override;
+    HRESULT get_SelCursorColor(OLE_COLOR* pVal) override;
+    HRESULT put_SelCursorColor(OLE_COLOR newVal) override;
+    HRESULT get_CursorStyle(CursorStyle* pVal) override;
+    HRESULT put_CursorStyle(CursorStyle newVal) override;
+    HRESULT get_Scale(IAScale** pVal) override;
+    HRESULT put_Scale(IAScale* newVal) override;
+    HRESULT get_BackColor(OLE_COLOR* pVal) override;
+    HRESULT put_BackColor(OLE_COLOR newVal) override;
+    HRESULT get_Markers(IAMarkers** pVal) override;
+    HRESULT put_Markers(IAMarkers* newVal) override;
+    HRESULT get_MarkerColor(OLE_COLOR* pVal) override;
+    HRESULT put_MarkerColor(OLE_COLOR newVal) override;
+    HRESULT DeleteAll() override;
+    HRESULT ZoomIn() override;
+    HRESULT ZoomOut() override;
+    HRESULT ZoomFull() override;
+    HRESULT DrawMoveCursor(LONG Pos) override;
+    HRESULT BeginMoveCursor() override;
+    HRESULT EndMoveCursor() override;
+    HRESULT get_CursorType(CursorType* pVal) override;
+    HRESULT put_CursorType(CursorType newVal) override;
+    HRESULT get_RecalcFramerate(double* pVal) override;
+    HRESULT put_RecalcFramerate(double newVal) override;
+    HRESULT FrameToTime(LONG Frame, LONG* MSec) override;
+    HRESULT TimeToFrame(LONG MSec, LONG* Frame) override;
+    HRESULT GetStartView(LONG* pVal) override;
+    HRESULT GetEndView(LONG* pVal) override;
+    HRESULT GetMoveCursorPos(LONG* pVal) override;
+    HRESULT AlignPosition(Align attr) override;
+    HRESULT get_Chamfer(LONG* pVal) override;
+    HRESULT put_Chamfer(LONG newVal) override;
+    HRESULT get_Superposition(VARIANT_BOOL* pVal) override;
+    HRESULT put_Superposition(VARIANT_BOOL newVal) override;
+    HRESULT Save(SHORT Flag, BSTR bstrFileName) override;
+    HRESULT Load(SHORT Flag, BSTR bstrFileName) override;
+    HRESULT get_Gradient(VARIANT_BOOL* pVal) override;
+    HRESULT put_Gradient(VARIANT_BOOL newVal) override;
+    HRESULT GetXMLString(SHORT Flag, BSTR* pVal) override;
+    HRESULT PutXMLString(SHORT Flag, BSTR newVal) override;
+    HRESULT get_NumberPosition(ModeDraw* pVal) override;
+    HRESULT put_NumberPosition(ModeDraw newVal) override;
+    HRESULT Insert(LONG Index, IATimeLine** Line) override;
+    HRESULT DuplicateSelection(LONG Index, IASelection** Sel, IATimeLine** Line, IASelection** pVal) override;
+    HRESULT MoveLine(LONG OldIndex, LONG NewIndex) override;
+    HRESULT MoveSelection(LONG OldLineIndex, LONG OldSelIndex, LONG NewLineIndex, LONG NewSelIndex) override;
+    HRESULT MakeVisible(LONG Index) override;
+    HRESULT get_StartView(LONG* pVal) override;
+    HRESULT get_EndView(LONG* pVal) override;
+    HRESULT get_FullZoom(VARIANT_BOOL* pVal) override;
+    HRESULT put_FullZoom(VARIANT_BOOL newVal) override;
+    HRESULT get_Envelope(VARIANT_BOOL* pVal) override;
+    HRESULT put_Envelope(VARIANT_BOOL newVal) override;
+    HRESULT BeginReading(SHORT AudioChannels) override;
+    HRESULT EndReading() override;
+    HRESULT Seek(LONG NewPos) override;
+    HRESULT ReadAudio(LONG AmountSamples, SAFEARRAY** pVal) override;
+    HRESULT get_EnvelopeTickColor(OLE_COLOR* pVal) override;
+    HRESULT put_EnvelopeTickColor(OLE_COLOR newVal) override;
+    HRESULT get_EnvelopeColor(OLE_COLOR* pVal) override;
+    HRESULT put_EnvelopeColor(OLE_COLOR newVal) override;
+    HRESULT get_Caption(BSTR* pVal) override;
+    HRESULT put_Caption(BSTR newVal) override;
+    HRESULT get_EnvelopeType(SHORT* pVal) override;
+    HRESULT put_EnvelopeType(SHORT newVal) override;
+    HRESULT get_LineType(SHORT* pVal) override;
+    HRESULT put_LineType(SHORT newVal) override;
+    HRESULT ClearNotUsesTempFile() override;
+    HRESULT BeginMoveOut() override;
+    HRESULT MouseMoveOut(LONG xPos, LONG yPos) override;
+    HRESULT MouseDownOut(SHORT xPos, SHORT yPos, LONG MouseButton) override;
+    HRESULT MouseUpOut(SHORT xPos, SHORT yPos, IATimeLine** MoveLine) override;
+    HRESULT GetLengthHeader(LONG* pVal) override;
+    HRESULT GetHeightScale(LONG* pVal) override;
+    HRESULT get_Percent(LONG* pVal) override;
+    HRESULT get_ResizeLine(VARIANT_BOOL* pVal) override;
+    HRESULT put_ResizeLine(VARIANT_BOOL newVal) override;
+    HRESULT get_FixedLines(SHORT* pVal) override;
+    HRESULT put_FixedLines(SHORT newVal) override;
+    HRESULT get_ScrollVisible(VARIANT_BOOL* pVal) override;
+    HRESULT put_ScrollVisible(VARIANT_BOOL newVal) override;
+    HRESULT get_HighlightColor(OLE_COLOR* pVal) override;
+    HRESULT put_HighlightColor(OLE_COLOR newVal) override;
+    HRESULT get_ShadowColor(OLE_COLOR* pVal) override;
+    HRESULT put_ShadowColor(OLE_COLOR newVal) override;
+    HRESULT get_LevelTick(VARIANT_BOOL* pVal) override;
+    HRESULT put_LevelTick(VARIANT_BOOL newVal) override;
+    HRESULT SetAdditionalParam(BSTR ParamName, VARIANT ParamValue) override;
+    HRESULT GetAdditionalParam(BSTR ParamName, VARIANT* ParamValue) override;
+
+    // ---- IConnectionPointContainer ----
+    HRESULT EnumConnectionPoints(IEnumConnectionPoints** ppEnum) override;
+    HRESULT FindConnectionPoint(REFIID riid, IConnectionPoint** ppCP) override;
+
+    // ---- INuvInPlaceControl ----
+    HRESULT SetSite(WindowSite* site) override;
+    HRESULT GetSite(WindowSite** site) override;
+    HRESULT OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+    // ---- model::ControlContext ----
+    IATimeLines* automation() override { return this; }
+    LONG minPos() const override { return m_state.minPos; }
+    LONG maxPos() const override { return m_state.maxPos; }
+    LONG startView() const override { return m_state.startView; }
+    LONG endView() const override { return m_state.endView; }
+    LONG timeAxisWidth() const override;
+    LONG posToX(LONG left, LONG right, LONG pos) const override;
+    bool envelopeMode() const override { return m_state.envelope != VARIANT_FALSE; }
+    SHORT envelopeType() const override { return m_state.envelopeType; }
+    OLE_COLOR envelopeColor() const override { return m_state.envelopeColor; }
+    OLE_COLOR envelopeTickColor() const override { return m_state.envelopeTickColor; }
+    LONG lineHeight() const override { return m_state.lineHeight; }
+    std::u16string workingDir() const override { return m_state.workingDir; }
+    void refresh() override;
+    void invalidate() override;
+    void beginUpdate() override;
+    void endUpdate() override;
+    void recalcHeaderWidth() override;
+    std::recursive_mutex& paintLock() override { return m_paintLock; }
+    WindowSite* site() const override { return m_site; }
+    EventSender& events() override { return m_events; }
+
+    // The last frame rendered (null before the first); for tests and tools.
+    const render::FrameBuffer* lastFrame() const { return m_frame.get(); }
+
+private:
+    ~TimeLines() override;
+    friend class nuv::com::ComObject<TimeLines, nuv::com::DispatchImpl<TimeLines, IATimeLines>,
+                                     IConnectionPointContainer, INuvInPlaceControl>;
+
+    // Creates the four option objects in their order and attaches them.
+    HRESULT createOptionObjects();
+    void initWorkingDir();
+    // Shared by the three option-object puts: query, replace, invalidate.
+    template <class Iface>
+    HRESULT replaceOption(ComPtr<Iface>& slot, Iface* newVal);
+    // Marks every line that holds at least one selection dirty.
+    void markLinesWithSelectionsDirty();
+    void markAllLinesDirty();
+    // The progress thread's loop: every 50 ms recompute Percent and refresh.
+    void progressLoop();
+    void stopProgressThread();
+    // Answers a paint request: the frozen picture while one exists, else Refresh.
+    void onDraw();
+    void presentFrame(const render::FrameBuffer& frame);
+    // Pixels per logical inch of the window's surface.
+    static constexpr int kDpi = 96;
+
+    TimeLinesState m_state;
+    WindowSite* m_site = nullptr;
+    EventSender m_events;
+    std::unique_ptr<EventSinks> m_sinks;  // the connection point of _IATimeLinesEvents
+    std::recursive_mutex m_paintLock;
+
+    std::unique_ptr<render::FrameBuffer> m_frame;     // last rendered frame
+    std::unique_ptr<render::FrameBuffer> m_snapshot;  // the frozen picture while updateCounter > 0
+
+    // Progress machinery: job count, the thread and its wake-up.
+    std::atomic<int> m_drawingJobs{0};
+    std::thread m_progressThread;
+    std::mutex m_progressMutex;
+    std::condition_variable m_progressWake;
+    bool m_progressStop = false;
+    std::atomic<bool> m_closing{false};
+};
+
+}  // namespace nuv::control

@@ -1,0 +1,62 @@
+// Members of IATimeLines whose work belongs to subsystems that are not built
+// yet.  Each answers E_NOTIMPL until its subsystem lands and moves the
+// definition into its own file.
+#include "control/TimeLines.h"
+
+namespace nuv::control {
+
+// ---- lines collection (moves to TimeLinesCollection.cpp) ----
+HRESULT TimeLines::get_Item(LONG, IATimeLine**) { return E_NOTIMPL; }
+HRESULT TimeLines::Add(IATimeLine**) { return E_NOTIMPL; }
+HRESULT TimeLines::get_Count(LONG*) { return E_NOTIMPL; }
+HRESULT TimeLines::Delete(LONG) { return E_NOTIMPL; }
+HRESULT TimeLines::get_SelectedIndex(LONG*) { return E_NOTIMPL; }
+HRESULT TimeLines::put_SelectedIndex(LONG) { return E_NOTIMPL; }
+HRESULT TimeLines::DeleteAll() { return E_NOTIMPL; }
+HRESULT TimeLines::AlignPosition(Align) { return E_NOTIMPL; }
+HRESULT TimeLines::Insert(LONG, IATimeLine**) { return E_NOTIMPL; }
+HRESULT TimeLines::DuplicateSelection(LONG, IASelection**, IATimeLine**, IASelection**) { return E_NOTIMPL; }
+HRESULT TimeLines::MoveLine(LONG, LONG) { return E_NOTIMPL; }
+HRESULT TimeLines::MoveSelection(LONG, LONG, LONG, LONG) { return E_NOTIMPL; }
+HRESULT TimeLines::MakeVisible(LONG) { return E_NOTIMPL; }
+
+// ---- range, view and zoom (moves to TimeLinesView.cpp) ----
+HRESULT TimeLines::put_MinPos(LONG) { return E_NOTIMPL; }
+HRESULT TimeLines::put_MaxPos(LONG) { return E_NOTIMPL; }
+HRESULT TimeLines::SetViewRange(LONG, LONG) { return E_NOTIMPL; }
+HRESULT TimeLines::ZoomIn() { return E_NOTIMPL; }
+HRESULT TimeLines::ZoomOut() { return E_NOTIMPL; }
+HRESULT TimeLines::ZoomFull() { return E_NOTIMPL; }
+HRESULT TimeLines::FrameToTime(LONG, LONG*) { return E_NOTIMPL; }
+HRESULT TimeLines::TimeToFrame(LONG, LONG*) { return E_NOTIMPL; }
+HRESULT TimeLines::GetStartView(LONG*) { return E_NOTIMPL; }
+HRESULT TimeLines::GetEndView(LONG*) { return E_NOTIMPL; }
+HRESULT TimeLines::get_StartView(LONG*) { return E_NOTIMPL; }
+HRESULT TimeLines::get_EndView(LONG*) { return E_NOTIMPL; }
+HRESULT TimeLines::put_FullZoom(VARIANT_BOOL) { return E_NOTIMPL; }
+
+// ---- move cursor drawing over the frozen picture (rendering) ----
+HRESULT TimeLines::DrawMoveCursor(LONG) { return E_NOTIMPL; }
+
+// ---- XML persistence of the control ----
+HRESULT TimeLines::Save(SHORT, BSTR) { return E_NOTIMPL; }
+HRESULT TimeLines::Load(SHORT, BSTR) { return E_NOTIMPL; }
+HRESULT TimeLines::GetXMLString(SHORT, BSTR*) { return E_NOTIMPL; }
+HRESULT TimeLines::PutXMLString(SHORT, BSTR) { return E_NOTIMPL; }
+
+// ---- mixdown reader ----
+HRESULT TimeLines::BeginReading(SHORT) { return E_NOTIMPL; }
+HRESULT TimeLines::EndReading() { return E_NOTIMPL; }
+HRESULT TimeLines::Seek(LONG) { return E_NOTIMPL; }
+HRESULT TimeLines::ReadAudio(LONG, SAFEARRAY**) { return E_NOTIMPL; }
+
+// ---- audio import: working files ----
+HRESULT TimeLines::ClearNotUsesTempFile() { return E_NOTIMPL; }
+
+// ---- external drag ----
+HRESULT TimeLines::BeginMoveOut() { return E_NOTIMPL; }
+HRESULT TimeLines::MouseMoveOut(LONG, LONG) { return E_NOTIMPL; }
+HRESULT TimeLines::MouseDownOut(SHORT, SHORT, LONG) { return E_NOTIMPL; }
+HRESULT TimeLines::MouseUpOut(SHORT, SHORT, IATimeLine**) { return E_NOTIMPL; }
+
+}  // namespace nuv::control
