@@ -1,0 +1,207 @@
+// CATimeLine: one line (track) of the control with its selections, its
+// three header colour sets and its parameter list.  A line that no control
+// has adopted keeps its properties but takes no selections and redraws
+// nothing.
+//
+// Ownership: the line holds one counted reference to every selection in its
+// list and to each colour object.  Removing a selection (DeleteSelection,
+// ClearSelections, destruction) detaches it before the reference goes, so a
+// selection the host still holds is left unattached and safe to use.
+//
+// The implementation is spread over several files by subject:
+//   Line.cpp             construction, teardown, membership, layout, properties
+//   LineSelections.cpp   the selections list operations
+//   LinePersistence.cpp  the line's XML and DuplicateSelection
+//   LineDispatch.cpp     the IDispatch member table
+#pragma once
+
+#include "model/ControlContext.h"
+#include "model/ParamList.h"
+#include "model/Selection.h"
+#include "platform/com/ComObject.h"
+#include "platform/com/Dispatch.h"
+
+#include <nuv/ComPtr.h>
+#include <nuv/TimeLinesInterfaces.h>
+
+#include <atomic>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace nuv::model {
+
+// Every automation field of a line with its value right after construction.
+struct LineState {
+    std::u16string caption = u"NewLine";
+    LONG height = 30;
+    VARIANT_BOOL checked = VARIANT_TRUE;
+    VARIANT_BOOL enabled = VARIANT_TRUE;
+    VARIANT_BOOL checkBox = VARIANT_TRUE;
+    LONG activedSelection = -1;  // -1 for none; stored unchecked
+    ParamList params;
+    // Kept only for the line's XML (Start, End).
+    LONG startValue = 0;
+    LONG endValue = 0;
+    // Header colours of the normal, selected and disabled line; null only
+    // when the class could not be created.
+    ComPtr<IAItemColors> colors;
+    ComPtr<IAItemColors> selectedColors;
+    ComPtr<IAItemColors> disableColors;
+};
+
+// What the frame knows about the region a line rectangle lies in: the height
+// of the scale band, the client height and the horizontal scroll bar height.
+struct LineLayoutBounds {
+    LONG scaleHeight = 0;
+    LONG clientHeight = 0;
+    LONG hScrollHeight = 0;
+};
+
+class Line final : public nuv::com::ComObject<Line, nuv::com::DispatchImpl<Line, IATimeLine>> {
+public:
+    static constexpr IID kImplementationId = {0x2B94E6C3, 0x71D8, 0x4F0A, {0x8E, 0x35, 0xC6, 0x1A, 0x90, 0x4D, 0x7F, 0xB2}};
+
+    // The class object's creation function.
+    static HRESULT CreateInstance(REFIID riid, void** ppv);
+    static std::span<const nuv::com::DispatchMember<IATimeLine>> dispatchTable();
+
+    // Creates the three colour sets through the class table.
+    Line();
+
+    LineState& state() { return m_state; }
+    const LineState& state() const { return m_state; }
+
+    // ---- membership (called by the control) ----
+    // Sets the control and tells the colour objects this line created (not
+    // ones a host put in their place) so that their writes redraw it.  The
+    // control is not referenced: it detaches its lines before it goes.
+    void attach(ControlContext* control);
+    // Forgets the control: the colour objects and the selections forget it too.
+    void detach();
+    ControlContext* control() const { return m_control; }
+    void setIndex(LONG index) { m_index = index; }
+    LONG index() const { return m_index; }
+
+    // ---- selections ----
+    // The selection at index (no reference added), or null outside the list
+    // and for an emptied slot.
+    Selection* selectionAt(LONG index) const;
+    const std::vector<ComPtr<Selection>>& selections() const { return m_selections; }
+    // Slot hand-over, used by the control to move a selection to another line:
+    //
+    //     ComPtr<Selection> moving = oldLine->takeSlot(i);  // slot now null, reference moved out
+    //     oldLine->DeleteSelection(i);                      // removes the empty slot
+    //     IASelection* p = moving.get();
+    //     newLine->InsertSelection(j, &p);                  // the new line takes its own reference
+    //
+    // setSlot stores s (a new reference; null empties the slot) and returns
+    // the previous occupant's reference to the caller, so no reference is
+    // ever dropped or duplicated behind the caller's back.  The previous
+    // occupant is detached; s is attached to this line at the slot's index
+    // when the line has a control.  An index outside the list does nothing
+    // and returns null.
+    [[nodiscard]] ComPtr<Selection> setSlot(LONG index, Selection* s);
+    [[nodiscard]] ComPtr<Selection> takeSlot(LONG index) { return setSlot(index, nullptr); }
+    // Every selection's index becomes its position, its line index this line's index.
+    void renumber();
+
+    // ---- layout and painting ----
+    bool isDirty() const { return m_dirty.load(std::memory_order_acquire); }
+    void setDirty(bool dirty) { m_dirty.store(dirty, std::memory_order_release); }
+    // Stores the line's screen rectangle and passes it to every selection.
+    // The line becomes dirty when the size changed, or when both the top and
+    // the bottom changed while the previous rectangle reached under the scale
+    // band or under the horizontal scroll bar.  With the default bounds
+    // every vertical move marks the line dirty.
+    void setLineRect(const RECT& rect, const LineLayoutBounds& bounds = {});
+    const RECT& lineRect() const { return m_lineRect; }
+    void setHeaderRect(const RECT& rect) { m_headerRect = rect; }
+    const RECT& headerRect() const { return m_headerRect; }
+    void setBeingDestroyed() { m_beingDestroyed.store(true, std::memory_order_release); }
+    bool beingDestroyed() const { return m_beingDestroyed.load(std::memory_order_acquire); }
+    // Marks the line dirty and refreshes the control; only dirty without a control.
+    void lineChangeNotification();
+
+    // Colour sets for drawing (borrowed; null when the class was unavailable).
+    IAItemColors* colors() const { return m_state.colors.get(); }
+    IAItemColors* selectedColors() const { return m_state.selectedColors.get(); }
+    IAItemColors* disableColors() const { return m_state.disableColors.get(); }
+
+    // ---- IATimeLine ----
+    HRESULT get_Selection(LONG Index, IASelection** pVal) override;
+    HRESULT get_SelectionCount(LONG* pVal) override;
+    HRESULT AddSelection(IASelection** pVal) override;
+    HRESULT DeleteSelection(LONG Index) override;
+    HRESULT get_Caption(BSTR* pVal) override;
+    HRESULT put_Caption(BSTR newVal) override;
+    HRESULT get_Param(LONG Index, VARIANT* pVal) override;
+    HRESULT put_Param(LONG Index, VARIANT newVal) override;
+    HRESULT get_ParamCount(LONG* pVal) override;
+    HRESULT AddParam(VARIANT Value) override;
+    HRESULT DeleteParam(LONG Index) override;
+    HRESULT ClearParams() override;
+    HRESULT get_Index(LONG* pVal) override;
+    HRESULT get_Colors(IAItemColors** pVal) override;
+    HRESULT put_Colors(IAItemColors* newVal) override;
+    HRESULT get_SelectedColors(IAItemColors** pVal) override;
+    HRESULT put_SelectedColors(IAItemColors* newVal) override;
+    HRESULT get_DisableColors(IAItemColors** pVal) override;
+    HRESULT put_DisableColors(IAItemColors* newVal) override;
+    HRESULT get_Checked(VARIANT_BOOL* pVal) override;
+    HRESULT put_Checked(VARIANT_BOOL newVal) override;
+    HRESULT get_Enabled(VARIANT_BOOL* pVal) override;
+    HRESULT put_Enabled(VARIANT_BOOL newVal) override;
+    HRESULT get_XMLString(BSTR* pVal) override;
+    HRESULT put_XMLString(BSTR newVal) override;
+    HRESULT Save(BSTR bstrFileName) override;
+    HRESULT Load(BSTR bstrFileName) override;
+    HRESULT get_ParamByLong(LONG Index, LONG* pVal) override;
+    HRESULT get_ParamByShort(LONG Index, VARIANT_BOOL* pVal) override;
+    HRESULT get_ParamByBSTR(LONG Index, BSTR* pVal) override;
+    HRESULT get_ParamByArrayPtr(LONG Index, LONG_PTR* pVal) override;
+    HRESULT ClearSelections() override;
+    HRESULT get_Height(LONG* pVal) override;
+    HRESULT put_Height(LONG newVal) override;
+    HRESULT get_CheckBox(VARIANT_BOOL* pVal) override;
+    HRESULT put_CheckBox(VARIANT_BOOL newVal) override;
+    HRESULT InsertSelection(LONG Index, IASelection** pVal) override;
+    HRESULT MoveSelection(LONG OldIndex, LONG NewIndex) override;
+    HRESULT DuplicateSelection(LONG Index, IASelection** Sel, IASelection** pVal) override;
+    HRESULT MakeVisible() override;
+    HRESULT get_ActivedSelection(LONG* pVal) override;
+    HRESULT put_ActivedSelection(LONG newVal) override;
+
+private:
+    ~Line() override;
+    friend class nuv::com::ComObject<Line, nuv::com::DispatchImpl<Line, IATimeLine>>;
+
+    enum class ColorSet { normal, selected, disabled };
+    HRESULT getColors(ColorSet which, IAItemColors** pVal) const;
+    HRESULT putColors(ColorSet which, IAItemColors* newVal);
+    ComPtr<IAItemColors>& colorSlot(ColorSet which);
+    bool& ownsColors(ColorSet which) { return m_ownColors[static_cast<int>(which)]; }
+    // Tells (or untells, with null) the colour objects this line created.
+    void tellColors(ControlContext* control);
+
+    // Resolves pVal to one of our selections, creating one when *pVal is null.
+    HRESULT obtainSelection(IASelection** pVal, ComPtr<Selection>& out);
+    // Appends and attaches a selection (only with a control); false otherwise.
+    bool attachSelection(const ComPtr<Selection>& selection);
+    // Takes a selection out of whatever line holds it now.
+    static void releaseFromOwner(Selection* selection);
+    void removeSlot(size_t position);
+    HRESULT storeFlag(VARIANT_BOOL& field, VARIANT_BOOL value);
+
+    LineState m_state;
+    std::vector<ComPtr<Selection>> m_selections;
+    ControlContext* m_control = nullptr;
+    LONG m_index = 0;
+    RECT m_lineRect{};
+    RECT m_headerRect{};
+    std::atomic<bool> m_dirty{true};
+    std::atomic<bool> m_beingDestroyed{false};
+    bool m_ownColors[3] = {false, false, false};  // the colour object in each slot was created by this line
+};
+
+}  // namespace nuv::model

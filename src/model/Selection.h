@@ -1,0 +1,267 @@
+// CASelection: one clip on a line.  A selection stores its values from the
+// moment it is created; the rules that need the control (MinPos, MaxPos,
+// the view, the Envelope flag, redraws, the tooltip) apply once a line has
+// attached it.
+//
+// The implementation is spread over several files by subject:
+//   Selection.cpp             construction, membership, span and fade rules, simple properties
+//   SelectionToolTip.cpp      the tooltip window and its properties
+//   SelectionAudio.cpp        source file, working file and format members
+//   SelectionEnvelope.cpp     the gain curve handed to the mixdown
+//   SelectionPersistence.cpp  the selection's XML
+//   SelectionDispatch.cpp     the IDispatch member table
+#pragma once
+
+#include "model/ControlContext.h"
+#include "model/ParamList.h"
+#include "platform/com/ComObject.h"
+#include "platform/com/Dispatch.h"
+
+#include <nuv/TimeLinesInterfaces.h>
+#include <nuv/WindowSite.h>
+
+#include <atomic>
+#include <span>
+#include <string>
+
+namespace nuv::model {
+
+class Line;
+
+// Every field of a selection with its value right after construction.
+// Trusted library code (persistence, rendering, import) reads and writes
+// these directly; the automation members apply the rules on top.
+struct SelectionState {
+    SelectionState();  // the colours derived from the button face
+
+    // ---- span and fades (positions) ----
+    LONG startPos = 0;
+    LONG endPos = 10;
+    LONG fadeInLen = 0;
+    LONG fadeOutLen = 0;
+    LONG startOffset = 0;   // StartPos to the first repeat boundary of the source
+    LONG openStartPos = 0;  // StartPos + StartOffset
+    LONG samples = 0;       // length of one repeat of the source; 0 until the working file is ready
+    LONG visibleStart = 0;  // part of the clip inside the view (Move, drawing)
+    LONG visibleEnd = 0;
+
+    // ---- flags ----
+    bool synchroFade = false;
+    VARIANT_BOOL fadeEnabled = VARIANT_FALSE;
+    VARIANT_BOOL visible = VARIANT_TRUE;
+    VARIANT_BOOL enabled = VARIANT_TRUE;
+    bool grouped = false;  // member of the control's multi-selection
+
+    // ---- colours (OLE_COLOR unless noted) ----
+    OLE_COLOR color = 0x8000000F;
+    OLE_COLOR colorEnd = 0xFFFFFF;
+    OLE_COLOR selectedColor = 0x8000000F;
+    OLE_COLOR selectedColorEnd = 0xFFFFFF;
+    OLE_COLOR activedColor = 0;  // face + 30
+    OLE_COLOR activedColorEnd = 0xFFFFFF;
+    OLE_COLOR boundaryColor = 0x80000010;
+    OLE_COLOR selectedBoundaryColor = 0x80000010;
+    OLE_COLOR activedBoundaryColor = 0x80000010;
+    OLE_COLOR textColor = 0x80000010;
+    OLE_COLOR waveColor = 0;      // face - 60
+    OLE_COLOR waveTextColor = 0;  // face - 60; import progress text, not changed by WaveColor
+    DWORD envelopeColor = 0xFF000000;  // 0xAARRGGBB, resolved when written
+    DWORD tickColor = 0xFF000000;      // 0xAARRGGBB, resolved when written
+
+    // ---- texts ----
+    std::u16string text;
+    std::u16string toolTipText;
+    std::u16string fileName;
+    std::u16string outFileName = u"-1";  // working file name, no directory
+
+    // ---- tooltip ----
+    ToolTipStyle toolTipStyle = ttRect;
+    LONG toolTipMaxWidth = 0;  // never negative; 0 means 1800 pixels
+
+    // ---- host parameters ----
+    ParamList params;
+
+    // ---- source and working file ----
+    LONG startMSec = -1;  // -1: from the start of the source
+    LONG endMSec = -1;    // -1: to its end
+    LONG compressFormatEx = -1;
+    LONG frequencyEx = -1;
+    LONG channelsEx = -1;
+    LONG bitPerSampleEx = -1;
+    SHORT countChannels = 2;
+    LONG frequency = 48000;
+    SHORT contentKind = 0;  // 0 nothing to draw, 1 video picture, 2 audio ready
+    bool viaVideo = false;  // the source opens through the video component
+    // Read by the paint and progress threads while an import writes them.
+    std::atomic<bool> waveDirty{false};
+    std::atomic<LONG> convertPercent{0};
+    std::atomic<LONG> peakPercent{-1};
+
+    // ---- envelope ----
+    SHORT envelopeType = 1;  // copy of the control's EnvelopeType
+};
+
+class Selection final : public nuv::com::ComObject<Selection, nuv::com::DispatchImpl<Selection, IASelection>> {
+public:
+    static constexpr IID kImplementationId = {0x6D2F8A14, 0x3B7C, 0x4E91, {0xA5, 0x0E, 0x9C, 0x41, 0x7B, 0x23, 0xD8, 0x56}};
+
+    // The class object's creation function.
+    static HRESULT CreateInstance(REFIID riid, void** ppv);
+    static std::span<const nuv::com::DispatchMember<IASelection>> dispatchTable();
+
+    Selection();
+
+    SelectionState& state() { return m_state; }
+    const SelectionState& state() const { return m_state; }
+
+    // ---- membership (called by the line and the control) ----
+    // Gives the selection its control and line, its index, its line's index
+    // and the control's envelope type, then rebuilds the tooltip.  The line
+    // and the control are not referenced: the line detaches its selections
+    // before it goes, and the control detaches its lines.
+    void attach(ControlContext* control, Line* line, LONG index, LONG lineIndex, SHORT envelopeType);
+    // Destroys the tooltip and forgets the control and the line: the
+    // selection behaves as a newly created one from then on.
+    void detach();
+    // Destroys the tooltip and forgets the control only (the line stays).
+    void detachControl();
+    void setIndices(LONG index, LONG lineIndex);
+    LONG index() const { return m_index; }
+    LONG lineIndex() const { return m_lineIndex; }
+    ControlContext* control() const { return m_control; }
+    Line* line() const { return m_line; }
+
+    // RecalcFramerate changed from oldRate to newRate (both truncated to
+    // integers): Samples scales by newRate / oldRate, then the end and the
+    // start snap to the repeat boundaries.
+    void rescaleSamples(LONG oldRate, LONG newRate);
+
+    // The screen rectangle of the selection's line (header included, client
+    // coordinates).  A new rectangle rebuilds the tooltip.
+    void setLineRect(const RECT& rect);
+    const RECT& lineRect() const { return m_lineRect; }
+
+    void setEnvelopeType(SHORT type);
+    // Resolves both colours and stores them as opaque 0xAARRGGBB; no redraw.
+    void setEnvelopeColors(OLE_COLOR envelopeColor, OLE_COLOR tickColor);
+
+    // Marks the line dirty and refreshes the control; nothing without a control.
+    void changeNotification();
+
+    // Recreates the tooltip window from the current text, style and geometry.
+    void rebuildToolTip();
+    void destroyToolTip();
+    ToolTipWindowId toolTipWindow() const { return m_toolTip; }
+
+    // Tells a running import to end; polled from the import thread.
+    void setStopping() { m_stopping.store(true, std::memory_order_release); }
+    bool stopping() const { return m_stopping.load(std::memory_order_acquire); }
+
+    // ---- IASelection ----
+    HRESULT get_StartPos(LONG* pVal) override;
+    HRESULT put_StartPos(LONG newVal) override;
+    HRESULT get_EndPos(LONG* pVal) override;
+    HRESULT put_EndPos(LONG newVal) override;
+    HRESULT get_FadeInLen(LONG* pVal) override;
+    HRESULT put_FadeInLen(LONG newVal) override;
+    HRESULT get_FadeOutLen(LONG* pVal) override;
+    HRESULT put_FadeOutLen(LONG newVal) override;
+    HRESULT get_Index(LONG* pVal) override;
+    HRESULT get_XMLString(BSTR* pVal) override;
+    HRESULT put_XMLString(BSTR newVal) override;
+    HRESULT Save(BSTR bstrFileName) override;
+    HRESULT Load(BSTR bstrFileName) override;
+    HRESULT get_Color(OLE_COLOR* pVal) override;
+    HRESULT put_Color(OLE_COLOR newVal) override;
+    HRESULT get_ColorEnd(OLE_COLOR* pVal) override;
+    HRESULT put_ColorEnd(OLE_COLOR newVal) override;
+    HRESULT get_SelectedColor(OLE_COLOR* pVal) override;
+    HRESULT put_SelectedColor(OLE_COLOR newVal) override;
+    HRESULT get_SelectedColorEnd(OLE_COLOR* pVal) override;
+    HRESULT put_SelectedColorEnd(OLE_COLOR newVal) override;
+    HRESULT get_ActivedColor(OLE_COLOR* pVal) override;
+    HRESULT put_ActivedColor(OLE_COLOR newVal) override;
+    HRESULT get_ActivedColorEnd(OLE_COLOR* pVal) override;
+    HRESULT put_ActivedColorEnd(OLE_COLOR newVal) override;
+    HRESULT get_BoundaryColor(OLE_COLOR* pVal) override;
+    HRESULT put_BoundaryColor(OLE_COLOR newVal) override;
+    HRESULT get_SelectedBoundaryColor(OLE_COLOR* pVal) override;
+    HRESULT put_SelectedBoundaryColor(OLE_COLOR newVal) override;
+    HRESULT get_ActivedBoundaryColor(OLE_COLOR* pVal) override;
+    HRESULT put_ActivedBoundaryColor(OLE_COLOR newVal) override;
+    HRESULT get_FadeEnabled(VARIANT_BOOL* pVal) override;
+    HRESULT put_FadeEnabled(VARIANT_BOOL newVal) override;
+    HRESULT get_ToolTipText(BSTR* pVal) override;
+    HRESULT put_ToolTipText(BSTR newVal) override;
+    HRESULT get_ToolTipStyle(ToolTipStyle* pVal) override;
+    HRESULT put_ToolTipStyle(ToolTipStyle newVal) override;
+    HRESULT get_ToolTipMaxWidth(LONG* pVal) override;
+    HRESULT put_ToolTipMaxWidth(LONG newVal) override;
+    HRESULT get_Text(BSTR* pVal) override;
+    HRESULT put_Text(BSTR newVal) override;
+    HRESULT get_SynchroFade(VARIANT_BOOL* pVal) override;
+    HRESULT put_SynchroFade(VARIANT_BOOL newVal) override;
+    HRESULT get_FileName(BSTR* pVal) override;
+    HRESULT put_FileName(BSTR newVal) override;
+    HRESULT SetVideoArray(SAFEARRAY** pArray) override;
+    HRESULT get_WaveColor(OLE_COLOR* pVal) override;
+    HRESULT put_WaveColor(OLE_COLOR newVal) override;
+    HRESULT GetOutFileName(BSTR* pVal) override;
+    HRESULT PutFileName(BSTR name, LONG startMSec, LONG endMSec) override;
+    HRESULT get_TextColor(OLE_COLOR* pVal) override;
+    HRESULT put_TextColor(OLE_COLOR newVal) override;
+    HRESULT get_Samples(LONG* pVal) override;
+    HRESULT get_StartOffset(LONG* pVal) override;
+    HRESULT GetLineArray(LONG startSample, LONG endSample, SAFEARRAY** pArray) override;
+    HRESULT get_Param(LONG Index, VARIANT* pVal) override;
+    HRESULT put_Param(LONG Index, VARIANT newVal) override;
+    HRESULT get_ParamCount(LONG* pVal) override;
+    HRESULT AddParam(VARIANT Value) override;
+    HRESULT DeleteParam(LONG Index) override;
+    HRESULT ClearParams() override;
+    HRESULT get_ParamByLong(LONG Index, LONG* pVal) override;
+    HRESULT get_ParamByShort(LONG Index, VARIANT_BOOL* pVal) override;
+    HRESULT get_ParamByBSTR(LONG Index, BSTR* pVal) override;
+    HRESULT get_ParamByArrayPtr(LONG Index, LONG_PTR* pVal) override;
+    HRESULT GetFrequency(LONG* pVal) override;
+    HRESULT GetChannels(SHORT* pVal) override;
+    HRESULT ReplaceWorkFileName(BSTR name) override;
+    HRESULT ClearTempFile() override;
+    HRESULT get_Visible(VARIANT_BOOL* pVal) override;
+    HRESULT put_Visible(VARIANT_BOOL newVal) override;
+    HRESULT SetPos(LONG StartPos, LONG EndPos) override;
+    HRESULT SetFormatEx(LONG compressFormatEx, LONG frequencyEx, LONG channelsEx, LONG bitPerSampleEx) override;
+    HRESULT put_EnvelopeColor(OLE_COLOR newVal) override;
+    HRESULT put_TickColor(OLE_COLOR newVal) override;
+    HRESULT Move(LONG newStart) override;
+    HRESULT get_Enabled(VARIANT_BOOL* pVal) override;
+    HRESULT put_Enabled(VARIANT_BOOL newVal) override;
+
+    // The working file: WorkingDir + "/" + OutFileName (".wav" in place of
+    // the extension when the source opens through the video component).
+    std::u16string workingFilePath() const;
+
+private:
+    ~Selection() override;
+    friend class nuv::com::ComObject<Selection, nuv::com::DispatchImpl<Selection, IASelection>>;
+
+    // Position units per pixel on the time axis; 0 when there is no usable axis.
+    double pixelSize() const;
+    void snapStart();
+    void snapEnd();
+    // The envelope follows StartPos/EndPos while the control's Envelope flag is on.
+    void followEnvelopeRange();
+    HRESULT storeColor(OLE_COLOR& field, OLE_COLOR value);
+    HRESULT storeFlag(VARIANT_BOOL& field, VARIANT_BOOL value);
+
+    SelectionState m_state;
+    ControlContext* m_control = nullptr;
+    Line* m_line = nullptr;
+    LONG m_index = 0;
+    LONG m_lineIndex = 0;
+    RECT m_lineRect{};
+    ToolTipWindowId m_toolTip = 0;  // on the control's site; 0 for none
+    std::atomic<bool> m_stopping{false};
+};
+
+}  // namespace nuv::model
