@@ -22,6 +22,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <stop_token>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -138,7 +139,7 @@ public:
     // The class object's creation function: builds the control and its four
     // option objects.  When an option object cannot be created, the control is
     // not handed out and the creation's error is returned.
-    static HRESULT CreateInstance(IUnknown* outer, REFIID riid, void** ppv);
+    static HRESULT CreateInstance(REFIID riid, void** ppv);
     static std::span<const nuv::com::DispatchMember<IATimeLines>> dispatchTable();
 
     TimeLines();
@@ -336,16 +337,31 @@ private:
     void markLinesWithSelectionsDirty();
     void markAllLinesDirty();
     // The progress thread's loop: every 50 ms recompute Percent and refresh.
-    void progressLoop();
-    void stopProgressThread();
+    void progressLoop(std::stop_token stop);
+    // The progress step on the UI thread: recompute Percent, then Refresh.
+    void progressTick();
     // Answers a paint request: the frozen picture while one exists, else Refresh.
     void onDraw();
     void presentFrame(const render::FrameBuffer& frame);
     // Pixels per logical inch of the window's surface.
     static constexpr int kDpi = 96;
 
+    // While one exists, refresh() renders nothing: a member that changes many
+    // parts (each of which asks for a frame) shows the result in one frame.
+    class RefreshBatch {
+    public:
+        explicit RefreshBatch(TimeLines& control) : m_control(control) { ++m_control.m_refreshBatch; }
+        ~RefreshBatch() { --m_control.m_refreshBatch; }
+        RefreshBatch(const RefreshBatch&) = delete;
+        RefreshBatch& operator=(const RefreshBatch&) = delete;
+
+    private:
+        TimeLines& m_control;
+    };
+
     TimeLinesState m_state;
-    WindowSite* m_site = nullptr;
+    std::atomic<WindowSite*> m_site{nullptr};
+    std::atomic<int> m_refreshBatch{0};
     EventSender m_events;
     std::unique_ptr<EventSinks> m_sinks;  // the connection point of _IATimeLinesEvents
     std::recursive_mutex m_paintLock;
@@ -353,12 +369,19 @@ private:
     std::unique_ptr<render::FrameBuffer> m_frame;     // last rendered frame
     std::unique_ptr<render::FrameBuffer> m_snapshot;  // the frozen picture while updateCounter > 0
 
-    // Progress machinery: job count, the thread and its wake-up.
+    // Progress machinery.  The job count changes under m_jobsMutex; the
+    // thread is started by the first job and stopped (and joined) by the last.
+    // Its ticks run on the UI thread through the site (see progressLoop), and
+    // m_progressTarget lets a queued tick find out that the control is gone.
+    struct ProgressTarget {
+        std::mutex mutex;
+        TimeLines* control = nullptr;
+    };
+    std::mutex m_jobsMutex;
     std::atomic<int> m_drawingJobs{0};
-    std::thread m_progressThread;
-    std::mutex m_progressMutex;
-    std::condition_variable m_progressWake;
-    bool m_progressStop = false;
+    std::jthread m_progressThread;
+    std::shared_ptr<ProgressTarget> m_progressTarget;
+    std::atomic<bool> m_progressTickQueued{false};
     std::atomic<bool> m_closing{false};
 };
 
