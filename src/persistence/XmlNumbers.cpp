@@ -1,0 +1,95 @@
+#include "persistence/XmlNumbers.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace nuv::persistence {
+namespace {
+
+bool isCSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+std::string_view skipSpace(std::string_view text)
+{
+    size_t i = 0;
+    while (i < text.size() && isCSpace(text[i]))
+        ++i;
+    return text.substr(i);
+}
+
+// The value of sign and digits modulo 2^32; nullopt when no digit follows.
+std::optional<uint32_t> scanWrapped(std::string_view text)
+{
+    text = skipSpace(text);
+    size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    if (i >= text.size() || text[i] < '0' || text[i] > '9')
+        return std::nullopt;
+    uint32_t value = 0;  // unsigned arithmetic: wrapping is defined
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = value * 10u + static_cast<uint32_t>(text[i] - '0');
+    return negative ? 0u - value : value;
+}
+
+}  // namespace
+
+std::optional<int32_t> scanInt32(std::string_view text)
+{
+    auto value = scanWrapped(text);
+    if (!value)
+        return std::nullopt;
+    return static_cast<int32_t>(*value);
+}
+
+std::optional<int16_t> scanInt16(std::string_view text)
+{
+    auto value = scanWrapped(text);
+    if (!value)
+        return std::nullopt;
+    return static_cast<int16_t>(static_cast<uint16_t>(*value));
+}
+
+std::optional<double> scanDouble(std::string_view text)
+{
+    text = skipSpace(text);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    double value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    if (end == text.data())
+        return std::nullopt;
+    if (ec == std::errc::result_out_of_range)
+        return std::nullopt;  // beyond the range of a double (either way)
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+void appendInt(std::string& out, int64_t value)
+{
+    char buffer[24];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, end);
+}
+
+void appendUnsigned(std::string& out, uint64_t value)
+{
+    char buffer[24];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, end);
+}
+
+void appendDouble(std::string& out, double value)
+{
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, end);
+}
+
+}  // namespace nuv::persistence

@@ -1,0 +1,30 @@
+// Number text of the XML documents.
+//
+// Reading follows a C scan of a decimal integer: leading white space is
+// skipped, then an optional sign and the digits up to the first other
+// character are taken.  Text without a number gives nullopt, so the caller
+// keeps its field.  A value outside the target width wraps modulo 2^32 (or
+// 2^16), as the platforms' own scanf conversions do: "4294967295" reads as -1
+// and an unsigned colour spelling such as "2147483663" as 0x8000000F.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace nuv::persistence {
+
+std::optional<int32_t> scanInt32(std::string_view text);
+std::optional<int16_t> scanInt16(std::string_view text);
+// A decimal floating-point number after leading white space ("48000",
+// "29.97", "-1e3"); text without one, values beyond the range of a double,
+// infinities and NaN give nullopt.
+std::optional<double> scanDouble(std::string_view text);
+
+void appendInt(std::string& out, int64_t value);
+void appendUnsigned(std::string& out, uint64_t value);
+// The shortest decimal text that reads back as the same double ("48000", "29.97").
+void appendDouble(std::string& out, double value);
+
+}  // namespace nuv::persistence

@@ -1,0 +1,34 @@
+// Parsing the documents with pugixml.
+//
+// Line endings inside text are kept as written (no CR LF folding), and a
+// white-space-only text that is an element's only content is kept, so that
+// every string written reads back unchanged.  pugixml parses without
+// recursion and never expands entities, so depth and size cost only memory
+// proportional to the text.
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <string_view>
+
+namespace nuv::persistence {
+
+inline constexpr unsigned kParseOptions = (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_ws_pcdata_single;
+
+// Parses utf8 into doc.  Returns the document element when the text is
+// well-formed XML with exactly one element at the top, named rootName; else
+// a null node.
+pugi::xml_node parseDocument(pugi::xml_document& doc, std::string_view utf8, const char* rootName);
+
+// The text of an element: its first text or CDATA child ("" when none).
+inline std::string_view elementText(pugi::xml_node element)
+{
+    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+        const auto type = child.type();
+        if (type == pugi::node_pcdata || type == pugi::node_cdata)
+            return child.value();
+    }
+    return {};
+}
+
+}  // namespace nuv::persistence
