@@ -1,0 +1,239 @@
+#include "platform/site/HeadlessSite.h"
+
+#include <cstring>
+
+namespace nuv {
+
+HeadlessSite::HeadlessSite(SIZE clientSize, bool inPlaceActive)
+    : m_uiThread(std::this_thread::get_id()),
+      m_clientSize(clientSize),
+      m_positionRect{0, 0, clientSize.cx, clientSize.cy},
+      m_active(inPlaceActive)
+{
+}
+
+void HeadlessSite::setClientSize(SIZE size)
+{
+    std::lock_guard lock(m_mutex);
+    m_clientSize = size;
+}
+
+void HeadlessSite::setPositionRect(const RECT& rect)
+{
+    std::lock_guard lock(m_mutex);
+    m_positionRect = rect;
+}
+
+void HeadlessSite::setInPlaceActive(bool active)
+{
+    std::lock_guard lock(m_mutex);
+    m_active = active;
+}
+
+void HeadlessSite::setCursorPosition(POINT point)
+{
+    std::lock_guard lock(m_mutex);
+    m_cursorPosition = point;
+}
+
+void HeadlessSite::setMessageBoxResult(int result)
+{
+    std::lock_guard lock(m_mutex);
+    m_messageBoxResult = result;
+}
+
+int HeadlessSite::presentCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_presentCount;
+}
+
+int HeadlessSite::invalidateCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_invalidateCount;
+}
+
+std::optional<HeadlessSite::Frame> HeadlessSite::lastFrame() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_lastFrame;
+}
+
+int HeadlessSite::cursorId() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_cursorId;
+}
+
+std::map<ToolTipWindowId, HeadlessSite::ToolTipWindow> HeadlessSite::toolTipWindows() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_toolTipWindows;
+}
+
+std::vector<HeadlessSite::MessageBoxCall> HeadlessSite::messageBoxes() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_messageBoxes;
+}
+
+size_t HeadlessSite::pendingWork() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_posted.size();
+}
+
+size_t HeadlessSite::pumpPostedWork()
+{
+    size_t ran = 0;
+    for (;;) {
+        std::function<void()> work;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_posted.empty())
+                return ran;
+            work = std::move(m_posted.front());
+            m_posted.pop_front();
+        }
+        // Run unlocked: the work may call back into the site.
+        if (work)
+            work();
+        ++ran;
+    }
+}
+
+SIZE HeadlessSite::clientSize() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_clientSize;
+}
+
+RECT HeadlessSite::positionRect() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_positionRect;
+}
+
+bool HeadlessSite::isInPlaceActive() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_active;
+}
+
+POINT HeadlessSite::cursorPosition() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_cursorPosition;
+}
+
+void HeadlessSite::present(const FrameView& frame)
+{
+    Frame copy;
+    if (frame.pixels && frame.width > 0 && frame.height > 0 && frame.stride >= frame.width * 4) {
+        copy.width = frame.width;
+        copy.height = frame.height;
+        copy.pixels.resize(static_cast<size_t>(frame.width) * frame.height);
+        const auto* row = reinterpret_cast<const unsigned char*>(frame.pixels);
+        for (int y = 0; y < frame.height; ++y, row += frame.stride)
+            std::memcpy(&copy.pixels[static_cast<size_t>(y) * frame.width], row, static_cast<size_t>(frame.width) * 4);
+    }
+    std::lock_guard lock(m_mutex);
+    ++m_presentCount;
+    m_lastFrame = std::move(copy);
+}
+
+void HeadlessSite::invalidate()
+{
+    std::lock_guard lock(m_mutex);
+    ++m_invalidateCount;
+}
+
+void HeadlessSite::setCapture(bool captured)
+{
+    std::lock_guard lock(m_mutex);
+    m_capture = captured;
+}
+
+bool HeadlessSite::hasCapture() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_capture;
+}
+
+void HeadlessSite::setCursor(int resourceId)
+{
+    std::lock_guard lock(m_mutex);
+    m_cursorId = resourceId;
+}
+
+ToolTipWindowId HeadlessSite::createToolTipWindow(const ToolTipWindowSpec& spec)
+{
+    std::lock_guard lock(m_mutex);
+    const ToolTipWindowId id = m_nextToolTipWindow++;
+    m_toolTipWindows[id].spec = spec;
+    return id;
+}
+
+void HeadlessSite::destroyToolTipWindow(ToolTipWindowId window)
+{
+    std::lock_guard lock(m_mutex);
+    m_toolTipWindows.erase(window);
+}
+
+void HeadlessSite::addTool(ToolTipWindowId window, const ToolInfo& tool)
+{
+    std::lock_guard lock(m_mutex);
+    if (auto it = m_toolTipWindows.find(window); it != m_toolTipWindows.end())
+        it->second.tools[tool.toolId] = tool;
+}
+
+void HeadlessSite::removeTool(ToolTipWindowId window, UINT toolId)
+{
+    std::lock_guard lock(m_mutex);
+    if (auto it = m_toolTipWindows.find(window); it != m_toolTipWindows.end())
+        it->second.tools.erase(toolId);
+}
+
+void HeadlessSite::setToolRect(ToolTipWindowId window, UINT toolId, const RECT& rect)
+{
+    std::lock_guard lock(m_mutex);
+    if (auto it = m_toolTipWindows.find(window); it != m_toolTipWindows.end())
+        if (auto tool = it->second.tools.find(toolId); tool != it->second.tools.end())
+            tool->second.rect = rect;
+}
+
+void HeadlessSite::setToolText(ToolTipWindowId window, UINT toolId, const std::string& text)
+{
+    std::lock_guard lock(m_mutex);
+    if (auto it = m_toolTipWindows.find(window); it != m_toolTipWindows.end())
+        if (auto tool = it->second.tools.find(toolId); tool != it->second.tools.end())
+            tool->second.text = text;
+}
+
+void HeadlessSite::setMaxTipWidth(ToolTipWindowId window, int width)
+{
+    std::lock_guard lock(m_mutex);
+    if (auto it = m_toolTipWindows.find(window); it != m_toolTipWindows.end())
+        it->second.maxTipWidth = width;
+}
+
+int HeadlessSite::messageBox(const std::string& text, const std::string& caption, UINT flags)
+{
+    std::lock_guard lock(m_mutex);
+    m_messageBoxes.push_back({text, caption, flags});
+    return m_messageBoxResult;
+}
+
+void HeadlessSite::postToUiThread(std::function<void()> work)
+{
+    std::lock_guard lock(m_mutex);
+    m_posted.push_back(std::move(work));
+}
+
+bool HeadlessSite::isUiThread() const
+{
+    return std::this_thread::get_id() == m_uiThread;
+}
+
+}  // namespace nuv
