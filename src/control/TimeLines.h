@@ -13,6 +13,7 @@
 #pragma once
 
 #include "control/EventSender.h"
+#include "control/ScrollBarModel.h"
 #include "model/ControlContext.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/Dispatch.h"
@@ -322,6 +323,13 @@ public:
     // The last frame rendered (null before the first); for tests and tools.
     const render::FrameBuffer* lastFrame() const { return m_frame.get(); }
 
+    // The horizontal and vertical scroll-bar state; the frame creates each
+    // bar on first need and destroys it when it is no longer shown.
+    ScrollBarModel& hScrollBar() { return m_hScrollBar; }
+    ScrollBarModel& vScrollBar() { return m_vScrollBar; }
+    const ScrollBarModel& hScrollBar() const { return m_hScrollBar; }
+    const ScrollBarModel& vScrollBar() const { return m_vScrollBar; }
+
 private:
     ~TimeLines() override;
     friend class nuv::com::ComObject<TimeLines, nuv::com::DispatchImpl<TimeLines, IATimeLines>,
@@ -360,6 +368,8 @@ private:
     };
 
     TimeLinesState m_state;
+    ScrollBarModel m_hScrollBar{false};
+    ScrollBarModel m_vScrollBar{true};
     std::atomic<WindowSite*> m_site{nullptr};
     std::atomic<int> m_refreshBatch{0};
     EventSender m_events;
