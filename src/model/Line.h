@@ -87,6 +87,8 @@ public:
     // The selection at index (no reference added), or null outside the list
     // and for an emptied slot.
     Selection* selectionAt(LONG index) const;
+    // The list in index order; an entry is null only between takeSlot and
+    // the DeleteSelection that removes the emptied slot.
     const std::vector<ComPtr<Selection>>& selections() const { return m_selections; }
     // Slot hand-over, used by the control to move a selection to another line:
     //

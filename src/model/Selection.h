@@ -12,6 +12,7 @@
 //   SelectionDispatch.cpp     the IDispatch member table
 #pragma once
 
+#include "audio/Envelope.h"
 #include "model/ControlContext.h"
 #include "model/ParamList.h"
 #include "platform/com/ComObject.h"
@@ -97,8 +98,8 @@ struct SelectionState {
     std::atomic<LONG> convertPercent{0};
     std::atomic<LONG> peakPercent{-1};
 
-    // ---- envelope ----
-    SHORT envelopeType = 1;  // copy of the control's EnvelopeType
+    // ---- envelope (its curve type is the copy of the control's EnvelopeType) ----
+    nuv::audio::Envelope envelope;
 };
 
 class Selection final : public nuv::com::ComObject<Selection, nuv::com::DispatchImpl<Selection, IASelection>> {
@@ -249,8 +250,9 @@ private:
     double pixelSize() const;
     void snapStart();
     void snapEnd();
-    // The envelope follows StartPos/EndPos while the control's Envelope flag is on.
-    void followEnvelopeRange();
+    // The envelope range follows StartPos (or EndPos) while the control's Envelope flag is on.
+    void followEnvelopeStart();
+    void followEnvelopeEnd();
     HRESULT storeColor(OLE_COLOR& field, OLE_COLOR value);
     HRESULT storeFlag(VARIANT_BOOL& field, VARIANT_BOOL value);
 

@@ -1,0 +1,393 @@
+#include "model/Selection.h"
+
+#include "model/Line.h"
+#include "model/PropertyHelpers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <new>
+
+namespace nuv::model {
+
+SelectionState::SelectionState()
+{
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    activedColor = shiftChannels(face, 30);
+    waveColor = shiftChannels(face, -60);
+    waveTextColor = waveColor;
+}
+
+HRESULT Selection::CreateInstance(REFIID riid, void** ppv)
+{
+    if (!ppv)
+        return E_POINTER;
+    *ppv = nullptr;
+    ComPtr<Selection> selection = create();
+    if (!selection)
+        return E_OUTOFMEMORY;
+    return selection->QueryInterface(riid, ppv);
+}
+
+Selection::Selection() = default;
+
+Selection::~Selection()
+{
+    setStopping();
+    m_state.params.clear();
+    destroyToolTip();
+}
+
+// ---- membership ----
+
+void Selection::attach(ControlContext* control, Line* line, LONG index, LONG lineIndex, SHORT envelopeType)
+{
+    if (m_control && m_control != control)
+        destroyToolTip();
+    m_control = control;
+    m_line = line;
+    m_index = index;
+    m_lineIndex = lineIndex;
+    setEnvelopeType(envelopeType);
+    rebuildToolTip();
+}
+
+void Selection::detach()
+{
+    detachControl();
+    m_line = nullptr;
+}
+
+void Selection::detachControl()
+{
+    destroyToolTip();
+    m_control = nullptr;
+}
+
+void Selection::setIndices(LONG index, LONG lineIndex)
+{
+    m_index = index;
+    m_lineIndex = lineIndex;
+}
+
+void Selection::rescaleSamples(LONG oldRate, LONG newRate)
+{
+    if (oldRate != 0) {
+        const double scaled = std::trunc(static_cast<double>(m_state.samples) *
+                                         (static_cast<double>(newRate) / static_cast<double>(oldRate)));
+        m_state.samples = saturateToLong(scaled);
+    }
+    snapEnd();
+    snapStart();
+}
+
+void Selection::setLineRect(const RECT& rect)
+{
+    if (rect.left != m_lineRect.left || rect.top != m_lineRect.top || rect.right != m_lineRect.right ||
+        rect.bottom != m_lineRect.bottom) {
+        m_lineRect = rect;
+        rebuildToolTip();
+    }
+}
+
+void Selection::setEnvelopeType(SHORT type) { m_state.envelope.setType(type); }
+
+void Selection::setEnvelopeColors(OLE_COLOR envelopeColor, OLE_COLOR tickColor)
+{
+    m_state.envelopeColor = opaqueArgb(envelopeColor);
+    m_state.tickColor = opaqueArgb(tickColor);
+}
+
+void Selection::changeNotification()
+{
+    if (!m_control)
+        return;
+    if (m_line)
+        m_line->setDirty(true);
+    m_control->refresh();
+}
+
+// ---- span and fades ----
+
+double Selection::pixelSize() const
+{
+    if (!m_control)
+        return 0.0;
+    const LONG width = m_control->timeAxisWidth();
+    if (width <= 0)
+        return 0.0;
+    return (static_cast<double>(m_control->endView()) - static_cast<double>(m_control->startView())) /
+           static_cast<double>(width);
+}
+
+// The source repeats every Samples units from OpenStartPos; an edge left
+// within 8 pixels of a repeat boundary moves onto it.
+void Selection::snapStart()
+{
+    const int64_t samples = m_state.samples;
+    const double u = pixelSize();
+    if (samples == 0 || u == 0.0)
+        return;
+    const int64_t offset = m_state.startOffset;
+    const int64_t back = (samples - offset) % samples;  // to the previous boundary
+    const int64_t forward = offset % samples;           // to the next one
+    if (8.0 * u > static_cast<double>(back) && back != 0) {
+        m_state.startPos = saturateToLong(int64_t{m_state.startPos} - samples + offset);
+        m_state.startOffset = 0;
+    } else if (8.0 * u > static_cast<double>(forward) && forward != 0) {
+        m_state.startPos = saturateToLong(int64_t{m_state.startPos} + offset);
+        m_state.startOffset = 0;
+    }
+}
+
+// The end only snaps back, onto the boundary at or below it.
+void Selection::snapEnd()
+{
+    const int64_t samples = m_state.samples;
+    const double u = pixelSize();
+    if (samples == 0 || u == 0.0)
+        return;
+    const int64_t origin = int64_t{m_state.startPos} + m_state.startOffset;
+    const int64_t span = int64_t{m_state.endPos} - origin;
+    const int64_t repeats = span / samples;
+    const int64_t rest = span % samples;
+    if (8.0 * u > static_cast<double>(rest) && repeats != 0)
+        m_state.endPos = saturateToLong(origin + repeats * samples);
+}
+
+void Selection::followEnvelopeStart()
+{
+    if (m_control && m_control->envelopeMode())
+        m_state.envelope.setRange(static_cast<float>(m_state.startPos), m_state.envelope.rangeEnd());
+}
+
+void Selection::followEnvelopeEnd()
+{
+    if (m_control && m_control->envelopeMode())
+        m_state.envelope.setRange(m_state.envelope.rangeStart(), static_cast<float>(m_state.endPos));
+}
+
+HRESULT Selection::get_StartPos(LONG* pVal) { return readValue(m_state.startPos, pVal); }
+
+HRESULT Selection::put_StartPos(LONG newVal)
+{
+    int64_t start = newVal;
+    const int64_t limit = int64_t{m_state.endPos} - m_state.fadeInLen - m_state.fadeOutLen;
+    if (limit < start)
+        start = limit;
+    if (m_control && start < m_control->minPos())
+        start = m_control->minPos();
+    m_state.startPos = saturateToLong(start);
+    snapStart();
+    followEnvelopeStart();
+    m_state.openStartPos = saturateToLong(int64_t{m_state.startPos} + m_state.startOffset);
+    changeNotification();
+    return S_OK;
+}
+
+HRESULT Selection::get_EndPos(LONG* pVal) { return readValue(m_state.endPos, pVal); }
+
+HRESULT Selection::put_EndPos(LONG newVal)
+{
+    int64_t end = newVal;
+    const int64_t limit = int64_t{m_state.startPos} + m_state.fadeInLen + m_state.fadeOutLen;
+    if (limit > end)
+        end = limit;
+    m_state.endPos = saturateToLong(end);
+    // The timeline grows through the control's own property, with its rules and redraw.
+    if (m_control && m_state.endPos > m_control->maxPos()) {
+        if (IATimeLines* automation = m_control->automation())
+            automation->put_MaxPos(m_state.endPos);
+    }
+    snapEnd();
+    followEnvelopeEnd();
+    changeNotification();
+    return S_OK;
+}
+
+HRESULT Selection::get_FadeInLen(LONG* pVal) { return readValue(m_state.fadeInLen, pVal); }
+
+// Clamps `fade` so that start + fade + other fits the span, and never below 0.
+static LONG clampFade(int64_t fade, LONG other, LONG start, LONG end)
+{
+    if (int64_t{start} + fade + other > end)
+        fade = int64_t{end} - start - other;
+    if (fade < 0)
+        fade = 0;
+    return saturateToLong(fade);
+}
+
+HRESULT Selection::put_FadeInLen(LONG newVal)
+{
+    m_state.fadeInLen = clampFade(newVal, m_state.fadeOutLen, m_state.startPos, m_state.endPos);
+    if (m_state.synchroFade)
+        m_state.fadeOutLen = clampFade(newVal, m_state.fadeInLen, m_state.startPos, m_state.endPos);
+    changeNotification();
+    return S_OK;
+}
+
+HRESULT Selection::get_FadeOutLen(LONG* pVal) { return readValue(m_state.fadeOutLen, pVal); }
+
+HRESULT Selection::put_FadeOutLen(LONG newVal)
+{
+    m_state.fadeOutLen = clampFade(newVal, m_state.fadeInLen, m_state.startPos, m_state.endPos);
+    if (m_state.synchroFade)
+        m_state.fadeInLen = clampFade(newVal, m_state.fadeOutLen, m_state.startPos, m_state.endPos);
+    changeNotification();
+    return S_OK;
+}
+
+HRESULT Selection::get_SynchroFade(VARIANT_BOOL* pVal)
+{
+    return readValue<VARIANT_BOOL>(m_state.synchroFade ? VARIANT_TRUE : VARIANT_FALSE, pVal);
+}
+
+HRESULT Selection::put_SynchroFade(VARIANT_BOOL newVal)
+{
+    m_state.synchroFade = newVal == VARIANT_TRUE;
+    changeNotification();
+    return S_OK;
+}
+
+HRESULT Selection::SetPos(LONG StartPos, LONG EndPos)
+{
+    if (!m_control)
+        return S_OK;
+    // Opening the end first keeps the old end from limiting the new start.
+    put_EndPos(m_control->maxPos());
+    put_StartPos(StartPos);
+    put_EndPos(EndPos);
+    m_state.startOffset = 0;
+    m_state.openStartPos = m_state.startPos;
+    return S_OK;
+}
+
+HRESULT Selection::Move(LONG newStart)
+{
+    if (!m_control)
+        return S_OK;
+    ControlContext* control = m_control;
+    control->beginUpdate();
+    const int64_t length = int64_t{m_state.endPos} - m_state.startPos;
+    m_state.startPos = newStart;
+    m_state.endPos = saturateToLong(int64_t{newStart} + length);
+    m_state.openStartPos = saturateToLong(int64_t{m_state.startPos} + m_state.startOffset);
+    m_state.visibleStart = std::max(m_state.startPos, control->startView());
+    m_state.visibleEnd = std::min(m_state.endPos, control->endView());
+    // The clip moved: its envelope moves with it.
+    if (control->envelopeMode())
+        m_state.envelope.setRange(static_cast<float>(m_state.startPos), static_cast<float>(m_state.endPos));
+    changeNotification();
+    control->endUpdate();
+    return S_OK;
+}
+
+HRESULT Selection::get_Index(LONG* pVal) { return readValue(m_index, pVal); }
+HRESULT Selection::get_Samples(LONG* pVal) { return readValue(m_state.samples, pVal); }
+HRESULT Selection::get_StartOffset(LONG* pVal) { return readValue(m_state.startOffset, pVal); }
+
+// ---- colours ----
+
+HRESULT Selection::storeColor(OLE_COLOR& field, OLE_COLOR value)
+{
+    field = value;
+    changeNotification();
+    return S_OK;
+}
+
+HRESULT Selection::get_Color(OLE_COLOR* pVal) { return readValue(m_state.color, pVal); }
+HRESULT Selection::put_Color(OLE_COLOR newVal) { return storeColor(m_state.color, newVal); }
+HRESULT Selection::get_ColorEnd(OLE_COLOR* pVal) { return readValue(m_state.colorEnd, pVal); }
+HRESULT Selection::put_ColorEnd(OLE_COLOR newVal) { return storeColor(m_state.colorEnd, newVal); }
+HRESULT Selection::get_SelectedColor(OLE_COLOR* pVal) { return readValue(m_state.selectedColor, pVal); }
+HRESULT Selection::put_SelectedColor(OLE_COLOR newVal) { return storeColor(m_state.selectedColor, newVal); }
+HRESULT Selection::get_SelectedColorEnd(OLE_COLOR* pVal) { return readValue(m_state.selectedColorEnd, pVal); }
+HRESULT Selection::put_SelectedColorEnd(OLE_COLOR newVal) { return storeColor(m_state.selectedColorEnd, newVal); }
+HRESULT Selection::get_ActivedColor(OLE_COLOR* pVal) { return readValue(m_state.activedColor, pVal); }
+HRESULT Selection::put_ActivedColor(OLE_COLOR newVal) { return storeColor(m_state.activedColor, newVal); }
+HRESULT Selection::get_ActivedColorEnd(OLE_COLOR* pVal) { return readValue(m_state.activedColorEnd, pVal); }
+HRESULT Selection::put_ActivedColorEnd(OLE_COLOR newVal) { return storeColor(m_state.activedColorEnd, newVal); }
+HRESULT Selection::get_BoundaryColor(OLE_COLOR* pVal) { return readValue(m_state.boundaryColor, pVal); }
+HRESULT Selection::put_BoundaryColor(OLE_COLOR newVal) { return storeColor(m_state.boundaryColor, newVal); }
+HRESULT Selection::get_SelectedBoundaryColor(OLE_COLOR* pVal) { return readValue(m_state.selectedBoundaryColor, pVal); }
+HRESULT Selection::put_SelectedBoundaryColor(OLE_COLOR newVal) { return storeColor(m_state.selectedBoundaryColor, newVal); }
+HRESULT Selection::get_ActivedBoundaryColor(OLE_COLOR* pVal) { return readValue(m_state.activedBoundaryColor, pVal); }
+HRESULT Selection::put_ActivedBoundaryColor(OLE_COLOR newVal) { return storeColor(m_state.activedBoundaryColor, newVal); }
+HRESULT Selection::get_TextColor(OLE_COLOR* pVal) { return readValue(m_state.textColor, pVal); }
+HRESULT Selection::put_TextColor(OLE_COLOR newVal) { return storeColor(m_state.textColor, newVal); }
+HRESULT Selection::get_WaveColor(OLE_COLOR* pVal) { return readValue(m_state.waveColor, pVal); }
+
+HRESULT Selection::put_WaveColor(OLE_COLOR newVal)
+{
+    m_state.waveColor = newVal;
+    m_state.waveDirty.store(true);
+    changeNotification();
+    return S_OK;
+}
+
+HRESULT Selection::put_EnvelopeColor(OLE_COLOR newVal)
+{
+    m_state.envelopeColor = opaqueArgb(newVal);
+    changeNotification();
+    return S_OK;
+}
+
+HRESULT Selection::put_TickColor(OLE_COLOR newVal)
+{
+    m_state.tickColor = opaqueArgb(newVal);
+    changeNotification();
+    return S_OK;
+}
+
+// ---- flags and text ----
+
+HRESULT Selection::storeFlag(VARIANT_BOOL& field, VARIANT_BOOL value)
+{
+    field = value;
+    changeNotification();
+    return S_OK;
+}
+
+HRESULT Selection::get_FadeEnabled(VARIANT_BOOL* pVal) { return readValue(m_state.fadeEnabled, pVal); }
+HRESULT Selection::put_FadeEnabled(VARIANT_BOOL newVal) { return storeFlag(m_state.fadeEnabled, newVal); }
+HRESULT Selection::get_Visible(VARIANT_BOOL* pVal) { return readValue(m_state.visible, pVal); }
+HRESULT Selection::put_Visible(VARIANT_BOOL newVal) { return storeFlag(m_state.visible, newVal); }
+HRESULT Selection::get_Enabled(VARIANT_BOOL* pVal) { return readValue(m_state.enabled, pVal); }
+HRESULT Selection::put_Enabled(VARIANT_BOOL newVal) { return storeFlag(m_state.enabled, newVal); }
+
+HRESULT Selection::get_Text(BSTR* pVal) { return copyString(m_state.text, pVal); }
+
+HRESULT Selection::put_Text(BSTR newVal)
+{
+    const HRESULT hr = storeString(m_state.text, newVal);
+    if (FAILED(hr))
+        return hr;
+    changeNotification();
+    return S_OK;
+}
+
+// ---- parameters ----
+
+HRESULT Selection::get_Param(LONG Index, VARIANT* pVal) { return m_state.params.get(Index, pVal); }
+HRESULT Selection::put_Param(LONG Index, VARIANT newVal) { return m_state.params.put(Index, newVal); }
+HRESULT Selection::get_ParamCount(LONG* pVal) { return readValue(m_state.params.count(), pVal); }
+HRESULT Selection::AddParam(VARIANT Value) { return m_state.params.add(Value); }
+
+HRESULT Selection::DeleteParam(LONG Index)
+{
+    m_state.params.remove(Index);
+    return S_OK;
+}
+
+HRESULT Selection::ClearParams()
+{
+    m_state.params.clear();
+    return S_OK;
+}
+
+HRESULT Selection::get_ParamByLong(LONG Index, LONG* pVal) { return m_state.params.byLong(Index, pVal); }
+HRESULT Selection::get_ParamByShort(LONG Index, VARIANT_BOOL* pVal) { return m_state.params.byShort(Index, pVal); }
+HRESULT Selection::get_ParamByBSTR(LONG Index, BSTR* pVal) { return m_state.params.byBstr(Index, pVal); }
+HRESULT Selection::get_ParamByArrayPtr(LONG Index, LONG_PTR* pVal) { return m_state.params.byArrayPtr(Index, pVal); }
+
+}  // namespace nuv::model
