@@ -1,0 +1,66 @@
+// CAItemColors: the header colours of a line.  Every line owns three sets
+// (normal, selected, disabled); a set told its control redraws the control
+// on every write, a set without one only stores.
+#pragma once
+
+#include "model/ControlContext.h"
+#include "platform/com/ComObject.h"
+#include "platform/com/Dispatch.h"
+
+#include <nuv/TimeLinesInterfaces.h>
+
+#include <span>
+
+namespace nuv::model {
+
+// The five colours, OLE_COLOR as written (system colours stay unresolved).
+struct ItemColorsState {
+    ItemColorsState();  // BackColor derives from the button face at creation
+
+    OLE_COLOR backColor = 0;  // button face + 30 per channel
+    OLE_COLOR borderColor = 0x80000010;
+    OLE_COLOR captionColor = 0x80000012;
+    OLE_COLOR captionBackColor = 0x8000000F;
+    OLE_COLOR boundaryCaptionColor = 0x80000012;
+};
+
+class ItemColors final : public nuv::com::ComObject<ItemColors, nuv::com::DispatchImpl<ItemColors, IAItemColors>> {
+public:
+    static constexpr IID kImplementationId = {0x535A9345, 0x0A09, 0x4AAE, {0xB0, 0x82, 0x17, 0x8F, 0xD4, 0x72, 0xFA, 0x6F}};
+
+    // The class object's creation function.
+    static HRESULT CreateInstance(REFIID riid, void** ppv);
+    static std::span<const nuv::com::DispatchMember<IAItemColors>> dispatchTable();
+
+    // The control to redraw after a write; null detaches.  Not referenced.
+    void setControl(ControlContext* control) { m_control = control; }
+    ControlContext* control() const { return m_control; }
+
+    ItemColorsState& state() { return m_state; }
+    const ItemColorsState& state() const { return m_state; }
+
+    // ---- IAItemColors ----
+    HRESULT get_BackColor(OLE_COLOR* pVal) override;
+    HRESULT put_BackColor(OLE_COLOR newVal) override;
+    HRESULT get_CaptionColor(OLE_COLOR* pVal) override;
+    HRESULT put_CaptionColor(OLE_COLOR newVal) override;
+    HRESULT get_CaptionBackColor(OLE_COLOR* pVal) override;
+    HRESULT put_CaptionBackColor(OLE_COLOR newVal) override;
+    HRESULT get_BorderColor(OLE_COLOR* pVal) override;
+    HRESULT put_BorderColor(OLE_COLOR newVal) override;
+    HRESULT get_BoundaryCaptionColor(OLE_COLOR* pVal) override;
+    HRESULT put_BoundaryCaptionColor(OLE_COLOR newVal) override;
+
+private:
+    friend class nuv::com::ComObject<ItemColors, nuv::com::DispatchImpl<ItemColors, IAItemColors>>;
+    ItemColors() = default;
+    ~ItemColors() override = default;
+
+    HRESULT read(OLE_COLOR ItemColorsState::*field, OLE_COLOR* pVal) const;
+    HRESULT write(OLE_COLOR ItemColorsState::*field, OLE_COLOR newVal);
+
+    ItemColorsState m_state;
+    ControlContext* m_control = nullptr;
+};
+
+}  // namespace nuv::model

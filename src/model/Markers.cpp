@@ -1,0 +1,393 @@
+#include "model/Markers.h"
+
+#include "control/EventSender.h"
+
+#include <nuv/BstrUtf8.h>
+
+#include <algorithm>
+#include <limits>
+#include <mutex>
+#include <new>
+
+namespace nuv::model {
+namespace {
+
+// Renderers read the arrays under the control's paint lock; without a
+// control nobody else sees them.
+std::unique_lock<std::recursive_mutex> lockFor(ControlContext* control)
+{
+    return control ? std::unique_lock(control->paintLock()) : std::unique_lock<std::recursive_mutex>();
+}
+
+// Room for one more element with geometric growth (reserve alone would grow by one).
+template <class T>
+void reserveOneMore(std::vector<T>& v)
+{
+    if (v.size() == v.capacity())
+        v.reserve(std::max<size_t>(8, v.size() * 2));
+}
+
+// Moves element from to index to, shifting the elements between by one place.
+template <class T>
+void moveElement(std::vector<T>& v, size_t from, size_t to)
+{
+    if (from < to)
+        std::rotate(v.begin() + from, v.begin() + from + 1, v.begin() + to + 1);
+    else if (to < from)
+        std::rotate(v.begin() + to, v.begin() + from, v.begin() + from + 1);
+}
+
+const nuv::com::DispatchMember<IAMarkers> kMembers[] = {
+    NUV_DISP_METHOD(1, IAMarkers, Add),
+    NUV_DISP_METHOD(2, IAMarkers, Remove),
+    NUV_DISP_GET(3, IAMarkers, Count),
+    NUV_DISP_GET(4, IAMarkers, Marker),
+    NUV_DISP_GET(5, IAMarkers, MarkerColor),
+    NUV_DISP_PUT(5, IAMarkers, MarkerColor),
+    NUV_DISP_METHOD(6, IAMarkers, RemoveAll),
+    NUV_DISP_GET(7, IAMarkers, ToolTipText),
+    NUV_DISP_PUT(7, IAMarkers, ToolTipText),
+    NUV_DISP_GET(8, IAMarkers, ToolTipStyle),
+    NUV_DISP_PUT(8, IAMarkers, ToolTipStyle),
+    NUV_DISP_METHOD(10, IAMarkers, SetMarker),
+};
+
+}  // namespace
+
+HRESULT Markers::CreateInstance(REFIID riid, void** ppv)
+{
+    if (!ppv)
+        return E_POINTER;
+    *ppv = nullptr;
+    ComPtr<Markers> object = create();
+    if (!object)
+        return E_OUTOFMEMORY;
+    return object->QueryInterface(riid, ppv);
+}
+
+std::span<const nuv::com::DispatchMember<IAMarkers>> Markers::dispatchTable() { return kMembers; }
+
+Markers::~Markers() { destroyToolTipWindow(); }
+
+void Markers::setControl(ControlContext* control)
+{
+    if (control == m_control)
+        return;
+    destroyToolTipWindow();
+    m_control = control;
+}
+
+void Markers::redraw()
+{
+    if (m_control)
+        m_control->refresh();
+}
+
+// ---- sorting ----
+
+LONG Markers::resort(LONG i)
+{
+    if (!inRange(i))
+        return i;
+    const LONG n = count();
+    const LONG position = m_state.positions[i];
+    LONG k = n;
+    for (LONG j = 0; j < n; ++j) {
+        if (m_state.positions[j] > position) {
+            k = j;
+            break;
+        }
+    }
+    if (k > i)
+        --k;
+    if (k >= n)
+        k = n - 1;
+    if (k != i) {
+        auto lock = lockFor(m_control);
+        moveElement(m_state.positions, i, k);
+        moveElement(m_state.colors, i, k);
+        moveElement(m_state.toolTipTexts, i, k);
+    }
+    return k;
+}
+
+// ---- tooltip window ----
+
+WindowSite* Markers::currentSite() const { return m_control ? m_control->site() : nullptr; }
+
+ToolTipWindowId Markers::toolTipWindow() const
+{
+    return m_toolTip.window && m_toolTip.site == currentSite() ? m_toolTip.window : 0;
+}
+
+ToolTipWindowId Markers::liveWindow()
+{
+    if (m_toolTip.window && m_toolTip.site != currentSite())
+        m_toolTip = {};
+    return m_toolTip.window;
+}
+
+void Markers::destroyToolTipWindow()
+{
+    if (liveWindow())
+        m_toolTip.site->destroyToolTipWindow(m_toolTip.window);
+    m_toolTip = {};
+}
+
+void Markers::recreateToolTipWindow()
+{
+    destroyToolTipWindow();
+    WindowSite* site = currentSite();
+    if (!site)
+        return;
+    ToolTipWindowSpec spec;
+    if (m_state.toolTipStyle != ttsRect) {
+        spec.exStyle = 0;
+        spec.style = WS_POPUP | TTS_NOPREFIX | TTS_BALLOON;
+        spec.ownedByControl = false;
+    } else {
+        spec.exStyle = WS_EX_TOPMOST;
+        spec.style = WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP;
+        spec.ownedByControl = true;
+    }
+    const ToolTipWindowId window = site->createToolTipWindow(spec);
+    if (window != 0)
+        m_toolTip = {site, window, false};
+}
+
+void Markers::addTool()
+{
+    if (!liveWindow() || m_toolTip.toolAdded)
+        return;
+    ToolInfo tool;
+    tool.flags = TTF_SUBCLASS | TTF_TRANSPARENT;
+    tool.toolId = kToolId;
+    tool.rect = {};
+    tool.textCallback = true;
+    m_toolTip.site->addTool(m_toolTip.window, tool);
+    m_toolTip.toolAdded = true;
+}
+
+void Markers::removeTool()
+{
+    if (!liveWindow() || !m_toolTip.toolAdded)
+        return;
+    m_toolTip.site->removeTool(m_toolTip.window, kToolId);
+    m_toolTip.toolAdded = false;
+}
+
+// Markers added before the control had a site, or a site exchanged since,
+// leave no window behind; hovering builds it on the site in use.
+void Markers::ensureToolTip()
+{
+    if (count() == 0)
+        return;
+    if (!liveWindow())
+        recreateToolTipWindow();
+    addTool();
+}
+
+void Markers::setToolRect(const RECT& rect)
+{
+    ensureToolTip();
+    if (liveWindow())
+        m_toolTip.site->setToolRect(m_toolTip.window, kToolId, rect);
+}
+
+void Markers::setToolTextFor(LONG markerIndex)
+{
+    if (!inRange(markerIndex))
+        return;
+    ensureToolTip();
+    if (!liveWindow())
+        return;
+    const auto& text = m_state.toolTipTexts[markerIndex];
+    m_toolTip.site->setToolText(m_toolTip.window, kToolId, text ? Utf8FromUtf16(*text) : std::string());
+    m_state.shownTip = markerIndex;
+}
+
+// ---- IAMarkers ----
+
+HRESULT Markers::Add(LONG Frame, LONG* RetVal)
+{
+    if (!RetVal)
+        return E_POINTER;
+    if (count() == std::numeric_limits<LONG>::max())
+        return E_OUTOFMEMORY;
+    const bool first = count() == 0;
+    {
+        auto lock = lockFor(m_control);
+        try {
+            reserveOneMore(m_state.positions);
+            reserveOneMore(m_state.colors);
+            reserveOneMore(m_state.toolTipTexts);
+        } catch (const std::bad_alloc&) {
+            return E_OUTOFMEMORY;
+        }
+        m_state.positions.push_back(Frame);
+        m_state.colors.push_back(0);
+        m_state.toolTipTexts.emplace_back();
+    }
+    const LONG index = resort(count() - 1);
+    // The insertion may have shifted the marker whose text the tool holds.
+    m_state.shownTip = -2;
+    if (first) {
+        recreateToolTipWindow();
+        addTool();
+    }
+    *RetVal = index;
+    redraw();
+    return S_OK;
+}
+
+HRESULT Markers::Remove(LONG mIndex)
+{
+    if (!inRange(mIndex))
+        return S_OK;
+    {
+        auto lock = lockFor(m_control);
+        m_state.positions.erase(m_state.positions.begin() + mIndex);
+        m_state.colors.erase(m_state.colors.begin() + mIndex);
+        m_state.toolTipTexts.erase(m_state.toolTipTexts.begin() + mIndex);
+    }
+    m_state.shownTip = -2;
+    if (count() == 0)
+        removeTool();
+    redraw();
+    return S_OK;
+}
+
+HRESULT Markers::RemoveAll()
+{
+    {
+        auto lock = lockFor(m_control);
+        m_state.positions.clear();
+        m_state.colors.clear();
+        m_state.toolTipTexts.clear();
+    }
+    m_state.shownTip = -2;
+    removeTool();
+    redraw();
+    return S_OK;
+}
+
+HRESULT Markers::get_Count(LONG* pVal)
+{
+    if (!pVal)
+        return E_POINTER;
+    *pVal = count();
+    return S_OK;
+}
+
+HRESULT Markers::get_Marker(LONG mIndex, LONG* pVal)
+{
+    if (!pVal)
+        return E_POINTER;
+    if (inRange(mIndex))
+        *pVal = m_state.positions[mIndex];
+    return S_OK;
+}
+
+HRESULT Markers::get_MarkerColor(LONG mIndex, OLE_COLOR* pVal)
+{
+    if (!pVal)
+        return E_POINTER;
+    if (inRange(mIndex))
+        *pVal = m_state.colors[mIndex];
+    return S_OK;
+}
+
+HRESULT Markers::put_MarkerColor(LONG mIndex, OLE_COLOR newVal)
+{
+    if (!inRange(mIndex))
+        return S_OK;
+    {
+        auto lock = lockFor(m_control);
+        m_state.colors[mIndex] = newVal;
+    }
+    redraw();
+    return S_OK;
+}
+
+HRESULT Markers::get_ToolTipText(LONG mIndex, BSTR* pVal)
+{
+    if (!pVal)
+        return E_POINTER;
+    if (!inRange(mIndex))
+        return S_OK;
+    const auto& text = m_state.toolTipTexts[mIndex];
+    if (!text) {
+        *pVal = nullptr;
+        return S_OK;
+    }
+    BSTR copy = SysAllocStringLen(text->data(), static_cast<UINT>(text->size()));
+    if (!copy)
+        return E_OUTOFMEMORY;
+    *pVal = copy;
+    return S_OK;
+}
+
+HRESULT Markers::put_ToolTipText(LONG mIndex, BSTR newVal)
+{
+    if (!inRange(mIndex))
+        return S_OK;
+    std::optional<std::u16string> text;
+    if (const UINT length = SysStringLen(newVal); length > 0) {
+        try {
+            text.emplace(newVal, length);
+        } catch (const std::bad_alloc&) {
+            return E_OUTOFMEMORY;
+        }
+    }
+    {
+        auto lock = lockFor(m_control);
+        m_state.toolTipTexts[mIndex] = std::move(text);
+    }
+    // The tool still holds the old text; the next hover reloads it.
+    if (m_state.shownTip == mIndex)
+        m_state.shownTip = -2;
+    return S_OK;
+}
+
+HRESULT Markers::get_ToolTipStyle(ToolTipStyleMarker* pVal)
+{
+    if (!pVal)
+        return E_POINTER;
+    *pVal = m_state.toolTipStyle;
+    return S_OK;
+}
+
+HRESULT Markers::put_ToolTipStyle(ToolTipStyleMarker newVal)
+{
+    m_state.toolTipStyle = newVal;
+    recreateToolTipWindow();
+    // The new window starts without tools: keep the markers' tooltips working.
+    if (count() > 0)
+        addTool();
+    m_state.shownTip = -2;
+    return S_OK;
+}
+
+HRESULT Markers::SetMarker(LONG mIndex, LONG newVal, LONG* NewIndex)
+{
+    if (!NewIndex)
+        return E_POINTER;
+    if (!inRange(mIndex))
+        return S_OK;
+    {
+        auto lock = lockFor(m_control);
+        m_state.positions[mIndex] = newVal;
+    }
+    ComPtr<IAMarkers> keepAlive(this);  // a sink may release the collection
+    if (!m_state.dragging) {
+        const LONG newIndex = resort(mIndex);
+        *NewIndex = newIndex;
+        m_state.shownTip = -2;
+        if (m_control)
+            m_control->events().fireMarkerPosChange(mIndex, newIndex);
+    }
+    redraw();
+    return S_OK;
+}
+
+}  // namespace nuv::model
