@@ -6,21 +6,30 @@
 //   static const nuv::com::DispatchMember<IASelection> kSelectionMembers[] = {
 //       NUV_DISP_GET(1, IASelection, StartPos),
 //       NUV_DISP_PUT(1, IASelection, StartPos),
+//       NUV_DISP_GET(27, IASelection, FadeEnabled, VT_BOOL),
 //       NUV_DISP_METHOD(56, IASelection, SetPos),
 //   };
 //
 // and DispatchImpl implements GetIDsOfNames and Invoke from it.  The invoker
-// is generated from the member's signature: value parameters are converted
-// from the caller's VARIANTs (VariantChangeType for scalars and BSTR,
-// QueryInterface for interface pointers); pointer parameters are out or
-// in/out arguments: when the caller passes them (VT_BYREF of the matching
-// type) they are written through, and a trailing out-argument that the caller
-// leaves out is the [retval] and lands in pVarResult.  Property puts take
-// their value from the DISPID_PROPERTYPUT named argument.  The same tables
-// feed the type library, so ids and names live in one place.
+// is generated from the member's signature (see DispatchInvoke.h): value
+// parameters are converted from the caller's VARIANTs, pointer parameters are
+// out or in/out arguments, a trailing out-argument that the caller leaves out
+// is the [retval] and lands in pVarResult, and property puts take their value
+// from the DISPID_PROPERTYPUT named argument.
+//
+// VARIANT_BOOL and SHORT are the same C++ type, so a member cannot tell them
+// apart by its signature.  Its 16-bit values travel as VT_I2 unless the entry
+// names VT_BOOL as a fourth macro argument, as FadeEnabled does above; give it
+// for every member whose 16-bit argument is a VARIANT_BOOL.
+//
+// The same tables describe the interfaces for the type library: each entry
+// carries the automation type of every parameter.
 #pragma once
 
 #include <nuv/ComInterfaces.h>
+
+#include "platform/com/DispatchIndex.h"
+#include "platform/com/DispatchInvoke.h"  // invokeMember<&Iface::Member>, the argument marshalling
 
 #include <span>
 
@@ -32,25 +41,32 @@ struct DispatchMember {
     const char* name;
     WORD kind;  // DISPATCH_METHOD, DISPATCH_PROPERTYGET, DISPATCH_PROPERTYPUT or DISPATCH_PROPERTYPUTREF
     HRESULT (*invoke)(Iface* self, DISPPARAMS* params, VARIANT* result, UINT* argErr);
+    std::span<const DispatchParam> params{};  // in C++ order
 };
 
 }  // namespace nuv::com
 
-#include "platform/com/DispatchInvoke.h"  // invokeMember<&Iface::Member>, the argument marshalling
-
-#define NUV_DISP_METHOD(id, Iface, Name) \
-    ::nuv::com::DispatchMember<Iface>{id, #Name, DISPATCH_METHOD, &::nuv::com::invokeMember<&Iface::Name>}
-#define NUV_DISP_GET(id, Iface, Name) \
-    ::nuv::com::DispatchMember<Iface>{id, #Name, DISPATCH_PROPERTYGET, &::nuv::com::invokeMember<&Iface::get_##Name>}
-#define NUV_DISP_PUT(id, Iface, Name) \
-    ::nuv::com::DispatchMember<Iface>{id, #Name, DISPATCH_PROPERTYPUT, &::nuv::com::invokeMember<&Iface::put_##Name>}
-#define NUV_DISP_PUTREF(id, Iface, Name) \
-    ::nuv::com::DispatchMember<Iface>{id, #Name, DISPATCH_PROPERTYPUTREF, &::nuv::com::invokeMember<&Iface::putref_##Name>}
+#define NUV_DISP_ENTRY_(id, Iface, Name, kind, member, ...)                                    \
+    ::nuv::com::DispatchMember<Iface>{id, #Name, kind,                                         \
+                                      &::nuv::com::invokeMember<member __VA_OPT__(, ) __VA_ARGS__>, \
+                                      ::nuv::com::dispatchParams<member __VA_OPT__(, ) __VA_ARGS__>()}
+#define NUV_DISP_METHOD(id, Iface, Name, ...) \
+    NUV_DISP_ENTRY_(id, Iface, Name, DISPATCH_METHOD, &Iface::Name __VA_OPT__(, ) __VA_ARGS__)
+#define NUV_DISP_GET(id, Iface, Name, ...) \
+    NUV_DISP_ENTRY_(id, Iface, Name, DISPATCH_PROPERTYGET, &Iface::get_##Name __VA_OPT__(, ) __VA_ARGS__)
+#define NUV_DISP_PUT(id, Iface, Name, ...) \
+    NUV_DISP_ENTRY_(id, Iface, Name, DISPATCH_PROPERTYPUT, &Iface::put_##Name __VA_OPT__(, ) __VA_ARGS__)
+#define NUV_DISP_PUTREF(id, Iface, Name, ...) \
+    NUV_DISP_ENTRY_(id, Iface, Name, DISPATCH_PROPERTYPUTREF, &Iface::putref_##Name __VA_OPT__(, ) __VA_ARGS__)
 
 namespace nuv::com {
 
+// The index of a table, built once per table by the caller.
+template <class Iface>
+DispatchIndex makeDispatchIndex(std::span<const DispatchMember<Iface>> table);
+
 // Looks up names case-insensitively; unknown names give DISP_E_UNKNOWNNAME
-// with DISPID_UNKNOWN in their slot.
+// with DISPID_UNKNOWN in their slot.  Parameter names are not known.
 template <class Iface>
 HRESULT dispatchGetIDsOfNames(std::span<const DispatchMember<Iface>> table, LPOLESTR* names, UINT count, DISPID* ids);
 
@@ -58,6 +74,17 @@ HRESULT dispatchGetIDsOfNames(std::span<const DispatchMember<Iface>> table, LPOL
 template <class Iface>
 HRESULT dispatchInvoke(std::span<const DispatchMember<Iface>> table, Iface* self, DISPID id, WORD flags,
                        DISPPARAMS* params, VARIANT* result, EXCEPINFO* excepInfo, UINT* argErr);
+
+// The same over a prebuilt index of the table.
+HRESULT dispatchGetIDsOfNames(const DispatchIndex& index, LPOLESTR* names, UINT count, DISPID* ids);
+template <class Iface>
+HRESULT dispatchInvoke(const DispatchIndex& index, std::span<const DispatchMember<Iface>> table, Iface* self,
+                       DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* excepInfo,
+                       UINT* argErr);
+
+// Checks the named arguments of a call to an entry of this kind: only a
+// property put may name its value, as DISPID_PROPERTYPUT.
+HRESULT checkNamedArguments(WORD kind, const DISPPARAMS* params);
 
 // Implements the IDispatch members of Iface for Derived, which provides
 //   static std::span<const DispatchMember<Iface>> dispatchTable();
@@ -69,6 +96,9 @@ public:
     HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid, DISPID* rgDispId) override;
     HRESULT Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams,
                    VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) override;
+
+private:
+    static const DispatchIndex& dispatchIndex();
 };
 
 }  // namespace nuv::com

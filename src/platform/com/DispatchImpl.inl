@@ -1,0 +1,128 @@
+// Template definitions of Dispatch.h.
+#pragma once
+
+#include <vector>
+
+namespace nuv::com {
+
+template <class Iface>
+DispatchIndex makeDispatchIndex(std::span<const DispatchMember<Iface>> table)
+{
+    std::vector<DispatchIndex::Key> keys;
+    keys.reserve(table.size());
+    for (const auto& member : table)
+        keys.push_back({member.id, member.name, member.kind});
+    return DispatchIndex(keys);
+}
+
+namespace detail {
+
+HRESULT namesToIds(DISPID firstId, UINT count, DISPID* ids);
+
+template <class Iface>
+HRESULT runEntry(const DispatchMember<Iface>& entry, Iface* self, DISPPARAMS* params, VARIANT* result, UINT* argErr)
+{
+    const HRESULT hr = checkNamedArguments(entry.kind, params);
+    if (FAILED(hr))
+        return hr;
+    return entry.invoke(self, params, result, argErr);
+}
+
+}  // namespace detail
+
+template <class Iface>
+HRESULT dispatchGetIDsOfNames(std::span<const DispatchMember<Iface>> table, LPOLESTR* names, UINT count, DISPID* ids)
+{
+    if (!names || !ids)
+        return E_POINTER;
+    if (count == 0)
+        return E_INVALIDARG;
+    DISPID id = DISPID_UNKNOWN;
+    if (names[0]) {
+        for (const auto& member : table) {
+            if (detail::compareNameNoCase(names[0], member.name) == 0) {
+                id = member.id;
+                break;
+            }
+        }
+    }
+    return detail::namesToIds(id, count, ids);
+}
+
+template <class Iface>
+HRESULT dispatchInvoke(std::span<const DispatchMember<Iface>> table, Iface* self, DISPID id, WORD flags,
+                       DISPPARAMS* params, VARIANT* result, EXCEPINFO* excepInfo, UINT* argErr)
+{
+    std::ptrdiff_t byKind[4] = {-1, -1, -1, -1};
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (table[i].id != id)
+            continue;
+        const int slot = DispatchIndex::kindSlot(table[i].kind);
+        if (slot >= 0 && byKind[slot] < 0)
+            byKind[slot] = static_cast<std::ptrdiff_t>(i);
+    }
+    const std::ptrdiff_t position = DispatchIndex::choose(flags, byKind);
+    if (position < 0)
+        return DISP_E_MEMBERNOTFOUND;
+    return detail::runEntry(table[position], self, params, result, argErr);
+}
+
+template <class Iface>
+HRESULT dispatchInvoke(const DispatchIndex& index, std::span<const DispatchMember<Iface>> table, Iface* self,
+                       DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* excepInfo,
+                       UINT* argErr)
+{
+    const std::ptrdiff_t position = index.find(id, flags);
+    if (position < 0 || static_cast<std::size_t>(position) >= table.size())
+        return DISP_E_MEMBERNOTFOUND;
+    return detail::runEntry(table[position], self, params, result, argErr);
+}
+
+// ---- DispatchImpl ----
+
+template <class Derived, class Iface>
+const DispatchIndex& DispatchImpl<Derived, Iface>::dispatchIndex()
+{
+    static const DispatchIndex index = makeDispatchIndex<Iface>(Derived::dispatchTable());
+    return index;
+}
+
+template <class Derived, class Iface>
+HRESULT DispatchImpl<Derived, Iface>::GetTypeInfoCount(UINT* pctinfo)
+{
+    if (!pctinfo)
+        return E_POINTER;
+    *pctinfo = 0;
+    return S_OK;
+}
+
+template <class Derived, class Iface>
+HRESULT DispatchImpl<Derived, Iface>::GetTypeInfo(UINT, LCID, ITypeInfo** ppTInfo)
+{
+    if (!ppTInfo)
+        return E_POINTER;
+    *ppTInfo = nullptr;
+    return TYPE_E_ELEMENTNOTFOUND;
+}
+
+template <class Derived, class Iface>
+HRESULT DispatchImpl<Derived, Iface>::GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID,
+                                                     DISPID* rgDispId)
+{
+    if (!(riid == IID_NULL))
+        return DISP_E_UNKNOWNINTERFACE;
+    return dispatchGetIDsOfNames(dispatchIndex(), rgszNames, cNames, rgDispId);
+}
+
+template <class Derived, class Iface>
+HRESULT DispatchImpl<Derived, Iface>::Invoke(DISPID dispIdMember, REFIID riid, LCID, WORD wFlags,
+                                              DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo,
+                                              UINT* puArgErr)
+{
+    if (!(riid == IID_NULL))
+        return DISP_E_UNKNOWNINTERFACE;
+    return dispatchInvoke<Iface>(dispatchIndex(), Derived::dispatchTable(), static_cast<Iface*>(this), dispIdMember,
+                                 wFlags, pDispParams, pVarResult, pExcepInfo, puArgErr);
+}
+
+}  // namespace nuv::com
