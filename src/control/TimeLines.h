@@ -14,6 +14,7 @@
 
 #include "control/EventSender.h"
 #include "control/ScrollBarModel.h"
+#include "control/ViewGeometry.h"
 #include "model/ControlContext.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/Dispatch.h"
@@ -330,6 +331,49 @@ public:
     const ScrollBarModel& hScrollBar() const { return m_hScrollBar; }
     const ScrollBarModel& vScrollBar() const { return m_vScrollBar; }
 
+    // ---- view and layout (TimeLinesView.cpp) ----
+    // Client size of the window; without one, the last size a site reported
+    // (0 x 0 before the first), so the mappings keep working unattached.
+    SIZE clientSize() const;
+    // The client rectangle less the one-pixel outer frame (none with bsNone):
+    // the rectangle the frame lays its regions out in.
+    RECT layoutRect() const;
+    // Height S of the scale band: the scale's height when it exists and is Visible, else 0.
+    LONG scaleBandHeight() const;
+    // Height H of the horizontal scroll bar under the current options and view.
+    LONG hScrollHeight() const;
+    // The lines region: (l, t + S, R, b - H) of the layout rectangle.
+    RECT linesRegion() const;
+    geometry::ViewRange viewRange() const;
+    geometry::TimeAxis timeAxis(LONG left, LONG right) const;
+    LONG posToX(LONG left, LONG right, LONG pos, bool clamp) const;
+    LONG xToPos(LONG left, LONG right, LONG x, bool clamp) const;
+    LONG posLenToPixels(LONG left, LONG right, LONG length) const;
+    // The lines' heights (filled into heights) with FixedLines and the vertical offset.
+    geometry::LineStack lineStack(std::vector<LONG>& heights) const;
+    geometry::LineRange visibleLineRange() const;
+    void markVisibleLinesDirty();
+    // SetViewRange over 64-bit requests: zoom and paging compute past 32 bits.
+    void setView(int64_t start, int64_t end);
+    // Resets the horizontal bar's range and page from the view, when the bar exists.
+    void resetHScrollRange();
+    enum class ZoomMode { in, out, full };
+    // Nothing without a scale object; otherwise the view changes, the
+    // surfaces go stale and the control refreshes.
+    void zoom(ZoomMode mode);
+    // The move cursor's paging: when pos has passed EndView the view moves on
+    // by a page (through setView); true when it did.
+    bool pageViewForMoveCursor(LONG pos);
+    // The frame's use of the horizontal bar: range from the view, then the
+    // view moved to the bar's position; ViewRangeChange when it changed.
+    // Runs under the paint lock.  True when the view changed.
+    bool applyHScrollPosition();
+    // Scrolls the vertical bar so that a line with this screen rectangle (as
+    // the frame stores it: the lines region begins at S) is wholly in the
+    // lines region, moving as little as possible.  Nothing without a
+    // vertical bar; true when the position changed.
+    bool scrollIntoView(const RECT& lineRect);
+
 private:
     ~TimeLines() override;
     friend class nuv::com::ComObject<TimeLines, nuv::com::DispatchImpl<TimeLines, IATimeLines>,
@@ -370,6 +414,9 @@ private:
     TimeLinesState m_state;
     ScrollBarModel m_hScrollBar{false};
     ScrollBarModel m_vScrollBar{true};
+    // The last client size a site reported (clientSize()).
+    mutable std::atomic<LONG> m_knownClientWidth{0};
+    mutable std::atomic<LONG> m_knownClientHeight{0};
     std::atomic<WindowSite*> m_site{nullptr};
     std::atomic<int> m_refreshBatch{0};
     EventSender m_events;

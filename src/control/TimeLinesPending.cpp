@@ -20,21 +20,6 @@ HRESULT TimeLines::MoveLine(LONG, LONG) { return E_NOTIMPL; }
 HRESULT TimeLines::MoveSelection(LONG, LONG, LONG, LONG) { return E_NOTIMPL; }
 HRESULT TimeLines::MakeVisible(LONG) { return E_NOTIMPL; }
 
-// ---- range, view and zoom (moves to TimeLinesView.cpp) ----
-HRESULT TimeLines::put_MinPos(LONG) { return E_NOTIMPL; }
-HRESULT TimeLines::put_MaxPos(LONG) { return E_NOTIMPL; }
-HRESULT TimeLines::SetViewRange(LONG, LONG) { return E_NOTIMPL; }
-HRESULT TimeLines::ZoomIn() { return E_NOTIMPL; }
-HRESULT TimeLines::ZoomOut() { return E_NOTIMPL; }
-HRESULT TimeLines::ZoomFull() { return E_NOTIMPL; }
-HRESULT TimeLines::FrameToTime(LONG, LONG*) { return E_NOTIMPL; }
-HRESULT TimeLines::TimeToFrame(LONG, LONG*) { return E_NOTIMPL; }
-HRESULT TimeLines::GetStartView(LONG*) { return E_NOTIMPL; }
-HRESULT TimeLines::GetEndView(LONG*) { return E_NOTIMPL; }
-HRESULT TimeLines::get_StartView(LONG*) { return E_NOTIMPL; }
-HRESULT TimeLines::get_EndView(LONG*) { return E_NOTIMPL; }
-HRESULT TimeLines::put_FullZoom(VARIANT_BOOL) { return E_NOTIMPL; }
-
 // ---- move cursor drawing over the frozen picture (rendering) ----
 HRESULT TimeLines::DrawMoveCursor(LONG) { return E_NOTIMPL; }
 
