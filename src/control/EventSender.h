@@ -4,17 +4,35 @@
 // reverse order.  A failing sink stops delivery of that one event; the caller
 // carries on regardless.  Called on a thread other than the control's UI
 // thread, the event is handed to the site and delivered on the UI thread.
+//
+// Off the UI thread nothing waits for the hand-over (a worker may hold the
+// paint lock that the UI thread needs): by-reference values are copied into
+// the queued event, so the caller sees them unchanged (Accept stays 1, the
+// proposed positions stand) and the sinks' answers to that delivery are
+// dropped.  Objects passed as arguments are referenced while queued.
 #pragma once
 
 #include <nuv/TimeLinesInterfaces.h>
 #include <nuv/WindowSite.h>
 
+#include <nuv/ComPtr.h>
+
+#include <atomic>
 #include <mutex>
 #include <vector>
 
 namespace nuv::control {
 
-class ConnectionPointEvents;  // the connection point behind the sender
+// The connected sinks of the event interface, in connection order.
+class SinkList {
+public:
+    // A referenced copy of the live sinks (empty slots skipped), so that a
+    // sink may Unadvise while an event is being delivered.
+    virtual std::vector<ComPtr<IDispatch>> sinksSnapshot() = 0;
+
+protected:
+    ~SinkList() = default;
+};
 
 class EventSender {
 public:
@@ -26,6 +44,10 @@ public:
     void setSinkSource(class SinkList* sinks) { m_sinks = sinks; }
     // Where events raised off the UI thread are sent; null delivers inline.
     void setSite(WindowSite* site) { m_site = site; }
+    // The object kept alive while an event is delivered (a sink may release
+    // the control inside its handler).  Null while the owner is being
+    // destroyed: events are then delivered inline without the extra reference.
+    void setOwner(IUnknown* owner) { m_owner = owner; }
 
     void fireMouseDown(SHORT x, SHORT y);
     void fireSelectItem(LONG itemIndex);
@@ -61,10 +83,15 @@ public:
 
 private:
     // Delivers one event; args are in call order here and reversed for Invoke.
+    // Takes ownership of the VARIANTs in args (cleared afterwards).
     void fire(DISPID id, std::vector<VARIANT> args);
+    // Calls every sink in order; stops at the first failing one.
+    void deliver(DISPID id, std::vector<VARIANT>& args);
 
-    class SinkList* m_sinks = nullptr;
-    WindowSite* m_site = nullptr;
+    // Read by workers that raise events, written on the UI thread.
+    std::atomic<SinkList*> m_sinks{nullptr};
+    std::atomic<WindowSite*> m_site{nullptr};
+    std::atomic<IUnknown*> m_owner{nullptr};
 };
 
 }  // namespace nuv::control

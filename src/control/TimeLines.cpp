@@ -1,0 +1,702 @@
+// Construction, teardown and the members of the control whose rules the
+// control object states itself.
+#include "control/TimeLines.h"
+
+#include "control/TimeLinesEvents.h"
+#include "model/Line.h"
+#include "model/Markers.h"
+#include "model/Scale.h"
+#include "model/ScrollBarOptions.h"
+#include "model/Selection.h"
+#include "platform/com/ClassTable.h"
+#include <nuv/BstrUtf8.h>
+#include "render/FrameBuffer.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+namespace nuv::control {
+namespace {
+
+bool equalKey(BSTR name, std::u16string_view key)
+{
+    return std::u16string_view(name ? name : u"", SysStringLen(name)) == key;
+}
+
+// A new copy of text for an out-argument.
+HRESULT copyOut(const std::u16string& text, BSTR* out)
+{
+    if (!out)
+        return E_POINTER;
+    BSTR copy = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    if (!copy)
+        return E_OUTOFMEMORY;
+    *out = copy;
+    return S_OK;
+}
+
+std::u16string fromBstr(BSTR text) { return std::u16string(text ? text : u"", SysStringLen(text)); }
+
+template <class T>
+HRESULT getValue(const T& value, T* out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = value;
+    return S_OK;
+}
+
+// The 32-bit value field of an additional parameter.  Integer and boolean
+// variants are read raw (their low bits are the value); other types, and
+// values passed by reference, are converted first so that a double or a
+// string does not yield the bits of a pointer or of a mantissa.
+bool additionalParamValue(const VARIANT& value, LONG* result)
+{
+    VARIANT direct;
+    VariantInit(&direct);
+    if (FAILED(VariantCopyInd(&direct, &value)))
+        return false;
+    bool ok = true;
+    switch (direct.vt) {
+    case VT_EMPTY:
+    case VT_I1:
+    case VT_UI1:
+    case VT_I2:
+    case VT_UI2:
+    case VT_I4:
+    case VT_UI4:
+    case VT_INT:
+    case VT_UINT:
+    case VT_BOOL:
+    case VT_ERROR:
+    case VT_I8:
+    case VT_UI8: {
+        // Sign-extend the narrow types the way their value field reads.
+        switch (direct.vt) {
+        case VT_I1: *result = static_cast<signed char>(direct.cVal); break;
+        case VT_UI1: *result = direct.bVal; break;
+        case VT_I2: *result = direct.iVal; break;
+        case VT_BOOL: *result = direct.boolVal; break;
+        case VT_UI2: *result = direct.uiVal; break;
+        case VT_EMPTY: *result = 0; break;
+        default: *result = static_cast<LONG>(static_cast<uint32_t>(direct.ullVal & 0xFFFFFFFFu)); break;
+        }
+        break;
+    }
+    default: {
+        VARIANT converted;
+        VariantInit(&converted);
+        ok = SUCCEEDED(VariantChangeType(&converted, &direct, 0, VT_I4));
+        if (ok)
+            *result = converted.lVal;
+        VariantClear(&converted);
+        break;
+    }
+    }
+    VariantClear(&direct);
+    return ok;
+}
+
+// Every selection of every line, in order.
+template <class F>
+void forEachSelection(const std::vector<ComPtr<model::Line>>& lines, F&& visit)
+{
+    for (const ComPtr<model::Line>& line : lines) {
+        if (!line)
+            continue;
+        for (const ComPtr<model::Selection>& selection : line->selections())
+            if (selection)
+                visit(*selection);
+    }
+}
+
+}  // namespace
+
+// ---- construction and teardown ----
+
+TimeLines::TimeLines() : m_sinks(std::make_unique<EventSinks>(static_cast<IConnectionPointContainer*>(this)))
+{
+    m_events.setSinkSource(m_sinks.get());
+    m_events.setOwner(static_cast<IATimeLines*>(this));
+}
+
+HRESULT TimeLines::CreateInstance(REFIID riid, void** ppv)
+{
+    if (!ppv)
+        return E_POINTER;
+    *ppv = nullptr;
+    ComPtr<TimeLines> control = create();
+    if (!control)
+        return E_OUTOFMEMORY;
+    control->initWorkingDir();
+    // Every member assumes the four option objects exist, so a control that
+    // could not create one of them is not handed out at all.
+    if (const HRESULT hr = control->createOptionObjects(); FAILED(hr))
+        return hr;
+    return control->QueryInterface(riid, ppv);
+}
+
+void TimeLines::initWorkingDir()
+{
+    namespace fs = std::filesystem;
+    const char* tmp = std::getenv("TMPDIR");
+    std::string base = (tmp && *tmp) ? tmp : "/tmp";
+    if (base.back() != '/')
+        base += '/';
+    const std::string path = base + "NuvTest";
+    std::error_code ec;
+    // A file of that name is no folder for working files: treat it as a
+    // folder that cannot be created.
+    const bool ready = fs::is_directory(path, ec) || (fs::create_directory(path, ec) && !ec);
+    m_state.workingDir = ready ? Utf16FromUtf8(path) : std::u16string();
+}
+
+HRESULT TimeLines::createOptionObjects()
+{
+    HRESULT hr = CoCreateInstance(CLSID_CAScrollBarOptions, nullptr, CLSCTX_INPROC_SERVER, IID_IAScrollBarOptions,
+                                  m_state.hScroll.putVoid());
+    if (FAILED(hr))
+        return hr;
+    if (auto* options = nuv::com::implementationOf<model::ScrollBarOptions>(m_state.hScroll.get()))
+        options->setControl(this);
+    m_state.hScroll->put_LargeChange(static_cast<LONG>(m_state.recalcFramerate));
+
+    hr = CoCreateInstance(CLSID_CAScrollBarOptions, nullptr, CLSCTX_INPROC_SERVER, IID_IAScrollBarOptions,
+                          m_state.vScroll.putVoid());
+    if (FAILED(hr))
+        return hr;
+    if (auto* options = nuv::com::implementationOf<model::ScrollBarOptions>(m_state.vScroll.get()))
+        options->setControl(this);
+    m_state.vScroll->put_LargeChange(m_state.lineHeight);
+    m_state.vScroll->put_SmallChange(m_state.lineHeight / 10);
+
+    hr = CoCreateInstance(CLSID_CAScale, nullptr, CLSCTX_INPROC_SERVER, IID_IAScale, m_state.scale.putVoid());
+    if (FAILED(hr))
+        return hr;
+    if (auto* scale = nuv::com::implementationOf<model::Scale>(m_state.scale.get()))
+        scale->setControl(this);
+
+    hr = CoCreateInstance(CLSID_CAMarkers, nullptr, CLSCTX_INPROC_SERVER, IID_IAMarkers, m_state.markers.putVoid());
+    if (FAILED(hr))
+        return hr;
+    if (auto* markers = nuv::com::implementationOf<model::Markers>(m_state.markers.get()))
+        markers->setControl(this);
+    return S_OK;
+}
+
+template <class Impl, class Iface>
+static void detachOption(ComPtr<Iface>& slot, model::ControlContext* control)
+{
+    if (auto* impl = nuv::com::implementationOf<Impl>(slot.get()); impl && impl->control() == control)
+        impl->setControl(nullptr);
+    slot = nullptr;
+}
+
+TimeLines::~TimeLines()
+{
+    // From here on the reference count is zero: events go out without the
+    // keep-alive reference, and nothing paints.
+    m_events.setOwner(nullptr);
+    m_state.paintDisabled = true;
+    m_closing = true;
+    {
+        std::lock_guard lock(m_jobsMutex);
+        m_drawingJobs = 1;
+    }
+    endDrawing();  // stops the progress thread and fires EndDrawing
+
+    // A line the host still holds lives on, detached; the others go now.
+    std::vector<ComPtr<model::Line>> lines;
+    lines.swap(m_state.lines);
+    for (ComPtr<model::Line>& line : lines)
+        if (line)
+            line->detach();
+    lines.clear();
+
+    detachOption<model::ScrollBarOptions>(m_state.hScroll, this);
+    detachOption<model::ScrollBarOptions>(m_state.vScroll, this);
+    detachOption<model::Scale>(m_state.scale, this);
+    detachOption<model::Markers>(m_state.markers, this);
+
+    if (m_state.ownsCaptionFont && m_state.captionFont)
+        DeleteObject(m_state.captionFont);
+    m_state.captionFont = nullptr;
+    m_state.captionFontObject = nullptr;
+
+    if (m_progressTarget) {
+        std::lock_guard guard(m_progressTarget->mutex);
+        m_progressTarget->control = nullptr;  // ticks still queued at the site do nothing
+    }
+    m_sinks->close();
+    m_events.setSinkSource(nullptr);
+}
+
+void TimeLines::markLinesWithSelectionsDirty()
+{
+    for (const ComPtr<model::Line>& line : m_state.lines)
+        if (line && !line->selections().empty())
+            line->setDirty(true);
+}
+
+void TimeLines::markAllLinesDirty()
+{
+    for (const ComPtr<model::Line>& line : m_state.lines)
+        if (line)
+            line->setDirty(true);
+}
+
+// ---- simple properties ----
+
+HRESULT TimeLines::get_WorkingDir(BSTR* pVal) { return copyOut(m_state.workingDir, pVal); }
+
+HRESULT TimeLines::put_WorkingDir(BSTR newVal)
+{
+    m_state.workingDir = fromBstr(newVal);
+    return S_OK;
+}
+
+HRESULT TimeLines::get_CaptionFont(IFontDisp** pVal)
+{
+    if (!pVal)
+        return E_POINTER;
+    if (!m_site)
+        return S_OK;  // no window: the out argument stays as it is
+    FONTDESC desc{};
+    desc.cbSizeofstruct = sizeof(FONTDESC);
+    std::u16string face = u"Small Fonts";
+    desc.cySize.int64 = 70000;  // 7 points
+    desc.sWeight = 400;
+    LOGFONTW logFont{};
+    if (m_state.captionFont && GetObjectW(m_state.captionFont, sizeof(logFont), &logFont) > 0) {
+        face.assign(logFont.lfFaceName, std::char_traits<char16_t>::length(logFont.lfFaceName));
+        desc.cySize.int64 = static_cast<LONGLONG>(std::llabs(logFont.lfHeight)) * 720000 / kDpi;
+        desc.sWeight = static_cast<SHORT>(logFont.lfWeight);
+        desc.sCharset = logFont.lfCharSet;
+        desc.fItalic = logFont.lfItalic != 0;
+        desc.fUnderline = logFont.lfUnderline != 0;
+        desc.fStrikethrough = logFont.lfStrikeOut != 0;
+    }
+    desc.lpstrName = face.data();
+    return OleCreateFontIndirect(&desc, IID_IFontDisp, reinterpret_cast<void**>(pVal));
+}
+
+HRESULT TimeLines::putref_CaptionFont(IFontDisp* newVal)
+{
+    if (!newVal)
+        return S_OK;
+    ComPtr<IFont> font;
+    if (const HRESULT hr = newVal->QueryInterface(IID_IFont, font.putVoid()); FAILED(hr))
+        return hr;
+    HFONT handle = nullptr;
+    if (const HRESULT hr = font->get_hFont(&handle); FAILED(hr))
+        return hr;
+    {
+        std::lock_guard lock(m_paintLock);
+        if (m_state.ownsCaptionFont && m_state.captionFont)
+            DeleteObject(m_state.captionFont);
+        m_state.ownsCaptionFont = false;
+        m_state.captionFont = handle;
+        m_state.captionFontObject = std::move(font);  // keeps the handle valid
+    }
+    recalcHeaderWidth();
+    return S_OK;
+}
+
+HRESULT TimeLines::get_MinPos(LONG* pVal) { return getValue(m_state.minPos, pVal); }
+HRESULT TimeLines::get_MaxPos(LONG* pVal) { return getValue(m_state.maxPos, pVal); }
+HRESULT TimeLines::get_FullZoom(VARIANT_BOOL* pVal) { return getValue(m_state.fullZoom, pVal); }
+
+HRESULT TimeLines::get_BorderStyle(BorderStyle* pVal) { return getValue(m_state.borderStyle, pVal); }
+HRESULT TimeLines::put_BorderStyle(BorderStyle newVal)
+{
+    m_state.borderStyle = newVal;
+    refresh();
+    return S_OK;
+}
+
+HRESULT TimeLines::get_BorderColor(OLE_COLOR* pVal) { return getValue(m_state.borderColor, pVal); }
+HRESULT TimeLines::put_BorderColor(OLE_COLOR newVal)
+{
+    m_state.borderColor = newVal;
+    refresh();
+    return S_OK;
+}
+
+HRESULT TimeLines::get_CheckBoxes(VARIANT_BOOL* pVal) { return getValue(m_state.checkBoxes, pVal); }
+HRESULT TimeLines::put_CheckBoxes(VARIANT_BOOL newVal)
+{
+    m_state.checkBoxes = newVal;
+    refresh();
+    return S_OK;
+}
+
+HRESULT TimeLines::get_LineHeight(LONG* pVal) { return getValue(m_state.lineHeight, pVal); }
+HRESULT TimeLines::put_LineHeight(LONG newVal)
+{
+    newVal = std::max<LONG>(newVal, 10);
+    if (newVal == m_state.lineHeight)
+        return S_OK;
+    m_state.lineHeight = newVal;
+    m_state.vScroll->put_LargeChange(newVal);
+    m_state.vScroll->put_SmallChange(newVal / 10);
+    refresh();
+    return S_OK;
+}
+
+template <class Iface>
+HRESULT TimeLines::replaceOption(ComPtr<Iface>& slot, Iface* newVal)
+{
+    if (!newVal)
+        return E_POINTER;
+    ComPtr<Iface> replacement;
+    if (const HRESULT hr = newVal->QueryInterface(Iface::iid(), replacement.putVoid()); FAILED(hr))
+        return hr;
+    {
+        std::lock_guard lock(m_paintLock);
+        slot.swap(replacement);
+    }
+    // The old object may live on with the host: it must not call back into us.
+    if constexpr (std::is_same_v<Iface, IAScrollBarOptions>)
+        detachOption<model::ScrollBarOptions>(replacement, this);
+    else if constexpr (std::is_same_v<Iface, IAScale>)
+        detachOption<model::Scale>(replacement, this);
+    else
+        detachOption<model::Markers>(replacement, this);
+    invalidate();
+    return S_OK;
+}
+
+HRESULT TimeLines::get_HScroll(IAScrollBarOptions** pVal) { return m_state.hScroll.copyTo(pVal); }
+HRESULT TimeLines::put_HScroll(IAScrollBarOptions* newVal) { return replaceOption(m_state.hScroll, newVal); }
+HRESULT TimeLines::get_VScroll(IAScrollBarOptions** pVal) { return m_state.vScroll.copyTo(pVal); }
+HRESULT TimeLines::put_VScroll(IAScrollBarOptions* newVal) { return replaceOption(m_state.vScroll, newVal); }
+HRESULT TimeLines::get_Scale(IAScale** pVal) { return m_state.scale.copyTo(pVal); }
+HRESULT TimeLines::put_Scale(IAScale* newVal) { return replaceOption(m_state.scale, newVal); }
+HRESULT TimeLines::get_Markers(IAMarkers** pVal) { return m_state.markers.copyTo(pVal); }
+HRESULT TimeLines::put_Markers(IAMarkers* newVal) { return replaceOption(m_state.markers, newVal); }
+
+HRESULT TimeLines::get_CursorColor(OLE_COLOR* pVal) { return getValue(m_state.cursorColor, pVal); }
+HRESULT TimeLines::put_CursorColor(OLE_COLOR newVal)
+{
+    m_state.cursorColor = newVal;
+    invalidate();
+    return S_OK;
+}
+
+HRESULT TimeLines::get_SelCursorColor(OLE_COLOR* pVal) { return getValue(m_state.selCursorColor, pVal); }
+HRESULT TimeLines::put_SelCursorColor(OLE_COLOR newVal)
+{
+    m_state.selCursorColor = newVal;
+    invalidate();
+    return S_OK;
+}
+
+HRESULT TimeLines::get_CursorStyle(CursorStyle* pVal) { return getValue(m_state.cursorStyle, pVal); }
+HRESULT TimeLines::put_CursorStyle(CursorStyle newVal)
+{
+    m_state.cursorStyle = newVal;
+    invalidate();
+    return S_OK;
+}
+
+HRESULT TimeLines::get_BackColor(OLE_COLOR* pVal) { return getValue(m_state.backColor, pVal); }
+HRESULT TimeLines::put_BackColor(OLE_COLOR newVal)
+{
+    m_state.backColor = newVal;
+    invalidate();
+    return S_OK;
+}
+
+HRESULT TimeLines::get_MarkerColor(OLE_COLOR* pVal) { return getValue(m_state.markerColor, pVal); }
+HRESULT TimeLines::put_MarkerColor(OLE_COLOR newVal)
+{
+    m_state.markerColor = newVal;
+    refresh();
+    return S_OK;
+}
+
+HRESULT TimeLines::BeginMoveCursor()
+{
+    if (!m_state.moveCursorMode) {
+        m_state.moveCursorMode = true;
+        BeginUpdate();
+    }
+    return S_OK;
+}
+
+HRESULT TimeLines::EndMoveCursor()
+{
+    if (m_state.moveCursorMode) {
+        m_state.moveCursorMode = false;
+        EndUpdate();
+    }
+    return S_OK;
+}
+
+HRESULT TimeLines::GetMoveCursorPos(LONG* pVal) { return getValue(m_state.moveCursorPos, pVal); }
+
+HRESULT TimeLines::get_CursorType(CursorType* pVal) { return getValue(m_state.cursorType, pVal); }
+HRESULT TimeLines::put_CursorType(CursorType newVal)
+{
+    m_state.cursorType = newVal;
+    invalidate();
+    return S_OK;
+}
+
+HRESULT TimeLines::get_RecalcFramerate(double* pVal) { return getValue(m_state.recalcFramerate, pVal); }
+HRESULT TimeLines::put_RecalcFramerate(double newVal)
+{
+    // NaN would make every later conversion undefined; rates beyond the LONG
+    // range would overflow the integer rates below.
+    if (std::isnan(newVal))
+        return S_OK;
+    newVal = std::clamp(newVal, 0.01, static_cast<double>(std::numeric_limits<LONG>::max()));
+    const auto oldRate = static_cast<LONG>(m_state.recalcFramerate);
+    const auto newRate = static_cast<LONG>(newVal);
+    // Below one frame per second the integer rate is 0: the ratio is then
+    // undefined (or would wipe every source length), so lengths are kept.
+    if (oldRate != newRate && oldRate > 0 && newRate > 0)
+        forEachSelection(m_state.lines, [&](model::Selection& selection) { selection.rescaleSamples(oldRate, newRate); });
+    m_state.recalcFramerate = newVal;
+    refresh();
+    return S_OK;
+}
+
+HRESULT TimeLines::get_Chamfer(LONG* pVal) { return getValue(m_state.chamfer, pVal); }
+HRESULT TimeLines::put_Chamfer(LONG newVal)
+{
+    if (newVal > m_state.lineHeight / 2)
+        return S_OK;
+    m_state.chamfer = newVal;
+    refresh();
+    return S_OK;
+}
+
+HRESULT TimeLines::get_Superposition(VARIANT_BOOL* pVal)
+{
+    return getValue(m_state.superposition ? VARIANT_TRUE : VARIANT_FALSE, pVal);
+}
+HRESULT TimeLines::put_Superposition(VARIANT_BOOL newVal)
+{
+    m_state.superposition = newVal == VARIANT_TRUE;
+    return S_OK;
+}
+
+HRESULT TimeLines::get_Gradient(VARIANT_BOOL* pVal) { return getValue(m_state.gradient, pVal); }
+HRESULT TimeLines::put_Gradient(VARIANT_BOOL newVal)
+{
+    m_state.gradient = newVal;
+    refresh();
+    return S_OK;
+}
+
+HRESULT TimeLines::get_NumberPosition(ModeDraw* pVal) { return getValue(m_state.numberPosition, pVal); }
+HRESULT TimeLines::put_NumberPosition(ModeDraw newVal)
+{
+    m_state.numberPosition = newVal;
+    refresh();
+    return S_OK;
+}
+
+HRESULT TimeLines::get_Envelope(VARIANT_BOOL* pVal) { return getValue(m_state.envelope, pVal); }
+HRESULT TimeLines::put_Envelope(VARIANT_BOOL newVal)
+{
+    m_state.envelope = newVal;
+    refresh();
+    return S_OK;
+}
+
+HRESULT TimeLines::get_EnvelopeTickColor(OLE_COLOR* pVal) { return getValue(m_state.envelopeTickColor, pVal); }
+HRESULT TimeLines::put_EnvelopeTickColor(OLE_COLOR newVal)
+{
+    m_state.envelopeTickColor = newVal;
+    {
+        RefreshBatch batch(*this);  // one frame for the whole change
+        forEachSelection(m_state.lines, [&](model::Selection& selection) { selection.put_TickColor(newVal); });
+        markLinesWithSelectionsDirty();
+    }
+    refresh();
+    return S_OK;
+}
+
+HRESULT TimeLines::get_EnvelopeColor(OLE_COLOR* pVal) { return getValue(m_state.envelopeColor, pVal); }
+HRESULT TimeLines::put_EnvelopeColor(OLE_COLOR newVal)
+{
+    m_state.envelopeColor = newVal;
+    {
+        RefreshBatch batch(*this);
+        forEachSelection(m_state.lines, [&](model::Selection& selection) { selection.put_EnvelopeColor(newVal); });
+        markLinesWithSelectionsDirty();
+    }
+    refresh();
+    return S_OK;
+}
+
+HRESULT TimeLines::get_Caption(BSTR* pVal) { return copyOut(m_state.caption, pVal); }
+HRESULT TimeLines::put_Caption(BSTR newVal)
+{
+    m_state.caption = fromBstr(newVal);
+    refresh();
+    return S_OK;
+}
+
+HRESULT TimeLines::get_EnvelopeType(SHORT* pVal) { return getValue(m_state.envelopeType, pVal); }
+HRESULT TimeLines::put_EnvelopeType(SHORT newVal)
+{
+    m_state.envelopeType = newVal;
+    {
+        RefreshBatch batch(*this);
+        forEachSelection(m_state.lines, [&](model::Selection& selection) { selection.setEnvelopeType(newVal); });
+        markLinesWithSelectionsDirty();
+    }
+    refresh();
+    return S_OK;
+}
+
+HRESULT TimeLines::get_LineType(SHORT* pVal) { return getValue(m_state.lineType, pVal); }
+HRESULT TimeLines::put_LineType(SHORT newVal)
+{
+    m_state.lineType = newVal;
+    markLinesWithSelectionsDirty();
+    refresh();
+    return S_OK;
+}
+
+HRESULT TimeLines::GetLengthHeader(LONG* pVal) { return getValue(m_state.headerLen + 4, pVal); }
+
+HRESULT TimeLines::GetHeightScale(LONG* pVal)
+{
+    if (!pVal)
+        return E_POINTER;
+    *pVal = 0;
+    if (auto* scale = nuv::com::implementationOf<model::Scale>(m_state.scale.get()))
+        *pVal = scale->state().visible != VARIANT_FALSE ? scale->height() : 0;
+    return S_OK;
+}
+
+HRESULT TimeLines::get_Percent(LONG* pVal) { return getValue(m_state.percent.load(), pVal); }
+
+HRESULT TimeLines::get_ResizeLine(VARIANT_BOOL* pVal) { return getValue(m_state.resizeLine, pVal); }
+HRESULT TimeLines::put_ResizeLine(VARIANT_BOOL newVal)
+{
+    m_state.resizeLine = newVal;
+    refresh();
+    return S_OK;
+}
+
+HRESULT TimeLines::get_FixedLines(SHORT* pVal) { return getValue(m_state.fixedLines, pVal); }
+HRESULT TimeLines::put_FixedLines(SHORT newVal)
+{
+    m_state.fixedLines = newVal;
+    markAllLinesDirty();
+    refresh();
+    return S_OK;
+}
+
+HRESULT TimeLines::get_ScrollVisible(VARIANT_BOOL* pVal) { return getValue(m_state.scrollVisible, pVal); }
+HRESULT TimeLines::put_ScrollVisible(VARIANT_BOOL newVal)
+{
+    m_state.scrollVisible = newVal;
+    refresh();
+    return S_OK;
+}
+
+HRESULT TimeLines::get_HighlightColor(OLE_COLOR* pVal) { return getValue(m_state.highlightColor, pVal); }
+HRESULT TimeLines::put_HighlightColor(OLE_COLOR newVal)
+{
+    m_state.highlightColor = newVal;
+    invalidate();
+    return S_OK;
+}
+
+HRESULT TimeLines::get_ShadowColor(OLE_COLOR* pVal) { return getValue(m_state.shadowColor, pVal); }
+HRESULT TimeLines::put_ShadowColor(OLE_COLOR newVal)
+{
+    m_state.shadowColor = newVal;
+    invalidate();
+    return S_OK;
+}
+
+HRESULT TimeLines::get_LevelTick(VARIANT_BOOL* pVal) { return getValue(m_state.levelTick, pVal); }
+HRESULT TimeLines::put_LevelTick(VARIANT_BOOL newVal)
+{
+    m_state.levelTick = newVal;
+    refresh();
+    return S_OK;
+}
+
+HRESULT TimeLines::SetAdditionalParam(BSTR ParamName, VARIANT ParamValue)
+{
+    LONG value = 0;
+    if (equalKey(ParamName, u"CtrlKeyEnabled")) {
+        if (additionalParamValue(ParamValue, &value))
+            m_state.ctrlKeyEnabled = static_cast<SHORT>(value & 0xFFFF) == -1;
+    } else if (equalKey(ParamName, u"EndMarkerPos")) {
+        if (additionalParamValue(ParamValue, &value)) {
+            m_state.endMarkerPos = value < 1 ? -1 : value;
+            refresh();
+        }
+    }
+    return S_OK;
+}
+
+HRESULT TimeLines::GetAdditionalParam(BSTR, VARIANT*) { return S_OK; }
+
+// ---- in-place activation and window messages ----
+
+HRESULT TimeLines::SetSite(WindowSite* site)
+{
+    {
+        std::lock_guard lock(m_paintLock);
+        m_site = site;
+        m_snapshot.reset();
+        m_state.surfacesStale = true;
+    }
+    m_events.setSite(site);
+    return S_OK;
+}
+
+HRESULT TimeLines::GetSite(WindowSite** site) { return getValue(m_site.load(), site); }
+
+HRESULT TimeLines::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    LRESULT answer = 0;
+    switch (message) {
+    case WM_PAINT:
+        onDraw();
+        break;
+    case WM_ERASEBKGND:
+        answer = 1;  // handled: the frame covers the whole client area
+        break;
+    case WM_SIZE:
+        markAllLinesDirty();
+        m_state.surfacesStale = true;
+        refresh();
+        break;
+    case WM_KEYDOWN:
+        if (wParam == static_cast<WPARAM>(VK_CONTROL))
+            m_state.copyModifier = m_state.ctrlKeyEnabled ? true : m_state.copyModifier;
+        else if (wParam == static_cast<WPARAM>(VK_SHIFT))
+            m_state.multiSelectModifier = true;
+        m_events.fireKeyDown(static_cast<BYTE>(wParam & 0xFF));
+        break;
+    case WM_KEYUP:
+        if (wParam == static_cast<WPARAM>(VK_CONTROL))
+            m_state.copyModifier = false;
+        else if (wParam == static_cast<WPARAM>(VK_SHIFT))
+            m_state.multiSelectModifier = false;
+        m_events.fireKeyUp(static_cast<BYTE>(wParam & 0xFF));
+        break;
+    default:
+        break;
+    }
+    if (result)
+        *result = answer;
+    return S_OK;
+}
+
+}  // namespace nuv::control

@@ -1,0 +1,299 @@
+// The paint pipeline's entry points: Refresh and invalidate, the frozen
+// picture of BeginUpdate/EndUpdate, the header width, the frame handed to the
+// site, and the progress machinery that brackets background wave building.
+#include "control/TimeLines.h"
+
+#include "control/TimeLinesEvents.h"
+#include "model/Line.h"
+#include "model/Selection.h"
+#include "render/FrameBuffer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+
+namespace nuv::control {
+namespace {
+
+// Pixel width of text in the caption font.  No text layout exists yet, so
+// every character advances by the same estimate of an average glyph:
+// 11/20 of the font's pixel height, at least one pixel.
+LONG estimateTextWidth(const std::u16string& text, HFONT font)
+{
+    LOGFONTW logFont{};
+    LONG height = 9;
+    if (font && GetObjectW(font, sizeof(logFont), &logFont) > 0 && logFont.lfHeight != 0)
+        height = std::abs(logFont.lfHeight);
+    const LONG advance = std::max<LONG>((height * 11 + 10) / 20, 1);
+    return static_cast<LONG>(text.size()) * advance;
+}
+
+}  // namespace
+
+BorderStyle TimeLines::headerBoxStyle() const
+{
+    switch (m_state.borderStyle) {
+    case bsSingle: return bsSingle;
+    case bsRaised: return bsLowered;
+    default: return bsRaised;  // bsNone, bsLowered and values outside the enumeration
+    }
+}
+
+BorderStyle TimeLines::bodyBoxStyle() const
+{
+    switch (m_state.borderStyle) {
+    case bsSingle: return bsNone;
+    case bsRaised: return bsRaised;
+    default: return bsLowered;
+    }
+}
+
+// ---- Refresh and invalidate ----
+
+void TimeLines::refresh()
+{
+    WindowSite* site = m_site;
+    if (!site || m_state.paintDisabled || m_refreshBatch > 0)
+        return;
+    if (!site->isInPlaceActive()) {
+        site->invalidate();
+        return;
+    }
+    std::lock_guard lock(m_paintLock);
+    if (!m_state.moveCursorMode && m_snapshot) {
+        // Frozen: the saved picture stays on screen.  The drag feedback
+        // composed over it arrives with the drag-and-drop subsystem.
+        return;
+    }
+    if (!m_frame)
+        m_frame = std::make_unique<render::FrameBuffer>();
+    renderFrame(*m_frame);
+    presentFrame(*m_frame);
+}
+
+void TimeLines::invalidate()
+{
+    WindowSite* site = m_site;
+    if (site && !m_state.paintDisabled)
+        site->invalidate();
+}
+
+void TimeLines::onDraw()
+{
+    WindowSite* site = m_site;
+    if (!site || m_state.paintDisabled || !site->isInPlaceActive())
+        return;
+    {
+        std::lock_guard lock(m_paintLock);
+        if (m_snapshot && !m_state.moveCursorMode) {
+            presentFrame(*m_snapshot);
+            return;
+        }
+    }
+    refresh();
+}
+
+void TimeLines::presentFrame(const render::FrameBuffer& frame)
+{
+    if (WindowSite* site = m_site)
+        site->present(frame.view());
+}
+
+void TimeLines::renderFrame(render::FrameBuffer& frame)
+{
+    std::lock_guard lock(m_paintLock);
+    WindowSite* site = m_site;
+    if (!site || m_state.paintDisabled)
+        return;
+    const SIZE size = site->clientSize();
+    if (frame.width() != size.cx || frame.height() != size.cy)
+        frame.resize(size.cx, size.cy);
+
+    if (!m_state.captionFont) {
+        // The default caption font, created once at the first frame.
+        LOGFONTW logFont{};
+        logFont.lfHeight = -MulDiv(7, kDpi, 72);
+        logFont.lfWeight = 400;
+        std::char_traits<char16_t>::copy(logFont.lfFaceName, u"Small Fonts", 12);
+        m_state.captionFont = CreateFontIndirectW(&logFont);
+        m_state.ownsCaptionFont = m_state.captionFont != nullptr;
+        if (m_state.captionFont)
+            m_sinks->notifyPropertyChanged(6);  // CaptionFont
+    }
+
+    // The layers of the frame are drawn by the rendering subsystem; until it
+    // lands a frame is the background of the whole client area.
+    frame.fill(render::argbFromOleColor(m_state.backColor));
+}
+
+// ---- freezing ----
+
+void TimeLines::beginUpdate()
+{
+    WindowSite* site = m_site;
+    if (!site)
+        return;
+    std::lock_guard lock(m_paintLock);
+    if (++m_state.updateCounter != 1)
+        return;
+    // The snapshot is what the window shows now: the last frame presented,
+    // or a fresh rendering when there is none of the current size.
+    const SIZE size = site->clientSize();
+    m_snapshot = std::make_unique<render::FrameBuffer>();
+    if (m_frame && m_frame->width() == size.cx && m_frame->height() == size.cy)
+        *m_snapshot = *m_frame;
+    else
+        renderFrame(*m_snapshot);
+}
+
+void TimeLines::endUpdate()
+{
+    if (!m_site)
+        return;
+    {
+        std::lock_guard lock(m_paintLock);
+        if (--m_state.updateCounter != 0)
+            return;
+        m_snapshot.reset();
+    }
+    refresh();
+}
+
+HRESULT TimeLines::BeginUpdate()
+{
+    beginUpdate();
+    return S_OK;
+}
+
+HRESULT TimeLines::EndUpdate()
+{
+    endUpdate();
+    return S_OK;
+}
+
+// ---- header width ----
+
+void TimeLines::recalcHeaderWidth()
+{
+    WindowSite* site = m_site;
+    if (!site || !site->isInPlaceActive() || !m_state.captionFont) {
+        m_state.headerLen = 62;
+        return;
+    }
+    LONG widest = 43;
+    for (const ComPtr<model::Line>& line : m_state.lines) {
+        if (!line)
+            continue;
+        BSTR caption = nullptr;
+        if (SUCCEEDED(line->get_Caption(&caption))) {
+            widest = std::max(widest, estimateTextWidth(std::u16string(caption ? caption : u"", SysStringLen(caption)),
+                                                         m_state.captionFont));
+            SysFreeString(caption);
+        }
+    }
+    const LONG headerLen = widest + 19 + (m_state.levelTick != VARIANT_FALSE ? 10 : 0);
+    if (headerLen != m_state.headerLen)
+        markAllLinesDirty();  // the body origin moved
+    m_state.headerLen = headerLen;
+    refresh();
+}
+
+// ---- progress machinery ----
+
+void TimeLines::startDrawing()
+{
+    {
+        std::lock_guard lock(m_jobsMutex);
+        if (++m_drawingJobs != 1)
+            return;
+        if (!m_progressTarget) {
+            m_progressTarget = std::make_shared<ProgressTarget>();
+            m_progressTarget->control = this;
+        }
+        m_progressThread = std::jthread([this](std::stop_token stop) { progressLoop(stop); });
+    }
+    m_state.lineCacheEnabled = false;
+    refresh();
+    m_events.fireStartDrawing();
+}
+
+void TimeLines::endDrawing()
+{
+    std::jthread finished;
+    {
+        std::lock_guard lock(m_jobsMutex);
+        if (m_drawingJobs <= 0)
+            return;  // unbalanced: no job to end
+        if (--m_drawingJobs != 0)
+            return;
+        finished = std::move(m_progressThread);
+    }
+    if (finished.joinable()) {
+        finished.request_stop();
+        finished.join();
+    }
+    if (!m_closing) {
+        m_state.percent = 100;
+        refresh();
+        m_state.lineCacheEnabled = true;
+    }
+    m_events.fireEndDrawing();
+}
+
+void TimeLines::updatePercent()
+{
+    int64_t sum = 0;
+    int64_t known = 0;
+    for (const ComPtr<model::Line>& line : m_state.lines) {
+        if (!line)
+            continue;
+        for (const ComPtr<model::Selection>& selection : line->selections()) {
+            if (!selection)
+                continue;
+            const LONG progress = selection->state().peakPercent.load();
+            if (progress != -1) {
+                sum += progress;
+                ++known;
+            }
+        }
+    }
+    m_state.percent = known ? static_cast<LONG>(sum / known) : 100;
+}
+
+// The lines and selections belong to the UI thread, so the thread only
+// keeps time: every 50 ms it hands one tick to the UI thread (never more than
+// one queued), which recomputes Percent and refreshes there.  Without a site
+// nothing is drawn and Percent is recomputed by the tick on the next one.
+void TimeLines::progressLoop(std::stop_token stop)
+{
+    std::mutex mutex;
+    std::condition_variable_any wake;
+    std::shared_ptr<ProgressTarget> target = m_progressTarget;
+    std::unique_lock lock(mutex);
+    while (!stop.stop_requested()) {
+        if (wake.wait_for(lock, stop, std::chrono::milliseconds(50), [] { return false; }))
+            break;
+        if (stop.stop_requested())
+            break;
+        WindowSite* site = m_site;
+        if (!site || m_progressTickQueued.exchange(true))
+            continue;
+        site->postToUiThread([target] {
+            std::lock_guard guard(target->mutex);
+            if (target->control)
+                target->control->progressTick();
+        });
+    }
+}
+
+void TimeLines::progressTick()
+{
+    m_progressTickQueued = false;
+    if (m_drawingJobs == 0 || m_state.paintDisabled)
+        return;
+    updatePercent();
+    refresh();
+}
+
+}  // namespace nuv::control
