@@ -1,0 +1,41 @@
+// Makes sure the model classes can be created through the class table, as
+// the component server registers them, for suites that run without it.
+#pragma once
+
+#include "model/ItemColors.h"
+#include "model/Line.h"
+#include "model/Selection.h"
+#include "platform/com/ClassTable.h"
+
+
+namespace nuv::test {
+
+inline void registerModelClasses()
+{
+    auto& table = nuv::com::ClassTable::instance();
+    if (!table.isRegistered(CLSID_CASelection))
+        table.registerClass(CLSID_CASelection, &model::Selection::CreateInstance);
+    if (!table.isRegistered(CLSID_CATimeLine))
+        table.registerClass(CLSID_CATimeLine, &model::Line::CreateInstance);
+    if (!table.isRegistered(CLSID_CAItemColors))
+        table.registerClass(CLSID_CAItemColors, &model::ItemColors::CreateInstance);
+}
+
+// Sets the button-face system colour for the scope of a test and restores it.
+class ScopedButtonFace {
+public:
+    explicit ScopedButtonFace(COLORREF face) : m_saved(GetSysColor(COLOR_BTNFACE)) { set(face); }
+    ~ScopedButtonFace() { set(m_saved); }
+    ScopedButtonFace(const ScopedButtonFace&) = delete;
+    ScopedButtonFace& operator=(const ScopedButtonFace&) = delete;
+
+private:
+    static void set(COLORREF color)
+    {
+        const INT index = COLOR_BTNFACE;
+        SetSysColors(1, &index, &color);
+    }
+    COLORREF m_saved;
+};
+
+}  // namespace nuv::test
