@@ -34,6 +34,7 @@
 
 namespace nuv::model {
 class Line;
+class Selection;
 }
 namespace nuv::render {
 class FrameBuffer;
@@ -373,6 +374,31 @@ public:
     // lines region, moving as little as possible.  Nothing without a
     // vertical bar; true when the position changed.
     bool scrollIntoView(const RECT& lineRect);
+
+    // ---- lines collection (TimeLinesCollection.cpp) ----
+    // The line at index (no reference added), or null outside the list.
+    model::Line* lineAt(LONG index) const;
+    // Creates a line through the class table, appends and adopts it (Index,
+    // owner, Height = LineHeight), then renumbers.  Null when the class could
+    // not be created; an unattached line when the list could not grow.  The
+    // caller receives the creation's reference.
+    ComPtr<model::Line> createLine();
+    // Each line's Index becomes its position; each selection's index and line index follow.
+    void renumber();
+    // Moves the very selection object at (oldLine, oldSelection) into newLine
+    // at newSelection, under the paint lock and inside BeginUpdate/EndUpdate.
+    // Returns the moved selection, or null when the indices name no lines or
+    // no selection (then nothing happens).
+    ComPtr<model::Selection> moveSelection(LONG oldLine, LONG oldSelection, LONG newLine, LONG newSelection);
+
+    // ---- multi-selection: a group flag per selection plus an anchor ----
+    // Clears every selection's flag and the anchor.
+    void clearGroup();
+    void addToGroup(model::Selection* selection);
+    bool isGrouped(const model::Selection* selection) const;
+    void setGroupAnchor(LONG lineIndex, LONG selectionIndex);
+    // The anchor selection, or null when there is none (or its indices name nothing).
+    model::Selection* groupAnchor() const;
 
 private:
     ~TimeLines() override;

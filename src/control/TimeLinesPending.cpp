@@ -5,21 +5,6 @@
 
 namespace nuv::control {
 
-// ---- lines collection (moves to TimeLinesCollection.cpp) ----
-HRESULT TimeLines::get_Item(LONG, IATimeLine**) { return E_NOTIMPL; }
-HRESULT TimeLines::Add(IATimeLine**) { return E_NOTIMPL; }
-HRESULT TimeLines::get_Count(LONG*) { return E_NOTIMPL; }
-HRESULT TimeLines::Delete(LONG) { return E_NOTIMPL; }
-HRESULT TimeLines::get_SelectedIndex(LONG*) { return E_NOTIMPL; }
-HRESULT TimeLines::put_SelectedIndex(LONG) { return E_NOTIMPL; }
-HRESULT TimeLines::DeleteAll() { return E_NOTIMPL; }
-HRESULT TimeLines::AlignPosition(Align) { return E_NOTIMPL; }
-HRESULT TimeLines::Insert(LONG, IATimeLine**) { return E_NOTIMPL; }
-HRESULT TimeLines::DuplicateSelection(LONG, IASelection**, IATimeLine**, IASelection**) { return E_NOTIMPL; }
-HRESULT TimeLines::MoveLine(LONG, LONG) { return E_NOTIMPL; }
-HRESULT TimeLines::MoveSelection(LONG, LONG, LONG, LONG) { return E_NOTIMPL; }
-HRESULT TimeLines::MakeVisible(LONG) { return E_NOTIMPL; }
-
 // ---- move cursor drawing over the frozen picture (rendering) ----
 HRESULT TimeLines::DrawMoveCursor(LONG) { return E_NOTIMPL; }
 
