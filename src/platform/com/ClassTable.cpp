@@ -8,8 +8,9 @@ namespace nuv::com {
 
 ClassTable& ClassTable::instance()
 {
-    static ClassTable table;
-    return table;
+    // Never destroyed: objects released during static destruction may still create others.
+    static ClassTable* table = new ClassTable;
+    return *table;
 }
 
 void ClassTable::registerClass(REFCLSID clsid, ClassFactoryFn factory)
