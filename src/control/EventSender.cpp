@@ -1,5 +1,7 @@
 #include "control/EventSender.h"
 
+#include "platform/com/ErrorInfo.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -79,13 +81,6 @@ struct QueuedEvent {
     }
 };
 
-// Makes a failing sink's exception record the thread's error information.
-void setSinkErrorInfo(const EXCEPINFO& info, HRESULT hr)
-{
-    (void)info;
-    (void)hr;
-}
-
 void freeExcepInfo(EXCEPINFO& info)
 {
     SysFreeString(info.bstrSource);
@@ -135,7 +130,7 @@ void EventSender::deliver(DISPID id, std::vector<VARIANT>& args)
                                         &excepInfo, &argErr);
         VariantClear(&result);
         if (FAILED(hr)) {
-            setSinkErrorInfo(excepInfo, hr);
+            nuv::com::setErrorInfoFromExcepInfo(excepInfo, hr);
             freeExcepInfo(excepInfo);
             return;  // later sinks do not receive this event
         }

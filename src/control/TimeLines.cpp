@@ -130,7 +130,7 @@ HRESULT TimeLines::CreateInstance(REFIID riid, void** ppv)
         return E_POINTER;
     *ppv = nullptr;
     ComPtr<TimeLines> control = create();
-    if (!control)
+    if (!control || !control->m_sinks->valid())
         return E_OUTOFMEMORY;
     control->initWorkingDir();
     // Every member assumes the four option objects exist, so a control that

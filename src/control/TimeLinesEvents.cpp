@@ -180,10 +180,7 @@ HRESULT ConnectionSlots::EnumConnections(IEnumConnections** ppEnum)
 
 std::vector<ComPtr<IDispatch>> EventSinks::sinksSnapshot()
 {
-    std::vector<ComPtr<IDispatch>> sinks;
-    for (const auto& sink : m_events.snapshot())
-        sinks.push_back(ComPtr<IDispatch>(static_cast<IDispatch*>(sink.get())));
-    return sinks;
+    return m_events ? m_events->sinksSnapshot() : std::vector<ComPtr<IDispatch>>{};
 }
 
 void EventSinks::notifyPropertyChanged(DISPID id)
@@ -197,13 +194,13 @@ HRESULT EventSinks::find(REFIID riid, IConnectionPoint** point)
     if (!point)
         return E_POINTER;
     *point = nullptr;
-    ConnectionSlots* slots = riid == DIID__IATimeLinesEvents ? &m_events
-                             : riid == IID_IPropertyNotifySink ? &m_propertyNotify
-                                                                : nullptr;
-    if (!slots)
+    IConnectionPoint* found = riid == DIID__IATimeLinesEvents ? static_cast<IConnectionPoint*>(m_events.get())
+                              : riid == IID_IPropertyNotifySink ? &m_propertyNotify
+                                                                 : nullptr;
+    if (!found)
         return CONNECT_E_NOCONNECTION;
-    slots->AddRef();
-    *point = slots;
+    found->AddRef();
+    *point = found;
     return S_OK;
 }
 
@@ -213,7 +210,7 @@ HRESULT EventSinks::enumerate(IEnumConnectionPoints** points)
         return E_POINTER;
     *points = nullptr;
     using Enum = SnapshotEnum<IEnumConnectionPoints, IConnectionPoint*, ComPtr<IConnectionPoint>>;
-    auto e = Enum::create(std::vector<ComPtr<IConnectionPoint>>{ComPtr<IConnectionPoint>(&m_events),
+    auto e = Enum::create(std::vector<ComPtr<IConnectionPoint>>{ComPtr<IConnectionPoint>(m_events.get()),
                                                                 ComPtr<IConnectionPoint>(&m_propertyNotify)});
     if (!e)
         return E_OUTOFMEMORY;
@@ -223,7 +220,10 @@ HRESULT EventSinks::enumerate(IEnumConnectionPoints** points)
 
 void EventSinks::close()
 {
-    m_events.clear();
+    if (m_events) {
+        m_events->detachContainer();
+        m_events->unadviseAll();
+    }
     m_propertyNotify.clear();
 }
 

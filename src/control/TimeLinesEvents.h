@@ -1,10 +1,10 @@
 // The control's two connection points: _IATimeLinesEvents (the event sinks
-// of EventSender) and IPropertyNotifySink (property-change notifications).
-// They are parts of the control: their reference counts are the control's,
-// so a host holding a point keeps the control alive.
+// of EventSender, a component-layer connection point) and IPropertyNotifySink
+// (property-change notifications, whose sinks are not dispatch objects).
 #pragma once
 
 #include "control/EventSender.h"
+#include "platform/com/ConnectionPoint.h"
 
 #include <nuv/ComPtr.h>
 
@@ -13,8 +13,9 @@
 
 namespace nuv::control {
 
-// One outgoing interface: the sinks in connection order, with the empty
-// slots that Unadvise leaves (a cookie is the slot's position + 1).
+// The property-change point: sinks in connection order, with the empty slots
+// that Unadvise leaves (a cookie is the slot's position + 1).  It is a part of
+// the control: its reference count is the control's.
 class ConnectionSlots final : public IConnectionPoint {
 public:
     ConnectionSlots(IConnectionPointContainer* container, const IID& iid) : m_container(container), m_iid(iid) {}
@@ -43,9 +44,12 @@ private:
 class EventSinks final : public SinkList {
 public:
     explicit EventSinks(IConnectionPointContainer* container)
-        : m_events(container, DIID__IATimeLinesEvents), m_propertyNotify(container, IID_IPropertyNotifySink)
+        : m_events(nuv::com::ConnectionPoint::create(container, DIID__IATimeLinesEvents)),
+          m_propertyNotify(container, IID_IPropertyNotifySink)
     {
     }
+    // False when the event point could not be allocated.
+    bool valid() const { return static_cast<bool>(m_events); }
 
     std::vector<ComPtr<IDispatch>> sinksSnapshot() override;
     // Tells the property-change sinks that the property with this id changed.
@@ -56,7 +60,7 @@ public:
     void close();
 
 private:
-    ConnectionSlots m_events;
+    ComPtr<nuv::com::ConnectionPoint> m_events;
     ConnectionSlots m_propertyNotify;
 };
 

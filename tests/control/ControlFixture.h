@@ -1,0 +1,91 @@
+// A control created the way a host creates it, with its concrete object at
+// hand for the checks that need internal state.
+#pragma once
+
+#include "control/TimeLines.h"
+#include "model/Line.h"
+#include "platform/site/HeadlessSite.h"
+
+#include <gtest/gtest.h>
+
+namespace nuv::test {
+
+inline ComPtr<IATimeLines> createControl()
+{
+    ComPtr<IATimeLines> control;
+    EXPECT_EQ(CoCreateInstance(CLSID_CATimeLines, nullptr, CLSCTX_INPROC_SERVER, IID_IATimeLines, control.putVoid()),
+              S_OK);
+    return control;
+}
+
+inline control::TimeLines& concrete(const ComPtr<IATimeLines>& control)
+{
+    auto* object = nuv::com::implementationOf<control::TimeLines>(control.get());
+    EXPECT_NE(object, nullptr);
+    return *object;
+}
+
+inline INuvInPlaceControl* inPlace(const ComPtr<IATimeLines>& control)
+{
+    return static_cast<INuvInPlaceControl*>(&concrete(control));
+}
+
+// Appends a line to the control as the collection does, without going
+// through Add, so that these tests do not depend on the collection members.
+inline ComPtr<IATimeLine> adoptLine(control::TimeLines& control)
+{
+    ComPtr<IATimeLine> line;
+    EXPECT_EQ(CoCreateInstance(CLSID_CATimeLine, nullptr, CLSCTX_INPROC_SERVER, IID_IATimeLine, line.putVoid()), S_OK);
+    auto* impl = nuv::com::implementationOf<model::Line>(line.get());
+    if (!impl)
+        return nullptr;
+    auto& lines = control.state().lines;
+    lines.push_back(ComPtr<model::Line>(impl));
+    impl->setIndex(static_cast<LONG>(lines.size() - 1));
+    impl->attach(&control);
+    line->put_Height(control.state().lineHeight);
+    return line;
+}
+
+class ControlTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        control = createControl();
+        ASSERT_TRUE(control);
+        timeLines = &concrete(control);
+    }
+    void TearDown() override
+    {
+        if (control)
+            inPlace(control)->SetSite(nullptr);
+        control = nullptr;
+    }
+
+    // Puts the control on a site (active by default).
+    HeadlessSite& activate(bool active = true)
+    {
+        site = std::make_unique<HeadlessSite>(SIZE{200, 100}, active);
+        inPlace(control)->SetSite(site.get());
+        return *site;
+    }
+
+    ComPtr<IATimeLine> addLine()
+    {
+        return adoptLine(*timeLines);
+    }
+
+    ComPtr<IASelection> addSelection(IATimeLine* line)
+    {
+        ComPtr<IASelection> selection;
+        EXPECT_EQ(line->AddSelection(selection.put()), S_OK);
+        return selection;
+    }
+
+    // Declared first so that the site outlives the control.
+    std::unique_ptr<HeadlessSite> site;
+    ComPtr<IATimeLines> control;
+    control::TimeLines* timeLines = nullptr;
+};
+
+}  // namespace nuv::test

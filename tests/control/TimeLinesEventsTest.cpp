@@ -1,0 +1,268 @@
+#include "ControlFixture.h"
+#include "RecordingSink.h"
+
+#include <thread>
+
+using namespace nuv;
+using nuv::test::ControlTest;
+using nuv::test::RecordingSink;
+
+namespace {
+
+class EventsTest : public ControlTest {
+protected:
+    // Connects a new recording sink; the test owns one reference, the control another.
+    RecordingSink* connect()
+    {
+        auto container = control.as<IConnectionPointContainer>();
+        EXPECT_TRUE(container);
+        ComPtr<IConnectionPoint> point;
+        EXPECT_EQ(container->FindConnectionPoint(DIID__IATimeLinesEvents, point.put()), S_OK);
+        RecordingSink* sink = RecordingSink::make();
+        DWORD cookie = 0;
+        EXPECT_EQ(point->Advise(sink, &cookie), S_OK);
+        sinks.push_back(ComPtr<IDispatch>::adopt(sink));
+        cookies.push_back(cookie);
+        return sink;
+    }
+    void disconnect(size_t which)
+    {
+        ComPtr<IConnectionPoint> point;
+        control.as<IConnectionPointContainer>()->FindConnectionPoint(DIID__IATimeLinesEvents, point.put());
+        EXPECT_EQ(point->Unadvise(cookies[which]), S_OK);
+    }
+    control::EventSender& events() { return timeLines->events(); }
+
+    void TearDown() override
+    {
+        // Handlers capture the test's locals; the release fires EndDrawing after them.
+        for (auto& sink : sinks)
+            static_cast<RecordingSink*>(sink.get())->onEvent = nullptr;
+        ControlTest::TearDown();
+    }
+
+    std::vector<ComPtr<IDispatch>> sinks;
+    std::vector<DWORD> cookies;
+};
+
+}  // namespace
+
+TEST_F(EventsTest, ArgumentsArriveTypedInCallOrderAsMethodCalls)
+{
+    RecordingSink* sink = connect();
+    auto line = addLine();
+    auto selection = addSelection(line.get());
+    sink->events.clear();
+
+    events().fireItemChange(1, 2, 300, 400);
+    events().fireMouseDown(-5, 7);
+    events().fireKeyUp(0x41);
+    events().fireStartSelDrag(line.get(), selection.get());
+    events().firePosChange();
+
+    ASSERT_EQ(sink->events.size(), 5u);
+    const auto& change = sink->events[0];
+    EXPECT_EQ(change.id, DISPID_ItemChange);
+    EXPECT_EQ(change.flags, DISPATCH_METHOD);
+    EXPECT_TRUE(change.nullInterfaceId);
+    EXPECT_EQ(change.locale, LOCALE_USER_DEFAULT);
+    ASSERT_EQ(change.args.size(), 4u);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(change.args[i].vt, VT_I4);
+    EXPECT_EQ(change.args[0].value, 1);
+    EXPECT_EQ(change.args[1].value, 2);
+    EXPECT_EQ(change.args[2].value, 300);
+    EXPECT_EQ(change.args[3].value, 400);
+
+    const auto& down = sink->events[1];
+    ASSERT_EQ(down.args.size(), 2u);
+    EXPECT_EQ(down.args[0].vt, VT_I2);
+    EXPECT_EQ(down.args[0].value, -5);
+    EXPECT_EQ(down.args[1].value, 7);
+
+    EXPECT_EQ(sink->events[2].args[0].vt, VT_UI1);
+    EXPECT_EQ(sink->events[2].args[0].value, 0x41);
+
+    const auto& drag = sink->events[3];
+    ASSERT_EQ(drag.args.size(), 2u);
+    EXPECT_EQ(drag.args[0].vt, VT_DISPATCH);
+    EXPECT_EQ(drag.args[0].object, static_cast<IDispatch*>(line.get()));
+    EXPECT_EQ(drag.args[1].object, static_cast<IDispatch*>(selection.get()));
+
+    EXPECT_TRUE(sink->events[4].args.empty());
+}
+
+TEST_F(EventsTest, SinksAreCalledInConnectionOrderSkippingDisconnectedOnes)
+{
+    std::vector<int> order;
+    RecordingSink* a = connect();
+    RecordingSink* b = connect();
+    RecordingSink* c = connect();
+    a->onEvent = [&](DISPID, DISPPARAMS*) { order.push_back(0); };
+    b->onEvent = [&](DISPID, DISPPARAMS*) { order.push_back(1); };
+    c->onEvent = [&](DISPID, DISPPARAMS*) { order.push_back(2); };
+    disconnect(1);
+    events().fireSelectItem(3);
+    EXPECT_EQ(order, (std::vector<int>{0, 2}));
+    EXPECT_TRUE(b->events.empty());
+}
+
+TEST_F(EventsTest, FailingSinkStopsOnlyThatEventAndSetsTheErrorInfo)
+{
+    RecordingSink* first = connect();
+    RecordingSink* failing = connect();
+    RecordingSink* last = connect();
+    failing->answer = E_FAIL;
+    events().fireMouseDown(1, 2);
+    EXPECT_EQ(first->events.size(), 1u);
+    EXPECT_EQ(failing->events.size(), 1u);
+    EXPECT_TRUE(last->events.empty());
+
+    ComPtr<IErrorInfo> error;
+    ASSERT_EQ(GetErrorInfo(0, error.put()), S_OK);
+    ASSERT_TRUE(error);
+    BSTR description = nullptr;
+    error->GetDescription(&description);
+    EXPECT_EQ(Utf8FromBstr(description), "sink refused");
+    SysFreeString(description);
+
+    failing->answer = S_OK;
+    events().fireMouseUp(1, 2);
+    EXPECT_EQ(last->ids(), (std::vector<DISPID>{DISPID_MouseUp}));
+}
+
+TEST_F(EventsTest, ByReferenceValuesComeBackFromTheHost)
+{
+    RecordingSink* sink = connect();
+    sink->onEvent = [](DISPID id, DISPPARAMS* params) {
+        // rgvarg is reversed: the last argument comes first.
+        if (id == DISPID_MoveSelDrag || id == DISPID_MoveLineDrag)
+            *params->rgvarg[0].plVal = 0;
+        if (id == DISPID_ItemChangeing)
+            for (UINT i = 0; i < 4; ++i)
+                *params->rgvarg[i].plVal += 1000 * (i + 1);
+    };
+    auto line = addLine();
+    LONG accept = 1;
+    events().fireMoveSelDrag(line.get(), &accept);
+    EXPECT_EQ(accept, 0);
+    accept = 1;
+    events().fireMoveLineDrag(4, &accept);
+    EXPECT_EQ(accept, 0);
+
+    LONG start = 1, end = 2, fadeIn = 3, fadeOut = 4;
+    events().fireItemChangeing(2, 0, 0, &start, &end, &fadeIn, &fadeOut);
+    EXPECT_EQ(fadeOut, 1004);
+    EXPECT_EQ(fadeIn, 2003);
+    EXPECT_EQ(end, 3002);
+    EXPECT_EQ(start, 4001);
+    const auto& recorded = sink->events.back();
+    ASSERT_EQ(recorded.args.size(), 7u);
+    EXPECT_EQ(recorded.args[3].vt, VT_I4 | VT_BYREF);
+    EXPECT_EQ(recorded.args[3].value, 1);  // what the host saw on entry
+}
+
+TEST_F(EventsTest, SinkMayReleaseTheControlOrUnadviseInsideItsHandler)
+{
+    RecordingSink* sink = connect();
+    RecordingSink* next = connect();
+    ComPtr<IConnectionPoint> point;
+    control.as<IConnectionPointContainer>()->FindConnectionPoint(DIID__IATimeLinesEvents, point.put());
+    const DWORD cookie = cookies[0];
+    sink->onEvent = [&](DISPID, DISPPARAMS*) {
+        point->Unadvise(cookie);
+        point = nullptr;
+        control = nullptr;  // the host lets go of the control mid-event
+    };
+    events().fireSelectItem(0);  // the control stays alive for the whole delivery
+    EXPECT_FALSE(control);
+    // The later sink still got the event, then the teardown's EndDrawing.
+    EXPECT_EQ(next->ids(), (std::vector<DISPID>{DISPID_SelectItem, DISPID_EndDrawing}));
+    EXPECT_EQ(sink->ids(), (std::vector<DISPID>{DISPID_SelectItem}));
+}
+
+TEST_F(EventsTest, EventsRaisedOffTheUiThreadAreDeliveredWhenTheSitePumps)
+{
+    HeadlessSite& s = activate();
+    RecordingSink* sink = connect();
+    auto line = addLine();
+    sink->events.clear();
+    sink->onEvent = [](DISPID id, DISPPARAMS* params) {
+        if (id == DISPID_MoveSelDrag)
+            *params->rgvarg[0].plVal = 0;
+    };
+
+    LONG accept = 1;
+    std::thread worker([&] {
+        events().fireStartDrawing();
+        events().fireMoveSelDrag(line.get(), &accept);
+        events().fireMarkerPosChange(4, 2);
+    });
+    worker.join();
+    // Nothing reached the host's thread yet, and the worker did not wait for it.
+    EXPECT_TRUE(sink->events.empty());
+    EXPECT_EQ(accept, 1);
+
+    line = nullptr;  // the queued event keeps its own reference to the line
+    EXPECT_EQ(s.pumpPostedWork(), 3u);
+    ASSERT_EQ(sink->ids(), (std::vector<DISPID>{DISPID_StartDrawing, DISPID_MoveSelDrag, DISPID_MarkerPosChange}));
+    EXPECT_EQ(sink->events[1].args[0].vt, VT_DISPATCH);
+    EXPECT_NE(sink->events[1].args[0].object, nullptr);
+    EXPECT_EQ(sink->events[1].args[1].value, 1);
+    EXPECT_EQ(sink->events[2].args[0].value, 4);
+    EXPECT_EQ(sink->events[2].args[1].value, 2);
+    EXPECT_EQ(accept, 1);  // the host's answer to a handed-over event does not travel back
+}
+
+TEST_F(EventsTest, QueuedEventKeepsTheControlAliveUntilDelivered)
+{
+    HeadlessSite& s = activate();
+    RecordingSink* sink = connect();
+    std::thread([&] { events().fireViewRangeChange(); }).join();
+    control = nullptr;  // the host releases while the event is queued
+    s.pumpPostedWork();
+    EXPECT_EQ(sink->ids(), (std::vector<DISPID>{DISPID_ViewRangeChange, DISPID_EndDrawing}));
+}
+
+TEST_F(EventsTest, KeysSetTheModifiersAndFireTheLowByte)
+{
+    RecordingSink* sink = connect();
+    auto* window = static_cast<INuvInPlaceControl*>(timeLines);
+    LRESULT result = -1;
+    ASSERT_EQ(window->OnWindowMessage(WM_KEYDOWN, VK_CONTROL, 0, &result), S_OK);
+    EXPECT_TRUE(timeLines->state().copyModifier);
+    window->OnWindowMessage(WM_KEYDOWN, VK_SHIFT, 0, &result);
+    EXPECT_TRUE(timeLines->state().multiSelectModifier);
+    window->OnWindowMessage(WM_KEYUP, VK_CONTROL, 0, &result);
+    EXPECT_FALSE(timeLines->state().copyModifier);
+    window->OnWindowMessage(WM_KEYDOWN, 0x1241, 0, &result);  // only the low 8 bits travel
+
+    VARIANT off;
+    VariantInit(&off);
+    off.vt = VT_BOOL;
+    off.boolVal = VARIANT_FALSE;
+    Bstr key("CtrlKeyEnabled");
+    control->SetAdditionalParam(key.get(), off);
+    window->OnWindowMessage(WM_KEYDOWN, VK_CONTROL, 0, &result);
+    EXPECT_FALSE(timeLines->state().copyModifier);
+
+    ASSERT_EQ(sink->ids(), (std::vector<DISPID>{DISPID_KeyDown, DISPID_KeyDown, DISPID_KeyUp, DISPID_KeyDown,
+                                                DISPID_KeyDown}));
+    EXPECT_EQ(sink->events[0].args[0].value, VK_CONTROL);
+    EXPECT_EQ(sink->events[3].args[0].value, 0x41);
+}
+
+TEST_F(EventsTest, ConnectionPointContainerAnswersOnlyTheEventInterface)
+{
+    auto container = control.as<IConnectionPointContainer>();
+    ComPtr<IConnectionPoint> point;
+    EXPECT_EQ(container->FindConnectionPoint(IID_IATimeLines, point.put()), CONNECT_E_NOCONNECTION);
+    EXPECT_EQ(container->FindConnectionPoint(DIID__IATimeLinesEvents, nullptr), E_POINTER);
+    ASSERT_EQ(container->FindConnectionPoint(DIID__IATimeLinesEvents, point.put()), S_OK);
+    IID iid{};
+    ASSERT_EQ(point->GetConnectionInterface(&iid), S_OK);
+    EXPECT_EQ(iid, DIID__IATimeLinesEvents);
+    ComPtr<IConnectionPointContainer> back;
+    ASSERT_EQ(point->GetConnectionPointContainer(back.put()), S_OK);
+    EXPECT_EQ(back.get(), container.get());
+}

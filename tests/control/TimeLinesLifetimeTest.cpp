@@ -1,0 +1,163 @@
+#include "ControlFixture.h"
+#include "RecordingSink.h"
+
+#include "model/Line.h"
+#include "model/Scale.h"
+#include "model/Selection.h"
+#include "platform/com/ClassTable.h"
+
+#include <chrono>
+#include <thread>
+
+using namespace nuv;
+using nuv::test::ControlTest;
+using nuv::test::RecordingSink;
+
+namespace {
+
+DWORD advise(IATimeLines* control, RecordingSink* sink)
+{
+    ComPtr<IConnectionPointContainer> container;
+    control->QueryInterface(IID_IConnectionPointContainer, container.putVoid());
+    ComPtr<IConnectionPoint> point;
+    EXPECT_EQ(container->FindConnectionPoint(DIID__IATimeLinesEvents, point.put()), S_OK);
+    DWORD cookie = 0;
+    EXPECT_EQ(point->Advise(sink, &cookie), S_OK);
+    return cookie;
+}
+
+}  // namespace
+
+TEST(ControlCreation, FailsWithTheErrorOfAnOptionObjectThatCannotBeCreated)
+{
+    auto& table = com::ClassTable::instance();
+    const long before = com::liveObjectCount().load();
+    for (const CLSID* option : {&CLSID_CAScrollBarOptions, &CLSID_CAScale, &CLSID_CAMarkers}) {
+        table.setCreationFailure(*option, E_OUTOFMEMORY);
+        IATimeLines* control = reinterpret_cast<IATimeLines*>(0x1);
+        EXPECT_EQ(CoCreateInstance(CLSID_CATimeLines, nullptr, CLSCTX_INPROC_SERVER, IID_IATimeLines,
+                                   reinterpret_cast<void**>(&control)),
+                  E_OUTOFMEMORY);
+        EXPECT_EQ(control, nullptr);
+        table.clearCreationFailures();
+        // Everything made before the failure was released again.
+        EXPECT_EQ(com::liveObjectCount().load(), before);
+    }
+    ComPtr<IATimeLines> control = nuv::test::createControl();
+    EXPECT_TRUE(control);
+}
+
+TEST(ControlCreation, AnswersItsInterfacesAndRefusesOthers)
+{
+    ComPtr<IATimeLines> control = nuv::test::createControl();
+    ASSERT_TRUE(control);
+    EXPECT_TRUE(control.as<IDispatch>());
+    EXPECT_TRUE(control.as<IConnectionPointContainer>());
+    EXPECT_TRUE(control.as<INuvInPlaceControl>());
+    EXPECT_FALSE(control.as<IATimeLine>());
+    ComPtr<IUnknown> viaOther;
+    control.as<INuvInPlaceControl>()->QueryInterface(IID_IUnknown, viaOther.putVoid());
+    ComPtr<IUnknown> viaPrimary;
+    control->QueryInterface(IID_IUnknown, viaPrimary.putVoid());
+    EXPECT_EQ(viaOther.get(), viaPrimary.get());  // one identity
+}
+
+TEST(ControlTeardown, ReleasesEverythingItOwnsAndFiresEndDrawing)
+{
+    const long before = com::liveObjectCount().load();
+    RecordingSink* sink = RecordingSink::make();
+    ComPtr<IATimeLine> keptLine;
+    ComPtr<IAScale> keptScale;
+    {
+        ComPtr<IATimeLines> control = nuv::test::createControl();
+        advise(control.get(), sink);
+        for (int i = 0; i < 3; ++i) {
+            ComPtr<IATimeLine> line = nuv::test::adoptLine(nuv::test::concrete(control));
+            ASSERT_TRUE(line);
+            ComPtr<IASelection> selection;
+            ASSERT_EQ(line->AddSelection(selection.put()), S_OK);
+            if (i == 1)
+                keptLine = line;
+        }
+        ASSERT_EQ(control->get_Scale(keptScale.put()), S_OK);
+        sink->events.clear();
+    }
+    EXPECT_EQ(sink->ids(), (std::vector<DISPID>{DISPID_EndDrawing}));
+
+    // What the host still holds lives on, detached and usable.
+    auto* line = com::implementationOf<model::Line>(keptLine.get());
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->control(), nullptr);
+    EXPECT_EQ(com::implementationOf<model::Scale>(keptScale.get())->control(), nullptr);
+    Bstr caption("after");
+    EXPECT_EQ(keptLine->put_Caption(caption.get()), S_OK);
+    EXPECT_EQ(keptScale->put_Visible(VARIANT_FALSE), S_OK);
+
+    keptLine = nullptr;
+    keptScale = nullptr;
+    sink->Release();
+    EXPECT_EQ(com::liveObjectCount().load(), before);
+}
+
+TEST_F(ControlTest, DrawingJobsBracketStartAndEndDrawing)
+{
+    RecordingSink* sink = RecordingSink::make();
+    advise(control.get(), sink);
+    HeadlessSite& s = activate();
+    timeLines->state().percent = 40;
+
+    timeLines->startDrawing();
+    timeLines->startDrawing();  // a second job: no second StartDrawing
+    EXPECT_FALSE(timeLines->state().lineCacheEnabled);
+    EXPECT_EQ(timeLines->drawingJobs(), 2);
+    timeLines->endDrawing();
+    EXPECT_EQ(timeLines->state().percent.load(), 40);
+    const int presented = s.presentCount();
+    timeLines->endDrawing();
+    EXPECT_EQ(timeLines->state().percent.load(), 100);
+    EXPECT_TRUE(timeLines->state().lineCacheEnabled);
+    EXPECT_EQ(s.presentCount(), presented + 1);
+    timeLines->endDrawing();  // no job left: nothing happens
+    EXPECT_EQ(sink->ids(), (std::vector<DISPID>{DISPID_StartDrawing, DISPID_EndDrawing}));
+    sink->Release();
+}
+
+TEST_F(ControlTest, ProgressTicksRecomputePercentOnTheUiThread)
+{
+    HeadlessSite& s = activate();
+    auto line = addLine();
+    auto a = addSelection(line.get());
+    auto b = addSelection(line.get());
+    auto c = addSelection(line.get());
+    com::implementationOf<model::Selection>(a.get())->state().peakPercent = 10;
+    com::implementationOf<model::Selection>(b.get())->state().peakPercent = 25;  // c reports none (-1)
+
+    std::thread worker([&] { timeLines->startDrawing(); });  // a job begun by an import thread
+    worker.join();
+    // Wait for the progress thread to queue a tick (it never runs one itself).
+    for (int i = 0; i < 200 && s.pendingWork() < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_GE(s.pendingWork(), 2u);  // StartDrawing and at least one tick
+    s.pumpPostedWork();
+    EXPECT_EQ(timeLines->state().percent.load(), 17);  // (10 + 25) / 2, truncated
+
+    com::implementationOf<model::Selection>(a.get())->state().peakPercent = -1;
+    com::implementationOf<model::Selection>(b.get())->state().peakPercent = -1;
+    timeLines->updatePercent();
+    EXPECT_EQ(timeLines->state().percent.load(), 100);  // none reports one
+    timeLines->endDrawing();
+    (void)c;
+}
+
+TEST_F(ControlTest, ReleasingWhileDrawingJobsRunStopsTheProgressThread)
+{
+    HeadlessSite& s = activate();
+    RecordingSink* sink = RecordingSink::make();
+    advise(control.get(), sink);
+    timeLines->startDrawing();
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    control = nullptr;  // joins the thread; queued ticks find the control gone
+    s.pumpPostedWork();
+    EXPECT_EQ(sink->ids(), (std::vector<DISPID>{DISPID_StartDrawing, DISPID_EndDrawing}));
+    sink->Release();
+}
