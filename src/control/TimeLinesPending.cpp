@@ -8,12 +8,6 @@ namespace nuv::control {
 // ---- move cursor drawing over the frozen picture (rendering) ----
 HRESULT TimeLines::DrawMoveCursor(LONG) { return E_NOTIMPL; }
 
-// ---- XML persistence of the control ----
-HRESULT TimeLines::Save(SHORT, BSTR) { return E_NOTIMPL; }
-HRESULT TimeLines::Load(SHORT, BSTR) { return E_NOTIMPL; }
-HRESULT TimeLines::GetXMLString(SHORT, BSTR*) { return E_NOTIMPL; }
-HRESULT TimeLines::PutXMLString(SHORT, BSTR) { return E_NOTIMPL; }
-
 // ---- mixdown reader ----
 HRESULT TimeLines::BeginReading(SHORT) { return E_NOTIMPL; }
 HRESULT TimeLines::EndReading() { return E_NOTIMPL; }

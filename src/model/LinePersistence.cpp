@@ -1,12 +1,149 @@
 // The line's XML: text form, files, and the XML copy of a selection.
 #include "model/Line.h"
 
+#include "persistence/Guarded.h"
+#include "persistence/LineXml.h"
+#include "persistence/SelectionXml.h"
+#include "persistence/UpdateScope.h"
+#include "persistence/XmlFiles.h"
+#include "persistence/XmlNumbers.h"
+#include "persistence/XmlParse.h"
+
+#include <nuv/BstrUtf8.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 namespace nuv::model {
 
-HRESULT Line::get_XMLString(BSTR*) { return E_NOTIMPL; }
-HRESULT Line::put_XMLString(BSTR) { return E_NOTIMPL; }
-HRESULT Line::Save(BSTR) { return E_NOTIMPL; }
-HRESULT Line::Load(BSTR) { return E_NOTIMPL; }
-HRESULT Line::DuplicateSelection(LONG, IASelection**, IASelection**) { return E_NOTIMPL; }
+namespace px = nuv::persistence;
+
+namespace {
+
+std::u16string pathOf(BSTR name)
+{
+    return std::u16string(name ? name : u"", SysStringLen(name));
+}
+
+void setChildText(pugi::xml_node parent, const char* name, const std::string& text)
+{
+    pugi::xml_node child = parent.child(name);
+    if (!child)
+        child = parent.append_child(name);
+    child.text().set(text.c_str());
+}
+
+// The copy of a working file: its path up to the extension, "_", the
+// smallest n >= 1 that names no file yet, ".tlt".  The extension is looked
+// for in the file name only, so the copy stays in the working file's folder.
+std::u16string workingFileCopyPath(const std::u16string& working)
+{
+    const size_t slash = working.rfind(u'/');
+    const size_t nameStart = slash == std::u16string::npos ? 0 : slash + 1;
+    size_t dot = working.rfind(u'.');
+    if (dot == std::u16string::npos || dot < nameStart)
+        dot = working.size();
+    const std::u16string stem = working.substr(0, dot) + u"_";
+    for (unsigned n = 1;; ++n) {
+        const std::string digits = std::to_string(n);
+        std::u16string candidate = stem + std::u16string(digits.begin(), digits.end()) + u".tlt";
+        if (!px::pathExists(candidate) || n == 0xFFFFFFFFu)
+            return candidate;
+    }
+}
+
+}  // namespace
+
+HRESULT Line::get_XMLString(BSTR* pVal)
+{
+    if (!pVal)
+        return E_POINTER;
+    return px::guarded([&] {
+        BSTR text = BstrFromUtf8(px::lineDocument(*this));
+        if (!text)
+            return E_OUTOFMEMORY;
+        *pVal = text;
+        return S_OK;
+    });
+}
+
+HRESULT Line::put_XMLString(BSTR newVal)
+{
+    return px::guarded([&] { return px::putLineDocument(*this, Utf8FromBstr(newVal)); });
+}
+
+HRESULT Line::Save(BSTR bstrFileName)
+{
+    return px::guarded([&] { return px::saveDocumentFile(pathOf(bstrFileName), px::lineDocument(*this)); });
+}
+
+HRESULT Line::Load(BSTR bstrFileName)
+{
+    return px::guarded([&] {
+        const std::u16string path = pathOf(bstrFileName);
+        if (!px::pathExists(path))
+            return S_FALSE;
+        pugi::xml_document doc;
+        const pugi::xml_node root = px::loadDocumentFile(doc, path);
+        if (!px::hasName(root, "Effect"))
+            return S_FALSE;
+        return px::readLine(*this, root);
+    });
+}
+
+HRESULT Line::DuplicateSelection(LONG Index, IASelection** Sel, IASelection** pVal)
+{
+    if (!pVal)
+        return E_POINTER;
+    if (!m_control || !Sel || !*Sel)
+        return S_OK;
+    return px::guarded([&] {
+        // Event handlers run while the copy is read; keep the source alive.
+        const ComPtr<IASelection> sourceRef(*Sel);
+        Selection* source = nuv::com::implementationOf<Selection>(sourceRef.get());
+
+        *pVal = nullptr;
+        const HRESULT hr = InsertSelection(Index, pVal);
+        if (FAILED(hr))
+            return hr;
+        Selection* copy = nuv::com::implementationOf<Selection>(*pVal);
+        ControlContext* control = m_control;
+        if (!copy || !control)
+            return S_OK;
+
+        const px::UpdateScope update(control);
+        const SHORT kind = source ? source->state().contentKind : 0;
+        if (kind != 1) {
+            std::string text;
+            if (source) {
+                text = px::selectionDocument(*source);
+            } else {
+                BSTR foreign = nullptr;
+                if (SUCCEEDED(sourceRef->get_XMLString(&foreign)))
+                    text = Utf8FromBstr(foreign);
+                SysFreeString(foreign);
+            }
+            pugi::xml_document doc;
+            if (pugi::xml_node root = px::parseDocument(doc, text, "Selection")) {
+                if (kind == 2) {
+                    // The copy opens a copy of the working file instead of converting the source again.
+                    const std::u16string working = source->workingFilePath();
+                    const std::u16string target = workingFileCopyPath(working);
+                    std::error_code ignored;
+                    std::filesystem::copy_file(std::filesystem::path(Utf8FromUtf16(working)),
+                                               std::filesystem::path(Utf8FromUtf16(target)),
+                                               std::filesystem::copy_options::none, ignored);
+                    setChildText(root, "OutFileName", Utf8FromUtf16(target.substr(target.rfind(u'/') + 1)));
+                    std::string start;
+                    px::appendInt(start, source->state().startPos);
+                    setChildText(root, "OpenStartPos", start);
+                }
+                px::readSelection(*copy, root);
+            }
+        }
+        return S_OK;
+    });
+}
 
 }  // namespace nuv::model

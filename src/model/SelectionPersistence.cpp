@@ -1,11 +1,60 @@
 // The selection's XML: text form, files.
 #include "model/Selection.h"
 
+#include "persistence/Guarded.h"
+#include "persistence/SelectionXml.h"
+#include "persistence/XmlFiles.h"
+#include "persistence/XmlParse.h"
+
+#include <nuv/BstrUtf8.h>
+
 namespace nuv::model {
 
-HRESULT Selection::get_XMLString(BSTR*) { return E_NOTIMPL; }
-HRESULT Selection::put_XMLString(BSTR) { return E_NOTIMPL; }
-HRESULT Selection::Save(BSTR) { return E_NOTIMPL; }
-HRESULT Selection::Load(BSTR) { return E_NOTIMPL; }
+namespace px = nuv::persistence;
+
+HRESULT Selection::get_XMLString(BSTR* pVal)
+{
+    if (!pVal)
+        return E_POINTER;
+    return px::guarded([&] {
+        BSTR text = BstrFromUtf8(px::selectionDocument(*this));
+        if (!text)
+            return E_OUTOFMEMORY;
+        *pVal = text;
+        return S_OK;
+    });
+}
+
+HRESULT Selection::put_XMLString(BSTR newVal)
+{
+    return px::guarded([&] { return px::putSelectionDocument(*this, Utf8FromBstr(newVal)); });
+}
+
+HRESULT Selection::Save(BSTR bstrFileName)
+{
+    return px::guarded([&] {
+        const std::u16string path(bstrFileName ? bstrFileName : u"", SysStringLen(bstrFileName));
+        return px::saveDocumentFile(path, px::selectionDocument(*this));
+    });
+}
+
+HRESULT Selection::Load(BSTR bstrFileName)
+{
+    return px::guarded([&] {
+        const std::u16string path(bstrFileName ? bstrFileName : u"", SysStringLen(bstrFileName));
+        if (!px::pathExists(path))
+            return S_FALSE;
+        pugi::xml_document doc;
+        const pugi::xml_node root = px::loadDocumentFile(doc, path);
+        if (!root)
+            return S_FALSE;
+        if (!m_control)
+            return S_OK;
+        if (!px::hasName(root, "Selection"))
+            return S_FALSE;
+        px::readSelection(*this, root);
+        return S_OK;
+    });
+}
 
 }  // namespace nuv::model

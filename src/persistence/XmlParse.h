@@ -4,7 +4,8 @@
 // white-space-only text that is an element's only content is kept, so that
 // every string written reads back unchanged.  pugixml parses without
 // recursion and never expands entities, so depth and size cost only memory
-// proportional to the text.
+// proportional to the text.  Documents are parsed as fragments so that text
+// outside the document element is seen (and refused) rather than dropped.
 #pragma once
 
 #include <pugixml.hpp>
@@ -13,12 +14,19 @@
 
 namespace nuv::persistence {
 
-inline constexpr unsigned kParseOptions = (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_ws_pcdata_single;
+inline constexpr unsigned kParseOptions =
+    (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_ws_pcdata_single | pugi::parse_fragment;
+
+// The document element of a parsed document: its only top-level element,
+// or a null node when there is none, more than one, or text beside it.
+pugi::xml_node documentRoot(const pugi::xml_document& doc);
 
 // Parses utf8 into doc.  Returns the document element when the text is
 // well-formed XML with exactly one element at the top, named rootName; else
 // a null node.
 pugi::xml_node parseDocument(pugi::xml_document& doc, std::string_view utf8, const char* rootName);
+
+inline bool hasName(pugi::xml_node node, std::string_view name) { return node && name == node.name(); }
 
 // The text of an element: its first text or CDATA child ("" when none).
 inline std::string_view elementText(pugi::xml_node element)

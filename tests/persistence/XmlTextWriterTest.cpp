@@ -86,6 +86,10 @@ TEST(ParseDocument, AcceptsOneDocumentWithTheExpectedRootOnly)
         {"", false},
         {"not xml", false},
         {"<Selection><a></b></Selection>", false},
+        {"junk<Selection/>", false},
+        {"<Selection/>junk", false},
+        {"<Selection/><![CDATA[x]]>", false},
+        {"<!-- note --><Selection/><?pi?>", true},
     };
     for (const auto& c : cases) {
         pugi::xml_document doc;

@@ -1,0 +1,67 @@
+// The control's XML: text form and project files.
+#include "control/TimeLines.h"
+
+#include "persistence/ControlXml.h"
+#include "persistence/Guarded.h"
+#include "persistence/XmlFiles.h"
+#include "persistence/XmlParse.h"
+
+#include <nuv/BstrUtf8.h>
+
+namespace nuv::control {
+
+namespace px = nuv::persistence;
+
+namespace {
+
+std::u16string pathOf(BSTR name)
+{
+    return std::u16string(name ? name : u"", SysStringLen(name));
+}
+
+}  // namespace
+
+HRESULT TimeLines::GetXMLString(SHORT Flag, BSTR* pVal)
+{
+    if (!pVal)
+        return E_POINTER;
+    return px::guarded([&] {
+        BSTR text = BstrFromUtf8(px::controlDocument(*this, Flag));
+        if (!text)
+            return E_OUTOFMEMORY;
+        *pVal = text;
+        return S_OK;
+    });
+}
+
+HRESULT TimeLines::PutXMLString(SHORT Flag, BSTR newVal)
+{
+    return px::guarded([&] { return px::putControlDocument(*this, Utf8FromBstr(newVal), Flag); });
+}
+
+HRESULT TimeLines::Save(SHORT Flag, BSTR bstrFileName)
+{
+    return px::guarded([&] { return px::saveDocumentFile(pathOf(bstrFileName), px::controlDocument(*this, Flag)); });
+}
+
+// The project's working directory is derived from the file name and made
+// WorkingDir before the document is read, even when it then cannot be.
+HRESULT TimeLines::Load(SHORT Flag, BSTR bstrFileName)
+{
+    return px::guarded([&] {
+        const std::u16string path = pathOf(bstrFileName);
+        if (!px::pathExists(path))
+            return S_FALSE;
+        const px::ProjectPaths project = px::projectPaths(path);
+        px::ensureDirectory(project.workingDir);
+        m_state.workingDir = project.workingDir;
+        pugi::xml_document doc;
+        const pugi::xml_node root = px::loadDocumentFile(doc, project.document);
+        if (!px::hasName(root, "Lines"))
+            return S_FALSE;
+        px::readControl(*this, root, Flag);
+        return S_OK;
+    });
+}
+
+}  // namespace nuv::control

@@ -1,0 +1,138 @@
+#include "persistence/ControlXml.h"
+
+#include "control/TimeLines.h"
+#include "model/Line.h"
+#include "persistence/LineXml.h"
+#include "persistence/UpdateScope.h"
+#include "persistence/XmlNumbers.h"
+#include "persistence/XmlParse.h"
+#include "persistence/XmlTextWriter.h"
+
+#include <nuv/BstrUtf8.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace nuv::persistence {
+namespace {
+
+constexpr double kMinFramerate = 0.01;
+
+// A missing element or one without a number keeps the field.
+void readLong(pugi::xml_node node, LONG& field)
+{
+    if (auto value = scanInt32(elementText(node)))
+        field = *value;
+}
+
+void readShort(pugi::xml_node node, SHORT& field)
+{
+    if (auto value = scanInt16(elementText(node)))
+        field = *value;
+}
+
+size_t firstIndex(SHORT flag)
+{
+    return flag < 0 ? 0 : static_cast<size_t>(flag);
+}
+
+}  // namespace
+
+std::string controlDocument(const control::TimeLines& control, SHORT flag)
+{
+    const control::TimeLinesState& s = control.state();
+    std::string text;
+    XmlTextWriter writer(text);
+    writer.openStart("Lines");
+    writer.closeStart();
+    writer.textElement("WorkingDir", Utf8FromUtf16(s.workingDir));
+    writer.intElement("Chamfer", s.chamfer);
+    writer.intElement("StartView", s.startView);
+    writer.intElement("EndView", s.endView);
+    writer.intElement("MaxPos", s.maxPos);
+    writer.intElement("MinPos", s.minPos);
+    std::string rate;
+    appendDouble(rate, s.recalcFramerate);
+    writer.textElement("RecalcFramerate", rate);
+    writer.intElement("FullZoom", s.fullZoom);
+    writer.intElement("Envelope", s.envelope);
+    writer.openStart("Items");
+    const size_t first = firstIndex(flag);
+    if (first >= s.lines.size()) {
+        writer.closeEmpty();
+    } else {
+        writer.closeStart();
+        for (size_t i = first; i < s.lines.size(); ++i)
+            if (s.lines[i])
+                writeLine(writer, *s.lines[i]);
+        writer.end("Items");
+    }
+    writer.end("Lines");
+    return text;
+}
+
+void readControl(control::TimeLines& control, pugi::xml_node element, SHORT flag)
+{
+    control::TimeLinesState& s = control.state();
+    UpdateScope update(&control);
+
+    readLong(element.child("Chamfer"), s.chamfer);
+    readLong(element.child("StartView"), s.startView);
+    readLong(element.child("EndView"), s.endView);
+    readLong(element.child("MaxPos"), s.maxPos);
+    readLong(element.child("MinPos"), s.minPos);
+    // The rate divides positions everywhere: a document cannot take it below
+    // the property's own floor, and text that is no finite number keeps it.
+    if (auto rate = scanDouble(elementText(element.child("RecalcFramerate"))))
+        s.recalcFramerate = std::max(*rate, kMinFramerate);
+    // FullZoom is the one value a document without it turns off.
+    if (pugi::xml_node fullZoom = element.child("FullZoom"))
+        readShort(fullZoom, s.fullZoom);
+    else
+        s.fullZoom = 0;
+    readShort(element.child("Envelope"), s.envelope);
+
+    // Lines from `flag` on leave the collection; a host that still holds
+    // one keeps a detached line.
+    const size_t first = firstIndex(flag);
+    if (first < s.lines.size()) {
+        std::vector<ComPtr<model::Line>> removed(s.lines.begin() + static_cast<std::ptrdiff_t>(first), s.lines.end());
+        s.lines.erase(s.lines.begin() + static_cast<std::ptrdiff_t>(first), s.lines.end());
+        for (auto& line : removed)
+            if (line)
+                line->detach();
+    }
+
+    for (pugi::xml_node child = element.child("Items").first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element || std::string_view(child.name()) != "Effect")
+            continue;
+        IATimeLine* added = nullptr;
+        if (FAILED(control.Add(&added)) || !added)
+            continue;
+        ComPtr<IATimeLine> line = ComPtr<IATimeLine>::adopt(added);
+        if (auto* concrete = com::implementationOf<model::Line>(line.get()))
+            readLine(*concrete, child);
+    }
+
+    // The selected line and the group anchor must name a line or none.
+    const auto count = static_cast<LONG>(s.lines.size());
+    if (s.selectedIndex >= count)
+        s.selectedIndex = count - 1;
+    if (s.groupAnchorLine >= count) {
+        s.groupAnchorLine = -1;
+        s.groupAnchorSelection = -1;
+    }
+    control.refresh();
+}
+
+HRESULT putControlDocument(control::TimeLines& control, std::string_view utf8, SHORT flag)
+{
+    pugi::xml_document doc;
+    pugi::xml_node root = parseDocument(doc, utf8, "Lines");
+    if (!root)
+        return S_FALSE;
+    readControl(control, root, flag);
+    return S_OK;
+}
+
+}  // namespace nuv::persistence

@@ -1,0 +1,227 @@
+#include "persistence/ParamsXml.h"
+
+#include "persistence/Base64.h"
+#include "persistence/XmlNumbers.h"
+#include "persistence/XmlParse.h"
+
+#include <nuv/BstrUtf8.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace nuv::persistence {
+namespace {
+
+// An array may claim more data than its text holds (the rest stays zero),
+// but not more than this beyond it: a short document must not make us
+// allocate gigabytes.
+constexpr uint64_t kArraySlackBytes = 4096;
+
+bool holdsReferences(VARTYPE elementType)
+{
+    switch (elementType) {
+    case VT_BSTR:
+    case VT_DISPATCH:
+    case VT_UNKNOWN:
+    case VT_VARIANT:
+    case 36:  // VT_RECORD
+        return true;
+    default:
+        return false;
+    }
+}
+
+void appendScalarText(std::string& out, const VARIANT& value)
+{
+    switch (value.vt) {
+    case VT_BSTR:
+        out += Utf8FromBstr(value.bstrVal);
+        return;
+    case VT_I4:
+        appendInt(out, value.lVal);
+        return;
+    case VT_I2:
+        appendInt(out, value.iVal);
+        return;
+    case VT_BOOL:
+        appendInt(out, value.boolVal ? -1 : 0);
+        return;
+    case VT_UI1:
+        appendInt(out, value.bVal);
+        return;
+    default:
+        break;
+    }
+    VARIANT text;
+    VariantInit(&text);
+    if (SUCCEEDED(VariantChangeType(&text, &value, 0, VT_BSTR)) && text.vt == VT_BSTR)
+        out += Utf8FromBstr(text.bstrVal);
+    VariantClear(&text);
+}
+
+void writeArrayParam(XmlTextWriter& writer, const VARIANT& value, std::string& scratch)
+{
+    SAFEARRAY* array = (value.vt & VT_BYREF) ? (value.pparray ? *value.pparray : nullptr) : value.parray;
+    VARTYPE elementType = VT_EMPTY;
+    if (!array || FAILED(SafeArrayGetVartype(array, &elementType))) {
+        writer.closeEmpty();
+        return;
+    }
+    const UINT dims = SafeArrayGetDim(array);
+    writer.attribute("Dim", int64_t{dims});
+    std::vector<uint8_t> bounds;
+    bounds.reserve(size_t{dims} * 8);
+    uint64_t elements = dims ? 1 : 0;
+    for (UINT d = 1; d <= dims; ++d) {
+        LONG lower = 0;
+        LONG upper = -1;
+        SafeArrayGetLBound(array, d, &lower);
+        SafeArrayGetUBound(array, d, &upper);
+        const auto count = static_cast<uint32_t>(int64_t{upper} - lower + 1);
+        const auto lowerBits = static_cast<uint32_t>(lower);
+        for (int b = 0; b < 4; ++b)
+            bounds.push_back(static_cast<uint8_t>(count >> (8 * b)));
+        for (int b = 0; b < 4; ++b)
+            bounds.push_back(static_cast<uint8_t>(lowerBits >> (8 * b)));
+        elements *= count;
+    }
+    if (!bounds.empty()) {
+        scratch.clear();
+        appendBase64(scratch, bounds.data(), bounds.size());
+        writer.attribute("Bounds", scratch);
+    }
+    const uint64_t bytes = elements * SafeArrayGetElemsize(array);
+    if (bytes == 0 || holdsReferences(elementType) || !array->pvData) {
+        writer.closeEmpty();
+        return;
+    }
+    writer.closeStart();
+    appendBase64(writer.out(), array->pvData, static_cast<size_t>(bytes));
+    writer.end("Param");
+}
+
+void readArrayParam(pugi::xml_node param, VARTYPE type, VARIANT* out)
+{
+    const auto dims = scanInt32(param.attribute("Dim").value());
+    if (!dims || *dims <= 0 || *dims > 0xFFFF)
+        return;
+    const std::string_view boundsText = param.attribute("Bounds").value();
+    std::vector<uint8_t> boundBytes = base64Decode(boundsText);
+    if (boundBytes.size() < size_t(*dims) * 8)
+        return;  // Bounds cannot be decoded
+    std::vector<SAFEARRAYBOUND> bounds(static_cast<size_t>(*dims));
+    for (size_t d = 0; d < bounds.size(); ++d) {
+        const uint8_t* record = boundBytes.data() + d * 8;
+        uint32_t count = 0;
+        uint32_t lower = 0;
+        for (int b = 3; b >= 0; --b) {
+            count = (count << 8) | record[b];
+            lower = (lower << 8) | record[4 + b];
+        }
+        bounds[d].cElements = count;
+        bounds[d].lLbound = static_cast<LONG>(lower);
+    }
+    const VARTYPE elementType = type & ~VT_ARRAY;
+    const std::string_view dataText = elementText(param);
+    const bool references = holdsReferences(elementType);
+    const uint64_t dataBytes = references ? 0 : base64DecodedSize(dataText);
+
+    // Refuse sizes the data could not justify before anything is allocated.
+    uint64_t elements = 1;
+    for (const auto& bound : bounds) {
+        if (bound.cElements == 0) {
+            elements = 0;
+            break;
+        }
+        if (elements > (dataBytes + kArraySlackBytes) / bound.cElements)
+            return;
+        elements *= bound.cElements;
+    }
+    SAFEARRAY* array = SafeArrayCreate(elementType, static_cast<UINT>(bounds.size()), bounds.data());
+    if (!array)
+        return;
+    const uint64_t arrayBytes = elements * SafeArrayGetElemsize(array);
+    if (arrayBytes > dataBytes + kArraySlackBytes) {
+        SafeArrayDestroy(array);
+        return;
+    }
+    if (!references && arrayBytes > 0 && array->pvData)
+        base64DecodeInto(dataText, static_cast<uint8_t*>(array->pvData), static_cast<size_t>(arrayBytes));
+    out->vt = type;
+    out->parray = array;
+}
+
+}  // namespace
+
+void writeParams(XmlTextWriter& writer, const model::ParamList& params)
+{
+    const LONG count = params.count();
+    writer.openStart("Params");
+    writer.attribute("Count", int64_t{count});
+    if (count == 0) {
+        writer.closeEmpty();
+        return;
+    }
+    writer.closeStart();
+    std::string scratch;
+    for (LONG i = 0; i < count; ++i) {
+        const VARIANT& value = *params.at(i);
+        writer.openStart("Param");
+        writer.attribute("Type", int64_t{value.vt});
+        if (value.vt & VT_ARRAY) {
+            writeArrayParam(writer, value, scratch);
+            continue;
+        }
+        scratch.clear();
+        appendScalarText(scratch, value);
+        scratch.resize(std::min(scratch.size(), scratch.find('\0')));  // a NUL ends a text
+        if (scratch.empty()) {
+            writer.closeEmpty();
+            continue;
+        }
+        writer.closeStart();
+        writer.text(scratch);
+        writer.end("Param");
+    }
+    writer.end("Params");
+}
+
+void readParam(pugi::xml_node param, VARIANT* out)
+{
+    VariantInit(out);
+    const pugi::xml_attribute typeAttribute = param.attribute("Type");
+    if (!typeAttribute)
+        return;
+    // The type code is read as a number and kept to its 16 bits.
+    const auto code = scanInt32(typeAttribute.value());
+    const auto type = static_cast<VARTYPE>(code.value_or(0));
+    if (type & VT_ARRAY) {
+        readArrayParam(param, type, out);
+        return;
+    }
+    VARIANT text;
+    VariantInit(&text);
+    text.vt = VT_BSTR;
+    text.bstrVal = BstrFromUtf8(elementText(param));
+    if (type == VT_BSTR || FAILED(VariantChangeType(out, &text, 0, type))) {
+        VariantClear(out);
+        *out = text;
+        return;
+    }
+    VariantClear(&text);
+}
+
+void readParams(pugi::xml_node params, model::ParamList& list)
+{
+    for (pugi::xml_node param = params.first_child(); param; param = param.next_sibling()) {
+        if (param.type() != pugi::node_element)
+            continue;
+        VARIANT value;
+        readParam(param, &value);
+        list.add(value);
+        VariantClear(&value);
+    }
+}
+
+}  // namespace nuv::persistence

@@ -1,0 +1,33 @@
+// The Params element: a parameter list as a Count attribute and one Param
+// child per value.
+//
+//   <Params Count="2"><Param Type="3">7</Param><Param Type="8209" Dim="1"
+//   Bounds="BQAAAAAAAAA=">AQIDBAU=</Param></Params>
+//
+// A scalar's text is its string conversion.  An array carries Dim, Bounds
+// (base64 of one record per dimension, dimension 1 first: element count
+// u32 LE, lower bound i32 LE) and the base64 of its raw data.  Arrays of
+// strings, variants or interfaces hold pointers, which no document may
+// supply: they are written with their bounds only and read back with empty
+// elements.
+#pragma once
+
+#include "model/ParamList.h"
+#include "persistence/XmlTextWriter.h"
+
+#include <pugixml.hpp>
+
+namespace nuv::persistence {
+
+void writeParams(XmlTextWriter& writer, const model::ParamList& params);
+
+// The value a Param element describes into uninitialised *out; VT_EMPTY when
+// it describes none (no Type, no usable Dim, Bounds that cannot be decoded,
+// an array larger than the document could fill).
+void readParam(pugi::xml_node param, VARIANT* out);
+
+// Appends the value of every child element of params (any name) to list; a
+// null node adds nothing.
+void readParams(pugi::xml_node params, model::ParamList& list);
+
+}  // namespace nuv::persistence
