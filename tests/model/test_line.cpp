@@ -549,3 +549,45 @@ TEST_F(AttachedLine, ParametersAreTheLinesOwn)
     line->get_ParamCount(&count);
     EXPECT_EQ(count, 0);
 }
+
+TEST_F(AttachedLine, MembersAreReachableByDispatchId)
+{
+    IDispatch* dispatch = static_cast<IATimeLine*>(line.get());
+
+    // AddSelection (3) with an empty by-reference selection: the line creates one.
+    IDispatch* created = nullptr;
+    VARIANT slot;
+    VariantInit(&slot);
+    slot.vt = VT_BYREF | VT_DISPATCH;
+    slot.ppdispVal = &created;
+    DISPPARAMS addArgs{&slot, nullptr, 1, 0};
+    ASSERT_EQ(dispatch->Invoke(3, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &addArgs, nullptr, nullptr, nullptr),
+              S_OK);
+    ASSERT_NE(created, nullptr);
+    ASSERT_EQ(line->selections().size(), 1u);
+    EXPECT_EQ(nuv::com::implementationOf<Selection>(created), line->selectionAt(0));
+    created->Release();
+
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = VT_I4;
+    value.lVal = 7;
+    DISPID named = DISPID_PROPERTYPUT;
+    DISPPARAMS putArgs{&value, &named, 1, 1};
+    ASSERT_EQ(dispatch->Invoke(0x60020024, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &putArgs, nullptr,
+                               nullptr, nullptr),
+              S_OK);
+    EXPECT_EQ(line->state().activedSelection, 7);
+
+    VARIANT result;
+    VariantInit(&result);
+    DISPPARAMS none{nullptr, nullptr, 0, 0};
+    ASSERT_EQ(dispatch->Invoke(2, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &result, nullptr, nullptr),
+              S_OK);
+    EXPECT_EQ(result.vt, VT_I4);
+    EXPECT_EQ(result.lVal, 1);
+    ASSERT_EQ(dispatch->Invoke(15, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &result, nullptr, nullptr),
+              S_OK);
+    EXPECT_EQ(result.vt, VT_BOOL);  // Checked
+    EXPECT_EQ(result.boolVal, VARIANT_TRUE);
+}

@@ -477,3 +477,70 @@ TEST_F(AttachedSelection, ClearTempFileDeletesThePeakFileOfEachChannel)
     EXPECT_TRUE(fs::exists(dir / "song02.tlt"));  // no third channel
     fs::remove_all(dir);
 }
+
+// ---- through IDispatch ----
+
+namespace {
+
+HRESULT invokePut(IDispatch* object, DISPID id, VARIANT value)
+{
+    DISPID named = DISPID_PROPERTYPUT;
+    DISPPARAMS params{&value, &named, 1, 1};
+    return object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &params, nullptr, nullptr, nullptr);
+}
+
+HRESULT invokeGet(IDispatch* object, DISPID id, VARIANT* args, UINT count, VARIANT* result)
+{
+    DISPPARAMS params{args, nullptr, count, 0};
+    return object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &params, result, nullptr, nullptr);
+}
+
+}  // namespace
+
+TEST(Selection, MembersAreReachableByDispatchId)
+{
+    ComPtr<Selection> s = newSelection();
+    IDispatch* dispatch = static_cast<IASelection*>(s.get());
+
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = VT_I4;
+    value.lVal = 40;
+    ASSERT_EQ(invokePut(dispatch, 2, value), S_OK);  // EndPos
+    value.lVal = 70;
+    ASSERT_EQ(invokePut(dispatch, 1, value), S_OK);  // StartPos, limited by EndPos
+    EXPECT_EQ(s->state().startPos, 40);
+
+    value.vt = VT_BOOL;
+    value.boolVal = VARIANT_TRUE;
+    ASSERT_EQ(invokePut(dispatch, 32, value), S_OK);  // SynchroFade
+    VARIANT result;
+    VariantInit(&result);
+    ASSERT_EQ(invokeGet(dispatch, 32, nullptr, 0, &result), S_OK);
+    EXPECT_EQ(result.vt, VT_BOOL);
+    EXPECT_EQ(result.boolVal, VARIANT_TRUE);
+
+    // AddParam (44) then ParamByBSTR (49) with the index argument and a retval.
+    VARIANT text;
+    VariantInit(&text);
+    text.vt = VT_BSTR;
+    text.bstrVal = nuv::BstrFromUtf8("host data");
+    DISPPARAMS addArgs{&text, nullptr, 1, 0};
+    ASSERT_EQ(dispatch->Invoke(44, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &addArgs, nullptr, nullptr, nullptr),
+              S_OK);
+    VariantClear(&text);
+    VARIANT index;
+    VariantInit(&index);
+    index.vt = VT_I4;
+    index.lVal = 0;
+    ASSERT_EQ(invokeGet(dispatch, 49, &index, 1, &result), S_OK);
+    EXPECT_EQ(result.vt, VT_BSTR);
+    EXPECT_EQ(nuv::Utf8FromBstr(result.bstrVal), "host data");
+    VariantClear(&result);
+
+    nuv::Bstr name("fadeinlen");
+    LPOLESTR names[] = {name.get()};
+    DISPID id = 0;
+    EXPECT_EQ(dispatch->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id), S_OK);
+    EXPECT_EQ(id, 3);
+}
