@@ -140,17 +140,17 @@ void Markers::recreateToolTipWindow()
     WindowSite* site = currentSite();
     if (!site)
         return;
-    ToolTipWindowSpec spec;
+    ToolTipWindowSpec request;
     if (m_state.toolTipStyle != ttsRect) {
-        spec.exStyle = 0;
-        spec.style = WS_POPUP | TTS_NOPREFIX | TTS_BALLOON;
-        spec.ownedByControl = false;
+        request.exStyle = 0;
+        request.style = WS_POPUP | TTS_NOPREFIX | TTS_BALLOON;
+        request.ownedByControl = false;
     } else {
-        spec.exStyle = WS_EX_TOPMOST;
-        spec.style = WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP;
-        spec.ownedByControl = true;
+        request.exStyle = WS_EX_TOPMOST;
+        request.style = WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP;
+        request.ownedByControl = true;
     }
-    const ToolTipWindowId window = site->createToolTipWindow(spec);
+    const ToolTipWindowId window = site->createToolTipWindow(request);
     if (window != 0)
         m_toolTip = {site, window, false};
 }
