@@ -174,9 +174,11 @@ TEST(ParamList, TypedViewsReadTheValueFieldWithoutConversion)
 
     // A string view of an element that holds no string must not read its
     // value field as an address.
-    BSTR notText = nuv::BstrFromUtf8("untouched?");
+    BSTR placeholder = nuv::BstrFromUtf8("placeholder");
+    BSTR notText = placeholder;
     EXPECT_EQ(list.byBstr(0, &notText), S_OK);
     EXPECT_EQ(notText, nullptr);
+    SysFreeString(placeholder);  // an out-argument is written, never freed
 }
 
 TEST(ParamList, TypedViewsLeaveTheOutputUntouchedOnEmptyListOrOutsideIndex)
