@@ -114,8 +114,9 @@ public:
     // Stores the line's screen rectangle and passes it to every selection.
     // The line becomes dirty when the size changed, or when both the top and
     // the bottom changed while the previous rectangle reached under the scale
-    // band or under the horizontal scroll bar.  With the default bounds
-    // every vertical move marks the line dirty.
+    // band or under the horizontal scroll bar.  The default bounds (no scale,
+    // no scroll bar, no client height) count every line as reaching under
+    // them, so any move of both edges marks it dirty.
     void setLineRect(const RECT& rect, const LineLayoutBounds& bounds = {});
     const RECT& lineRect() const { return m_lineRect; }
     void setHeaderRect(const RECT& rect) { m_headerRect = rect; }

@@ -149,6 +149,11 @@ public:
     // Marks the line dirty and refreshes the control; nothing without a control.
     void changeNotification();
 
+    // While the control's Envelope flag is on, the envelope range start (or
+    // end) becomes StartPos (or EndPos) and the envelope follows it.
+    void followEnvelopeStart();
+    void followEnvelopeEnd();
+
     // Recreates the tooltip window from the current text, style and geometry.
     void rebuildToolTip();
     void destroyToolTip();
@@ -250,9 +255,6 @@ private:
     double pixelSize() const;
     void snapStart();
     void snapEnd();
-    // The envelope range follows StartPos (or EndPos) while the control's Envelope flag is on.
-    void followEnvelopeStart();
-    void followEnvelopeEnd();
     HRESULT storeColor(OLE_COLOR& field, OLE_COLOR value);
     HRESULT storeFlag(VARIANT_BOOL& field, VARIANT_BOOL value);
 
