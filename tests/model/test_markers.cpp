@@ -189,6 +189,18 @@ TEST_F(MarkersTest, DuringADragSetMarkerOnlyMovesThePosition)
     EXPECT_TRUE(sinks.sink->events.empty());
 }
 
+TEST_F(MarkersTest, ASinkMayReleaseTheCollectionWhileItIsNotified)
+{
+    addAll({10, 20});
+    sinks.sink->onEvent = [this](DISPID, DISPPARAMS*) { markers = nullptr; };
+    Markers* raw = markers.get();
+    LONG newIndex = -1;
+    ASSERT_EQ(raw->SetMarker(0, 30, &newIndex), S_OK);  // outlives its own notification
+    EXPECT_EQ(newIndex, 1);
+    EXPECT_FALSE(markers);
+    EXPECT_EQ(control.refreshCount, 1);
+}
+
 TEST(MarkersUnattached, StoreAndSortWithoutAControl)
 {
     ComPtr<Markers> markers = newMarkers();
