@@ -161,3 +161,22 @@ TEST_F(ControlTest, ReleasingWhileDrawingJobsRunStopsTheProgressThread)
     EXPECT_EQ(sink->ids(), (std::vector<DISPID>{DISPID_StartDrawing, DISPID_EndDrawing}));
     sink->Release();
 }
+
+extern "C" HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv);
+extern "C" HRESULT DllCanUnloadNow();
+
+TEST(ServerEntryPoints, HandOutClassObjectsAndReportLiveObjects)
+{
+    ComPtr<IClassFactory> factory;
+    ASSERT_EQ(DllGetClassObject(CLSID_CATimeLines, IID_IClassFactory, factory.putVoid()), S_OK);
+    EXPECT_EQ(DllCanUnloadNow(), S_FALSE);  // the class object itself is alive
+    ComPtr<IATimeLines> control;
+    ASSERT_EQ(factory->CreateInstance(nullptr, IID_IATimeLines, control.putVoid()), S_OK);
+    EXPECT_TRUE(control);
+    control = nullptr;
+    factory = nullptr;
+    EXPECT_EQ(DllCanUnloadNow(), S_OK);
+
+    ComPtr<IClassFactory> none;
+    EXPECT_NE(DllGetClassObject(IID_IATimeLines, IID_IClassFactory, none.putVoid()), S_OK);
+}

@@ -208,3 +208,59 @@ TEST_F(ControlTest, ResizeMarksEveryLineDirtyAndRendersAtTheNewSize)
     EXPECT_EQ(s.lastFrame()->height, 40);
     EXPECT_TRUE(impl->isDirty());
 }
+
+namespace {
+
+class PropertySink final : public IPropertyNotifySink {
+public:
+    std::vector<DISPID> changed;
+    HRESULT QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (riid == IID_IUnknown || riid == IID_IPropertyNotifySink) {
+            *ppv = static_cast<IPropertyNotifySink*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return ++refs; }
+    ULONG Release() override { return --refs; }
+    HRESULT OnChanged(DISPID id) override
+    {
+        changed.push_back(id);
+        return S_OK;
+    }
+    HRESULT OnRequestEdit(DISPID) override { return S_OK; }
+    ULONG refs = 0;
+};
+
+}  // namespace
+
+TEST_F(ControlTest, DefaultCaptionFontIsCreatedOnceAndAnnounced)
+{
+    PropertySink sink;
+    ComPtr<IConnectionPoint> point;
+    ASSERT_EQ(control.as<IConnectionPointContainer>()->FindConnectionPoint(IID_IPropertyNotifySink, point.put()), S_OK);
+    DWORD cookie = 0;
+    ASSERT_EQ(point->Advise(&sink, &cookie), S_OK);
+
+    activate();
+    control->put_MarkerColor(1);
+    control->put_MarkerColor(2);
+    EXPECT_EQ(sink.changed, (std::vector<DISPID>{6}));
+
+    ComPtr<IEnumConnections> connections;
+    ASSERT_EQ(point->EnumConnections(connections.put()), S_OK);
+    CONNECTDATA data{};
+    ULONG fetched = 0;
+    ASSERT_EQ(connections->Next(1, &data, &fetched), S_OK);
+    EXPECT_EQ(data.dwCookie, cookie);
+    data.pUnk->Release();
+    EXPECT_EQ(connections->Next(1, &data, &fetched), S_FALSE);
+    connections = nullptr;
+
+    ASSERT_EQ(point->Unadvise(cookie), S_OK);
+    EXPECT_EQ(point->Unadvise(cookie), CONNECT_E_NOCONNECTION);
+    EXPECT_EQ(sink.refs, 0u);
+}
