@@ -50,7 +50,7 @@ public:
                 *ppv = static_cast<IDispatch*>(static_cast<Primary*>(this));
         }
         if (!*ppv)
-            ((!*ppv && riid == Others::iid() ? (*ppv = static_cast<Others*>(this), true) : false), ...);
+            (void)((!*ppv && riid == Others::iid() && (*ppv = static_cast<Others*>(this))) || ...);
         if (!*ppv) {
             if constexpr (requires { Derived::kImplementationId; }) {
                 if (riid == Derived::kImplementationId)
