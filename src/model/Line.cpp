@@ -193,7 +193,7 @@ ComPtr<IAItemColors>& Line::colorSlot(ColorSet which)
 
 HRESULT Line::getColors(ColorSet which, IAItemColors** pVal) const
 {
-    return const_cast<Line*>(this)->colorSlot(which).copyTo(pVal);
+    return colorSlot(which).copyTo(pVal);
 }
 
 // The given object is kept as it is and not told the control: its own

@@ -183,6 +183,7 @@ private:
     HRESULT getColors(ColorSet which, IAItemColors** pVal) const;
     HRESULT putColors(ColorSet which, IAItemColors* newVal);
     ComPtr<IAItemColors>& colorSlot(ColorSet which);
+    const ComPtr<IAItemColors>& colorSlot(ColorSet which) const { return const_cast<Line*>(this)->colorSlot(which); }
     bool& ownsColors(ColorSet which) { return m_ownColors[static_cast<int>(which)]; }
     // Tells (or untells, with null) the colour objects this line created.
     void tellColors(ControlContext* control);
