@@ -95,15 +95,18 @@ void EventSender::fire(DISPID id, std::vector<VARIANT> args)
 {
     if (!m_sinks)
         return;
-    WindowSite* site = m_site;
     IUnknown* owner = m_owner;
-    if (site && owner && !site->isUiThread()) {
-        // Hand the event over to the UI thread.  The closure keeps the owner
-        // (and so this sender) alive until it has run or been discarded.
-        auto queued = std::make_shared<QueuedEvent>(id, args);
-        ComPtr<IUnknown> keepAlive(owner);
-        site->postToUiThread([this, queued, keepAlive] { deliver(queued->id, queued->args); });
-        return;
+    if (owner) {
+        std::lock_guard lock(m_siteMutex);
+        WindowSite* site = m_site;
+        if (site && !site->isUiThread()) {
+            // Hand the event over to the UI thread.  The closure keeps the
+            // owner (and so this sender) alive until it has run or been discarded.
+            auto queued = std::make_shared<QueuedEvent>(id, args);
+            ComPtr<IUnknown> keepAlive(owner);
+            site->postToUiThread([this, queued, keepAlive] { deliver(queued->id, queued->args); });
+            return;
+        }
     }
     ComPtr<IUnknown> keepAlive(owner);  // null during the owner's teardown
     deliver(id, args);

@@ -43,7 +43,13 @@ public:
     // The sinks the events go to, in connection order (null for an empty slot).
     void setSinkSource(class SinkList* sinks) { m_sinks = sinks; }
     // Where events raised off the UI thread are sent; null delivers inline.
-    void setSite(WindowSite* site) { m_site = site; }
+    // Waits for a hand-over in progress on another thread, so that the old
+    // site is not used once this returns.
+    void setSite(WindowSite* site)
+    {
+        std::lock_guard lock(m_siteMutex);
+        m_site = site;
+    }
     // The object kept alive while an event is delivered (a sink may release
     // the control inside its handler).  Null while the owner is being
     // destroyed: events are then delivered inline without the extra reference.
@@ -92,6 +98,7 @@ private:
     std::atomic<SinkList*> m_sinks{nullptr};
     std::atomic<WindowSite*> m_site{nullptr};
     std::atomic<IUnknown*> m_owner{nullptr};
+    std::mutex m_siteMutex;  // held while an event is handed to the site
 };
 
 }  // namespace nuv::control

@@ -652,7 +652,9 @@ HRESULT TimeLines::SetSite(WindowSite* site)
 {
     {
         std::lock_guard lock(m_paintLock);
+        std::lock_guard siteLock(m_siteMutex);
         m_site = site;
+        m_progressTickQueued = false;  // a tick queued at the old site may never run
         m_snapshot.reset();
         m_state.surfacesStale = true;
     }

@@ -465,6 +465,7 @@ private:
     std::jthread m_progressThread;
     std::shared_ptr<ProgressTarget> m_progressTarget;
     std::atomic<bool> m_progressTickQueued{false};
+    std::mutex m_siteMutex;  // the progress thread holds it while posting a tick to the site
     std::atomic<bool> m_closing{false};
 };
 

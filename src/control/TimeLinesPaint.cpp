@@ -276,6 +276,7 @@ void TimeLines::progressLoop(std::stop_token stop)
             break;
         if (stop.stop_requested())
             break;
+        std::lock_guard siteLock(m_siteMutex);  // SetSite waits for the post to finish
         WindowSite* site = m_site;
         if (!site || m_progressTickQueued.exchange(true))
             continue;
