@@ -356,6 +356,67 @@ TEST_F(DispatchArgs, ArraysInAndOut)
     EXPECT_EQ(argErr, 0u);
 }
 
+TEST_F(DispatchArgs, UnchangedInOutValuesAreCopiedToTheResultAndLeftInVariables)
+{
+    // By value, as the last parameter: the result is a copy; the caller's value stays the caller's.
+    Var array;
+    array.vt = VT_ARRAY | VT_UI1;
+    array.parray = byteArray({1, 2, 3});
+    Var copied;
+    {
+        VARIANT reversed[] = {array};
+        DISPPARAMS params{reversed, nullptr, 1, 0};
+        ASSERT_EQ(dispatch()->Invoke(20, IID_NULL, 0, DISPATCH_METHOD, &params, &copied, nullptr, nullptr), S_OK);
+    }
+    EXPECT_EQ(shapes->inspected, 3);
+    ASSERT_EQ(copied.vt, VT_ARRAY | VT_UI1);
+    EXPECT_NE(copied.parray, array.parray);
+    EXPECT_EQ(copied.parray->rgsabound[0].cElements, 3u);
+
+    // In a VARIANT variable the same array stays put.
+    SAFEARRAY* before = array.parray;
+    ASSERT_EQ(call(dispatch(), 20, DISPATCH_METHOD, {vRef(VT_VARIANT, &array)}), S_OK);
+    EXPECT_EQ(array.parray, before);
+
+    Var text;
+    text.vt = VT_BSTR;
+    text.bstrVal = SysAllocString(u"same");
+    BSTR original = text.bstrVal;
+    Var result;
+    ASSERT_EQ(call(dispatch(), 21, DISPATCH_METHOD, {vRef(VT_VARIANT, &text)}, &result), S_OK);
+    EXPECT_EQ(text.bstrVal, original);
+    EXPECT_EQ(result.vt, VT_EMPTY);
+    {
+        VARIANT reversed[] = {text};
+        DISPPARAMS params{reversed, nullptr, 1, 0};
+        ASSERT_EQ(dispatch()->Invoke(21, IID_NULL, 0, DISPATCH_METHOD, &params, &result, nullptr, nullptr), S_OK);
+    }
+    ASSERT_EQ(result.vt, VT_BSTR);
+    EXPECT_NE(result.bstrVal, original);
+    EXPECT_EQ(utf8(result.bstrVal), "same");
+    EXPECT_EQ(shapes->kept, u"same");
+
+    // An object passed by value comes back as the result with a reference of its own.
+    auto item = Shapes::create(8);
+    const ULONG refs = item->refs();
+    {
+        Var object;
+        ASSERT_EQ(call(dispatch(), 22, DISPATCH_METHOD, {vObj(static_cast<ITestShapes*>(item.get()))}, &object),
+                  S_OK);
+        ASSERT_EQ(object.vt, VT_DISPATCH);
+        EXPECT_EQ(nuv::com::implementationOf<Shapes>(object.pdispVal), item.get());
+        EXPECT_EQ(item->refs(), refs + 1);
+    }
+    EXPECT_EQ(item->refs(), refs);
+    Var variable;
+    variable.vt = VT_DISPATCH;
+    variable.pdispVal = static_cast<ITestShapes*>(item.get());
+    item->AddRef();
+    ASSERT_EQ(call(dispatch(), 22, DISPATCH_METHOD, {vRef(VT_VARIANT, &variable)}), S_OK);
+    EXPECT_EQ(variable.pdispVal, static_cast<IDispatch*>(static_cast<ITestShapes*>(item.get())));
+    EXPECT_EQ(item->refs(), refs + 1);
+}
+
 TEST_F(DispatchArgs, VariantParametersAreCopiesWithReferencesResolved)
 {
     Var target;

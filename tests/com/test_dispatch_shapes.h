@@ -44,6 +44,10 @@ struct ITestShapes : IDispatch {
     virtual HRESULT Report(LONG code, LONG* out) = 0;  // 17: S_FALSE
     virtual HRESULT get_Handle(LONG_PTR* pVal) = 0;  // 18
     virtual HRESULT Peer(IDispatch** pVal) = 0;  // 19
+    // In/out arguments that the member reads and leaves as they are.
+    virtual HRESULT Inspect(SAFEARRAY** pArray) = 0;  // 20
+    virtual HRESULT Keep(BSTR* text) = 0;  // 21
+    virtual HRESULT Relink(ITestShapes** item) = 0;  // 22: a null item becomes a new object
 
 protected:
     ~ITestShapes() = default;
@@ -193,9 +197,30 @@ public:
             (*pVal)->AddRef();
         return S_OK;
     }
+    HRESULT Inspect(SAFEARRAY** pArray) override
+    {
+        log.push_back("Inspect");
+        inspected = *pArray ? static_cast<LONG>((*pArray)->rgsabound[0].cElements) : -1;
+        return S_OK;
+    }
+    HRESULT Keep(BSTR* text) override
+    {
+        log.push_back("Keep");
+        kept.assign(*text ? *text : u"", SysStringLen(*text));
+        return S_OK;
+    }
+    HRESULT Relink(ITestShapes** item) override
+    {
+        log.push_back("Relink");
+        if (!*item)
+            *item = Shapes::create(-2).detach();
+        return S_OK;
+    }
 
     LONG tag;
     std::vector<std::string> log;
+    LONG inspected = 0;
+    std::u16string kept;
     ScalarArgs scalars;
     VARIANT_BOOL flag = VARIANT_FALSE;
     OLE_COLOR color = 0;
@@ -241,6 +266,9 @@ inline const nuv::com::DispatchMember<ITestShapes> kShapesMembers[] = {
     NUV_DISP_METHOD(17, ITestShapes, Report),
     NUV_DISP_GET(18, ITestShapes, Handle),
     NUV_DISP_METHOD(19, ITestShapes, Peer),
+    NUV_DISP_METHOD(20, ITestShapes, Inspect),
+    NUV_DISP_METHOD(21, ITestShapes, Keep),
+    NUV_DISP_METHOD(22, ITestShapes, Relink),
 };
 
 inline std::span<const nuv::com::DispatchMember<ITestShapes>> Shapes::dispatchTable() { return kShapesMembers; }

@@ -694,10 +694,6 @@ public:
         VARIANT out;
         setInterface(out, m_slot.take());
         if (m_target == OutTarget::variant) {
-            if (m_variant->vt == out.vt && m_variant->punkVal == out.punkVal) {
-                VariantClear(&out);  // the variable holds it already
-                return;
-            }
             VariantClear(m_variant);
             *m_variant = out;
             return;
@@ -718,11 +714,6 @@ public:
         }
         IUnknown* previous =
             m_reference.vt == (VT_BYREF | VT_DISPATCH) ? *m_reference.ppdispVal : *m_reference.ppunkVal;
-        if (replacement == previous) {
-            if (replacement)
-                replacement->Release();
-            return;
-        }
         if (m_reference.vt == (VT_BYREF | VT_DISPATCH))
             *m_reference.ppdispVal = static_cast<IDispatch*>(replacement);
         else
