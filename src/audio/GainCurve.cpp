@@ -1,0 +1,152 @@
+#include "audio/GainCurve.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nuv::audio {
+
+namespace {
+
+EnvelopePoint midpoint(const EnvelopePoint& a, const EnvelopePoint& b)
+{
+    return {(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f};
+}
+
+// Index of the first point whose x is greater than `x`.
+std::size_t firstAfter(std::span<const EnvelopePoint> curve, double x)
+{
+    const auto it = std::upper_bound(curve.begin(), curve.end(), x,
+                                     [](double value, const EnvelopePoint& p) { return value < p.x; });
+    return static_cast<std::size_t>(it - curve.begin());
+}
+
+// `after` is the number of points at or before x.
+double levelBetween(std::span<const EnvelopePoint> curve, std::size_t after, double x)
+{
+    if (after == 0)
+        return curve.front().y;
+    if (after == curve.size())
+        return curve.back().y;
+    const EnvelopePoint& lo = curve[after - 1];
+    const EnvelopePoint& hi = curve[after];
+    // hi.x > x >= lo.x, so the segment has a length.
+    return lo.y + (double{hi.y} - lo.y) * (x - lo.x) / (double{hi.x} - lo.x);
+}
+
+}  // namespace
+
+std::vector<EnvelopePoint> smoothCorners(std::span<const EnvelopePoint> points, int steps)
+{
+    if (points.size() < 3 || steps < 2)
+        return {points.begin(), points.end()};
+    std::vector<EnvelopePoint> curve;
+    curve.reserve((points.size() - 2) * static_cast<std::size_t>(steps) + 2);
+    curve.push_back(points.front());
+    const float last = static_cast<float>(steps - 1);
+    for (std::size_t i = 1; i + 1 < points.size(); ++i) {
+        const EnvelopePoint& b = points[i];
+        const EnvelopePoint a = midpoint(points[i - 1], b);
+        const EnvelopePoint c = midpoint(b, points[i + 1]);
+        for (int s = 0; s < steps; ++s) {
+            const float t = static_cast<float>(s) / last;
+            const float u = 1.0f - t;
+            const float w0 = u * u * u;
+            const float w1 = 3.0f * u * u * t;
+            const float w2 = 3.0f * u * t * t;
+            const float w3 = t * t * t;
+            curve.push_back({w0 * a.x + w1 * b.x + w2 * b.x + w3 * c.x, w0 * a.y + w1 * b.y + w2 * b.y + w3 * c.y});
+        }
+    }
+    curve.push_back(points.back());
+    return curve;
+}
+
+double levelAt(std::span<const EnvelopePoint> curve, double x)
+{
+    if (curve.empty())
+        return 0.0;
+    return levelBetween(curve, firstAfter(curve, x), x);
+}
+
+void fillLevels(std::span<const EnvelopePoint> curve, int64_t firstPosition, std::span<float> levels,
+                double divisor)
+{
+    if (curve.empty() || divisor == 0.0) {
+        std::fill(levels.begin(), levels.end(), 0.0f);
+        return;
+    }
+    // Positions rise by one per value, so the segment only ever moves right.
+    std::size_t after = firstAfter(curve, static_cast<double>(firstPosition));
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const double x = static_cast<double>(firstPosition + static_cast<int64_t>(i));
+        while (after < curve.size() && curve[after].x <= x)
+            ++after;
+        levels[i] = static_cast<float>(levelBetween(curve, after, x) / divisor);
+    }
+}
+
+void lowPassBothWays(std::span<float> values, int steps, int base, std::vector<float>& scratch)
+{
+    const std::size_t n = values.size();
+    if (n < 3 || base == 0)
+        return;
+
+    // Coefficients in single precision.
+    const float omega = 3.14159265358979f * static_cast<float>(steps) / static_cast<float>(base);
+    const float q = 0.3f;
+    const float cosOmega = std::cos(omega);
+    const float alpha = std::sin(omega) / (2.0f * q);
+    const float b0 = (1.0f - cosOmega) / 2.0f;
+    const float b1 = 1.0f - cosOmega;
+    const float b2 = b0;
+    const float a0 = 1.0f + alpha;
+    const float a1 = -2.0f * cosOmega;
+    const float a2 = 1.0f - alpha;
+
+    // Forward run into the scratch buffer.
+    scratch.resize(n);
+    float* forward = scratch.data();
+    forward[0] = values[0];
+    forward[1] = values[1];
+    for (std::size_t i = 2; i < n; ++i)
+        forward[i] = (b0 * values[i] + b1 * values[i - 1] + b2 * values[i - 2] - a1 * forward[i - 1] -
+                      a2 * forward[i - 2]) /
+                     a0;
+
+    // Backward run over the reversed input, written over the input as the
+    // mean of both runs.  Inputs still needed are kept aside before their
+    // slots are overwritten.
+    float in1 = values[n - 2];  // input one step back in the reversed run
+    float in2 = values[n - 1];  // input two steps back
+    float out1 = in1;           // backward output one step back
+    float out2 = in2;
+    values[n - 1] = (forward[n - 1] + in2) / 2.0f;
+    values[n - 2] = (forward[n - 2] + in1) / 2.0f;
+    for (std::size_t i = n - 2; i-- > 0;) {
+        const float in0 = values[i];
+        const float out0 = (b0 * in0 + b1 * in1 + b2 * in2 - a1 * out1 - a2 * out2) / a0;
+        in2 = in1;
+        in1 = in0;
+        out2 = out1;
+        out1 = out0;
+        values[i] = (forward[i] + out0) / 2.0f;
+    }
+}
+
+EnvelopePoint pointOnCurve(std::span<const EnvelopePoint> curve, float x)
+{
+    if (curve.empty())
+        return {x, 0.0f};
+    for (std::size_t k = 0; k + 1 < curve.size(); ++k) {
+        const EnvelopePoint& a = curve[k];
+        const EnvelopePoint& b = curve[k + 1];
+        if (a.x <= x && x < b.x) {
+            const float t = 1.0f - (b.x - x) / (b.x - a.x);
+            return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+        }
+    }
+    // Outside the curve the level of its nearer end, at x itself.
+    return {x, x < curve.front().x ? curve.front().y : curve.back().y};
+}
+
+}  // namespace nuv::audio
