@@ -1,0 +1,195 @@
+#include "PersistenceFixture.h"
+
+#include "control/TimeLines.h"
+
+namespace nuv::test {
+namespace {
+
+class ControlXml : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(CoCreateInstance(CLSID_CATimeLines, nullptr, CLSCTX_INPROC_SERVER, IID_IATimeLines, control.putVoid()),
+                  S_OK);
+        timeLines = com::implementationOf<control::TimeLines>(control.get());
+        ASSERT_NE(timeLines, nullptr);
+    }
+
+    ComPtr<IATimeLine> addLine(const char* caption)
+    {
+        ComPtr<IATimeLine> line;
+        EXPECT_EQ(control->Add(line.put()), S_OK);
+        line->put_Caption(Bstr(caption).get());
+        return line;
+    }
+    std::string document(SHORT flag = 0)
+    {
+        Bstr text;
+        EXPECT_EQ(control->GetXMLString(flag, text.put()), S_OK);
+        return text.utf8();
+    }
+    HRESULT put(const std::string& text, SHORT flag = 0) { return control->PutXMLString(flag, Bstr(text).get()); }
+    std::vector<std::u16string> captions() const
+    {
+        std::vector<std::u16string> result;
+        for (const auto& line : timeLines->state().lines)
+            result.push_back(line->state().caption);
+        return result;
+    }
+
+    ComPtr<IATimeLines> control;
+    control::TimeLines* timeLines = nullptr;
+};
+
+TEST_F(ControlXml, NewControlWritesTheFixedDocument)
+{
+    control->put_WorkingDir(Bstr("/w/a&b").get());
+    EXPECT_EQ(document(), "<Lines><WorkingDir>/w/a&amp;b</WorkingDir><Chamfer>6</Chamfer><StartView>0</StartView>"
+                          "<EndView>1000000</EndView><MaxPos>1000000</MaxPos><MinPos>0</MinPos>"
+                          "<RecalcFramerate>48000</RecalcFramerate><FullZoom>0</FullZoom><Envelope>0</Envelope>"
+                          "<Items/></Lines>");
+    addLine("one");
+    const std::string withLine = document();
+    ComPtr<IATimeLine> line;
+    control->get_Item(0, line.put());
+    EXPECT_NE(withLine.find("<Items>" + xmlOf(line.get()) + "</Items></Lines>"), std::string::npos) << withLine;
+}
+
+TEST_F(ControlXml, FlagKeepsLeadingLinesOutOfTheDocumentAndInTheControl)
+{
+    for (const char* caption : {"l0", "l1", "l2", "l3", "l4"})
+        addLine(caption);
+    ComPtr<IATimeLine> kept;
+    control->get_Item(1, kept.put());
+    const std::string all = document(0);
+
+    const std::string tail = document(2);
+    EXPECT_EQ(tail.find("<Caption>l1</Caption>"), std::string::npos);
+    EXPECT_NE(tail.find("<Caption>l2</Caption><Checked>"), std::string::npos);
+    EXPECT_NE(tail.find("<Caption>l4</Caption>"), std::string::npos);
+
+    ASSERT_EQ(put(tail, 2), S_OK);
+    EXPECT_EQ(captions(), (std::vector<std::u16string>{u"l0", u"l1", u"l2", u"l3", u"l4"}));
+    EXPECT_EQ(timeLines->state().lines[1].get(), com::implementationOf<model::Line>(kept.get()));
+    for (LONG i = 0; i < 5; ++i)
+        EXPECT_EQ(timeLines->state().lines[static_cast<size_t>(i)]->index(), i);
+    EXPECT_EQ(document(0), all);
+
+    // A negative flag counts as 0; a flag past the end removes nothing and appends.
+    EXPECT_EQ(document(-3), all);
+    ASSERT_EQ(put(tail, 9), S_OK);
+    EXPECT_EQ(captions().size(), 8u);
+}
+
+TEST_F(ControlXml, WriteThenReadRestoresTheWholeTimelineInAnotherControl)
+{
+    control::TimeLinesState& s = timeLines->state();
+    s.chamfer = -4;
+    s.startView = 1000;
+    s.endView = 5000;
+    s.maxPos = 7000;
+    s.minPos = -20;
+    s.recalcFramerate = 44100.5;
+    s.fullZoom = 1;
+    s.envelope = VARIANT_TRUE;
+    for (const char* caption : {"drums", "bass"}) {
+        ComPtr<IATimeLine> line = addLine(caption);
+        for (LONG i = 0; i < 3; ++i) {
+            ComPtr<IASelection> clip;
+            line->AddSelection(clip.put());
+            clip->SetPos(100 * i, 100 * i + 50);
+            VARIANT v;
+            VariantInit(&v);
+            v.vt = VT_I4;
+            v.lVal = i;
+            clip->AddParam(v);
+        }
+    }
+    const std::string original = document();
+
+    ComPtr<IATimeLines> other;
+    ASSERT_EQ(CoCreateInstance(CLSID_CATimeLines, nullptr, CLSCTX_INPROC_SERVER, IID_IATimeLines, other.putVoid()), S_OK);
+    other->put_WorkingDir(Bstr(Utf8FromUtf16(s.workingDir)).get());
+    ASSERT_EQ(other->PutXMLString(0, Bstr(original).get()), S_OK);
+    Bstr copy;
+    ASSERT_EQ(other->GetXMLString(0, copy.put()), S_OK);
+    EXPECT_EQ(copy.utf8(), original);
+}
+
+TEST_F(ControlXml, ValuesAreStoredDirectlyAndMissingOnesKept)
+{
+    control->put_WorkingDir(Bstr("/mine").get());
+    control->put_FullZoom(VARIANT_TRUE);
+    timeLines->state().chamfer = 3;
+    ASSERT_EQ(put("<Lines><WorkingDir>/elsewhere</WorkingDir><StartView>900</StartView><EndView>100</EndView>"
+                  "<MaxPos>5</MaxPos><MinPos>50</MinPos><RecalcFramerate>29.97</RecalcFramerate>"
+                  "<Envelope>-1</Envelope><Items/></Lines>"),
+              S_OK);
+    const control::TimeLinesState& s = timeLines->state();
+    EXPECT_EQ(s.workingDir, u"/mine");  // not applied
+    EXPECT_EQ(s.chamfer, 3);             // missing: kept
+    EXPECT_EQ(s.startView, 900);         // no clamping, no view rules
+    EXPECT_EQ(s.endView, 100);
+    EXPECT_EQ(s.maxPos, 5);
+    EXPECT_EQ(s.minPos, 50);
+    EXPECT_EQ(s.recalcFramerate, 29.97);
+    EXPECT_EQ(s.fullZoom, 0);  // missing: off
+    EXPECT_EQ(s.envelope, -1);
+
+    // The frame rate keeps its floor, and text that is no finite number keeps it.
+    struct Case {
+        const char* text;
+        double rate;
+    };
+    for (const Case c : {Case{"0", 0.01}, Case{"-48000", 0.01}, Case{"nan", 0.01}, Case{"x", 0.01}, Case{"96000", 96000.0},
+                         Case{"inf", 96000.0}, Case{"1e999", 96000.0}, Case{"", 96000.0}}) {
+        ASSERT_EQ(put(std::string("<Lines><RecalcFramerate>") + c.text + "</RecalcFramerate></Lines>"), S_OK);
+        EXPECT_EQ(s.recalcFramerate, c.rate) << c.text;
+    }
+}
+
+TEST_F(ControlXml, ItemsReplaceTheLinesFromTheFlag)
+{
+    addLine("a");
+    addLine("b");
+    control->put_SelectedIndex(1);
+    ASSERT_EQ(put("<Lines><Items/></Lines>"), S_OK);
+    EXPECT_TRUE(captions().empty());
+    EXPECT_EQ(timeLines->state().selectedIndex, -1);  // names no line any more
+
+    addLine("a");
+    addLine("b");
+    ASSERT_EQ(put("<Lines/>", 1), S_OK);  // no Items: lines from the flag go, none come
+    EXPECT_EQ(captions(), (std::vector<std::u16string>{u"a"}));
+
+    ASSERT_EQ(put("<Lines><Items><Effect><Caption>x</Caption><Selections/></Effect><Other/>"
+                  "<Effect><Caption>y</Caption><Selections/></Effect></Items></Lines>"),
+              S_OK);
+    EXPECT_EQ(captions(), (std::vector<std::u16string>{u"x", u"y"}));
+}
+
+TEST_F(ControlXml, LinesLeavingTheControlAreDetached)
+{
+    ComPtr<IATimeLine> held = addLine("held");
+    ComPtr<IASelection> clip;
+    held->AddSelection(clip.put());
+    ASSERT_EQ(put("<Lines><Items/></Lines>"), S_OK);
+    auto* line = com::implementationOf<model::Line>(held.get());
+    EXPECT_EQ(line->control(), nullptr);
+    EXPECT_EQ(com::implementationOf<model::Selection>(clip.get())->control(), nullptr);
+    EXPECT_EQ(held->put_Caption(Bstr("still usable").get()), S_OK);
+}
+
+TEST_F(ControlXml, RejectedTextChangesNothing)
+{
+    addLine("a");
+    const std::string before = document();
+    for (const char* input : {"", "<Lines>", "<Effect/>", "<Lines/><Lines/>", "<Lines><Items></Lines>", "Lines"}) {
+        EXPECT_EQ(put(input), S_FALSE) << input;
+        EXPECT_EQ(document(), before) << input;
+    }
+    EXPECT_EQ(control->GetXMLString(0, nullptr), E_POINTER);
+}
+
+}  // namespace
+}  // namespace nuv::test

@@ -1,0 +1,171 @@
+#include "PersistenceFixture.h"
+#include "TempDir.h"
+
+#include "control/TimeLines.h"
+#include "persistence/XmlFiles.h"
+
+namespace nuv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ProjectPaths, DerivesWorkingDirectoryAndDocumentFromThePath)
+{
+    struct Case {
+        const char16_t* path;
+        const char16_t* workingDir;
+        const char16_t* document;
+    };
+    const Case cases[] = {
+        {u"/d/song.xml", u"/d/song", u"/d/song.xml"},
+        {u"/d/song", u"/d/song", u"/d/song.xml"},
+        {u"/d.v2/song", u"/d.v2/song", u"/d.v2/song.xml"},
+        {u"/d/song.v2.xml", u"/d/song.v2", u"/d/song.v2.xml"},
+        {u"song.xml", u"song", u"song.xml"},
+        {u"song", u"", u"song"},
+        {u"/d/", u"/d/", u"/d/.xml"},
+        {u"", u"", u""},
+    };
+    for (const auto& c : cases) {
+        const auto paths = persistence::projectPaths(c.path);
+        EXPECT_EQ(paths.workingDir, c.workingDir) << Utf8FromUtf16(c.path);
+        EXPECT_EQ(paths.document, c.document) << Utf8FromUtf16(c.path);
+    }
+}
+
+class ProjectFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(CoCreateInstance(CLSID_CATimeLines, nullptr, CLSCTX_INPROC_SERVER, IID_IATimeLines, control.putVoid()),
+                  S_OK);
+        timeLines = com::implementationOf<control::TimeLines>(control.get());
+    }
+    std::string document()
+    {
+        Bstr text;
+        control->GetXMLString(0, text.put());
+        return text.utf8();
+    }
+    std::string workingDir()
+    {
+        Bstr dir;
+        control->get_WorkingDir(dir.put());
+        return dir.utf8();
+    }
+
+    TempDir dir;
+    ComPtr<IATimeLines> control;
+    control::TimeLines* timeLines = nullptr;
+};
+
+TEST_F(ProjectFiles, SaveThenLoadRestoresTheProjectAndSetsItsWorkingDirectory)
+{
+    ComPtr<IATimeLine> line;
+    control->Add(line.put());
+    line->put_Caption(Bstr("\xE2\x99\xAA tr\xC3\xA4" "ck").get());
+    ComPtr<IASelection> clip;
+    line->AddSelection(clip.put());
+    const std::string file = dir / "song.xml";
+    ASSERT_EQ(control->Save(0, Bstr(file).get()), S_OK);
+    const std::string saved = TempDir::read(file);
+    EXPECT_EQ(saved.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", 0), 0u);
+    EXPECT_EQ(saved.substr(saved.find('\n') + 1), document());
+    // Nothing but the document is left beside it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+
+    ComPtr<IATimeLines> other;
+    CoCreateInstance(CLSID_CATimeLines, nullptr, CLSCTX_INPROC_SERVER, IID_IATimeLines, other.putVoid());
+    ASSERT_EQ(other->Load(0, Bstr(file).get()), S_OK);
+    Bstr dirOfOther;
+    other->get_WorkingDir(dirOfOther.put());
+    EXPECT_EQ(dirOfOther.utf8(), dir / "song");
+    EXPECT_TRUE(fs::is_directory(dir / "song"));
+    control->put_WorkingDir(dirOfOther.get());
+    Bstr loaded;
+    other->GetXMLString(0, loaded.put());
+    EXPECT_EQ(loaded.utf8(), document());
+
+    // The path of the project directory itself loads the document beside it.
+    ComPtr<IATimeLines> third;
+    CoCreateInstance(CLSID_CATimeLines, nullptr, CLSCTX_INPROC_SERVER, IID_IATimeLines, third.putVoid());
+    ASSERT_EQ(third->Load(0, Bstr(dir / "song").get()), S_OK);
+    LONG count = 0;
+    third->get_Count(&count);
+    EXPECT_EQ(count, 1);
+}
+
+TEST_F(ProjectFiles, LoadFailures)
+{
+    control->put_WorkingDir(Bstr("/original").get());
+    const std::string before = document();
+    EXPECT_EQ(control->Load(0, Bstr(dir / "missing.xml").get()), S_FALSE);
+    EXPECT_EQ(control->Load(0, nullptr), S_FALSE);
+    EXPECT_EQ(workingDir(), "/original");  // a missing file changes nothing
+    EXPECT_FALSE(fs::exists(dir / "missing"));
+
+    // An existing file that is no document has already moved WorkingDir.
+    TempDir::write(dir / "broken.xml", "<Lines><Items>");
+    EXPECT_EQ(control->Load(0, Bstr(dir / "broken.xml").get()), S_FALSE);
+    EXPECT_EQ(workingDir(), dir / "broken");
+    TempDir::write(dir / "other.xml", "<Effect/>");
+    EXPECT_EQ(control->Load(0, Bstr(dir / "other.xml").get()), S_FALSE);
+    // A directory without its document beside it.
+    fs::create_directory(dir / "empty");
+    EXPECT_EQ(control->Load(0, Bstr(dir / "empty").get()), S_FALSE);
+    control->put_WorkingDir(Bstr("/original").get());
+    EXPECT_EQ(document(), before);
+}
+
+TEST_F(ProjectFiles, LoadAcceptsOtherEncodingsAndSaveFailsCleanly)
+{
+    // UTF-16 with a byte order mark.
+    const std::u16string text = u"\xFEFF<Lines><Chamfer>2</Chamfer><Items/></Lines>";
+    TempDir::write(dir / "utf16.xml", std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2));
+    ASSERT_EQ(control->Load(0, Bstr(dir / "utf16.xml").get()), S_OK);
+    EXPECT_EQ(timeLines->state().chamfer, 2);
+
+    EXPECT_EQ(control->Save(0, Bstr(dir / "no/such/dir/p.xml").get()), S_FALSE);
+    EXPECT_EQ(control->Save(0, Bstr(dir.path().string()).get()), S_FALSE);  // a directory
+    EXPECT_EQ(control->Save(0, nullptr), S_FALSE);
+
+    // Saving over a file replaces it whole and keeps its permissions.
+    const std::string file = dir / "p.xml";
+    TempDir::write(file, std::string(100000, 'x'));
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_EQ(control->Save(0, Bstr(file).get()), S_OK);
+    EXPECT_EQ(TempDir::read(file).find("xxx"), std::string::npos);
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+using SelectionAndLineFiles = AdoptedLine;
+
+TEST_F(SelectionAndLineFiles, SaveAndLoadThroughFiles)
+{
+    TempDir dir;
+    auto clip = addSelection();
+    clip->state().text = u"saved";
+    ASSERT_EQ(clip->Save(Bstr(dir / "clip.xml").get()), S_OK);
+    ASSERT_EQ(line->Save(Bstr(dir / "line.xml").get()), S_OK);
+    const std::string savedLine = xmlOf(line.get());
+
+    auto other = addSelection();
+    ASSERT_EQ(other->Load(Bstr(dir / "clip.xml").get()), S_OK);
+    EXPECT_EQ(other->state().text, u"saved");
+    EXPECT_EQ(other->Load(Bstr(dir / "line.xml").get()), S_FALSE);  // another root
+    EXPECT_EQ(other->Load(Bstr(dir / "none.xml").get()), S_FALSE);
+    TempDir::write(dir / "bad.xml", "<Selection>");
+    EXPECT_EQ(other->Load(Bstr(dir / "bad.xml").get()), S_FALSE);
+    EXPECT_EQ(newSelection()->Load(Bstr(dir / "clip.xml").get()), S_OK);  // no control: nothing read
+
+    auto loaded = newLine();
+    loaded->attach(&context);
+    ASSERT_EQ(loaded->Load(Bstr(dir / "line.xml").get()), S_OK);
+    EXPECT_EQ(xmlOf(loaded.get()), savedLine);
+    EXPECT_EQ(loaded->Load(Bstr(dir / "clip.xml").get()), S_FALSE);
+    EXPECT_EQ(loaded->Load(Bstr(dir / "bad.xml").get()), S_FALSE);
+    loaded->detach();
+}
+
+}  // namespace
+}  // namespace nuv::test
