@@ -13,7 +13,9 @@
 //
 // All members may be called from any thread.  Sinks are never called or
 // released with the point's lock held, so a sink may Advise or Unadvise from
-// inside its own release.
+// inside its own release.  The one exception to free threading is the back
+// pointer: GetConnectionPointContainer must not race the container's last
+// Release (both belong to the container's UI thread).
 #pragma once
 
 #include "platform/com/ComObject.h"
