@@ -8,8 +8,10 @@
 
 #include <nuv/BstrUtf8.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 namespace nuv::persistence {
 namespace {
@@ -144,16 +146,10 @@ int64_t truncatedCoordinate(float value)
     return static_cast<int64_t>(value);
 }
 
-bool isDefaultEnvelope(const audio::Envelope& envelope)
-{
-    const auto& points = envelope.points();
-    return points.size() == 2 && points[0].y == 0.0f && points[1].y == 0.0f;
-}
-
 void writeEnvelopeValues(XmlTextWriter& writer, const audio::Envelope& envelope)
 {
-    if (isDefaultEnvelope(envelope))
-        return;
+    if (envelope.isUntouched())
+        return;  // the default: exactly two points at level 0
     writer.openStart("EnvelopeValues");
     if (envelope.points().empty()) {
         writer.closeEmpty();
@@ -170,10 +166,59 @@ void writeEnvelopeValues(XmlTextWriter& writer, const audio::Envelope& envelope)
     writer.end("EnvelopeValues");
 }
 
-// INTERIM: waits for the envelope's point operations.
-void followRangeStart(model::Selection&) {}
-void followRangeEnd(model::Selection&) {}
-void readEnvelopeValues(model::Selection&, pugi::xml_node) {}
+// While the control's Envelope flag is on, the envelope's range follows the
+// restored StartPos and EndPos, stretching the points onto it.
+void followRangeStart(model::Selection& selection)
+{
+    model::SelectionState& s = selection.state();
+    if (selection.control()->envelopeMode())
+        s.envelope.assignRange(static_cast<float>(s.startPos), s.envelope.rangeEnd());
+}
+
+void followRangeEnd(model::Selection& selection)
+{
+    model::SelectionState& s = selection.state();
+    if (selection.control()->envelopeMode())
+        s.envelope.assignRange(s.envelope.rangeStart(), static_cast<float>(s.endPos));
+}
+
+// The x the envelope's add-point rule gives x (its clamping).
+float clampedX(const audio::Envelope& envelope, float x)
+{
+    return std::min(std::max(x, envelope.minX()), envelope.maxX());
+}
+
+// Replaces the points with those of EnvelopeValues: one per child element,
+// whatever its name, from its ValueX and ValueY (a missing one counts 0);
+// with fewer than two children (0, 0) and (EndPos, 0) come first.  Adding
+// them one by one in document order inserts each after the points of equal
+// or smaller x, which is a stable sort by x: sorting first keeps a document
+// of many points from costing quadratic time.
+void readEnvelopeValues(model::Selection& selection, pugi::xml_node values)
+{
+    model::SelectionState& s = selection.state();
+    audio::Envelope& envelope = s.envelope;
+    std::vector<audio::EnvelopePoint> points;
+    size_t children = 0;
+    for (pugi::xml_node child = values.first_child(); child; child = child.next_sibling())
+        children += child.type() == pugi::node_element;
+    if (children < 2) {
+        points.push_back({0.0f, 0.0f});
+        points.push_back({static_cast<float>(s.endPos), 0.0f});
+    }
+    points.reserve(points.size() + children);
+    for (pugi::xml_node child = values.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element)
+            continue;
+        const int32_t x = scanInt32(elementText(child.child("ValueX"))).value_or(0);
+        const int32_t y = scanInt32(elementText(child.child("ValueY"))).value_or(0);
+        points.push_back({static_cast<float>(x), static_cast<float>(y)});
+    }
+    std::stable_sort(points.begin(), points.end(), [&](const audio::EnvelopePoint& a, const audio::EnvelopePoint& b) {
+        return clampedX(envelope, a.x) < clampedX(envelope, b.x);
+    });
+    envelope.replacePoints(points);
+}
 
 void writeString(XmlTextWriter& writer, const char* name, const std::u16string& value)
 {
