@@ -675,6 +675,8 @@ HRESULT TimeLines::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, L
         answer = 1;  // handled: the frame covers the whole client area
         break;
     case WM_SIZE:
+        // Every wave image is rebuilt at the new size.
+        forEachSelection(m_state.lines, [](model::Selection& selection) { selection.state().waveDirty = true; });
         markAllLinesDirty();
         m_state.surfacesStale = true;
         refresh();

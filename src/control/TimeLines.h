@@ -414,6 +414,7 @@ private:
     // Marks every line that holds at least one selection dirty.
     void markLinesWithSelectionsDirty();
     void markAllLinesDirty();
+    void setWaveDirty(bool dirty);
     // The progress thread's loop: every 50 ms recompute Percent and refresh.
     void progressLoop(std::stop_token stop);
     // The progress step on the UI thread: recompute Percent, then Refresh.

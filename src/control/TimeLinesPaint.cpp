@@ -234,11 +234,23 @@ void TimeLines::endDrawing()
         finished.join();
     }
     if (!m_closing) {
+        // One frame with every wave image rebuilt from the finished peaks.
         m_state.percent = 100;
+        setWaveDirty(true);
         refresh();
+        setWaveDirty(false);
         m_state.lineCacheEnabled = true;
     }
     m_events.fireEndDrawing();
+}
+
+void TimeLines::setWaveDirty(bool dirty)
+{
+    for (const ComPtr<model::Line>& line : m_state.lines)
+        if (line)
+            for (const ComPtr<model::Selection>& selection : line->selections())
+                if (selection)
+                    selection->state().waveDirty = dirty;
 }
 
 void TimeLines::updatePercent()

@@ -1,6 +1,7 @@
 #include "ControlFixture.h"
 
 #include "model/Line.h"
+#include "model/Selection.h"
 #include "render/FrameBuffer.h"
 
 #include <nuv/BstrUtf8.h>
@@ -197,8 +198,11 @@ TEST_F(ControlTest, ResizeMarksEveryLineDirtyAndRendersAtTheNewSize)
 {
     HeadlessSite& s = activate();
     auto line = addLine();
+    auto selection = addSelection(line.get());
     control->put_MarkerColor(1);
     auto* impl = com::implementationOf<model::Line>(line.get());
+    auto* clip = com::implementationOf<model::Selection>(selection.get());
+    clip->state().waveDirty = false;
     impl->setDirty(false);
     s.setClientSize({120, 40});
     LRESULT result = 0;
@@ -207,6 +211,7 @@ TEST_F(ControlTest, ResizeMarksEveryLineDirtyAndRendersAtTheNewSize)
     EXPECT_EQ(s.lastFrame()->width, 120);
     EXPECT_EQ(s.lastFrame()->height, 40);
     EXPECT_TRUE(impl->isDirty());
+    EXPECT_TRUE(clip->state().waveDirty.load());
 }
 
 namespace {
