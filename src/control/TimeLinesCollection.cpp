@@ -71,9 +71,12 @@ ComPtr<model::Line> TimeLines::createLine()
             return line;  // unattached: the list is unchanged
         }
         line->setIndex(LONG(m_state.lines.size() - 1));
+        // Written just before the line is attached: the property stores
+        // LineHeight either way, and the caller's frame shows the new line
+        // instead of a frame of its own.
+        line->put_Height(m_state.lineHeight);
         line->attach(this);  // and its colour objects
     }
-    line->put_Height(m_state.lineHeight);
     renumber();
     return line;
 }
