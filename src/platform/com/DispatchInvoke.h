@@ -92,6 +92,7 @@ struct MemberTraits<HRESULT (C::*)(P...)> {
     template <auto Member, VARTYPE ShortVt, std::size_t... I>
     static HRESULT invoke(C* self, DISPPARAMS* dispParams, VARIANT* result, UINT* argErr, std::index_sequence<I...>)
     {
+        (void)argErr;  // unused by members without parameters
         constexpr UINT count = sizeof...(P);
         const UINT given = dispParams ? dispParams->cArgs : 0;
         if (given > count)
