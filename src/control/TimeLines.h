@@ -369,6 +369,12 @@ public:
     // view moved to the bar's position; ViewRangeChange when it changed.
     // Runs under the paint lock.  True when the view changed.
     bool applyHScrollPosition();
+    // The frame's layout of the vertical bar: shown under the VScroll options
+    // when the lines do not fit (or always with vtYes), with its range and
+    // page from the line heights; the scroll offset becomes its position.  A
+    // bar no longer shown is destroyed (the surfaces go stale) and the offset
+    // is 0.  Runs under the paint lock.  True while the bar is shown.
+    bool applyVScrollLayout();
     // Scrolls the vertical bar so that a line with this screen rectangle (as
     // the frame stores it: the lines region begins at S) is wholly in the
     // lines region, moving as little as possible.  Nothing without a

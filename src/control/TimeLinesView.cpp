@@ -228,6 +228,32 @@ bool TimeLines::applyHScrollPosition()
     return changed;
 }
 
+bool TimeLines::applyVScrollLayout()
+{
+    std::lock_guard lock(m_paintLock);
+    ScrollVisibleType visible = vtAuto;
+    if (IAScrollBarOptions* options = m_state.vScroll.get())
+        options->get_Visible(&visible);
+    std::vector<LONG> heights;
+    const int64_t total = g::totalLinesHeight(lineStack(heights));
+    const RECT layout = layoutRect();
+    const int64_t available = int64_t(layout.bottom) - layout.top - hScrollHeight() - scaleBandHeight();
+    if (!g::vScrollShown(visible, total, available)) {
+        if (m_vScrollBar.exists()) {
+            m_vScrollBar.destroy();
+            m_state.surfacesStale = true;
+        }
+        m_state.verticalScrollOffset = 0;
+        return false;
+    }
+    m_vScrollBar.create();
+    m_vScrollBar.setRect(RECT{layout.right - g::kVScrollWidth, layout.top, layout.right,
+                              layout.bottom - hScrollHeight()});
+    m_vScrollBar.setRange(g::vScrollRange(total, available));
+    m_state.verticalScrollOffset = g::saturate(m_vScrollBar.position());
+    return true;
+}
+
 bool TimeLines::scrollIntoView(const RECT& lineRect)
 {
     std::lock_guard lock(m_paintLock);

@@ -462,3 +462,43 @@ TEST_F(ViewTest, MoveCursorPagingGoesThroughSetViewRange)
     EXPECT_TRUE(timeLines->pageViewForMoveCursor(1000001));
     EXPECT_EQ(view(), View(923200, 1000000));
 }
+
+TEST_F(ViewTest, VerticalBarLayoutFollowsTheLinesAndItsOptions)
+{
+    activateWithSize(kWidth800, 200);
+    for (int i = 0; i < 5; ++i)
+        addLine();
+    auto& bar = timeLines->vScrollBar();
+    // 300 pixels of lines in a region of 198 - 24 = 174.
+    EXPECT_TRUE(timeLines->applyVScrollLayout());
+    ASSERT_TRUE(bar.exists());
+    EXPECT_EQ(bar.maximum(), 126);
+    EXPECT_DOUBLE_EQ(bar.pageRatio(), 174.0 / 300.0);
+    EXPECT_EQ(bar.rect().left, kWidth800 - 1 - 16);
+    EXPECT_EQ(bar.rect().bottom, 199);
+    bar.setPosition(100);
+    EXPECT_TRUE(timeLines->applyVScrollLayout());
+    EXPECT_EQ(timeLines->state().verticalScrollOffset, 100);
+
+    // Everything fits again: the bar goes, the offset with it.
+    control->Delete(0);
+    control->Delete(0);
+    control->Delete(0);
+    timeLines->state().surfacesStale = false;
+    EXPECT_FALSE(timeLines->applyVScrollLayout());
+    EXPECT_FALSE(bar.exists());
+    EXPECT_TRUE(timeLines->state().surfacesStale);
+    EXPECT_EQ(timeLines->state().verticalScrollOffset, 0);
+
+    ComPtr<IAScrollBarOptions> options;
+    control->get_VScroll(options.put());
+    options->put_Visible(vtYes);
+    EXPECT_TRUE(timeLines->applyVScrollLayout());
+    EXPECT_EQ(bar.maximum(), 0);
+    EXPECT_DOUBLE_EQ(bar.pageRatio(), 1.0);
+    for (int i = 0; i < 5; ++i)
+        addLine();
+    options->put_Visible(vtNo);
+    EXPECT_FALSE(timeLines->applyVScrollLayout());
+    EXPECT_FALSE(bar.exists());
+}
