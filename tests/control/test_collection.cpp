@@ -5,6 +5,7 @@
 
 #include "model/Line.h"
 #include "model/Selection.h"
+#include "platform/com/ClassTable.h"
 
 #include <gtest/gtest.h>
 
@@ -159,6 +160,31 @@ TEST_F(CollectionTest, AddAdoptsTheLineAndRepaints)
     line->put_Height(20);
     line->get_Height(&height);
     EXPECT_EQ(height, 80);
+    expectIndexInvariant();
+}
+
+TEST_F(CollectionTest, FailedLineCreationLeavesTheListAlone)
+{
+    HeadlessSite& s = activate();
+    auto lines = addLines(2);
+    auto source = addSelection(lines[0].get());
+    const int presents = s.presentCount();
+    com::ClassTable::instance().setCreationFailure(CLSID_CATimeLine, E_OUTOFMEMORY);
+    IATimeLine* added = reinterpret_cast<IATimeLine*>(0x1);
+    IATimeLine* inserted = reinterpret_cast<IATimeLine*>(0x1);
+    EXPECT_EQ(control->Add(&added), S_OK);
+    EXPECT_EQ(control->Insert(0, &inserted), S_OK);
+    IATimeLine* target = nullptr;
+    IASelection* sel = source.get();
+    IASelection* copy = reinterpret_cast<IASelection*>(0x1);
+    EXPECT_EQ(control->DuplicateSelection(0, &sel, &target, &copy), S_OK);
+    com::ClassTable::instance().clearCreationFailures();
+    EXPECT_EQ(added, nullptr);
+    EXPECT_EQ(inserted, nullptr);
+    EXPECT_EQ(target, nullptr);
+    EXPECT_EQ(copy, nullptr);
+    EXPECT_EQ(order(), (std::vector<IATimeLine*>{lines[0].get(), lines[1].get()}));
+    EXPECT_EQ(s.presentCount(), presents);  // nothing created, nothing to show
     expectIndexInvariant();
 }
 
