@@ -75,13 +75,37 @@ void fillLevels(std::span<const EnvelopePoint> curve, int64_t firstPosition, std
         std::fill(levels.begin(), levels.end(), 0.0f);
         return;
     }
-    // Positions rise by one per value, so the segment only ever moves right.
+    // Positions rise by one per value, so the segment only ever moves right;
+    // each run of positions inside one segment is a straight line.
     std::size_t after = firstAfter(curve, static_cast<double>(firstPosition));
-    for (std::size_t i = 0; i < levels.size(); ++i) {
+    std::size_t i = 0;
+    while (i < levels.size()) {
         const double x = static_cast<double>(firstPosition + static_cast<int64_t>(i));
         while (after < curve.size() && curve[after].x <= x)
             ++after;
-        levels[i] = static_cast<float>(levelBetween(curve, after, x) / divisor);
+        if (after == 0 || after == curve.size()) {
+            // Held end: flat up to the next point, or to the end of the run.
+            const float level = static_cast<float>(levelBetween(curve, after, x) / divisor);
+            std::size_t stop = levels.size();
+            if (after == 0) {
+                const double untilNext = std::ceil(double{curve.front().x} - x);
+                stop = std::min<std::size_t>(stop, i + static_cast<std::size_t>(std::max(1.0, untilNext)));
+            }
+            for (; i < stop; ++i)
+                levels[i] = level;
+            continue;
+        }
+        const EnvelopePoint& lo = curve[after - 1];
+        const EnvelopePoint& hi = curve[after];
+        const double base = lo.y / divisor;
+        const double slope = (double{hi.y} - lo.y) / (double{hi.x} - lo.x) / divisor;
+        // Positions p with p < hi.x stay on this segment.
+        const double untilNext = std::ceil(double{hi.x} - x);
+        const std::size_t stop = std::min<std::size_t>(levels.size(), i + static_cast<std::size_t>(std::max(1.0, untilNext)));
+        for (; i < stop; ++i) {
+            const double p = static_cast<double>(firstPosition + static_cast<int64_t>(i));
+            levels[i] = static_cast<float>(base + slope * (p - lo.x));
+        }
     }
 }
 
@@ -103,34 +127,24 @@ void lowPassBothWays(std::span<float> values, int steps, int base, std::vector<f
     const float a1 = -2.0f * cosOmega;
     const float a2 = 1.0f - alpha;
 
-    // Forward run into the scratch buffer.
-    scratch.resize(n);
+    // The forward run and the run over the reversed input are independent
+    // recursions; running them side by side lets their latencies overlap.
+    scratch.resize(2 * n);
     float* forward = scratch.data();
-    forward[0] = values[0];
-    forward[1] = values[1];
-    for (std::size_t i = 2; i < n; ++i)
-        forward[i] = (b0 * values[i] + b1 * values[i - 1] + b2 * values[i - 2] - a1 * forward[i - 1] -
-                      a2 * forward[i - 2]) /
-                     a0;
-
-    // Backward run over the reversed input, written over the input as the
-    // mean of both runs.  Inputs still needed are kept aside before their
-    // slots are overwritten.
-    float in1 = values[n - 2];  // input one step back in the reversed run
-    float in2 = values[n - 1];  // input two steps back
-    float out1 = in1;           // backward output one step back
-    float out2 = in2;
-    values[n - 1] = (forward[n - 1] + in2) / 2.0f;
-    values[n - 2] = (forward[n - 2] + in1) / 2.0f;
-    for (std::size_t i = n - 2; i-- > 0;) {
-        const float in0 = values[i];
-        const float out0 = (b0 * in0 + b1 * in1 + b2 * in2 - a1 * out1 - a2 * out2) / a0;
-        in2 = in1;
-        in1 = in0;
-        out2 = out1;
-        out1 = out0;
-        values[i] = (forward[i] + out0) / 2.0f;
+    float* backward = scratch.data() + n;  // stored at the input's indices
+    const float* x = values.data();
+    forward[0] = x[0];
+    forward[1] = x[1];
+    backward[n - 1] = x[n - 1];
+    backward[n - 2] = x[n - 2];
+    for (std::size_t i = 2; i < n; ++i) {
+        forward[i] = (b0 * x[i] + b1 * x[i - 1] + b2 * x[i - 2] - a1 * forward[i - 1] - a2 * forward[i - 2]) / a0;
+        const std::size_t j = n - 1 - i;
+        backward[j] =
+            (b0 * x[j] + b1 * x[j + 1] + b2 * x[j + 2] - a1 * backward[j + 1] - a2 * backward[j + 2]) / a0;
     }
+    for (std::size_t i = 0; i < n; ++i)
+        values[i] = (forward[i] + backward[i]) / 2.0f;
 }
 
 EnvelopePoint pointOnCurve(std::span<const EnvelopePoint> curve, float x)

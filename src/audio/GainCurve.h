@@ -30,7 +30,7 @@ void fillLevels(std::span<const EnvelopePoint> curve, int64_t firstPosition, std
 // Second-order low-pass biquad (Q 0.3, corner at pi * steps / base), run once
 // forward and once backward over `values`; each value becomes the mean of
 // the two runs.  Runs of 1 or 2 values stay as they are.  `scratch` is
-// resized and used for the forward run.
+// resized and holds both runs.
 void lowPassBothWays(std::span<float> values, int steps, int base, std::vector<float>& scratch);
 
 // The point of the polyline at x, interpolated on the segment
