@@ -75,7 +75,7 @@ namespace nuv {
 
 using ToolTipWindowId = int;  // 0 is never a valid window
 
-struct ToolTipWindowSpec {
+struct ToolTipWindowStyle {
     DWORD exStyle = 0;         // WS_EX_TOPMOST for the rectangle form, 0 for balloons
     DWORD style = 0;           // WS_POPUP | TTS_NOPREFIX | (TTS_ALWAYSTIP or TTS_BALLOON)
     bool ownedByControl = false;
@@ -122,7 +122,7 @@ public:
     // Cursor by resource id (220 pointing hand, 106/204 horizontal arrows, ...); 0 is the arrow.
     virtual void setCursor(int resourceId) = 0;
 
-    virtual ToolTipWindowId createToolTipWindow(const ToolTipWindowSpec& spec) = 0;
+    virtual ToolTipWindowId createToolTipWindow(const ToolTipWindowStyle& windowStyle) = 0;
     virtual void destroyToolTipWindow(ToolTipWindowId window) = 0;
     virtual void addTool(ToolTipWindowId window, const ToolInfo& tool) = 0;
     virtual void removeTool(ToolTipWindowId window, UINT toolId) = 0;

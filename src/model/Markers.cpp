@@ -140,7 +140,7 @@ void Markers::recreateToolTipWindow()
     WindowSite* site = currentSite();
     if (!site)
         return;
-    ToolTipWindowSpec request;
+    ToolTipWindowStyle request;
     if (m_state.toolTipStyle != ttsRect) {
         request.exStyle = 0;
         request.style = WS_POPUP | TTS_NOPREFIX | TTS_BALLOON;

@@ -43,18 +43,18 @@ void Selection::rebuildToolTip()
     if (!site || m_state.toolTipText.empty() || m_lineRect.top == m_lineRect.bottom || !cursorInsideControl(*site))
         return;
 
-    ToolTipWindowSpec spec;
+    ToolTipWindowStyle windowStyle;
     if (m_state.toolTipStyle != ttRect) {
-        spec.exStyle = 0;
-        spec.style = WS_POPUP | TTS_NOPREFIX | TTS_BALLOON;
-        spec.ownedByControl = false;
+        windowStyle.exStyle = 0;
+        windowStyle.style = WS_POPUP | TTS_NOPREFIX | TTS_BALLOON;
+        windowStyle.ownedByControl = false;
     } else {
-        spec.exStyle = WS_EX_TOPMOST;
-        spec.style = WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP;
-        spec.ownedByControl = true;
+        windowStyle.exStyle = WS_EX_TOPMOST;
+        windowStyle.style = WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP;
+        windowStyle.ownedByControl = true;
     }
-    spec.topmost = true;
-    m_toolTip = site->createToolTipWindow(spec);
+    windowStyle.topmost = true;
+    m_toolTip = site->createToolTipWindow(windowStyle);
     if (!m_toolTip)
         return;
 

@@ -312,9 +312,9 @@ TEST_F(MarkersTest, MarkerToolExistsWhileTheCollectionIsNotEmpty)
     addAll({10});
     const auto* window = onlyWindow();
     ASSERT_TRUE(window);
-    EXPECT_EQ(window->spec.exStyle, WS_EX_TOPMOST);
-    EXPECT_EQ(window->spec.style, 0x80000003u);
-    EXPECT_TRUE(window->spec.ownedByControl);
+    EXPECT_EQ(window->windowStyle.exStyle, WS_EX_TOPMOST);
+    EXPECT_EQ(window->windowStyle.style, 0x80000003u);
+    EXPECT_TRUE(window->windowStyle.ownedByControl);
     ASSERT_EQ(window->tools.count(1u), 1u);
     const ToolInfo& tool = window->tools.at(1);
     EXPECT_EQ(tool.flags, TTF_SUBCLASS | TTF_TRANSPARENT);
@@ -363,9 +363,9 @@ TEST_F(MarkersTest, ToolTipStyleRecreatesTheWindowAndKeepsTheTool)
         EXPECT_NE(markers->toolTipWindow(), before);
         const auto* window = onlyWindow();
         ASSERT_TRUE(window);
-        EXPECT_EQ(window->spec.exStyle, c.exStyle);
-        EXPECT_EQ(window->spec.style, c.windowStyle);
-        EXPECT_EQ(window->spec.ownedByControl, c.owned);
+        EXPECT_EQ(window->windowStyle.exStyle, c.exStyle);
+        EXPECT_EQ(window->windowStyle.style, c.windowStyle);
+        EXPECT_EQ(window->windowStyle.ownedByControl, c.owned);
         EXPECT_EQ(window->tools.count(1u), 1u);
     }
 

@@ -44,18 +44,18 @@ struct FontSpec {
     bool strikethrough = false;
 };
 
-ComPtr<IFontDisp> makeFont(const FontSpec& spec)
+ComPtr<IFontDisp> makeFont(const FontSpec& windowStyle)
 {
-    std::u16string face = Utf16FromUtf8(spec.face);
+    std::u16string face = Utf16FromUtf8(windowStyle.face);
     FONTDESC desc{};
     desc.cbSizeofstruct = sizeof(desc);
     desc.lpstrName = face.data();
-    desc.cySize.int64 = spec.size;
-    desc.sWeight = spec.weight;
-    desc.sCharset = spec.charset;
-    desc.fItalic = spec.italic;
-    desc.fUnderline = spec.underline;
-    desc.fStrikethrough = spec.strikethrough;
+    desc.cySize.int64 = windowStyle.size;
+    desc.sWeight = windowStyle.weight;
+    desc.sCharset = windowStyle.charset;
+    desc.fItalic = windowStyle.italic;
+    desc.fUnderline = windowStyle.underline;
+    desc.fStrikethrough = windowStyle.strikethrough;
     ComPtr<IFontDisp> font;
     EXPECT_EQ(OleCreateFontIndirect(&desc, IID_IFontDisp, font.putVoid()), S_OK);
     return font;
@@ -347,9 +347,9 @@ TEST(ScaleCaptionFont, PutrefTakesTheFontAndSetsTheHeight)
         FakeControl control;
         ComPtr<Scale> scale = newScale();
         scale->setControl(&control);
-        FontSpec spec;
-        spec.size = c.size;
-        ASSERT_EQ(scale->putref_CaptionFont(makeFont(spec).get()), S_OK);  // the scale keeps the only reference
+        FontSpec windowStyle;
+        windowStyle.size = c.size;
+        ASSERT_EQ(scale->putref_CaptionFont(makeFont(windowStyle).get()), S_OK);  // the scale keeps the only reference
         EXPECT_EQ(scale->height(), c.height);
         EXPECT_EQ(control.refreshCount, 1);
         EXPECT_EQ(captionFontOf(*scale).size, c.reported);
@@ -395,9 +395,9 @@ TEST(ScaleCaptionFont, HeightRuleAndDefaultFontCreation)
     scale->ensureCaptionFont(96);  // a font exists: nothing changes
     EXPECT_EQ(scale->state().captionFont, handle);
 
-    FontSpec spec;
-    spec.size = 120000;
-    ASSERT_EQ(scale->putref_CaptionFont(makeFont(spec).get()), S_OK);
+    FontSpec windowStyle;
+    windowStyle.size = 120000;
+    ASSERT_EQ(scale->putref_CaptionFont(makeFont(windowStyle).get()), S_OK);
     EXPECT_EQ(scale->state().ownedCaptionFont, nullptr);
     LOGFONTW freed{};
     EXPECT_EQ(GetObjectW(handle, sizeof(freed), &freed), 0);  // the created handle is gone

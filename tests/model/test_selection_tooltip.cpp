@@ -57,10 +57,10 @@ TEST_F(SelectionToolTip, RectangleFormCoversTheClipOnItsLine)
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(all.begin()->first, s->toolTipWindow());
     const HeadlessSite::ToolTipWindow& window = all.begin()->second;
-    EXPECT_EQ(window.spec.exStyle, WS_EX_TOPMOST);
-    EXPECT_EQ(window.spec.style, 0x80000003u);
-    EXPECT_TRUE(window.spec.ownedByControl);
-    EXPECT_TRUE(window.spec.topmost);
+    EXPECT_EQ(window.windowStyle.exStyle, WS_EX_TOPMOST);
+    EXPECT_EQ(window.windowStyle.style, 0x80000003u);
+    EXPECT_TRUE(window.windowStyle.ownedByControl);
+    EXPECT_TRUE(window.windowStyle.topmost);
     EXPECT_EQ(window.maxTipWidth, 1800);
 
     ASSERT_EQ(window.tools.size(), 1u);
@@ -84,11 +84,11 @@ TEST_F(SelectionToolTip, BalloonFormIsNotOwnedByTheControl)
 
     const auto all = windows();
     ASSERT_EQ(all.size(), 1u);  // the rectangle window was replaced
-    const auto& spec = all.begin()->second.spec;
-    EXPECT_EQ(spec.exStyle, 0u);
-    EXPECT_EQ(spec.style, 0x80000042u);
-    EXPECT_FALSE(spec.ownedByControl);
-    EXPECT_TRUE(spec.topmost);
+    const auto& windowStyle = all.begin()->second.windowStyle;
+    EXPECT_EQ(windowStyle.exStyle, 0u);
+    EXPECT_EQ(windowStyle.style, 0x80000042u);
+    EXPECT_FALSE(windowStyle.ownedByControl);
+    EXPECT_TRUE(windowStyle.topmost);
 }
 
 TEST_F(SelectionToolTip, MaxWidthIsNeverNegativeAndZeroMeans1800)

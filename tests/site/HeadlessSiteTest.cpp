@@ -81,9 +81,9 @@ TEST(HeadlessSite, ToolTipWindowsKeepTheirSpecToolsAndWidth)
     auto windows = site.toolTipWindows();
     ASSERT_EQ(windows.size(), 2u);
     const auto& recorded = windows.at(window);
-    EXPECT_EQ(recorded.spec.style, WS_POPUP | TTS_NOPREFIX | TTS_BALLOON);
-    EXPECT_TRUE(recorded.spec.ownedByControl);
-    EXPECT_TRUE(recorded.spec.topmost);
+    EXPECT_EQ(recorded.windowStyle.style, WS_POPUP | TTS_NOPREFIX | TTS_BALLOON);
+    EXPECT_TRUE(recorded.windowStyle.ownedByControl);
+    EXPECT_TRUE(recorded.windowStyle.topmost);
     EXPECT_EQ(recorded.maxTipWidth, 1800);
     ASSERT_EQ(recorded.tools.size(), 1u);
     EXPECT_EQ(recorded.tools.at(7).flags, TTF_SUBCLASS);

@@ -167,11 +167,11 @@ void HeadlessSite::setCursor(int resourceId)
     m_cursorId = resourceId;
 }
 
-ToolTipWindowId HeadlessSite::createToolTipWindow(const ToolTipWindowSpec& spec)
+ToolTipWindowId HeadlessSite::createToolTipWindow(const ToolTipWindowStyle& windowStyle)
 {
     std::lock_guard lock(m_mutex);
     const ToolTipWindowId id = m_nextToolTipWindow++;
-    m_toolTipWindows[id].spec = spec;
+    m_toolTipWindows[id].windowStyle = windowStyle;
     return id;
 }
 

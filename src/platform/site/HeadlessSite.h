@@ -22,7 +22,7 @@ namespace nuv {
 class HeadlessSite final : public WindowSite {
 public:
     struct ToolTipWindow {
-        ToolTipWindowSpec spec;
+        ToolTipWindowStyle windowStyle;
         std::map<UINT, ToolInfo> tools;  // by tool id
         int maxTipWidth = -1;            // -1 until set
     };
@@ -71,7 +71,7 @@ public:
     void setCapture(bool captured) override;
     bool hasCapture() const override;
     void setCursor(int resourceId) override;
-    ToolTipWindowId createToolTipWindow(const ToolTipWindowSpec& spec) override;
+    ToolTipWindowId createToolTipWindow(const ToolTipWindowStyle& windowStyle) override;
     void destroyToolTipWindow(ToolTipWindowId window) override;
     void addTool(ToolTipWindowId window, const ToolInfo& tool) override;
     void removeTool(ToolTipWindowId window, UINT toolId) override;
