@@ -333,8 +333,8 @@ public:
     const ScrollBarModel& vScrollBar() const { return m_vScrollBar; }
 
     // ---- view and layout (TimeLinesView.cpp) ----
-    // Client size of the window; without one, the last size a site reported
-    // (0 x 0 before the first), so the mappings keep working unattached.
+    // Client size of the window; without one, the size last read from a
+    // site here (0 x 0 before any), so the mappings keep working unattached.
     SIZE clientSize() const;
     // The client rectangle less the one-pixel outer frame (none with bsNone):
     // the rectangle the frame lays its regions out in.
@@ -447,7 +447,7 @@ private:
     TimeLinesState m_state;
     ScrollBarModel m_hScrollBar{false};
     ScrollBarModel m_vScrollBar{true};
-    // The last client size a site reported (clientSize()).
+    // The client size clientSize() last read from a site.
     mutable std::atomic<LONG> m_knownClientWidth{0};
     mutable std::atomic<LONG> m_knownClientHeight{0};
     std::atomic<WindowSite*> m_site{nullptr};
