@@ -32,6 +32,8 @@ LONG truncToLong(double value)
     return static_cast<LONG>(value);
 }
 
+constexpr int64_t kMaxShownColumns = int64_t{1} << 20;
+
 LONG saturate(int64_t value)
 {
     return static_cast<LONG>(std::clamp<int64_t>(value, std::numeric_limits<LONG>::min(),
@@ -301,11 +303,16 @@ void Envelope::rebuildShownCurve()
     }
     std::vector<float> scratch;
     lowPassBothWays(samples, kSmoothSteps, kFilterBase, scratch);
+    // One point per pixel column; an area wider than any screen (a clip
+    // zoomed far in) takes every n-th column so the curve stays bounded.
     const int64_t width = m_area.width;
-    m_shownCurve.resize(static_cast<std::size_t>(width));
-    for (int64_t i = 0; i < width; ++i) {
-        const float x = x1 + span * static_cast<float>(i) / static_cast<float>(width);
-        m_shownCurve[static_cast<std::size_t>(i)] = {x, samples[static_cast<std::size_t>(kFilterBase * i / width)]};
+    const int64_t columns = std::min<int64_t>(width, kMaxShownColumns);
+    m_shownCurve.resize(static_cast<std::size_t>(columns));
+    for (int64_t i = 0; i < columns; ++i) {
+        const int64_t column = i * width / columns;
+        const float x = x1 + span * static_cast<float>(column) / static_cast<float>(width);
+        const auto sample = static_cast<std::size_t>(kFilterBase * column / width);
+        m_shownCurve[static_cast<std::size_t>(i)] = {x, samples[sample]};
     }
 }
 

@@ -33,6 +33,16 @@ double levelBetween(std::span<const EnvelopePoint> curve, std::size_t after, dou
     return lo.y + (double{hi.y} - lo.y) * (x - lo.x) / (double{hi.x} - lo.x);
 }
 
+// How many whole positions x, x + 1, ... lie before `limit` (at least 1,
+// at most `remaining`).
+std::size_t stepsBefore(float limit, double x, std::size_t remaining)
+{
+    const double steps = std::ceil(double{limit} - x);
+    if (!(steps > 1.0))
+        return 1;
+    return steps >= static_cast<double>(remaining) ? remaining : static_cast<std::size_t>(steps);
+}
+
 }  // namespace
 
 std::vector<EnvelopePoint> smoothCorners(std::span<const EnvelopePoint> points, int steps)
@@ -86,11 +96,8 @@ void fillLevels(std::span<const EnvelopePoint> curve, int64_t firstPosition, std
         if (after == 0 || after == curve.size()) {
             // Held end: flat up to the next point, or to the end of the run.
             const float level = static_cast<float>(levelBetween(curve, after, x) / divisor);
-            std::size_t stop = levels.size();
-            if (after == 0) {
-                const double untilNext = std::ceil(double{curve.front().x} - x);
-                stop = std::min<std::size_t>(stop, i + static_cast<std::size_t>(std::max(1.0, untilNext)));
-            }
+            const std::size_t stop =
+                after == 0 ? i + stepsBefore(curve.front().x, x, levels.size() - i) : levels.size();
             for (; i < stop; ++i)
                 levels[i] = level;
             continue;
@@ -99,9 +106,7 @@ void fillLevels(std::span<const EnvelopePoint> curve, int64_t firstPosition, std
         const EnvelopePoint& hi = curve[after];
         const double base = lo.y / divisor;
         const double slope = (double{hi.y} - lo.y) / (double{hi.x} - lo.x) / divisor;
-        // Positions p with p < hi.x stay on this segment.
-        const double untilNext = std::ceil(double{hi.x} - x);
-        const std::size_t stop = std::min<std::size_t>(levels.size(), i + static_cast<std::size_t>(std::max(1.0, untilNext)));
+        const std::size_t stop = i + stepsBefore(hi.x, x, levels.size() - i);
         for (; i < stop; ++i) {
             const double p = static_cast<double>(firstPosition + static_cast<int64_t>(i));
             levels[i] = static_cast<float>(base + slope * (p - lo.x));

@@ -2,6 +2,7 @@
 #include "model/Selection.h"
 
 #include <algorithm>
+#include <new>
 
 namespace nuv::model {
 
@@ -20,7 +21,14 @@ HRESULT Selection::GetLineArray(LONG startSample, LONG endSample, SAFEARRAY** pA
             SafeArrayDestroy(array);
             return E_UNEXPECTED;
         }
-        m_state.envelope.fillGains(startSample, std::span<float>(static_cast<float*>(data), static_cast<std::size_t>(count)));
+        const std::span<float> gains(static_cast<float*>(data), static_cast<std::size_t>(count));
+        try {
+            m_state.envelope.fillGains(startSample, gains);
+        } catch (const std::bad_alloc&) {  // the filter's working buffers
+            SafeArrayUnaccessData(array);
+            SafeArrayDestroy(array);
+            return E_OUTOFMEMORY;
+        }
         SafeArrayUnaccessData(array);
     }
     // What the caller held there is not freed.
