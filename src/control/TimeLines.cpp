@@ -5,6 +5,7 @@
 #include "control/TimeLinesEvents.h"
 #include "model/Line.h"
 #include "model/Markers.h"
+#include "model/PropertyHelpers.h"
 #include "model/Scale.h"
 #include "model/ScrollBarOptions.h"
 #include "model/Selection.h"
@@ -38,8 +39,6 @@ HRESULT copyOut(const std::u16string& text, BSTR* out)
     *out = copy;
     return S_OK;
 }
-
-std::u16string fromBstr(BSTR text) { return std::u16string(text ? text : u"", SysStringLen(text)); }
 
 template <class T>
 HRESULT getValue(const T& value, T* out)
@@ -253,11 +252,7 @@ void TimeLines::markAllLinesDirty()
 
 HRESULT TimeLines::get_WorkingDir(BSTR* pVal) { return copyOut(m_state.workingDir, pVal); }
 
-HRESULT TimeLines::put_WorkingDir(BSTR newVal)
-{
-    m_state.workingDir = fromBstr(newVal);
-    return S_OK;
-}
+HRESULT TimeLines::put_WorkingDir(BSTR newVal) { return model::storeString(m_state.workingDir, newVal); }
 
 HRESULT TimeLines::get_CaptionFont(IFontDisp** pVal)
 {
@@ -459,8 +454,11 @@ HRESULT TimeLines::put_RecalcFramerate(double newVal)
     const auto newRate = static_cast<LONG>(newVal);
     // Below one frame per second the integer rate is 0: the ratio is then
     // undefined (or would wipe every source length), so lengths are kept.
-    if (oldRate != newRate && oldRate > 0 && newRate > 0)
+    // Equal rates still run the rescale: its edge snapping applies anyway.
+    if (oldRate > 0 && newRate > 0) {
         forEachSelection(m_state.lines, [&](model::Selection& selection) { selection.rescaleSamples(oldRate, newRate); });
+        markLinesWithSelectionsDirty();  // snapping may have moved edges
+    }
     m_state.recalcFramerate = newVal;
     refresh();
     return S_OK;
@@ -539,7 +537,8 @@ HRESULT TimeLines::put_EnvelopeColor(OLE_COLOR newVal)
 HRESULT TimeLines::get_Caption(BSTR* pVal) { return copyOut(m_state.caption, pVal); }
 HRESULT TimeLines::put_Caption(BSTR newVal)
 {
-    m_state.caption = fromBstr(newVal);
+    if (const HRESULT hr = model::storeString(m_state.caption, newVal); FAILED(hr))
+        return hr;  // the previous caption stays
     refresh();
     return S_OK;
 }

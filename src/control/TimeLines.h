@@ -307,6 +307,7 @@ public:
     LONG endView() const override { return m_state.endView; }
     LONG timeAxisWidth() const override;
     LONG posToX(LONG left, LONG right, LONG pos) const override;
+    bool scrollLineIntoView(const RECT& lineRect) override { return scrollIntoView(lineRect); }
     bool envelopeMode() const override { return m_state.envelope != VARIANT_FALSE; }
     SHORT envelopeType() const override { return m_state.envelopeType; }
     OLE_COLOR envelopeColor() const override { return m_state.envelopeColor; }

@@ -31,6 +31,10 @@ public:
     virtual LONG timeAxisWidth() const = 0;
     // Pixel x of pos on the time axis of a band spanning left ... right (not clamped).
     virtual LONG posToX(LONG left, LONG right, LONG pos) const = 0;
+    // Scrolls the vertical bar so that a line with this screen rectangle (as
+    // the frame stores it) lies wholly in the lines region, moving as little
+    // as possible.  False when nothing moved, as without a vertical bar.
+    virtual bool scrollLineIntoView(const RECT& lineRect) { return false; }
 
     // ---- settings the parts read ----
     virtual bool envelopeMode() const = 0;  // the Envelope property

@@ -1,5 +1,7 @@
 #include "model/ItemColors.h"
 
+#include "model/Line.h"
+
 #include <algorithm>
 #include <mutex>
 
@@ -64,6 +66,8 @@ HRESULT ItemColors::write(OLE_COLOR ItemColorsState::*field, OLE_COLOR newVal)
         std::lock_guard lock(control->paintLock());
         m_state.*field = newVal;
     }
+    if (m_line)
+        m_line->setDirty(true);
     control->refresh();
     return S_OK;
 }

@@ -1,6 +1,7 @@
 // CAItemColors: the header colours of a line.  Every line owns three sets
 // (normal, selected, disabled); a set told its control redraws the control
-// on every write, a set without one only stores.
+// on every write (and marks the line that told it dirty, so that its cached
+// picture is not reused), a set without one only stores.
 #pragma once
 
 #include "model/ControlContext.h"
@@ -12,6 +13,8 @@
 #include <span>
 
 namespace nuv::model {
+
+class Line;
 
 // The five colours, OLE_COLOR as written (system colours stay unresolved).
 struct ItemColorsState {
@@ -32,8 +35,13 @@ public:
     static HRESULT CreateInstance(REFIID riid, void** ppv);
     static std::span<const nuv::com::DispatchMember<IAItemColors>> dispatchTable();
 
-    // The control to redraw after a write; null detaches.  Not referenced.
-    void setControl(ControlContext* control) { m_control = control; }
+    // The control to redraw after a write and the line whose header shows
+    // the set; null detaches.  Neither is referenced.
+    void setControl(ControlContext* control, Line* line = nullptr)
+    {
+        m_control = control;
+        m_line = control ? line : nullptr;
+    }
     ControlContext* control() const { return m_control; }
 
     ItemColorsState& state() { return m_state; }
@@ -61,6 +69,7 @@ private:
 
     ItemColorsState m_state;
     ControlContext* m_control = nullptr;
+    Line* m_line = nullptr;
 };
 
 }  // namespace nuv::model

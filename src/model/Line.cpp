@@ -94,7 +94,7 @@ void Line::tellColors(ControlContext* control)
         if (!ownsColors(set))
             continue;
         if (ItemColors* colors = nuv::com::implementationOf<ItemColors>(colorSlot(set).get()))
-            colors->setControl(control);
+            colors->setControl(control, this);
     }
 }
 
@@ -173,8 +173,12 @@ HRESULT Line::put_Height(LONG newVal)
     return S_OK;
 }
 
-// Provided with the scroll bars.
-HRESULT Line::MakeVisible() { return E_NOTIMPL; }
+HRESULT Line::MakeVisible()
+{
+    if (m_control && m_control->scrollLineIntoView(m_lineRect))
+        lineChangeNotification();
+    return S_OK;
+}
 
 // ---- colour sets ----
 

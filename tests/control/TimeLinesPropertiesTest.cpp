@@ -248,6 +248,54 @@ TEST_F(ControlTest, RecalcFramerateClampsAndRescalesSourceLengths)
     EXPECT_EQ(read(&IATimeLines::get_RecalcFramerate, control.get()), 2147483647.0);
 }
 
+TEST_F(ControlTest, RecalcFramerateSnapsEdgesEvenWhenTheIntegerRateStays)
+{
+    activate();  // a time axis to measure the snapping window on
+    auto line = addLine();
+    auto selection = addSelection(line.get());
+    auto* lineImpl = com::implementationOf<model::Line>(line.get());
+    auto* impl = com::implementationOf<model::Selection>(selection.get());
+    ASSERT_TRUE(lineImpl && impl);
+    impl->state().samples = 1000;
+    impl->state().endPos = 3030;  // 30 past the third repeat boundary
+    lineImpl->setDirty(false);
+
+    ASSERT_EQ(control->put_RecalcFramerate(48000.5), S_OK);  // still 48000 as an integer
+    EXPECT_EQ(impl->state().samples, 1000);
+    EXPECT_EQ(impl->state().endPos, 3000);
+    EXPECT_TRUE(lineImpl->isDirty());
+}
+
+TEST_F(ControlTest, LineMakeVisibleScrollsTheVerticalBarAndRedraws)
+{
+    HeadlessSite& s = activate();  // 200 x 100: a lines region of 74 pixels under the scale
+    auto first = addLine();
+    auto second = addLine();
+    auto* secondImpl = com::implementationOf<model::Line>(second.get());
+    // The rectangles a frame stores: the lines region starts under the 24-pixel scale.
+    com::implementationOf<model::Line>(first.get())->setLineRect({0, 24, 198, 84});
+    secondImpl->setLineRect({0, 84, 198, 144});
+    auto& bar = timeLines->vScrollBar();
+
+    const int before = s.presentCount();
+    ASSERT_EQ(second->MakeVisible(), S_OK);  // no vertical bar: nothing happens
+    EXPECT_EQ(s.presentCount(), before);
+
+    bar.create();
+    bar.setRange(0, 46, 74.0 / 120.0);
+    secondImpl->setDirty(false);
+    ASSERT_EQ(second->MakeVisible(), S_OK);
+    EXPECT_EQ(bar.position(), 46);  // its bottom meets the bottom of the region
+    EXPECT_EQ(timeLines->state().verticalScrollOffset, 46);
+    EXPECT_GT(s.presentCount(), before);
+    EXPECT_TRUE(secondImpl->isDirty());
+
+    const int after = s.presentCount();
+    ASSERT_EQ(first->MakeVisible(), S_OK);  // wholly inside at its stored rectangle: no move, no frame
+    EXPECT_EQ(bar.position(), 46);
+    EXPECT_EQ(s.presentCount(), after);
+}
+
 TEST_F(ControlTest, EnvelopeSettingsReachEverySelectionAndDirtyTheirLines)
 {
     auto withSelections = addLine();

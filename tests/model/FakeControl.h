@@ -33,6 +33,7 @@ public:
     LONG height = 60;  // LineHeight
     std::u16string dir;
     WindowSite* windowSite = nullptr;
+    bool scrollMoves = false;  // what scrollLineIntoView answers
 
     // ---- what the model asked for ----
     int refreshCount = 0;
@@ -42,6 +43,7 @@ public:
     int recalcHeaderWidthCount = 0;
     int updateDepth = 0;
     std::vector<LONG> maxPosWrites;
+    std::vector<RECT> scrollRequests;  // scrollLineIntoView calls
 
     // ---- ControlContext ----
     IATimeLines* automation() override { return &m_automation; }
@@ -56,6 +58,11 @@ public:
         const LONG x0 = left + bodyOffset;
         const LONG x1 = right - 3;
         return x0 + MulDiv(pos - viewStart, x1 - x0, viewEnd - viewStart);
+    }
+    bool scrollLineIntoView(const RECT& lineRect) override
+    {
+        scrollRequests.push_back(lineRect);
+        return scrollMoves;
     }
     bool envelopeMode() const override { return envelopeOn; }
     SHORT envelopeType() const override { return envType; }
@@ -84,6 +91,7 @@ public:
     {
         refreshCount = invalidateCount = beginUpdateCount = endUpdateCount = recalcHeaderWidthCount = 0;
         maxPosWrites.clear();
+        scrollRequests.clear();
     }
 
 private:

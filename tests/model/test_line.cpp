@@ -390,11 +390,49 @@ TEST(Line, HostColourSetIsNotToldWhenTheLineIsAdopted)
     line->detach();
 }
 
-TEST_F(AttachedLine, OwnColourSetRedrawsTheControl)
+TEST_F(AttachedLine, OwnColourSetRedrawsTheControlAndTheLine)
 {
     control.resetCounters();
+    line->setDirty(false);
     line->selectedColors()->put_BorderColor(RGB(1, 2, 3));
-    EXPECT_GE(control.refreshCount + control.invalidateCount, 1);
+    EXPECT_EQ(control.refreshCount, 1);
+    // The line's cached picture shows the old colour: it must be rendered again.
+    EXPECT_TRUE(line->isDirty());
+
+    // A set the line let go of no longer marks it.
+    ComPtr<IAItemColors> released;
+    line->get_Colors(released.put());
+    ComPtr<IAItemColors> replacement;
+    ASSERT_EQ(CoCreateInstance(CLSID_CAItemColors, nullptr, CLSCTX_INPROC_SERVER, IID_IAItemColors,
+                               replacement.putVoid()),
+              S_OK);
+    ASSERT_EQ(line->put_Colors(replacement.get()), S_OK);
+    line->setDirty(false);
+    released->put_BackColor(RGB(4, 5, 6));
+    EXPECT_FALSE(line->isDirty());
+}
+
+TEST_F(AttachedLine, MakeVisibleScrollsTheLineRectangleIntoView)
+{
+    const RECT rect{0, 90, 500, 150};
+    line->setLineRect(rect);
+    line->setDirty(false);
+    control.resetCounters();
+    ASSERT_EQ(line->MakeVisible(), S_OK);  // nothing to scroll
+    ASSERT_EQ(control.scrollRequests.size(), 1u);
+    EXPECT_EQ(control.scrollRequests[0].top, 90);
+    EXPECT_EQ(control.scrollRequests[0].bottom, 150);
+    EXPECT_EQ(control.refreshCount, 0);
+    EXPECT_FALSE(line->isDirty());
+
+    control.scrollMoves = true;
+    ASSERT_EQ(line->MakeVisible(), S_OK);
+    EXPECT_EQ(control.refreshCount, 1);
+    EXPECT_TRUE(line->isDirty());
+
+    line->detach();
+    EXPECT_EQ(line->MakeVisible(), S_OK);  // without a control nothing happens
+    EXPECT_EQ(control.scrollRequests.size(), 2u);
 }
 
 TEST_F(AttachedLine, CaptionRecomputesTheHeaderWidth)

@@ -59,7 +59,7 @@ TEST(HeadlessSite, ReportsWhatWasSet)
     EXPECT_EQ(site.invalidateCount(), 2);
 }
 
-TEST(HeadlessSite, ToolTipWindowsKeepTheirSpecToolsAndWidth)
+TEST(HeadlessSite, ToolTipWindowsKeepTheirStyleToolsAndWidth)
 {
     HeadlessSite site;
     const auto window = site.createToolTipWindow({0, WS_POPUP | TTS_NOPREFIX | TTS_BALLOON, true, true});
