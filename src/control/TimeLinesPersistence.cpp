@@ -6,7 +6,7 @@
 #include "persistence/XmlFiles.h"
 #include "persistence/XmlParse.h"
 
-#include <nuv/BstrUtf8.h>
+#include "persistence/Utf.h"
 
 namespace nuv::control {
 
@@ -16,7 +16,7 @@ namespace {
 
 std::u16string pathOf(BSTR name)
 {
-    return std::u16string(name ? name : u"", SysStringLen(name));
+    return std::u16string(px::bstrText(name));
 }
 
 }  // namespace
@@ -26,7 +26,7 @@ HRESULT TimeLines::GetXMLString(SHORT Flag, BSTR* pVal)
     if (!pVal)
         return E_POINTER;
     return px::guarded([&] {
-        BSTR text = BstrFromUtf8(px::controlDocument(*this, Flag));
+        BSTR text = px::bstrFromUtf8(px::controlDocument(*this, Flag));
         if (!text)
             return E_OUTOFMEMORY;
         *pVal = text;
@@ -36,7 +36,7 @@ HRESULT TimeLines::GetXMLString(SHORT Flag, BSTR* pVal)
 
 HRESULT TimeLines::PutXMLString(SHORT Flag, BSTR newVal)
 {
-    return px::guarded([&] { return px::putControlDocument(*this, Utf8FromBstr(newVal), Flag); });
+    return px::guarded([&] { return px::putControlDocument(*this, px::bstrText(newVal), Flag); });
 }
 
 HRESULT TimeLines::Save(SHORT Flag, BSTR bstrFileName)

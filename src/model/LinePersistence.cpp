@@ -9,7 +9,7 @@
 #include "persistence/XmlNumbers.h"
 #include "persistence/XmlParse.h"
 
-#include <nuv/BstrUtf8.h>
+#include "persistence/Utf.h"
 
 #include <filesystem>
 #include <string>
@@ -23,7 +23,7 @@ namespace {
 
 std::u16string pathOf(BSTR name)
 {
-    return std::u16string(name ? name : u"", SysStringLen(name));
+    return std::u16string(px::bstrText(name));
 }
 
 void setChildText(pugi::xml_node parent, const char* name, const std::string& text)
@@ -60,7 +60,7 @@ HRESULT Line::get_XMLString(BSTR* pVal)
     if (!pVal)
         return E_POINTER;
     return px::guarded([&] {
-        BSTR text = BstrFromUtf8(px::lineDocument(*this));
+        BSTR text = px::bstrFromUtf8(px::lineDocument(*this));
         if (!text)
             return E_OUTOFMEMORY;
         *pVal = text;
@@ -70,7 +70,7 @@ HRESULT Line::get_XMLString(BSTR* pVal)
 
 HRESULT Line::put_XMLString(BSTR newVal)
 {
-    return px::guarded([&] { return px::putLineDocument(*this, Utf8FromBstr(newVal)); });
+    return px::guarded([&] { return px::putLineDocument(*this, px::bstrText(newVal)); });
 }
 
 HRESULT Line::Save(BSTR bstrFileName)
@@ -121,7 +121,7 @@ HRESULT Line::DuplicateSelection(LONG Index, IASelection** Sel, IASelection** pV
             } else {
                 BSTR foreign = nullptr;
                 if (SUCCEEDED(sourceRef->get_XMLString(&foreign)))
-                    text = Utf8FromBstr(foreign);
+                    text = px::utf8FromBstr(foreign);
                 SysFreeString(foreign);
             }
             pugi::xml_document doc;
@@ -131,10 +131,10 @@ HRESULT Line::DuplicateSelection(LONG Index, IASelection** Sel, IASelection** pV
                     const std::u16string working = source->workingFilePath();
                     const std::u16string target = workingFileCopyPath(working);
                     std::error_code ignored;
-                    std::filesystem::copy_file(std::filesystem::path(Utf8FromUtf16(working)),
-                                               std::filesystem::path(Utf8FromUtf16(target)),
+                    std::filesystem::copy_file(std::filesystem::path(px::utf8FromUtf16(working)),
+                                               std::filesystem::path(px::utf8FromUtf16(target)),
                                                std::filesystem::copy_options::none, ignored);
-                    setChildText(root, "OutFileName", Utf8FromUtf16(target.substr(target.rfind(u'/') + 1)));
+                    setChildText(root, "OutFileName", px::utf8FromUtf16(target.substr(target.rfind(u'/') + 1)));
                     std::string start;
                     px::appendInt(start, source->state().startPos);
                     setChildText(root, "OpenStartPos", start);

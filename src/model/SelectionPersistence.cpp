@@ -6,7 +6,7 @@
 #include "persistence/XmlFiles.h"
 #include "persistence/XmlParse.h"
 
-#include <nuv/BstrUtf8.h>
+#include "persistence/Utf.h"
 
 namespace nuv::model {
 
@@ -17,7 +17,7 @@ HRESULT Selection::get_XMLString(BSTR* pVal)
     if (!pVal)
         return E_POINTER;
     return px::guarded([&] {
-        BSTR text = BstrFromUtf8(px::selectionDocument(*this));
+        BSTR text = px::bstrFromUtf8(px::selectionDocument(*this));
         if (!text)
             return E_OUTOFMEMORY;
         *pVal = text;
@@ -27,13 +27,13 @@ HRESULT Selection::get_XMLString(BSTR* pVal)
 
 HRESULT Selection::put_XMLString(BSTR newVal)
 {
-    return px::guarded([&] { return px::putSelectionDocument(*this, Utf8FromBstr(newVal)); });
+    return px::guarded([&] { return px::putSelectionDocument(*this, px::bstrText(newVal)); });
 }
 
 HRESULT Selection::Save(BSTR bstrFileName)
 {
     return px::guarded([&] {
-        const std::u16string path(bstrFileName ? bstrFileName : u"", SysStringLen(bstrFileName));
+        const std::u16string path(px::bstrText(bstrFileName));
         return px::saveDocumentFile(path, px::selectionDocument(*this));
     });
 }
@@ -41,7 +41,7 @@ HRESULT Selection::Save(BSTR bstrFileName)
 HRESULT Selection::Load(BSTR bstrFileName)
 {
     return px::guarded([&] {
-        const std::u16string path(bstrFileName ? bstrFileName : u"", SysStringLen(bstrFileName));
+        const std::u16string path(px::bstrText(bstrFileName));
         if (!px::pathExists(path))
             return S_FALSE;
         pugi::xml_document doc;

@@ -8,7 +8,7 @@
 #include "persistence/XmlParse.h"
 #include "persistence/XmlTextWriter.h"
 
-#include <nuv/BstrUtf8.h>
+#include "persistence/Utf.h"
 
 #include <algorithm>
 #include <vector>
@@ -41,11 +41,18 @@ size_t firstIndex(SHORT flag)
 std::string controlDocument(const control::TimeLines& control, SHORT flag)
 {
     const control::TimeLinesState& s = control.state();
+    const size_t first = firstIndex(flag);
+    // Room for the usual size up front: growing a text of megabytes by
+    // doubling copies it again and again.  Unused capacity is never touched.
+    size_t selections = 0;
+    for (size_t i = first; i < s.lines.size(); ++i)
+        selections += s.lines[i] ? s.lines[i]->selections().size() : 0;
     std::string text;
+    text.reserve(1024 + (s.lines.size() - std::min(first, s.lines.size())) * 512 + selections * 2048);
     XmlTextWriter writer(text);
     writer.openStart("Lines");
     writer.closeStart();
-    writer.textElement("WorkingDir", Utf8FromUtf16(s.workingDir));
+    writer.textElement("WorkingDir", utf8FromUtf16(s.workingDir));
     writer.intElement("Chamfer", s.chamfer);
     writer.intElement("StartView", s.startView);
     writer.intElement("EndView", s.endView);
@@ -57,7 +64,6 @@ std::string controlDocument(const control::TimeLines& control, SHORT flag)
     writer.intElement("FullZoom", s.fullZoom);
     writer.intElement("Envelope", s.envelope);
     writer.openStart("Items");
-    const size_t first = firstIndex(flag);
     if (first >= s.lines.size()) {
         writer.closeEmpty();
     } else {
@@ -125,10 +131,11 @@ void readControl(control::TimeLines& control, pugi::xml_node element, SHORT flag
     control.refresh();
 }
 
-HRESULT putControlDocument(control::TimeLines& control, std::string_view utf8, SHORT flag)
+HRESULT putControlDocument(control::TimeLines& control, std::u16string_view text, SHORT flag)
 {
+    Utf8Text utf8 = utf8TextFromUtf16(text);
     pugi::xml_document doc;
-    pugi::xml_node root = parseDocument(doc, utf8, "Lines");
+    pugi::xml_node root = parseDocumentInPlace(doc, utf8.data.get(), utf8.size, "Lines");
     if (!root)
         return S_FALSE;
     readControl(control, root, flag);

@@ -24,6 +24,6 @@ void readControl(control::TimeLines& control, pugi::xml_node element, SHORT flag
 
 // The text form: S_FALSE with nothing changed when the text is not one XML
 // document with a Lines root, else S_OK.
-HRESULT putControlDocument(control::TimeLines& control, std::string_view utf8, SHORT flag);
+HRESULT putControlDocument(control::TimeLines& control, std::u16string_view text, SHORT flag);
 
 }  // namespace nuv::persistence

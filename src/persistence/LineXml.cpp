@@ -8,7 +8,7 @@
 #include "persistence/XmlNumbers.h"
 #include "persistence/XmlParse.h"
 
-#include <nuv/BstrUtf8.h>
+#include "persistence/Utf.h"
 
 namespace nuv::persistence {
 namespace {
@@ -42,7 +42,7 @@ void writeLine(XmlTextWriter& writer, const model::Line& line)
     const model::LineState& s = line.state();
     writer.openStart("Effect");
     writer.closeStart();
-    writer.textElement("Caption", Utf8FromUtf16(s.caption));
+    writer.textElement("Caption", utf8FromUtf16(s.caption));
     writer.intElement("Checked", s.checked);
     writer.intElement("Enabled", s.enabled);
     writer.intElement("Start", s.startValue);
@@ -80,7 +80,7 @@ HRESULT readLine(model::Line& line, pugi::xml_node element)
     model::ControlContext* control = line.control();
     UpdateScope update(control);
 
-    s.caption = Utf16FromUtf8(elementText(element.child("Caption")));
+    s.caption = utf16FromUtf8(elementText(element.child("Caption")));
     readShort(element.child("Checked"), s.checked);
     if (control)
         control->events().fireItemCheck(line.index());
@@ -121,10 +121,11 @@ HRESULT readLine(model::Line& line, pugi::xml_node element)
     return selections ? S_OK : S_FALSE;
 }
 
-HRESULT putLineDocument(model::Line& line, std::string_view utf8)
+HRESULT putLineDocument(model::Line& line, std::u16string_view text)
 {
+    Utf8Text utf8 = utf8TextFromUtf16(text);
     pugi::xml_document doc;
-    pugi::xml_node root = parseDocument(doc, utf8, "Effect");
+    pugi::xml_node root = parseDocumentInPlace(doc, utf8.data.get(), utf8.size, "Effect");
     if (!root)
         return S_FALSE;
     return readLine(line, root);

@@ -29,6 +29,6 @@ HRESULT readLine(model::Line& line, pugi::xml_node element);
 
 // The text form: S_FALSE with nothing changed when the text is not one XML
 // document with an Effect root; else the result of readLine.
-HRESULT putLineDocument(model::Line& line, std::string_view utf8);
+HRESULT putLineDocument(model::Line& line, std::u16string_view text);
 
 }  // namespace nuv::persistence

@@ -4,7 +4,7 @@
 #include "persistence/XmlNumbers.h"
 #include "persistence/XmlParse.h"
 
-#include <nuv/BstrUtf8.h>
+#include "persistence/Utf.h"
 
 #include <algorithm>
 #include <string>
@@ -36,7 +36,7 @@ void appendScalarText(std::string& out, const VARIANT& value)
 {
     switch (value.vt) {
     case VT_BSTR:
-        out += Utf8FromBstr(value.bstrVal);
+        out += utf8FromBstr(value.bstrVal);
         return;
     case VT_I4:
         appendInt(out, value.lVal);
@@ -56,7 +56,7 @@ void appendScalarText(std::string& out, const VARIANT& value)
     VARIANT text;
     VariantInit(&text);
     if (SUCCEEDED(VariantChangeType(&text, &value, 0, VT_BSTR)) && text.vt == VT_BSTR)
-        out += Utf8FromBstr(text.bstrVal);
+        out += utf8FromBstr(text.bstrVal);
     VariantClear(&text);
 }
 
@@ -203,7 +203,7 @@ void readParam(pugi::xml_node param, VARIANT* out)
     VARIANT text;
     VariantInit(&text);
     text.vt = VT_BSTR;
-    text.bstrVal = BstrFromUtf8(elementText(param));
+    text.bstrVal = bstrFromUtf8(elementText(param));
     if (type == VT_BSTR || FAILED(VariantChangeType(out, &text, 0, type))) {
         VariantClear(out);
         *out = text;

@@ -6,7 +6,7 @@
 #include "persistence/XmlNumbers.h"
 #include "persistence/XmlParse.h"
 
-#include <nuv/BstrUtf8.h>
+#include "persistence/Utf.h"
 
 #include <algorithm>
 #include <array>
@@ -73,8 +73,7 @@ std::array<pugi::xml_node, kFieldCount> collectFields(pugi::xml_node element)
     std::array<pugi::xml_node, kFieldCount> found{};
     int expected = 0;
     for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element)
-            continue;
+        // Text and comments have no name; the type is checked on a match only.
         const char* name = child.name();
         int field = -1;
         if (expected < kFieldCount && std::strcmp(name, kNames[expected]) == 0) {
@@ -87,6 +86,8 @@ std::array<pugi::xml_node, kFieldCount> collectFields(pugi::xml_node element)
                 }
             }
         }
+        if (field >= 0 && child.type() != pugi::node_element)
+            field = -1;  // a processing instruction of that name
         if (field < 0)
             continue;
         expected = field + 1;
@@ -110,7 +111,7 @@ void readLong(pugi::xml_node node, T& field)
 
 std::u16string readString(pugi::xml_node node)
 {
-    return Utf16FromUtf8(elementText(node));
+    return utf16FromUtf8(elementText(node));
 }
 
 // Documents hold envelope colours as plain 0x00BBGGRR; the selection keeps
@@ -222,7 +223,7 @@ void readEnvelopeValues(model::Selection& selection, pugi::xml_node values)
 
 void writeString(XmlTextWriter& writer, const char* name, const std::u16string& value)
 {
-    writer.textElement(name, Utf8FromUtf16(value));
+    writer.textElement(name, utf8FromUtf16(value));
 }
 
 }  // namespace
@@ -366,12 +367,13 @@ void readSelection(model::Selection& selection, pugi::xml_node element)
     control->events().fireItemChange(selection.lineIndex(), selection.index(), s.startPos, s.endPos);
 }
 
-HRESULT putSelectionDocument(model::Selection& selection, std::string_view utf8)
+HRESULT putSelectionDocument(model::Selection& selection, std::u16string_view text)
 {
     if (!selection.control())
         return S_OK;
+    Utf8Text utf8 = utf8TextFromUtf16(text);
     pugi::xml_document doc;
-    pugi::xml_node root = parseDocument(doc, utf8, "Selection");
+    pugi::xml_node root = parseDocumentInPlace(doc, utf8.data.get(), utf8.size, "Selection");
     if (!root)
         return S_FALSE;
     readSelection(selection, root);

@@ -34,7 +34,7 @@ void readSelection(model::Selection& selection, pugi::xml_node element);
 // The text form: S_FALSE when the selection has a control and the text is
 // not one XML document with a Selection root (nothing changed); S_OK
 // otherwise.
-HRESULT putSelectionDocument(model::Selection& selection, std::string_view utf8);
+HRESULT putSelectionDocument(model::Selection& selection, std::u16string_view text);
 
 // A working file name taken from a document is used only when it names a
 // file inside the working folder: no directory part, not "." or "..", not

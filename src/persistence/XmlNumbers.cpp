@@ -19,41 +19,7 @@ std::string_view skipSpace(std::string_view text)
     return text.substr(i);
 }
 
-// The value of sign and digits modulo 2^32; nullopt when no digit follows.
-std::optional<uint32_t> scanWrapped(std::string_view text)
-{
-    text = skipSpace(text);
-    size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    if (i >= text.size() || text[i] < '0' || text[i] > '9')
-        return std::nullopt;
-    uint32_t value = 0;  // unsigned arithmetic: wrapping is defined
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-        value = value * 10u + static_cast<uint32_t>(text[i] - '0');
-    return negative ? 0u - value : value;
-}
-
 }  // namespace
-
-std::optional<int32_t> scanInt32(std::string_view text)
-{
-    auto value = scanWrapped(text);
-    if (!value)
-        return std::nullopt;
-    return static_cast<int32_t>(*value);
-}
-
-std::optional<int16_t> scanInt16(std::string_view text)
-{
-    auto value = scanWrapped(text);
-    if (!value)
-        return std::nullopt;
-    return static_cast<int16_t>(static_cast<uint16_t>(*value));
-}
 
 std::optional<double> scanDouble(std::string_view text)
 {

@@ -15,8 +15,43 @@
 
 namespace nuv::persistence {
 
-std::optional<int32_t> scanInt32(std::string_view text);
-std::optional<int16_t> scanInt16(std::string_view text);
+// The value of sign and digits modulo 2^32; nullopt when no digit follows.
+// Inline: a control document reads hundreds of thousands of numbers.
+inline std::optional<uint32_t> scanWrapped(std::string_view text)
+{
+    size_t i = 0;
+    const size_t n = text.size();
+    while (i < n && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
+        ++i;
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    if (i >= n || text[i] < '0' || text[i] > '9')
+        return std::nullopt;
+    uint32_t value = 0;  // unsigned arithmetic: wrapping is defined
+    for (; i < n && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = value * 10u + static_cast<uint32_t>(text[i] - '0');
+    return negative ? 0u - value : value;
+}
+
+inline std::optional<int32_t> scanInt32(std::string_view text)
+{
+    auto value = scanWrapped(text);
+    if (!value)
+        return std::nullopt;
+    return static_cast<int32_t>(*value);
+}
+
+inline std::optional<int16_t> scanInt16(std::string_view text)
+{
+    auto value = scanWrapped(text);
+    if (!value)
+        return std::nullopt;
+    return static_cast<int16_t>(static_cast<uint16_t>(*value));
+}
+
 // A decimal floating-point number after leading white space ("48000",
 // "29.97", "-1e3"); text without one, values beyond the range of a double,
 // infinities and NaN give nullopt.

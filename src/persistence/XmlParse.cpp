@@ -26,4 +26,12 @@ pugi::xml_node parseDocument(pugi::xml_document& doc, std::string_view utf8, con
     return hasName(root, rootName) ? root : pugi::xml_node();
 }
 
+pugi::xml_node parseDocumentInPlace(pugi::xml_document& doc, char* utf8, size_t size, const char* rootName)
+{
+    if (!doc.load_buffer_inplace(utf8, size, kParseOptions, pugi::encoding_utf8))
+        return {};
+    pugi::xml_node root = documentRoot(doc);
+    return hasName(root, rootName) ? root : pugi::xml_node();
+}
+
 }  // namespace nuv::persistence

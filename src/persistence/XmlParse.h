@@ -10,6 +10,7 @@
 
 #include <pugixml.hpp>
 
+#include <string>
 #include <string_view>
 
 namespace nuv::persistence {
@@ -26,17 +27,16 @@ pugi::xml_node documentRoot(const pugi::xml_document& doc);
 // a null node.
 pugi::xml_node parseDocument(pugi::xml_document& doc, std::string_view utf8, const char* rootName);
 
+// The same, parsing the caller's buffer in place: the document refers to
+// it, so it must outlive doc.  Saves copying megabytes of text.
+pugi::xml_node parseDocumentInPlace(pugi::xml_document& doc, char* utf8, size_t size, const char* rootName);
+
 inline bool hasName(pugi::xml_node node, std::string_view name) { return node && name == node.name(); }
 
 // The text of an element: its first text or CDATA child ("" when none).
 inline std::string_view elementText(pugi::xml_node element)
 {
-    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
-        const auto type = child.type();
-        if (type == pugi::node_pcdata || type == pugi::node_cdata)
-            return child.value();
-    }
-    return {};
+    return element.child_value();
 }
 
 }  // namespace nuv::persistence

@@ -1,0 +1,162 @@
+// The control document of 100 lines x 100 selections (each with an envelope
+// of 10 points and 3 parameters): PutXMLString against pugixml parsing the
+// same text alone, and GetXMLString against pugixml serialising the same
+// document into memory alone.
+#include "control/TimeLines.h"
+#include "model/Line.h"
+#include "model/Selection.h"
+
+#include <nuv/BstrUtf8.h>
+#include <nuv/NuvAudioTimeLines.h>
+
+#include <benchmark/benchmark.h>
+#include <pugixml.hpp>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kLines = 100;
+constexpr int kSelectionsPerLine = 100;
+
+ComPtr<IATimeLines> buildTimeline()
+{
+    ComPtr<IATimeLines> control;
+    CoCreateInstance(CLSID_CATimeLines, nullptr, CLSCTX_INPROC_SERVER, IID_IATimeLines, control.putVoid());
+    control->put_MaxPos(200000000);
+    for (int l = 0; l < kLines; ++l) {
+        ComPtr<IATimeLine> line;
+        control->Add(line.put());
+        line->put_Caption(nuv::Bstr("Track " + std::to_string(l)).get());
+        for (int s = 0; s < kSelectionsPerLine; ++s) {
+            ComPtr<IASelection> clip;
+            line->AddSelection(clip.put());
+            clip->SetPos(s * 48000, s * 48000 + 40000);
+            clip->put_Text(nuv::Bstr("clip " + std::to_string(s)).get());
+            auto* selection = nuv::com::implementationOf<nuv::model::Selection>(clip.get());
+            selection->state().fileName = u"/home/user/audio/take.wav";
+            selection->state().outFileName = u"take" + std::u16string(1, u'0' + s % 10) + u".tlt";
+            std::vector<nuv::audio::EnvelopePoint> points;
+            for (int p = 0; p < 10; ++p)
+                points.push_back({p * 2450.0f, static_cast<float>((p * 7) % 41 - 20)});
+            selection->state().envelope.replacePoints(points);
+            VARIANT value;
+            VariantInit(&value);
+            value.vt = VT_I4;
+            value.lVal = s * 1000 + l;
+            clip->AddParam(value);
+            value.vt = VT_BSTR;
+            value.bstrVal = nuv::BstrFromUtf8("tag-" + std::to_string(s));
+            clip->AddParam(value);
+            VariantClear(&value);
+            value.vt = VT_R8;
+            value.dblVal = 0.5 * s;
+            clip->AddParam(value);
+        }
+    }
+    return control;
+}
+
+struct Timeline {
+    ComPtr<IATimeLines> control = buildTimeline();
+    nuv::Bstr text;
+    std::string utf8;
+    Timeline()
+    {
+        control->GetXMLString(0, text.put());
+        utf8 = text.utf8();
+    }
+};
+
+Timeline& timeline()
+{
+    static Timeline instance;
+    return instance;
+}
+
+void BM_PutXMLString(benchmark::State& state)
+{
+    Timeline& t = timeline();
+    ComPtr<IATimeLines> target;
+    CoCreateInstance(CLSID_CATimeLines, nullptr, CLSCTX_INPROC_SERVER, IID_IATimeLines, target.putVoid());
+    for (auto _ : state) {
+        if (target->PutXMLString(0, t.text.get()) != S_OK)
+            state.SkipWithError("PutXMLString failed");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(t.utf8.size()));
+}
+
+void BM_PugixmlParse(benchmark::State& state)
+{
+    Timeline& t = timeline();
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        benchmark::DoNotOptimize(doc.load_buffer(t.utf8.data(), t.utf8.size()));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(t.utf8.size()));
+}
+
+// The same text as PutXMLString receives it: the UTF-16 of the string.
+void BM_PugixmlParseUtf16(benchmark::State& state)
+{
+    Timeline& t = timeline();
+    const size_t bytes = t.text.length() * sizeof(OLECHAR);
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        benchmark::DoNotOptimize(doc.load_buffer(t.text.get(), bytes, pugi::parse_default, pugi::encoding_utf16_le));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(t.utf8.size()));
+}
+
+void BM_GetXMLString(benchmark::State& state)
+{
+    Timeline& t = timeline();
+    for (auto _ : state) {
+        nuv::Bstr text;
+        t.control->GetXMLString(0, text.put());
+        benchmark::DoNotOptimize(text.get());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(t.utf8.size()));
+}
+
+struct StringWriter final : pugi::xml_writer {
+    std::string out;
+    void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
+};
+
+void BM_PugixmlSerialize(benchmark::State& state)
+{
+    Timeline& t = timeline();
+    pugi::xml_document doc;
+    doc.load_buffer(t.utf8.data(), t.utf8.size());
+    for (auto _ : state) {
+        StringWriter writer;
+        doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration);
+        benchmark::DoNotOptimize(writer.out.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(t.utf8.size()));
+}
+
+// The same document as GetXMLString hands it out: UTF-16.
+void BM_PugixmlSerializeUtf16(benchmark::State& state)
+{
+    Timeline& t = timeline();
+    pugi::xml_document doc;
+    doc.load_buffer(t.utf8.data(), t.utf8.size());
+    for (auto _ : state) {
+        StringWriter writer;
+        doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf16_le);
+        benchmark::DoNotOptimize(writer.out.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(t.utf8.size()));
+}
+
+BENCHMARK(BM_PutXMLString)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PugixmlParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PugixmlParseUtf16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetXMLString)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PugixmlSerialize)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PugixmlSerializeUtf16)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,238 @@
+#include "persistence/Utf.h"
+
+#include <nuv/BstrUtf8.h>
+
+#include <cstring>
+
+namespace nuv::persistence {
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+// Writes c as UTF-8 at p; returns the end.
+char* putUtf8(char* p, char32_t c)
+{
+    if (c < 0x80) {
+        *p++ = static_cast<char>(c);
+    } else if (c < 0x800) {
+        *p++ = static_cast<char>(0xC0 | (c >> 6));
+        *p++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        *p++ = static_cast<char>(0xE0 | (c >> 12));
+        *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *p++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        *p++ = static_cast<char>(0xF0 | (c >> 18));
+        *p++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *p++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return p;
+}
+
+bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// The UTF-16 length of well-formed UTF-8, or -1 when it is not well-formed
+// (overlong forms, surrogates and values past U+10FFFF included).
+int64_t utf16Length(std::string_view text)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    int64_t length = 0;
+    size_t i = 0;
+    while (i < n) {
+        // Eight ASCII bytes at a time.
+        if (i + 8 <= n) {
+            uint64_t block;
+            std::memcpy(&block, p + i, 8);
+            if ((block & 0x8080808080808080ull) == 0) {
+                i += 8;
+                length += 8;
+                continue;
+            }
+        }
+        const unsigned char lead = p[i];
+        if (lead < 0x80) {
+            ++i;
+            ++length;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            if (i + 1 >= n || !isContinuation(p[i + 1]))
+                return -1;
+            i += 2;
+            ++length;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            if (i + 2 >= n || !isContinuation(p[i + 1]) || !isContinuation(p[i + 2]))
+                return -1;
+            if ((lead == 0xE0 && p[i + 1] < 0xA0) || (lead == 0xED && p[i + 1] > 0x9F))
+                return -1;
+            i += 3;
+            ++length;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            if (i + 3 >= n || !isContinuation(p[i + 1]) || !isContinuation(p[i + 2]) || !isContinuation(p[i + 3]))
+                return -1;
+            if ((lead == 0xF0 && p[i + 1] < 0x90) || (lead == 0xF4 && p[i + 1] > 0x8F))
+                return -1;
+            i += 4;
+            length += 2;
+        } else {
+            return -1;
+        }
+    }
+    return length;
+}
+
+// Decodes well-formed UTF-8 (checked by utf16Length) into out.
+void decodeWellFormed(std::string_view text, char16_t* out)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    size_t i = 0;
+    while (i < n) {
+        const unsigned char lead = p[i];
+        if (lead < 0x80) {
+            *out++ = lead;
+            ++i;
+        } else if (lead < 0xE0) {
+            *out++ = static_cast<char16_t>(((lead & 0x1F) << 6) | (p[i + 1] & 0x3F));
+            i += 2;
+        } else if (lead < 0xF0) {
+            *out++ = static_cast<char16_t>(((lead & 0x0F) << 12) | ((p[i + 1] & 0x3F) << 6) | (p[i + 2] & 0x3F));
+            i += 3;
+        } else {
+            const char32_t c = ((lead & 0x07) << 18) | ((p[i + 1] & 0x3F) << 12) | ((p[i + 2] & 0x3F) << 6) |
+                               (p[i + 3] & 0x3F);
+            *out++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            *out++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+            i += 4;
+        }
+    }
+}
+
+// True when the four UTF-16 units at p are all ASCII.
+bool fourAscii(const char16_t* p)
+{
+    uint64_t block;
+    std::memcpy(&block, p, 8);
+    return (block & 0xFF80FF80FF80FF80ull) == 0;
+}
+
+}  // namespace
+
+void appendUtf8(std::string& out, std::u16string_view text)
+{
+    const char16_t* in = text.data();
+    const size_t n = text.size();
+    // Exact size first, so the buffer is filled once.
+    size_t bytes = 0;
+    for (size_t i = 0; i < n;) {
+        if (i + 4 <= n && fourAscii(in + i)) {
+            bytes += 4;
+            i += 4;
+            continue;
+        }
+        const char16_t c = in[i];
+        if (c < 0x80) {
+            bytes += 1;
+        } else if (c < 0x800) {
+            bytes += 2;
+        } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && in[i + 1] >= 0xDC00 && in[i + 1] <= 0xDFFF) {
+            bytes += 4;
+            ++i;
+        } else {
+            bytes += 3;  // the rest of the BMP, and U+FFFD for an unpaired surrogate
+        }
+        ++i;
+    }
+    const size_t start = out.size();
+    out.resize(start + bytes);
+    char* p = out.data() + start;
+    for (size_t i = 0; i < n;) {
+        if (i + 4 <= n && fourAscii(in + i)) {
+            p[0] = static_cast<char>(in[i]);
+            p[1] = static_cast<char>(in[i + 1]);
+            p[2] = static_cast<char>(in[i + 2]);
+            p[3] = static_cast<char>(in[i + 3]);
+            p += 4;
+            i += 4;
+            continue;
+        }
+        const char32_t c = in[i];
+        if (c < 0x80) {
+            *p++ = static_cast<char>(c);
+        } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && in[i + 1] >= 0xDC00 && in[i + 1] <= 0xDFFF) {
+            p = putUtf8(p, 0x10000 + ((c - 0xD800) << 10) + (in[i + 1] - 0xDC00));
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            p = putUtf8(p, kReplacement);  // unpaired surrogate
+        } else {
+            p = putUtf8(p, c);
+        }
+        ++i;
+    }
+}
+
+std::string utf8FromUtf16(std::u16string_view text)
+{
+    std::string out;
+    appendUtf8(out, text);
+    return out;
+}
+
+Utf8Text utf8TextFromUtf16(std::u16string_view text)
+{
+    const char16_t* in = text.data();
+    const size_t n = text.size();
+    Utf8Text out;
+    out.data.reset(new char[n * 3 + 1]);  // at most three bytes per UTF-16 unit
+    char* p = out.data.get();
+    for (size_t i = 0; i < n;) {
+        if (i + 4 <= n && fourAscii(in + i)) {
+            p[0] = static_cast<char>(in[i]);
+            p[1] = static_cast<char>(in[i + 1]);
+            p[2] = static_cast<char>(in[i + 2]);
+            p[3] = static_cast<char>(in[i + 3]);
+            p += 4;
+            i += 4;
+            continue;
+        }
+        const char32_t c = in[i];
+        if (c < 0x80) {
+            *p++ = static_cast<char>(c);
+        } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && in[i + 1] >= 0xDC00 && in[i + 1] <= 0xDFFF) {
+            p = putUtf8(p, 0x10000 + ((c - 0xD800) << 10) + (in[i + 1] - 0xDC00));
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            p = putUtf8(p, kReplacement);
+        } else {
+            p = putUtf8(p, c);
+        }
+        ++i;
+    }
+    out.size = static_cast<size_t>(p - out.data.get());
+    return out;
+}
+
+std::u16string utf16FromUtf8(std::string_view text)
+{
+    const int64_t length = utf16Length(text);
+    if (length < 0)
+        return Utf16FromUtf8(text);
+    std::u16string out(static_cast<size_t>(length), u'\0');
+    decodeWellFormed(text, out.data());
+    return out;
+}
+
+BSTR bstrFromUtf8(std::string_view text)
+{
+    const int64_t length = utf16Length(text);
+    if (length < 0)
+        return BstrFromUtf8(text);
+    if (length > UINT32_MAX / 2)
+        return nullptr;
+    BSTR out = SysAllocStringLen(nullptr, static_cast<UINT>(length));
+    if (out)
+        decodeWellFormed(text, out);
+    return out;
+}
+
+}  // namespace nuv::persistence

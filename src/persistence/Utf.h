@@ -1,0 +1,42 @@
+// UTF-8 <-> UTF-16 for whole documents.  The same results as the component
+// layer's conversions (an unpaired surrogate becomes U+FFFD; ill-formed
+// UTF-8 is decoded by the component layer itself), written for speed: a
+// control document runs to megabytes, and converting it char by char cost
+// more than parsing it.
+#pragma once
+
+#include <nuv/ComInterfaces.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace nuv::persistence {
+
+// The characters of a BSTR (none for null), embedded NULs included.
+inline std::u16string_view bstrText(BSTR text)
+{
+    return text ? std::u16string_view(text, SysStringLen(text)) : std::u16string_view();
+}
+
+void appendUtf8(std::string& out, std::u16string_view text);
+std::string utf8FromUtf16(std::u16string_view text);
+inline std::string utf8FromBstr(BSTR text)
+{
+    return text ? utf8FromUtf16(std::u16string_view(text, SysStringLen(text))) : std::string();
+}
+
+// The UTF-8 of a UTF-16 text in a buffer of its own, converted in one pass
+// (the buffer has room for the worst case; the pages past the text are
+// never touched), for parsing in place.
+struct Utf8Text {
+    std::unique_ptr<char[]> data;
+    size_t size = 0;
+};
+Utf8Text utf8TextFromUtf16(std::u16string_view text);
+
+std::u16string utf16FromUtf8(std::string_view text);
+// A new BSTR (null when it cannot be allocated).
+BSTR bstrFromUtf8(std::string_view text);
+
+}  // namespace nuv::persistence
