@@ -128,7 +128,8 @@ void readControl(control::TimeLines& control, pugi::xml_node element, SHORT flag
         s.groupAnchorLine = -1;
         s.groupAnchorSelection = -1;
     }
-    control.refresh();
+    // The final EndUpdate of the scope renders the result; inside a host's
+    // own BeginUpdate the frozen picture stays, as a Refresh would keep it.
 }
 
 HRESULT putControlDocument(control::TimeLines& control, std::u16string_view text, SHORT flag)

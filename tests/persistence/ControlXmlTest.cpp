@@ -1,6 +1,7 @@
 #include "PersistenceFixture.h"
 
 #include "control/TimeLines.h"
+#include "platform/site/HeadlessSite.h"
 
 namespace nuv::test {
 namespace {
@@ -178,6 +179,30 @@ TEST_F(ControlXml, LinesLeavingTheControlAreDetached)
     EXPECT_EQ(line->control(), nullptr);
     EXPECT_EQ(com::implementationOf<model::Selection>(clip.get())->control(), nullptr);
     EXPECT_EQ(held->put_Caption(Bstr("still usable").get()), S_OK);
+}
+
+// Values are stored without the property rules, so a document can hold a
+// degenerate view and range and inverted clips; the control must still draw.
+TEST_F(ControlXml, DegenerateStoredValuesStillRender)
+{
+    HeadlessSite site({300, 150}, true);
+    auto* inPlace = static_cast<INuvInPlaceControl*>(timeLines);
+    inPlace->SetSite(&site);
+    const char* documents[] = {
+        "<Lines><StartView>5</StartView><EndView>5</EndView><MaxPos>0</MaxPos><MinPos>10</MinPos>"
+        "<RecalcFramerate>0</RecalcFramerate><Envelope>-1</Envelope><Items><Effect><Height>-7</Height><Selections>"
+        "<Selection><Start>2147483647</Start><End>-2147483648</End><FadeInLen>-5</FadeInLen>"
+        "<FadeOutLen>2147483647</FadeOutLen><CountChannels>0</CountChannels><EnvelopeValues><v><ValueX>-9</ValueX>"
+        "</v></EnvelopeValues></Selection></Selections></Effect></Items></Lines>",
+        "<Lines><StartView>-2147483648</StartView><EndView>2147483647</EndView><MinPos>-2147483648</MinPos>"
+        "<MaxPos>2147483647</MaxPos><Chamfer>-2147483648</Chamfer><Items><Effect><Height>0</Height><Selections>"
+        "<Selection><Start>-2147483648</Start><End>2147483647</End></Selection></Selections></Effect></Items></Lines>",
+    };
+    for (const char* document : documents) {
+        EXPECT_EQ(put(document), S_OK);
+        EXPECT_NE(timeLines->lastFrame(), nullptr);
+    }
+    inPlace->SetSite(nullptr);
 }
 
 TEST_F(ControlXml, RejectedTextChangesNothing)

@@ -300,6 +300,24 @@ TEST_F(SelectionXml, RejectedTextChangesNothing)
     EXPECT_EQ(selection->put_XMLString(nullptr), S_FALSE);
 }
 
+// Depth costs the parser no stack, and nesting inside a field is no text.
+TEST_F(SelectionXml, DeeplyNestedDocumentsAreHandled)
+{
+    auto selection = addSelection();
+    selection->state().text = u"before";
+    std::string open, close;
+    for (int i = 0; i < 200000; ++i) {
+        open += "<a>";
+        close += "</a>";
+    }
+    ASSERT_EQ(putXml(selection.get(), "<Selection><Text>" + open + "x" + close + "</Text><Start>3</Start></Selection>"),
+              S_OK);
+    EXPECT_EQ(selection->state().text, u"");
+    EXPECT_EQ(selection->state().startPos, 3);
+    EXPECT_EQ(putXml(selection.get(), "<Selection>" + open + "</Selection>"), S_FALSE);
+    EXPECT_EQ(selection->state().startPos, 3);
+}
+
 TEST_F(SelectionXml, WithoutAControlReadingChangesNothingAndSucceeds)
 {
     auto selection = newSelection();
