@@ -354,7 +354,12 @@ HRESULT TimeLines::replaceOption(ComPtr<Iface>& slot, Iface* newVal)
         std::lock_guard lock(m_paintLock);
         slot.swap(replacement);
     }
-    // The old object may live on with the host: it must not call back into us.
+    // The old object may live on with the host: it must not call back into
+    // us.  Putting back the object in place keeps it as it was.
+    if (replacement == slot) {
+        invalidate();
+        return S_OK;
+    }
     if constexpr (std::is_same_v<Iface, IAScrollBarOptions>)
         detachOption<model::ScrollBarOptions>(replacement, this);
     else if constexpr (std::is_same_v<Iface, IAScale>)

@@ -56,6 +56,9 @@ void TimeLines::refresh()
     WindowSite* site = m_site;
     if (!site || m_state.paintDisabled || m_refreshBatch > 0)
         return;
+    // A frame may call the host (the caption font notice), which may release
+    // the control there; it goes only after the paint lock below is let go.
+    const ComPtr<IUnknown> keepAlive(static_cast<IATimeLines*>(this));
     if (!site->isInPlaceActive()) {
         site->invalidate();
         return;

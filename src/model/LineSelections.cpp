@@ -114,6 +114,7 @@ HRESULT Line::get_SelectionCount(LONG* pVal) { return readValue(static_cast<LONG
 
 HRESULT Line::AddSelection(IASelection** pVal)
 {
+    const ComPtr<IATimeLine> keepAlive(this);  // the redraws below may call the host
     ComPtr<Selection> selection;
     const HRESULT hr = obtainSelection(pVal, selection);
     if (FAILED(hr))
@@ -127,6 +128,7 @@ HRESULT Line::AddSelection(IASelection** pVal)
 
 HRESULT Line::InsertSelection(LONG Index, IASelection** pVal)
 {
+    const ComPtr<IATimeLine> keepAlive(this);
     ComPtr<Selection> selection;
     const HRESULT hr = obtainSelection(pVal, selection);
     if (FAILED(hr))

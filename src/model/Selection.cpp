@@ -194,7 +194,9 @@ HRESULT Selection::put_EndPos(LONG newVal)
     if (limit > end)
         end = limit;
     m_state.endPos = saturateToLong(end);
-    // The timeline grows through the control's own property, with its rules and redraw.
+    // The timeline grows through the control's own property, with its rules
+    // and redraw; the events it raises may make a host release this selection.
+    const ComPtr<IASelection> keepAlive(this);
     if (m_control && m_state.endPos > m_control->maxPos()) {
         if (IATimeLines* automation = m_control->automation())
             automation->put_MaxPos(m_state.endPos);
@@ -253,6 +255,7 @@ HRESULT Selection::SetPos(LONG StartPos, LONG EndPos)
 {
     if (!m_control)
         return S_OK;
+    const ComPtr<IASelection> keepAlive(this);  // each write redraws, which may call the host
     // Opening the end first keeps the old end from limiting the new start.
     put_EndPos(m_control->maxPos());
     put_StartPos(StartPos);
@@ -266,7 +269,11 @@ HRESULT Selection::Move(LONG newStart)
 {
     if (!m_control)
         return S_OK;
+    // Both stay alive until the matching endUpdate, whatever a host does in
+    // the events of the redraw.
+    const ComPtr<IASelection> keepAlive(this);
     ControlContext* control = m_control;
+    const ComPtr<IATimeLines> controlAlive(control->automation());
     control->beginUpdate();
     const int64_t length = int64_t{m_state.endPos} - m_state.startPos;
     m_state.startPos = newStart;

@@ -1,6 +1,8 @@
 #include "ControlFixture.h"
 #include "RecordingSink.h"
 
+#include "model/Selection.h"
+
 #include <thread>
 
 using namespace nuv;
@@ -179,6 +181,32 @@ TEST_F(EventsTest, SinkMayReleaseTheControlOrUnadviseInsideItsHandler)
     // The later sink still got the event, then the teardown's EndDrawing.
     EXPECT_EQ(next->ids(), (std::vector<DISPID>{DISPID_SelectItem, DISPID_EndDrawing}));
     EXPECT_EQ(sink->ids(), (std::vector<DISPID>{DISPID_SelectItem}));
+}
+
+// Editing code calls a selection that only its line holds; a host handler may
+// delete that selection while the write is still running.
+TEST_F(EventsTest, SinkMayDeleteTheSelectionWhoseEndGrowsTheTimeline)
+{
+    RecordingSink* sink = connect();
+    auto line = addLine();
+    model::Selection* selection = com::implementationOf<model::Selection>(addSelection(line.get()).get());
+    ASSERT_NE(selection, nullptr);
+    ComPtr<IAScale> scale;
+    ASSERT_EQ(control->get_Scale(scale.put()), S_OK);
+    ASSERT_EQ(scale->SelectionRange(100, 200), S_OK);  // MaxPos will move it back to MinPos
+    sink->onEvent = [&](DISPID id, DISPPARAMS*) {
+        if (id == DISPID_PosChange)
+            line->DeleteSelection(0);  // the line held the last reference
+    };
+    sink->events.clear();
+    ASSERT_EQ(selection->put_EndPos(2000000), S_OK);
+    EXPECT_EQ(sink->ids(), (std::vector<DISPID>{DISPID_PosChange}));
+    LONG maxPos = 0;
+    control->get_MaxPos(&maxPos);
+    EXPECT_EQ(maxPos, 2000000);
+    LONG count = -1;
+    line->get_SelectionCount(&count);
+    EXPECT_EQ(count, 0);
 }
 
 TEST_F(EventsTest, EventsRaisedOffTheUiThreadAreDeliveredWhenTheSitePumps)
