@@ -205,6 +205,12 @@ TimeLines::~TimeLines()
     {
         std::lock_guard lock(m_jobsMutex);
         m_drawingJobs = 1;
+        if (m_progressTarget) {
+            // Work still queued at the site does nothing; a step running now
+            // on the UI thread finishes before the teardown goes on.
+            std::lock_guard guard(m_progressTarget->mutex);
+            m_progressTarget->control = nullptr;
+        }
     }
     endDrawing();  // stops the progress thread and fires EndDrawing
 
@@ -226,10 +232,6 @@ TimeLines::~TimeLines()
     m_state.captionFont = nullptr;
     m_state.captionFontObject = nullptr;
 
-    if (m_progressTarget) {
-        std::lock_guard guard(m_progressTarget->mutex);
-        m_progressTarget->control = nullptr;  // ticks still queued at the site do nothing
-    }
     m_sinks->close();
     m_events.setSinkSource(nullptr);
 }

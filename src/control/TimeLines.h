@@ -426,6 +426,13 @@ private:
     void progressLoop(std::stop_token stop);
     // The progress step on the UI thread: recompute Percent, then Refresh.
     void progressTick();
+    // The painting that brackets the background jobs, on the UI thread:
+    // before the first job (line caches off, one frame) or after the last
+    // (Percent 100, one frame with every wave image rebuilt, caches on).
+    void drawingFrame(bool finished);
+    // Runs drawingFrame here on the UI thread (or without a site, where
+    // nothing paints), else hands it to the site's UI thread.
+    void drawingFrameOnUiThread(bool finished);
     // Answers a paint request: the frozen picture while one exists, else Refresh.
     void onDraw();
     void presentFrame(const render::FrameBuffer& frame);
@@ -464,8 +471,10 @@ private:
     // thread is started by the first job and stopped (and joined) by the last.
     // Its ticks run on the UI thread through the site (see progressLoop), and
     // m_progressTarget lets a queued tick find out that the control is gone.
+    // Recursive: a queued step that holds it may see the control released
+    // (and destroyed) on its own thread by a host called from the frame.
     struct ProgressTarget {
-        std::mutex mutex;
+        std::recursive_mutex mutex;
         TimeLines* control = nullptr;
     };
     std::mutex m_jobsMutex;

@@ -216,8 +216,7 @@ void TimeLines::startDrawing()
         }
         m_progressThread = std::jthread([this](std::stop_token stop) { progressLoop(stop); });
     }
-    m_state.lineCacheEnabled = false;
-    refresh();
+    drawingFrameOnUiThread(false);
     m_events.fireStartDrawing();
 }
 
@@ -236,19 +235,57 @@ void TimeLines::endDrawing()
         finished.request_stop();
         finished.join();
     }
-    if (!m_closing) {
-        // One frame with every wave image rebuilt from the finished peaks.
-        m_state.percent = 100;
-        setWaveDirty(true);
+    if (!m_closing)
+        drawingFrameOnUiThread(true);
+    m_events.fireEndDrawing();  // handed over after the frame when off the UI thread
+}
+
+void TimeLines::drawingFrame(bool finished)
+{
+    // The frame may call the host, which may release the control there.
+    const ComPtr<IUnknown> keepAlive(static_cast<IATimeLines*>(this));
+    if (!finished) {
+        m_state.lineCacheEnabled = false;
         refresh();
-        setWaveDirty(false);
-        m_state.lineCacheEnabled = true;
+        return;
     }
-    m_events.fireEndDrawing();
+    // One frame with every wave image rebuilt from the finished peaks.
+    m_state.percent = 100;
+    setWaveDirty(true);
+    refresh();
+    setWaveDirty(false);
+    m_state.lineCacheEnabled = true;
+}
+
+// Jobs end on import threads, which must not walk the lines or render while
+// the UI thread edits them: the frame is handed over like the events.
+void TimeLines::drawingFrameOnUiThread(bool finished)
+{
+    {
+        std::lock_guard siteLock(m_siteMutex);
+        WindowSite* site = m_site;
+        if (site && !site->isUiThread()) {
+            std::shared_ptr<ProgressTarget> target;
+            {
+                std::lock_guard lock(m_jobsMutex);
+                target = m_progressTarget;
+            }
+            if (target) {
+                site->postToUiThread([target, finished] {
+                    std::lock_guard guard(target->mutex);
+                    if (target->control)
+                        target->control->drawingFrame(finished);
+                });
+                return;
+            }
+        }
+    }
+    drawingFrame(finished);
 }
 
 void TimeLines::setWaveDirty(bool dirty)
 {
+    std::lock_guard lock(m_paintLock);  // the lines list changes under it
     for (const ComPtr<model::Line>& line : m_state.lines)
         if (line)
             for (const ComPtr<model::Selection>& selection : line->selections())

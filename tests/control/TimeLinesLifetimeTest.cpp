@@ -132,13 +132,16 @@ TEST_F(ControlTest, ProgressTicksRecomputePercentOnTheUiThread)
     com::implementationOf<model::Selection>(a.get())->state().peakPercent = 10;
     com::implementationOf<model::Selection>(b.get())->state().peakPercent = 25;  // c reports none (-1)
 
+    const int before = s.presentCount();
     std::thread worker([&] { timeLines->startDrawing(); });  // a job begun by an import thread
     worker.join();
     // Wait for the progress thread to queue a tick (it never runs one itself).
-    for (int i = 0; i < 200 && s.pendingWork() < 2; ++i)
+    for (int i = 0; i < 200 && s.pendingWork() < 3; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_GE(s.pendingWork(), 2u);  // StartDrawing and at least one tick
+    ASSERT_GE(s.pendingWork(), 3u);  // the first frame, StartDrawing and at least one tick
+    EXPECT_EQ(s.presentCount(), before);  // the worker rendered nothing itself
     s.pumpPostedWork();
+    EXPECT_GE(s.presentCount(), before + 2);
     EXPECT_EQ(timeLines->state().percent.load(), 17);  // (10 + 25) / 2, truncated
 
     com::implementationOf<model::Selection>(a.get())->state().peakPercent = -1;
@@ -147,6 +150,41 @@ TEST_F(ControlTest, ProgressTicksRecomputePercentOnTheUiThread)
     EXPECT_EQ(timeLines->state().percent.load(), 100);  // none reports one
     timeLines->endDrawing();
     (void)c;
+}
+
+TEST_F(ControlTest, JobEndedOnAWorkerFinishesOnTheUiThread)
+{
+    HeadlessSite& s = activate();
+    RecordingSink* sink = RecordingSink::make();
+    advise(control.get(), sink);
+    auto line = addLine();
+    addSelection(line.get());
+    timeLines->startDrawing();
+    timeLines->state().percent = 40;
+    s.pumpPostedWork();
+    sink->events.clear();
+
+    const int before = s.presentCount();
+    std::thread([&] { timeLines->endDrawing(); }).join();
+    // The worker touched neither the lines nor the window.
+    EXPECT_EQ(timeLines->state().percent.load(), 40);
+    EXPECT_FALSE(timeLines->state().lineCacheEnabled);
+    EXPECT_EQ(s.presentCount(), before);
+    EXPECT_TRUE(sink->events.empty());
+
+    s.pumpPostedWork();
+    EXPECT_EQ(timeLines->state().percent.load(), 100);
+    EXPECT_TRUE(timeLines->state().lineCacheEnabled);
+    EXPECT_EQ(s.presentCount(), before + 1);
+    EXPECT_EQ(sink->ids(), (std::vector<DISPID>{DISPID_EndDrawing}));
+
+    // A finishing frame still queued when the host lets go does nothing.
+    timeLines->startDrawing();
+    std::thread([&] { timeLines->endDrawing(); }).join();
+    line = nullptr;
+    control = nullptr;
+    s.pumpPostedWork();
+    sink->Release();
 }
 
 TEST_F(ControlTest, ReleasingWhileDrawingJobsRunStopsTheProgressThread)
