@@ -21,13 +21,13 @@ constexpr double kMinFramerate = 0.01;
 // A missing element or one without a number keeps the field.
 void readLong(pugi::xml_node node, LONG& field)
 {
-    if (auto value = scanInt32(elementText(node)))
+    if (auto value = scanInt32(elementValue(node)))
         field = *value;
 }
 
 void readShort(pugi::xml_node node, SHORT& field)
 {
-    if (auto value = scanInt16(elementText(node)))
+    if (auto value = scanInt16(elementValue(node)))
         field = *value;
 }
 
@@ -110,7 +110,7 @@ void readControl(control::TimeLines& control, pugi::xml_node element, SHORT flag
     }
 
     for (pugi::xml_node child = element.child("Items").first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element || std::string_view(child.name()) != "Effect")
+        if (child.type() != pugi::node_element || !nameIs(child.name(), "Effect"))
             continue;
         IATimeLine* added = nullptr;
         if (FAILED(control.Add(&added)) || !added)

@@ -21,7 +21,7 @@ void readNumber(pugi::xml_node node, T& field)
         field = 0;
         return;
     }
-    if (auto value = scanInt32(elementText(node)))
+    if (auto value = scanInt32(elementValue(node)))
         field = static_cast<T>(*value);
 }
 
@@ -31,7 +31,7 @@ void readShort(pugi::xml_node node, VARIANT_BOOL& field)
         field = 0;
         return;
     }
-    if (auto value = scanInt16(elementText(node)))
+    if (auto value = scanInt16(elementValue(node)))
         field = *value;
 }
 
@@ -88,7 +88,7 @@ HRESULT readLine(model::Line& line, pugi::xml_node element)
     readNumber(element.child("Start"), s.startValue);
     readNumber(element.child("End"), s.endValue);
     if (pugi::xml_node height = element.child("Height")) {
-        if (auto value = scanInt32(elementText(height)))
+        if (auto value = scanInt32(elementValue(height)))
             s.height = *value;
     } else if (control) {
         s.height = control->lineHeight();
@@ -100,7 +100,7 @@ HRESULT readLine(model::Line& line, pugi::xml_node element)
     // not read either.
     if (control && line.control()) {
         for (pugi::xml_node child = selections.first_child(); child; child = child.next_sibling()) {
-            if (child.type() != pugi::node_element || std::string_view(child.name()) != "Selection")
+            if (child.type() != pugi::node_element || !nameIs(child.name(), "Selection"))
                 continue;
             IASelection* created = nullptr;
             if (FAILED(line.AddSelection(&created)) || !created)

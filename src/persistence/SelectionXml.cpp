@@ -56,7 +56,7 @@ enum Field {
     kFieldCount
 };
 
-constexpr std::array<const char*, kFieldCount> kNames = {
+constexpr std::array<std::string_view, kFieldCount> kNames = {
     "FadeEnabled", "SynchroFade", "Start", "End", "FadeInLen", "FadeOutLen", "Color", "ColorEnd",
     "SelectedColor", "SelectedColorEnd", "ActivedColor", "ActivedColorEnd", "BoundaryColor",
     "SelectedBoundaryColor", "ActivedBoundaryColor", "WaveColor", "TextColor", "CountChannels", "StartMSec",
@@ -76,11 +76,11 @@ std::array<pugi::xml_node, kFieldCount> collectFields(pugi::xml_node element)
         // Text and comments have no name; the type is checked on a match only.
         const char* name = child.name();
         int field = -1;
-        if (expected < kFieldCount && std::strcmp(name, kNames[expected]) == 0) {
+        if (expected < kFieldCount && nameIs(name, kNames[expected])) {
             field = expected;
         } else {
             for (int i = 0; i < kFieldCount; ++i) {
-                if (std::strcmp(name, kNames[i]) == 0) {
+                if (nameIs(name, kNames[i])) {
                     field = i;
                     break;
                 }
@@ -105,7 +105,7 @@ void readLong(pugi::xml_node node, T& field)
         field = 0;
         return;
     }
-    if (auto value = scanInt32(elementText(node)))
+    if (auto value = scanInt32(elementValue(node)))
         field = static_cast<T>(*value);
 }
 
@@ -211,17 +211,19 @@ void readEnvelopeValues(model::Selection& selection, pugi::xml_node values)
     for (pugi::xml_node child = values.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element)
             continue;
-        const int32_t x = scanInt32(elementText(child.child("ValueX"))).value_or(0);
-        const int32_t y = scanInt32(elementText(child.child("ValueY"))).value_or(0);
+        const int32_t x = scanInt32(elementValue(child.child("ValueX"))).value_or(0);
+        const int32_t y = scanInt32(elementValue(child.child("ValueY"))).value_or(0);
         points.push_back({static_cast<float>(x), static_cast<float>(y)});
     }
-    std::stable_sort(points.begin(), points.end(), [&](const audio::EnvelopePoint& a, const audio::EnvelopePoint& b) {
+    const auto byX = [&](const audio::EnvelopePoint& a, const audio::EnvelopePoint& b) {
         return clampedX(envelope, a.x) < clampedX(envelope, b.x);
-    });
+    };
+    if (!std::is_sorted(points.begin(), points.end(), byX))  // documents we wrote are sorted
+        std::stable_sort(points.begin(), points.end(), byX);
     envelope.replacePoints(points);
 }
 
-void writeString(XmlTextWriter& writer, const char* name, const std::u16string& value)
+void writeString(XmlTextWriter& writer, std::string_view name, const std::u16string& value)
 {
     writer.textElement(name, utf8FromUtf16(value));
 }
@@ -297,11 +299,11 @@ void readSelection(model::Selection& selection, pugi::xml_node element)
 
     if (!f[kFadeEnabled])
         s.fadeEnabled = 0;
-    else if (auto value = scanInt16(elementText(f[kFadeEnabled])))
+    else if (auto value = scanInt16(elementValue(f[kFadeEnabled])))
         s.fadeEnabled = *value;
     if (!f[kSynchroFade])
         s.synchroFade = false;
-    else if (auto value = scanInt32(elementText(f[kSynchroFade])))
+    else if (auto value = scanInt32(elementValue(f[kSynchroFade])))
         s.synchroFade = *value != 0;
     readLong(f[kStart], s.startPos);
     followRangeStart(selection);
@@ -321,7 +323,7 @@ void readSelection(model::Selection& selection, pugi::xml_node element)
     readLong(f[kWaveColor], s.waveColor);
     readLong(f[kTextColor], s.textColor);
     if (f[kCountChannels]) {
-        if (auto value = scanInt32(elementText(f[kCountChannels])))
+        if (auto value = scanInt32(elementValue(f[kCountChannels])))
             s.countChannels = static_cast<SHORT>(*value);
     }
     readLong(f[kStartMSec], s.startMSec);
@@ -342,11 +344,11 @@ void readSelection(model::Selection& selection, pugi::xml_node element)
     readLong(f[kBitPerSampleEx], s.bitPerSampleEx);
     if (!f[kEnvelopeColor])
         s.envelopeColor = controlArgb(control->envelopeColor());
-    else if (auto value = scanInt32(elementText(f[kEnvelopeColor])))
+    else if (auto value = scanInt32(elementValue(f[kEnvelopeColor])))
         s.envelopeColor = argbFromDocument(*value);
     if (!f[kTickColor])
         s.tickColor = controlArgb(control->envelopeTickColor());
-    else if (auto value = scanInt32(elementText(f[kTickColor])))
+    else if (auto value = scanInt32(elementValue(f[kTickColor])))
         s.tickColor = argbFromDocument(*value);
 
     selection.rebuildToolTip();

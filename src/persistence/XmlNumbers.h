@@ -16,24 +16,39 @@
 namespace nuv::persistence {
 
 // The value of sign and digits modulo 2^32; nullopt when no digit follows.
-// Inline: a control document reads hundreds of thousands of numbers.
-inline std::optional<uint32_t> scanWrapped(std::string_view text)
+// Inline: a control document reads hundreds of thousands of numbers.  `At`
+// yields the character at an index, or '\0' past the end.
+template <class At>
+std::optional<uint32_t> scanWrappedWith(At at)
 {
     size_t i = 0;
-    const size_t n = text.size();
-    while (i < n && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
+    while (at(i) == ' ' || (at(i) >= '\t' && at(i) <= '\r'))
         ++i;
     bool negative = false;
-    if (i < n && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
+    if (at(i) == '+' || at(i) == '-') {
+        negative = at(i) == '-';
         ++i;
     }
-    if (i >= n || text[i] < '0' || text[i] > '9')
+    if (at(i) < '0' || at(i) > '9')
         return std::nullopt;
     uint32_t value = 0;  // unsigned arithmetic: wrapping is defined
-    for (; i < n && text[i] >= '0' && text[i] <= '9'; ++i)
-        value = value * 10u + static_cast<uint32_t>(text[i] - '0');
+    for (; at(i) >= '0' && at(i) <= '9'; ++i)
+        value = value * 10u + static_cast<uint32_t>(at(i) - '0');
     return negative ? 0u - value : value;
+}
+
+inline std::optional<uint32_t> scanWrapped(std::string_view text)
+{
+    return scanWrappedWith([text](size_t i) { return i < text.size() ? text[i] : '\0'; });
+}
+
+// The same over a NUL-terminated text (a pugixml value), without measuring it first.
+inline std::optional<int32_t> scanInt32(const char* text)
+{
+    auto value = scanWrappedWith([text](size_t i) { return text[i]; });
+    if (!value)
+        return std::nullopt;
+    return static_cast<int32_t>(*value);
 }
 
 inline std::optional<int32_t> scanInt32(std::string_view text)
@@ -50,6 +65,14 @@ inline std::optional<int16_t> scanInt16(std::string_view text)
     if (!value)
         return std::nullopt;
     return static_cast<int16_t>(static_cast<uint16_t>(*value));
+}
+
+inline std::optional<int16_t> scanInt16(const char* text)
+{
+    auto value = scanInt32(text);
+    if (!value)
+        return std::nullopt;
+    return static_cast<int16_t>(*value);
 }
 
 // A decimal floating-point number after leading white space ("48000",
