@@ -48,7 +48,6 @@ struct Entry {
     {
         return std::tie(a.id, a.kind, a.name, a.params) < std::tie(b.id, b.kind, b.name, b.params);
     }
-    friend bool operator==(const Entry&, const Entry&) = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const Entry& e)

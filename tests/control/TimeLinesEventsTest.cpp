@@ -3,10 +3,12 @@
 
 #include "model/Selection.h"
 
+#include <functional>
 #include <thread>
 
 using namespace nuv;
 using nuv::test::ControlTest;
+using nuv::test::RecordedEvent;
 using nuv::test::RecordingSink;
 
 namespace {
@@ -92,6 +94,80 @@ TEST_F(EventsTest, ArgumentsArriveTypedInCallOrderAsMethodCalls)
     EXPECT_EQ(drag.args[1].object, static_cast<IDispatch*>(selection.get()));
 
     EXPECT_TRUE(sink->events[4].args.empty());
+}
+
+TEST_F(EventsTest, EveryEventHasItsIdAndItsArgumentTypesInOrder)
+{
+    RecordingSink* sink = connect();
+    auto line = addLine();
+    auto selection = addSelection(line.get());
+    IDispatch* lineObject = line.get();
+    IDispatch* selectionObject = selection.get();
+    LONG refs[4] = {11, 12, 13, 14};
+    sink->events.clear();
+
+    constexpr VARTYPE ref = VT_I4 | VT_BYREF;
+    struct Arg {
+        VARTYPE vt;
+        int64_t value;
+        IDispatch* object = nullptr;
+    };
+    struct Row {
+        std::function<void()> fire;
+        DISPID id;
+        std::vector<Arg> args;
+    };
+    const Row rows[] = {
+        {[&] { events().fireMouseDown(1, 2); }, 1, {{VT_I2, 1}, {VT_I2, 2}}},
+        {[&] { events().fireSelectItem(3); }, 2, {{VT_I4, 3}}},
+        {[&] { events().fireItemChange(1, 2, 3, 4); }, 3, {{VT_I4, 1}, {VT_I4, 2}, {VT_I4, 3}, {VT_I4, 4}}},
+        {[&] { events().fireMouseUp(-3, 4); }, 4, {{VT_I2, -3}, {VT_I2, 4}}},
+        {[&] { events().firePosChange(); }, 5, {}},
+        {[&] { events().fireItemCheck(5); }, 6, {{VT_I4, 5}}},
+        {[&] { events().fireCaptionMouseDown(6); }, 7, {{VT_I4, 6}}},
+        {[&] { events().fireLineMouseDown(1, -1, 0); }, 8, {{VT_I4, 1}, {VT_I4, -1}, {VT_I4, 0}}},
+        {[&] { events().firePosChanging(2, 30, 24); }, 9, {{VT_I4, 2}, {VT_I4, 30}, {VT_I4, 24}}},
+        {[&] { events().fireItemChangeing(4, 1, 2, &refs[0], &refs[1], &refs[2], &refs[3]); },
+         10,
+         {{VT_I4, 4}, {VT_I4, 1}, {VT_I4, 2}, {ref, 11}, {ref, 12}, {ref, 13}, {ref, 14}}},
+        {[&] { events().fireViewRangeChange(); }, 11, {}},
+        {[&] { events().fireKeyDown(0x25); }, 12, {{VT_UI1, 0x25}}},
+        {[&] { events().fireKeyUp(0x26); }, 13, {{VT_UI1, 0x26}}},
+        {[&] { events().fireStartSelDrag(line.get(), selection.get()); },
+         14,
+         {{VT_DISPATCH, 0, lineObject}, {VT_DISPATCH, 0, selectionObject}}},
+        {[&] { events().fireMoveSelDrag(line.get(), &refs[0]); }, 15, {{VT_DISPATCH, 0, lineObject}, {ref, 11}}},
+        {[&] { events().fireEndSelDrag(line.get(), selection.get(), 7, 8); },
+         16,
+         {{VT_DISPATCH, 0, lineObject}, {VT_DISPATCH, 0, selectionObject}, {VT_I4, 7}, {VT_I4, 8}}},
+        {[&] { events().fireMarkerPosChange(2, 0); }, 17, {{VT_I4, 2}, {VT_I4, 0}}},
+        {[&] { events().fireMarkerPosChanging(2); }, 18, {{VT_I4, 2}}},
+        {[&] { events().fireEndDrawing(); }, 19, {}},
+        {[&] { events().fireStartDrawing(); }, 20, {}},
+        {[&] { events().fireSituationChange(-2, 1, 3); }, 21, {{VT_I4, -2}, {VT_I4, 1}, {VT_I4, 3}}},
+        {[&] { events().fireStartLineDrag(1); }, 22, {{VT_I4, 1}}},
+        {[&] { events().fireMoveLineDrag(2, &refs[1]); }, 23, {{VT_I4, 2}, {ref, 12}}},
+        {[&] { events().fireEndLineDrag(0, 1); }, 24, {{VT_I4, 0}, {VT_I4, 1}}},
+        {[&] { events().fireMouseDblClickSelection(1, 2); }, 25, {{VT_I4, 1}, {VT_I4, 2}}},
+        {[&] { events().fireMouseDblClickHeader(3); }, 26, {{VT_I4, 3}}},
+        {[&] { events().fireOperationProcess(50); }, 27, {{VT_I4, 50}}},
+        {[&] { events().fireSelectSelection(1, -1); }, 28, {{VT_I4, 1}, {VT_I4, -1}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "event " << row.id);
+        sink->events.clear();
+        row.fire();
+        ASSERT_EQ(sink->events.size(), 1u);
+        const RecordedEvent& e = sink->events[0];
+        EXPECT_EQ(e.id, row.id);
+        EXPECT_EQ(e.flags, DISPATCH_METHOD);
+        ASSERT_EQ(e.args.size(), row.args.size());
+        for (size_t i = 0; i < row.args.size(); ++i) {
+            EXPECT_EQ(e.args[i].vt, row.args[i].vt) << "argument " << i;
+            EXPECT_EQ(e.args[i].value, row.args[i].value) << "argument " << i;
+            EXPECT_EQ(e.args[i].object, row.args[i].object) << "argument " << i;
+        }
+    }
 }
 
 TEST_F(EventsTest, SinksAreCalledInConnectionOrderSkippingDisconnectedOnes)
