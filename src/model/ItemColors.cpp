@@ -33,16 +33,7 @@ const nuv::com::DispatchMember<IAItemColors> kMembers[] = {
 
 ItemColorsState::ItemColorsState() : backColor(faceLightened()) {}
 
-HRESULT ItemColors::CreateInstance(REFIID riid, void** ppv)
-{
-    if (!ppv)
-        return E_POINTER;
-    *ppv = nullptr;
-    ComPtr<ItemColors> object = create();
-    if (!object)
-        return E_OUTOFMEMORY;
-    return object->QueryInterface(riid, ppv);
-}
+HRESULT ItemColors::CreateInstance(REFIID riid, void** ppv) { return createInstance(riid, ppv); }
 
 std::span<const nuv::com::DispatchMember<IAItemColors>> ItemColors::dispatchTable() { return kMembers; }
 

@@ -20,16 +20,7 @@ ComPtr<IAItemColors> createColors()
 
 }  // namespace
 
-HRESULT Line::CreateInstance(REFIID riid, void** ppv)
-{
-    if (!ppv)
-        return E_POINTER;
-    *ppv = nullptr;
-    ComPtr<Line> line = create();
-    if (!line)
-        return E_OUTOFMEMORY;
-    return line->QueryInterface(riid, ppv);
-}
+HRESULT Line::CreateInstance(REFIID riid, void** ppv) { return createInstance(riid, ppv); }
 
 Line::Line()
 {

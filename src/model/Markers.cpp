@@ -54,16 +54,7 @@ const nuv::com::DispatchMember<IAMarkers> kMembers[] = {
 
 }  // namespace
 
-HRESULT Markers::CreateInstance(REFIID riid, void** ppv)
-{
-    if (!ppv)
-        return E_POINTER;
-    *ppv = nullptr;
-    ComPtr<Markers> object = create();
-    if (!object)
-        return E_OUTOFMEMORY;
-    return object->QueryInterface(riid, ppv);
-}
+HRESULT Markers::CreateInstance(REFIID riid, void** ppv) { return createInstance(riid, ppv); }
 
 std::span<const nuv::com::DispatchMember<IAMarkers>> Markers::dispatchTable() { return kMembers; }
 

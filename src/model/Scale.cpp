@@ -65,16 +65,7 @@ const nuv::com::DispatchMember<IAScale> kMembers[] = {
 
 ScaleState::ScaleState() : selectedColor(faceLightened()) {}
 
-HRESULT Scale::CreateInstance(REFIID riid, void** ppv)
-{
-    if (!ppv)
-        return E_POINTER;
-    *ppv = nullptr;
-    ComPtr<Scale> object = create();
-    if (!object)
-        return E_OUTOFMEMORY;
-    return object->QueryInterface(riid, ppv);
-}
+HRESULT Scale::CreateInstance(REFIID riid, void** ppv) { return createInstance(riid, ppv); }
 
 std::span<const nuv::com::DispatchMember<IAScale>> Scale::dispatchTable() { return kMembers; }
 

@@ -27,16 +27,7 @@ HRESULT read(const T& field, T* pVal)
 
 }  // namespace
 
-HRESULT ScrollBarOptions::CreateInstance(REFIID riid, void** ppv)
-{
-    if (!ppv)
-        return E_POINTER;
-    *ppv = nullptr;
-    ComPtr<ScrollBarOptions> object = create();
-    if (!object)
-        return E_OUTOFMEMORY;
-    return object->QueryInterface(riid, ppv);
-}
+HRESULT ScrollBarOptions::CreateInstance(REFIID riid, void** ppv) { return createInstance(riid, ppv); }
 
 std::span<const nuv::com::DispatchMember<IAScrollBarOptions>> ScrollBarOptions::dispatchTable() { return kMembers; }
 

@@ -18,16 +18,7 @@ SelectionState::SelectionState()
     waveTextColor = waveColor;
 }
 
-HRESULT Selection::CreateInstance(REFIID riid, void** ppv)
-{
-    if (!ppv)
-        return E_POINTER;
-    *ppv = nullptr;
-    ComPtr<Selection> selection = create();
-    if (!selection)
-        return E_OUTOFMEMORY;
-    return selection->QueryInterface(riid, ppv);
-}
+HRESULT Selection::CreateInstance(REFIID riid, void** ppv) { return createInstance(riid, ppv); }
 
 Selection::Selection() = default;
 

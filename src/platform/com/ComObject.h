@@ -38,6 +38,19 @@ public:
         return ComPtr<Derived>::adopt(object);  // starts with one reference
     }
 
+    // A new default-constructed object answered as riid: the body of a class
+    // object's CreateInstance.
+    static HRESULT createInstance(REFIID riid, void** ppv)
+    {
+        if (!ppv)
+            return E_POINTER;
+        *ppv = nullptr;
+        ComPtr<Derived> object = create();
+        if (!object)
+            return E_OUTOFMEMORY;
+        return object->QueryInterface(riid, ppv);
+    }
+
     HRESULT QueryInterface(REFIID riid, void** ppv) override
     {
         if (!ppv)
