@@ -61,4 +61,11 @@ protected:
     ~ControlContext() = default;
 };
 
+// The control's paint lock, held while a model object changes what a frame
+// reads; an object without a control is seen by nobody else and takes none.
+inline std::unique_lock<std::recursive_mutex> paintLockOf(ControlContext* control)
+{
+    return control ? std::unique_lock(control->paintLock()) : std::unique_lock<std::recursive_mutex>();
+}
+
 }  // namespace nuv::model

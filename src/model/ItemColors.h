@@ -64,7 +64,6 @@ private:
     ItemColors() = default;
     ~ItemColors() override = default;
 
-    HRESULT read(OLE_COLOR ItemColorsState::*field, OLE_COLOR* pVal) const;
     HRESULT write(OLE_COLOR ItemColorsState::*field, OLE_COLOR newVal);
 
     ItemColorsState m_state;

@@ -12,13 +12,6 @@
 namespace nuv::model {
 namespace {
 
-// Renderers read the arrays under the control's paint lock; without a
-// control nobody else sees them.
-std::unique_lock<std::recursive_mutex> lockFor(ControlContext* control)
-{
-    return control ? std::unique_lock(control->paintLock()) : std::unique_lock<std::recursive_mutex>();
-}
-
 // Room for one more element with geometric growth (reserve alone would grow by one).
 template <class T>
 void reserveOneMore(std::vector<T>& v)
@@ -94,7 +87,7 @@ LONG Markers::resort(LONG i)
     if (k >= n)
         k = n - 1;
     if (k != i) {
-        auto lock = lockFor(m_control);
+        auto lock = paintLockOf(m_control);
         moveElement(m_state.positions, i, k);
         moveElement(m_state.colors, i, k);
         moveElement(m_state.toolTipTexts, i, k);
@@ -207,7 +200,7 @@ HRESULT Markers::Add(LONG Frame, LONG* RetVal)
         return E_OUTOFMEMORY;
     const bool first = count() == 0;
     {
-        auto lock = lockFor(m_control);
+        auto lock = paintLockOf(m_control);
         try {
             reserveOneMore(m_state.positions);
             reserveOneMore(m_state.colors);
@@ -236,7 +229,7 @@ HRESULT Markers::Remove(LONG mIndex)
     if (!inRange(mIndex))
         return S_OK;
     {
-        auto lock = lockFor(m_control);
+        auto lock = paintLockOf(m_control);
         m_state.positions.erase(m_state.positions.begin() + mIndex);
         m_state.colors.erase(m_state.colors.begin() + mIndex);
         m_state.toolTipTexts.erase(m_state.toolTipTexts.begin() + mIndex);
@@ -251,7 +244,7 @@ HRESULT Markers::Remove(LONG mIndex)
 HRESULT Markers::RemoveAll()
 {
     {
-        auto lock = lockFor(m_control);
+        auto lock = paintLockOf(m_control);
         m_state.positions.clear();
         m_state.colors.clear();
         m_state.toolTipTexts.clear();
@@ -293,7 +286,7 @@ HRESULT Markers::put_MarkerColor(LONG mIndex, OLE_COLOR newVal)
     if (!inRange(mIndex))
         return S_OK;
     {
-        auto lock = lockFor(m_control);
+        auto lock = paintLockOf(m_control);
         m_state.colors[mIndex] = newVal;
     }
     redraw();
@@ -331,7 +324,7 @@ HRESULT Markers::put_ToolTipText(LONG mIndex, BSTR newVal)
         }
     }
     {
-        auto lock = lockFor(m_control);
+        auto lock = paintLockOf(m_control);
         m_state.toolTipTexts[mIndex] = std::move(text);
     }
     // The tool still holds the old text; the next hover reloads it.
@@ -366,7 +359,7 @@ HRESULT Markers::SetMarker(LONG mIndex, LONG newVal, LONG* NewIndex)
     if (!inRange(mIndex))
         return S_OK;
     {
-        auto lock = lockFor(m_control);
+        auto lock = paintLockOf(m_control);
         m_state.positions[mIndex] = newVal;
     }
     ComPtr<IAMarkers> keepAlive(this);  // a sink may release the collection

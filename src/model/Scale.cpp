@@ -1,6 +1,7 @@
 #include "model/Scale.h"
 
 #include "control/EventSender.h"
+#include "model/PropertyHelpers.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,22 +18,6 @@ constexpr LONG kMinimumHeight = 24;
 constexpr char16_t kDefaultFace[] = u"Small Fonts";
 constexpr LONGLONG kDefaultSize = 7 * 10000;  // 7 points in units of 1/10000 point
 constexpr SHORT kDefaultWeight = 400;
-
-OLE_COLOR faceLightened()
-{
-    const COLORREF face = GetSysColor(COLOR_BTNFACE);
-    auto up = [](BYTE channel) { return static_cast<BYTE>(std::min(255, channel + 30)); };
-    return RGB(up(GetRValue(face)), up(GetGValue(face)), up(GetBValue(face)));
-}
-
-template <class T>
-HRESULT read(const T& field, T* pVal)
-{
-    if (!pVal)
-        return E_POINTER;
-    *pVal = field;
-    return S_OK;
-}
 
 const nuv::com::DispatchMember<IAScale> kMembers[] = {
     NUV_DISP_GET(1, IAScale, BorderColor),
@@ -63,7 +48,7 @@ const nuv::com::DispatchMember<IAScale> kMembers[] = {
 
 }  // namespace
 
-ScaleState::ScaleState() : selectedColor(faceLightened()) {}
+ScaleState::ScaleState() : selectedColor(shiftChannels(GetSysColor(COLOR_BTNFACE), 30)) {}
 
 HRESULT Scale::CreateInstance(REFIID riid, void** ppv) { return createInstance(riid, ppv); }
 
@@ -103,9 +88,7 @@ void Scale::ensureCaptionFont(LONG pixelsPerInch)
     HFONT handle = CreateFontIndirectW(&font);
     if (!handle)
         return;
-    std::unique_lock<std::recursive_mutex> lock;
-    if (m_control)
-        lock = std::unique_lock(m_control->paintLock());
+    auto lock = paintLockOf(m_control);
     m_state.captionFont = handle;
     m_state.ownedCaptionFont = handle;
     m_state.pixelsPerInch = pixelsPerInch;
@@ -127,36 +110,33 @@ template <class T>
 HRESULT Scale::write(T ScaleState::*field, T newVal)
 {
     ControlContext* control = m_control;
-    if (!control) {
-        m_state.*field = newVal;
-        return S_OK;
-    }
     {
-        std::lock_guard lock(control->paintLock());
+        auto lock = paintLockOf(control);
         m_state.*field = newVal;
     }
-    control->refresh();
+    if (control)
+        control->refresh();
     return S_OK;
 }
 
-HRESULT Scale::get_BorderColor(OLE_COLOR* pVal) { return read(m_state.borderColor, pVal); }
+HRESULT Scale::get_BorderColor(OLE_COLOR* pVal) { return readValue(m_state.borderColor, pVal); }
 HRESULT Scale::put_BorderColor(OLE_COLOR newVal) { return write(&ScaleState::borderColor, newVal); }
-HRESULT Scale::get_BackColor(OLE_COLOR* pVal) { return read(m_state.backColor, pVal); }
+HRESULT Scale::get_BackColor(OLE_COLOR* pVal) { return readValue(m_state.backColor, pVal); }
 HRESULT Scale::put_BackColor(OLE_COLOR newVal) { return write(&ScaleState::backColor, newVal); }
-HRESULT Scale::get_CaptionsColor(OLE_COLOR* pVal) { return read(m_state.captionsColor, pVal); }
+HRESULT Scale::get_CaptionsColor(OLE_COLOR* pVal) { return readValue(m_state.captionsColor, pVal); }
 HRESULT Scale::put_CaptionsColor(OLE_COLOR newVal) { return write(&ScaleState::captionsColor, newVal); }
-HRESULT Scale::get_TickColor(OLE_COLOR* pVal) { return read(m_state.tickColor, pVal); }
+HRESULT Scale::get_TickColor(OLE_COLOR* pVal) { return readValue(m_state.tickColor, pVal); }
 HRESULT Scale::put_TickColor(OLE_COLOR newVal) { return write(&ScaleState::tickColor, newVal); }
-HRESULT Scale::get_Visible(VARIANT_BOOL* pVal) { return read(m_state.visible, pVal); }
+HRESULT Scale::get_Visible(VARIANT_BOOL* pVal) { return readValue(m_state.visible, pVal); }
 HRESULT Scale::put_Visible(VARIANT_BOOL newVal) { return write(&ScaleState::visible, newVal); }
-HRESULT Scale::get_ZoomButtons(VARIANT_BOOL* pVal) { return read(m_state.zoomButtons, pVal); }
+HRESULT Scale::get_ZoomButtons(VARIANT_BOOL* pVal) { return readValue(m_state.zoomButtons, pVal); }
 HRESULT Scale::put_ZoomButtons(VARIANT_BOOL newVal) { return write(&ScaleState::zoomButtons, newVal); }
-HRESULT Scale::get_SelectedColor(OLE_COLOR* pVal) { return read(m_state.selectedColor, pVal); }
+HRESULT Scale::get_SelectedColor(OLE_COLOR* pVal) { return readValue(m_state.selectedColor, pVal); }
 HRESULT Scale::put_SelectedColor(OLE_COLOR newVal) { return write(&ScaleState::selectedColor, newVal); }
-HRESULT Scale::get_ScaleType(ScaleType* pVal) { return read(m_state.scaleType, pVal); }
+HRESULT Scale::get_ScaleType(ScaleType* pVal) { return readValue(m_state.scaleType, pVal); }
 HRESULT Scale::put_ScaleType(ScaleType newVal) { return write(&ScaleState::scaleType, newVal); }
-HRESULT Scale::get_StartSelect(LONG* pVal) { return read(m_state.startSelect, pVal); }
-HRESULT Scale::get_EndSelect(LONG* pVal) { return read(m_state.endSelect, pVal); }
+HRESULT Scale::get_StartSelect(LONG* pVal) { return readValue(m_state.startSelect, pVal); }
+HRESULT Scale::get_EndSelect(LONG* pVal) { return readValue(m_state.endSelect, pVal); }
 HRESULT Scale::put_StartSelect(LONG newVal) { return writeSelectEdge(&ScaleState::startSelect, 1, newVal); }
 HRESULT Scale::put_EndSelect(LONG newVal) { return writeSelectEdge(&ScaleState::endSelect, 2, newVal); }
 
@@ -269,9 +249,7 @@ HRESULT Scale::putref_CaptionFont(IFontDisp* newVal)
     // The old font object is released after the lock: it may be the host's.
     ComPtr<IFont> previous;
     {
-        std::unique_lock<std::recursive_mutex> lock;
-        if (m_control)
-            lock = std::unique_lock(m_control->paintLock());
+        auto lock = paintLockOf(m_control);
         previous = std::exchange(m_state.captionFontObject, std::move(font));
         m_state.captionFont = handle;
         if (HFONT owned = std::exchange(m_state.ownedCaptionFont, nullptr))

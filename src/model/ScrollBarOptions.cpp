@@ -1,6 +1,6 @@
 #include "model/ScrollBarOptions.h"
 
-#include <mutex>
+#include "model/PropertyHelpers.h"
 
 namespace nuv::model {
 namespace {
@@ -16,15 +16,6 @@ const nuv::com::DispatchMember<IAScrollBarOptions> kMembers[] = {
     NUV_DISP_PUT(4, IAScrollBarOptions, Visible),
 };
 
-template <class T>
-HRESULT read(const T& field, T* pVal)
-{
-    if (!pVal)
-        return E_POINTER;
-    *pVal = field;
-    return S_OK;
-}
-
 }  // namespace
 
 HRESULT ScrollBarOptions::CreateInstance(REFIID riid, void** ppv) { return createInstance(riid, ppv); }
@@ -35,26 +26,22 @@ template <class T>
 HRESULT ScrollBarOptions::write(T ScrollBarOptionsState::*field, T newVal, bool redraw)
 {
     ControlContext* control = m_control;
-    if (!control) {
-        m_state.*field = newVal;
-        return S_OK;
-    }
     {
-        std::lock_guard lock(control->paintLock());
+        auto lock = paintLockOf(control);
         m_state.*field = newVal;
     }
-    if (redraw)
+    if (control && redraw)
         control->refresh();
     return S_OK;
 }
 
-HRESULT ScrollBarOptions::get_LargeChange(LONG* pVal) { return read(m_state.largeChange, pVal); }
+HRESULT ScrollBarOptions::get_LargeChange(LONG* pVal) { return readValue(m_state.largeChange, pVal); }
 HRESULT ScrollBarOptions::put_LargeChange(LONG newVal) { return write(&ScrollBarOptionsState::largeChange, newVal, false); }
-HRESULT ScrollBarOptions::get_SmallChange(LONG* pVal) { return read(m_state.smallChange, pVal); }
+HRESULT ScrollBarOptions::get_SmallChange(LONG* pVal) { return readValue(m_state.smallChange, pVal); }
 HRESULT ScrollBarOptions::put_SmallChange(LONG newVal) { return write(&ScrollBarOptionsState::smallChange, newVal, false); }
-HRESULT ScrollBarOptions::get_Width(LONG* pVal) { return read(m_state.width, pVal); }
+HRESULT ScrollBarOptions::get_Width(LONG* pVal) { return readValue(m_state.width, pVal); }
 HRESULT ScrollBarOptions::put_Width(LONG newVal) { return write(&ScrollBarOptionsState::width, newVal, true); }
-HRESULT ScrollBarOptions::get_Visible(ScrollVisibleType* pVal) { return read(m_state.visible, pVal); }
+HRESULT ScrollBarOptions::get_Visible(ScrollVisibleType* pVal) { return readValue(m_state.visible, pVal); }
 HRESULT ScrollBarOptions::put_Visible(ScrollVisibleType newVal) { return write(&ScrollBarOptionsState::visible, newVal, true); }
 
 }  // namespace nuv::model
