@@ -1,43 +1,11 @@
 #include "platform/com/DispatchArgs.h"
 
+#include "platform/com/VariantConversion.h"
+
 #include <cstring>
 
 namespace nuv::com::detail {
 namespace {
-
-// Bytes of the value a VT_BYREF of this type points at; 0 when the type has
-// no value of its own to read.
-std::size_t referencedSize(VARTYPE vt)
-{
-    switch (vt) {
-    case VT_I1:
-    case VT_UI1:
-        return 1;
-    case VT_I2:
-    case VT_UI2:
-    case VT_BOOL:
-        return 2;
-    case VT_I4:
-    case VT_UI4:
-    case VT_INT:
-    case VT_UINT:
-    case VT_R4:
-    case VT_ERROR:
-        return 4;
-    case VT_I8:
-    case VT_UI8:
-    case VT_R8:
-    case VT_DATE:
-    case VT_CY:
-        return 8;
-    case VT_BSTR:
-    case VT_DISPATCH:
-    case VT_UNKNOWN:
-        return sizeof(void*);
-    default:
-        return 0;
-    }
-}
 
 char16_t foldAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
 
@@ -66,7 +34,7 @@ HRESULT valueView(const VARIANT& arg, VARIANT& view)
             view.parray = *current->pparray;
             return S_OK;
         }
-        const std::size_t size = referencedSize(vt);
+        const std::size_t size = valueSizeOf(vt);
         if (size == 0)
             return DISP_E_TYPEMISMATCH;
         std::memcpy(&view.llVal, current->byref, size);

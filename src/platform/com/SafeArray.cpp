@@ -10,6 +10,8 @@
 // rgsabound[cDims - 1] the leftmost.  Elements are laid out with the leftmost
 // index varying fastest, so resizing the rightmost dimension (Redim) only
 // grows or cuts the tail of the data block.
+#include "platform/com/VariantConversion.h"
+
 #include <nuv/ComInterfaces.h>
 
 #include <algorithm>
@@ -27,41 +29,6 @@ static_assert(sizeof(ArrayPrefix) == 16);
 // Anything larger is refused rather than attempted: no caller of this library
 // needs a single array of more than 4 GiB.
 constexpr uint64_t kMaxDataBytes = uint64_t{1} << 32;
-
-ULONG elementSizeOf(VARTYPE vt)
-{
-    switch (vt) {
-    case VT_I1:
-    case VT_UI1:
-        return 1;
-    case VT_I2:
-    case VT_UI2:
-    case VT_BOOL:
-        return 2;
-    case VT_I4:
-    case VT_UI4:
-    case VT_INT:
-    case VT_UINT:
-    case VT_R4:
-    case VT_ERROR:
-        return 4;
-    case VT_I8:
-    case VT_UI8:
-    case VT_R8:
-    case VT_CY:
-    case VT_DATE:
-        return 8;
-    case VT_BSTR:
-        return sizeof(BSTR);
-    case VT_DISPATCH:
-    case VT_UNKNOWN:
-        return sizeof(IUnknown*);
-    case VT_VARIANT:
-        return sizeof(VARIANT);
-    default:
-        return 0;
-    }
-}
 
 USHORT featuresOf(VARTYPE vt)
 {
@@ -235,7 +202,7 @@ HRESULT copyElement(USHORT features, ULONG cbElements, const void* from, void* t
 
 SAFEARRAY* SafeArrayCreate(VARTYPE vt, UINT cDims, SAFEARRAYBOUND* rgsabound)
 {
-    const ULONG size = elementSizeOf(vt);
+    const ULONG size = nuv::com::valueSizeOf(vt);
     if (!rgsabound || size == 0 || cDims == 0 || cDims > std::numeric_limits<USHORT>::max())
         return nullptr;
     // Callers pass the leftmost dimension first; the descriptor stores it last.

@@ -43,6 +43,41 @@ bool isValidVariantType(VARTYPE vt)
     }
 }
 
+ULONG valueSizeOf(VARTYPE vt)
+{
+    switch (vt) {
+    case VT_I1:
+    case VT_UI1:
+        return 1;
+    case VT_I2:
+    case VT_UI2:
+    case VT_BOOL:
+        return 2;
+    case VT_I4:
+    case VT_UI4:
+    case VT_INT:
+    case VT_UINT:
+    case VT_R4:
+    case VT_ERROR:
+        return 4;
+    case VT_I8:
+    case VT_UI8:
+    case VT_R8:
+    case VT_CY:
+    case VT_DATE:
+        return 8;
+    case VT_BSTR:
+        return sizeof(BSTR);
+    case VT_DISPATCH:
+    case VT_UNKNOWN:
+        return sizeof(IUnknown*);
+    case VT_VARIANT:
+        return sizeof(VARIANT);
+    default:
+        return 0;
+    }
+}
+
 HRESULT dereferenceVariant(const VARIANT& src, VARIANT* view)
 {
     *view = src;
@@ -65,41 +100,10 @@ HRESULT dereferenceVariant(const VARIANT& src, VARIANT* view)
         view->parray = *src.pparray;
         return S_OK;
     }
-    switch (base) {
-    case VT_I1:
-    case VT_UI1:
-        std::memcpy(&view->bVal, src.byref, 1);
-        break;
-    case VT_I2:
-    case VT_UI2:
-    case VT_BOOL:
-        std::memcpy(&view->iVal, src.byref, 2);
-        break;
-    case VT_I4:
-    case VT_UI4:
-    case VT_INT:
-    case VT_UINT:
-    case VT_R4:
-    case VT_ERROR:
-        std::memcpy(&view->lVal, src.byref, 4);
-        break;
-    case VT_I8:
-    case VT_UI8:
-    case VT_R8:
-    case VT_CY:
-    case VT_DATE:
-        std::memcpy(&view->llVal, src.byref, 8);
-        break;
-    case VT_BSTR:
-        view->bstrVal = *src.pbstrVal;
-        break;
-    case VT_DISPATCH:
-    case VT_UNKNOWN:
-        view->punkVal = *src.ppunkVal;
-        break;
-    default:
+    const ULONG size = valueSizeOf(base);
+    if (size == 0)
         return DISP_E_BADVARTYPE;
-    }
+    std::memcpy(&view->llVal, src.byref, size);  // every scalar, string and interface field starts there
     return S_OK;
 }
 

@@ -11,6 +11,11 @@ namespace nuv::com {
 // or as an array.
 bool isValidVariantType(VARTYPE vt);
 
+// Bytes of one value of type vt (no flags) as an array element or behind a
+// VT_BYREF: 1 to 8 for the scalars, a pointer for strings and interfaces,
+// sizeof(VARIANT) for VT_VARIANT; 0 for a type with no value of its own.
+ULONG valueSizeOf(VARTYPE vt);
+
 // A borrowed view of the value src refers to: the same VARIANT when it is not
 // VT_BYREF, otherwise the referenced value by value (one level; a referenced
 // VARIANT is itself dereferenced once more).  No reference or copy is made.
