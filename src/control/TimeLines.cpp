@@ -21,32 +21,15 @@
 #include <system_error>
 
 namespace nuv::control {
+
+using model::copyString;
+using model::readValue;
+
 namespace {
 
 bool equalKey(BSTR name, std::u16string_view key)
 {
     return std::u16string_view(name ? name : u"", SysStringLen(name)) == key;
-}
-
-// A new copy of text for an out-argument.
-HRESULT copyOut(const std::u16string& text, BSTR* out)
-{
-    if (!out)
-        return E_POINTER;
-    BSTR copy = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
-    if (!copy)
-        return E_OUTOFMEMORY;
-    *out = copy;
-    return S_OK;
-}
-
-template <class T>
-HRESULT getValue(const T& value, T* out)
-{
-    if (!out)
-        return E_POINTER;
-    *out = value;
-    return S_OK;
 }
 
 // The 32-bit value field of an additional parameter.  Integer and boolean
@@ -236,6 +219,17 @@ TimeLines::~TimeLines()
     m_events.setSinkSource(nullptr);
 }
 
+template <class F>
+void TimeLines::applyToEverySelection(F&& apply)
+{
+    {
+        RefreshBatch batch(*this);  // one frame for the whole change
+        forEachSelection(m_state.lines, apply);
+        markLinesWithSelectionsDirty();
+    }
+    refresh();
+}
+
 void TimeLines::markLinesWithSelectionsDirty()
 {
     for (const ComPtr<model::Line>& line : m_state.lines)
@@ -252,7 +246,7 @@ void TimeLines::markAllLinesDirty()
 
 // ---- simple properties ----
 
-HRESULT TimeLines::get_WorkingDir(BSTR* pVal) { return copyOut(m_state.workingDir, pVal); }
+HRESULT TimeLines::get_WorkingDir(BSTR* pVal) { return copyString(m_state.workingDir, pVal); }
 
 HRESULT TimeLines::put_WorkingDir(BSTR newVal) { return model::storeString(m_state.workingDir, newVal); }
 
@@ -303,11 +297,11 @@ HRESULT TimeLines::putref_CaptionFont(IFontDisp* newVal)
     return S_OK;
 }
 
-HRESULT TimeLines::get_MinPos(LONG* pVal) { return getValue(m_state.minPos, pVal); }
-HRESULT TimeLines::get_MaxPos(LONG* pVal) { return getValue(m_state.maxPos, pVal); }
-HRESULT TimeLines::get_FullZoom(VARIANT_BOOL* pVal) { return getValue(m_state.fullZoom, pVal); }
+HRESULT TimeLines::get_MinPos(LONG* pVal) { return readValue(m_state.minPos, pVal); }
+HRESULT TimeLines::get_MaxPos(LONG* pVal) { return readValue(m_state.maxPos, pVal); }
+HRESULT TimeLines::get_FullZoom(VARIANT_BOOL* pVal) { return readValue(m_state.fullZoom, pVal); }
 
-HRESULT TimeLines::get_BorderStyle(BorderStyle* pVal) { return getValue(m_state.borderStyle, pVal); }
+HRESULT TimeLines::get_BorderStyle(BorderStyle* pVal) { return readValue(m_state.borderStyle, pVal); }
 HRESULT TimeLines::put_BorderStyle(BorderStyle newVal)
 {
     m_state.borderStyle = newVal;
@@ -315,7 +309,7 @@ HRESULT TimeLines::put_BorderStyle(BorderStyle newVal)
     return S_OK;
 }
 
-HRESULT TimeLines::get_BorderColor(OLE_COLOR* pVal) { return getValue(m_state.borderColor, pVal); }
+HRESULT TimeLines::get_BorderColor(OLE_COLOR* pVal) { return readValue(m_state.borderColor, pVal); }
 HRESULT TimeLines::put_BorderColor(OLE_COLOR newVal)
 {
     m_state.borderColor = newVal;
@@ -323,7 +317,7 @@ HRESULT TimeLines::put_BorderColor(OLE_COLOR newVal)
     return S_OK;
 }
 
-HRESULT TimeLines::get_CheckBoxes(VARIANT_BOOL* pVal) { return getValue(m_state.checkBoxes, pVal); }
+HRESULT TimeLines::get_CheckBoxes(VARIANT_BOOL* pVal) { return readValue(m_state.checkBoxes, pVal); }
 HRESULT TimeLines::put_CheckBoxes(VARIANT_BOOL newVal)
 {
     m_state.checkBoxes = newVal;
@@ -331,7 +325,7 @@ HRESULT TimeLines::put_CheckBoxes(VARIANT_BOOL newVal)
     return S_OK;
 }
 
-HRESULT TimeLines::get_LineHeight(LONG* pVal) { return getValue(m_state.lineHeight, pVal); }
+HRESULT TimeLines::get_LineHeight(LONG* pVal) { return readValue(m_state.lineHeight, pVal); }
 HRESULT TimeLines::put_LineHeight(LONG newVal)
 {
     newVal = std::max<LONG>(newVal, 10);
@@ -381,7 +375,7 @@ HRESULT TimeLines::put_Scale(IAScale* newVal) { return replaceOption(m_state.sca
 HRESULT TimeLines::get_Markers(IAMarkers** pVal) { return m_state.markers.copyTo(pVal); }
 HRESULT TimeLines::put_Markers(IAMarkers* newVal) { return replaceOption(m_state.markers, newVal); }
 
-HRESULT TimeLines::get_CursorColor(OLE_COLOR* pVal) { return getValue(m_state.cursorColor, pVal); }
+HRESULT TimeLines::get_CursorColor(OLE_COLOR* pVal) { return readValue(m_state.cursorColor, pVal); }
 HRESULT TimeLines::put_CursorColor(OLE_COLOR newVal)
 {
     m_state.cursorColor = newVal;
@@ -389,7 +383,7 @@ HRESULT TimeLines::put_CursorColor(OLE_COLOR newVal)
     return S_OK;
 }
 
-HRESULT TimeLines::get_SelCursorColor(OLE_COLOR* pVal) { return getValue(m_state.selCursorColor, pVal); }
+HRESULT TimeLines::get_SelCursorColor(OLE_COLOR* pVal) { return readValue(m_state.selCursorColor, pVal); }
 HRESULT TimeLines::put_SelCursorColor(OLE_COLOR newVal)
 {
     m_state.selCursorColor = newVal;
@@ -397,7 +391,7 @@ HRESULT TimeLines::put_SelCursorColor(OLE_COLOR newVal)
     return S_OK;
 }
 
-HRESULT TimeLines::get_CursorStyle(CursorStyle* pVal) { return getValue(m_state.cursorStyle, pVal); }
+HRESULT TimeLines::get_CursorStyle(CursorStyle* pVal) { return readValue(m_state.cursorStyle, pVal); }
 HRESULT TimeLines::put_CursorStyle(CursorStyle newVal)
 {
     m_state.cursorStyle = newVal;
@@ -405,7 +399,7 @@ HRESULT TimeLines::put_CursorStyle(CursorStyle newVal)
     return S_OK;
 }
 
-HRESULT TimeLines::get_BackColor(OLE_COLOR* pVal) { return getValue(m_state.backColor, pVal); }
+HRESULT TimeLines::get_BackColor(OLE_COLOR* pVal) { return readValue(m_state.backColor, pVal); }
 HRESULT TimeLines::put_BackColor(OLE_COLOR newVal)
 {
     m_state.backColor = newVal;
@@ -413,7 +407,7 @@ HRESULT TimeLines::put_BackColor(OLE_COLOR newVal)
     return S_OK;
 }
 
-HRESULT TimeLines::get_MarkerColor(OLE_COLOR* pVal) { return getValue(m_state.markerColor, pVal); }
+HRESULT TimeLines::get_MarkerColor(OLE_COLOR* pVal) { return readValue(m_state.markerColor, pVal); }
 HRESULT TimeLines::put_MarkerColor(OLE_COLOR newVal)
 {
     m_state.markerColor = newVal;
@@ -439,9 +433,9 @@ HRESULT TimeLines::EndMoveCursor()
     return S_OK;
 }
 
-HRESULT TimeLines::GetMoveCursorPos(LONG* pVal) { return getValue(m_state.moveCursorPos, pVal); }
+HRESULT TimeLines::GetMoveCursorPos(LONG* pVal) { return readValue(m_state.moveCursorPos, pVal); }
 
-HRESULT TimeLines::get_CursorType(CursorType* pVal) { return getValue(m_state.cursorType, pVal); }
+HRESULT TimeLines::get_CursorType(CursorType* pVal) { return readValue(m_state.cursorType, pVal); }
 HRESULT TimeLines::put_CursorType(CursorType newVal)
 {
     m_state.cursorType = newVal;
@@ -449,7 +443,7 @@ HRESULT TimeLines::put_CursorType(CursorType newVal)
     return S_OK;
 }
 
-HRESULT TimeLines::get_RecalcFramerate(double* pVal) { return getValue(m_state.recalcFramerate, pVal); }
+HRESULT TimeLines::get_RecalcFramerate(double* pVal) { return readValue(m_state.recalcFramerate, pVal); }
 HRESULT TimeLines::put_RecalcFramerate(double newVal)
 {
     // NaN would make every later conversion undefined; rates beyond the LONG
@@ -471,7 +465,7 @@ HRESULT TimeLines::put_RecalcFramerate(double newVal)
     return S_OK;
 }
 
-HRESULT TimeLines::get_Chamfer(LONG* pVal) { return getValue(m_state.chamfer, pVal); }
+HRESULT TimeLines::get_Chamfer(LONG* pVal) { return readValue(m_state.chamfer, pVal); }
 HRESULT TimeLines::put_Chamfer(LONG newVal)
 {
     if (newVal > m_state.lineHeight / 2)
@@ -483,7 +477,7 @@ HRESULT TimeLines::put_Chamfer(LONG newVal)
 
 HRESULT TimeLines::get_Superposition(VARIANT_BOOL* pVal)
 {
-    return getValue(m_state.superposition ? VARIANT_TRUE : VARIANT_FALSE, pVal);
+    return readValue(m_state.superposition ? VARIANT_TRUE : VARIANT_FALSE, pVal);
 }
 HRESULT TimeLines::put_Superposition(VARIANT_BOOL newVal)
 {
@@ -491,7 +485,7 @@ HRESULT TimeLines::put_Superposition(VARIANT_BOOL newVal)
     return S_OK;
 }
 
-HRESULT TimeLines::get_Gradient(VARIANT_BOOL* pVal) { return getValue(m_state.gradient, pVal); }
+HRESULT TimeLines::get_Gradient(VARIANT_BOOL* pVal) { return readValue(m_state.gradient, pVal); }
 HRESULT TimeLines::put_Gradient(VARIANT_BOOL newVal)
 {
     m_state.gradient = newVal;
@@ -499,7 +493,7 @@ HRESULT TimeLines::put_Gradient(VARIANT_BOOL newVal)
     return S_OK;
 }
 
-HRESULT TimeLines::get_NumberPosition(ModeDraw* pVal) { return getValue(m_state.numberPosition, pVal); }
+HRESULT TimeLines::get_NumberPosition(ModeDraw* pVal) { return readValue(m_state.numberPosition, pVal); }
 HRESULT TimeLines::put_NumberPosition(ModeDraw newVal)
 {
     m_state.numberPosition = newVal;
@@ -507,7 +501,7 @@ HRESULT TimeLines::put_NumberPosition(ModeDraw newVal)
     return S_OK;
 }
 
-HRESULT TimeLines::get_Envelope(VARIANT_BOOL* pVal) { return getValue(m_state.envelope, pVal); }
+HRESULT TimeLines::get_Envelope(VARIANT_BOOL* pVal) { return readValue(m_state.envelope, pVal); }
 HRESULT TimeLines::put_Envelope(VARIANT_BOOL newVal)
 {
     m_state.envelope = newVal;
@@ -515,33 +509,23 @@ HRESULT TimeLines::put_Envelope(VARIANT_BOOL newVal)
     return S_OK;
 }
 
-HRESULT TimeLines::get_EnvelopeTickColor(OLE_COLOR* pVal) { return getValue(m_state.envelopeTickColor, pVal); }
+HRESULT TimeLines::get_EnvelopeTickColor(OLE_COLOR* pVal) { return readValue(m_state.envelopeTickColor, pVal); }
 HRESULT TimeLines::put_EnvelopeTickColor(OLE_COLOR newVal)
 {
     m_state.envelopeTickColor = newVal;
-    {
-        RefreshBatch batch(*this);  // one frame for the whole change
-        forEachSelection(m_state.lines, [&](model::Selection& selection) { selection.put_TickColor(newVal); });
-        markLinesWithSelectionsDirty();
-    }
-    refresh();
+    applyToEverySelection([&](model::Selection& selection) { selection.put_TickColor(newVal); });
     return S_OK;
 }
 
-HRESULT TimeLines::get_EnvelopeColor(OLE_COLOR* pVal) { return getValue(m_state.envelopeColor, pVal); }
+HRESULT TimeLines::get_EnvelopeColor(OLE_COLOR* pVal) { return readValue(m_state.envelopeColor, pVal); }
 HRESULT TimeLines::put_EnvelopeColor(OLE_COLOR newVal)
 {
     m_state.envelopeColor = newVal;
-    {
-        RefreshBatch batch(*this);
-        forEachSelection(m_state.lines, [&](model::Selection& selection) { selection.put_EnvelopeColor(newVal); });
-        markLinesWithSelectionsDirty();
-    }
-    refresh();
+    applyToEverySelection([&](model::Selection& selection) { selection.put_EnvelopeColor(newVal); });
     return S_OK;
 }
 
-HRESULT TimeLines::get_Caption(BSTR* pVal) { return copyOut(m_state.caption, pVal); }
+HRESULT TimeLines::get_Caption(BSTR* pVal) { return copyString(m_state.caption, pVal); }
 HRESULT TimeLines::put_Caption(BSTR newVal)
 {
     if (const HRESULT hr = model::storeString(m_state.caption, newVal); FAILED(hr))
@@ -550,20 +534,15 @@ HRESULT TimeLines::put_Caption(BSTR newVal)
     return S_OK;
 }
 
-HRESULT TimeLines::get_EnvelopeType(SHORT* pVal) { return getValue(m_state.envelopeType, pVal); }
+HRESULT TimeLines::get_EnvelopeType(SHORT* pVal) { return readValue(m_state.envelopeType, pVal); }
 HRESULT TimeLines::put_EnvelopeType(SHORT newVal)
 {
     m_state.envelopeType = newVal;
-    {
-        RefreshBatch batch(*this);
-        forEachSelection(m_state.lines, [&](model::Selection& selection) { selection.setEnvelopeType(newVal); });
-        markLinesWithSelectionsDirty();
-    }
-    refresh();
+    applyToEverySelection([&](model::Selection& selection) { selection.setEnvelopeType(newVal); });
     return S_OK;
 }
 
-HRESULT TimeLines::get_LineType(SHORT* pVal) { return getValue(m_state.lineType, pVal); }
+HRESULT TimeLines::get_LineType(SHORT* pVal) { return readValue(m_state.lineType, pVal); }
 HRESULT TimeLines::put_LineType(SHORT newVal)
 {
     m_state.lineType = newVal;
@@ -572,7 +551,7 @@ HRESULT TimeLines::put_LineType(SHORT newVal)
     return S_OK;
 }
 
-HRESULT TimeLines::GetLengthHeader(LONG* pVal) { return getValue(m_state.headerLen + 4, pVal); }
+HRESULT TimeLines::GetLengthHeader(LONG* pVal) { return readValue(m_state.headerLen + 4, pVal); }
 
 HRESULT TimeLines::GetHeightScale(LONG* pVal)
 {
@@ -584,9 +563,9 @@ HRESULT TimeLines::GetHeightScale(LONG* pVal)
     return S_OK;
 }
 
-HRESULT TimeLines::get_Percent(LONG* pVal) { return getValue(m_state.percent.load(), pVal); }
+HRESULT TimeLines::get_Percent(LONG* pVal) { return readValue(m_state.percent.load(), pVal); }
 
-HRESULT TimeLines::get_ResizeLine(VARIANT_BOOL* pVal) { return getValue(m_state.resizeLine, pVal); }
+HRESULT TimeLines::get_ResizeLine(VARIANT_BOOL* pVal) { return readValue(m_state.resizeLine, pVal); }
 HRESULT TimeLines::put_ResizeLine(VARIANT_BOOL newVal)
 {
     m_state.resizeLine = newVal;
@@ -594,7 +573,7 @@ HRESULT TimeLines::put_ResizeLine(VARIANT_BOOL newVal)
     return S_OK;
 }
 
-HRESULT TimeLines::get_FixedLines(SHORT* pVal) { return getValue(m_state.fixedLines, pVal); }
+HRESULT TimeLines::get_FixedLines(SHORT* pVal) { return readValue(m_state.fixedLines, pVal); }
 HRESULT TimeLines::put_FixedLines(SHORT newVal)
 {
     m_state.fixedLines = newVal;
@@ -603,7 +582,7 @@ HRESULT TimeLines::put_FixedLines(SHORT newVal)
     return S_OK;
 }
 
-HRESULT TimeLines::get_ScrollVisible(VARIANT_BOOL* pVal) { return getValue(m_state.scrollVisible, pVal); }
+HRESULT TimeLines::get_ScrollVisible(VARIANT_BOOL* pVal) { return readValue(m_state.scrollVisible, pVal); }
 HRESULT TimeLines::put_ScrollVisible(VARIANT_BOOL newVal)
 {
     m_state.scrollVisible = newVal;
@@ -611,7 +590,7 @@ HRESULT TimeLines::put_ScrollVisible(VARIANT_BOOL newVal)
     return S_OK;
 }
 
-HRESULT TimeLines::get_HighlightColor(OLE_COLOR* pVal) { return getValue(m_state.highlightColor, pVal); }
+HRESULT TimeLines::get_HighlightColor(OLE_COLOR* pVal) { return readValue(m_state.highlightColor, pVal); }
 HRESULT TimeLines::put_HighlightColor(OLE_COLOR newVal)
 {
     m_state.highlightColor = newVal;
@@ -619,7 +598,7 @@ HRESULT TimeLines::put_HighlightColor(OLE_COLOR newVal)
     return S_OK;
 }
 
-HRESULT TimeLines::get_ShadowColor(OLE_COLOR* pVal) { return getValue(m_state.shadowColor, pVal); }
+HRESULT TimeLines::get_ShadowColor(OLE_COLOR* pVal) { return readValue(m_state.shadowColor, pVal); }
 HRESULT TimeLines::put_ShadowColor(OLE_COLOR newVal)
 {
     m_state.shadowColor = newVal;
@@ -627,7 +606,7 @@ HRESULT TimeLines::put_ShadowColor(OLE_COLOR newVal)
     return S_OK;
 }
 
-HRESULT TimeLines::get_LevelTick(VARIANT_BOOL* pVal) { return getValue(m_state.levelTick, pVal); }
+HRESULT TimeLines::get_LevelTick(VARIANT_BOOL* pVal) { return readValue(m_state.levelTick, pVal); }
 HRESULT TimeLines::put_LevelTick(VARIANT_BOOL newVal)
 {
     m_state.levelTick = newVal;
@@ -668,7 +647,7 @@ HRESULT TimeLines::SetSite(WindowSite* site)
     return S_OK;
 }
 
-HRESULT TimeLines::GetSite(WindowSite** site) { return getValue(m_site.load(), site); }
+HRESULT TimeLines::GetSite(WindowSite** site) { return readValue(m_site.load(), site); }
 
 HRESULT TimeLines::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {

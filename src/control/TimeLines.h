@@ -418,6 +418,9 @@ private:
     // Shared by the three option-object puts: query, replace, invalidate.
     template <class Iface>
     HRESULT replaceOption(ComPtr<Iface>& slot, Iface* newVal);
+    // A control-wide setting handed to every selection, shown in one frame.
+    template <class F>
+    void applyToEverySelection(F&& apply);
     // Marks every line that holds at least one selection dirty.
     void markLinesWithSelectionsDirty();
     void markAllLinesDirty();
