@@ -1,5 +1,4 @@
-#include "ControlFixture.h"
-#include "RecordingSink.h"
+#include "SinkFixture.h"
 
 #include "model/Selection.h"
 
@@ -7,46 +6,14 @@
 #include <thread>
 
 using namespace nuv;
-using nuv::test::ControlTest;
 using nuv::test::RecordedEvent;
 using nuv::test::RecordingSink;
 
 namespace {
 
-class EventsTest : public ControlTest {
+class EventsTest : public nuv::test::SinkControlTest {
 protected:
-    // Connects a new recording sink; the test owns one reference, the control another.
-    RecordingSink* connect()
-    {
-        auto container = control.as<IConnectionPointContainer>();
-        EXPECT_TRUE(container);
-        ComPtr<IConnectionPoint> point;
-        EXPECT_EQ(container->FindConnectionPoint(DIID__IATimeLinesEvents, point.put()), S_OK);
-        RecordingSink* sink = RecordingSink::make();
-        DWORD cookie = 0;
-        EXPECT_EQ(point->Advise(sink, &cookie), S_OK);
-        sinks.push_back(ComPtr<IDispatch>::adopt(sink));
-        cookies.push_back(cookie);
-        return sink;
-    }
-    void disconnect(size_t which)
-    {
-        ComPtr<IConnectionPoint> point;
-        control.as<IConnectionPointContainer>()->FindConnectionPoint(DIID__IATimeLinesEvents, point.put());
-        EXPECT_EQ(point->Unadvise(cookies[which]), S_OK);
-    }
     control::EventSender& events() { return timeLines->events(); }
-
-    void TearDown() override
-    {
-        // Handlers capture the test's locals; the release fires EndDrawing after them.
-        for (auto& sink : sinks)
-            static_cast<RecordingSink*>(sink.get())->onEvent = nullptr;
-        ControlTest::TearDown();
-    }
-
-    std::vector<ComPtr<IDispatch>> sinks;
-    std::vector<DWORD> cookies;
 };
 
 }  // namespace

@@ -1,7 +1,6 @@
 // The lines collection of the real control: index invariant, ownership of
 // moved and removed objects, events and repaints.
-#include "ControlFixture.h"
-#include "RecordingSink.h"
+#include "SinkFixture.h"
 
 #include "model/Line.h"
 #include "model/Selection.h"
@@ -12,33 +11,15 @@
 #include <vector>
 
 using namespace nuv;
-using nuv::test::ControlTest;
+using nuv::test::SinkControlTest;
 using nuv::test::RecordingSink;
 
 namespace {
 
 constexpr LONG kWidth = 867;
 
-class CollectionTest : public ControlTest {
+class CollectionTest : public SinkControlTest {
 protected:
-    RecordingSink* connect()
-    {
-        ComPtr<IConnectionPoint> point;
-        EXPECT_EQ(control.as<IConnectionPointContainer>()->FindConnectionPoint(DIID__IATimeLinesEvents, point.put()),
-                  S_OK);
-        RecordingSink* sink = RecordingSink::make();
-        DWORD cookie = 0;
-        EXPECT_EQ(point->Advise(sink, &cookie), S_OK);
-        m_sink = ComPtr<IDispatch>::adopt(sink);
-        return sink;
-    }
-    void TearDown() override
-    {
-        if (m_sink)
-            static_cast<RecordingSink*>(m_sink.get())->onEvent = nullptr;
-        ControlTest::TearDown();
-    }
-
     std::vector<ComPtr<IATimeLine>> addLines(int n)
     {
         std::vector<ComPtr<IATimeLine>> lines;
@@ -113,8 +94,6 @@ protected:
             result.push_back(line.get());
         return result;
     }
-
-    ComPtr<IDispatch> m_sink;
 };
 
 using Span = std::pair<LONG, LONG>;

@@ -1,6 +1,5 @@
 // The control's range, view, zoom and mapping members, through the real control.
-#include "ControlFixture.h"
-#include "RecordingSink.h"
+#include "SinkFixture.h"
 
 #include "model/Line.h"
 
@@ -9,7 +8,7 @@
 #include <limits>
 
 using namespace nuv;
-using nuv::test::ControlTest;
+using nuv::test::SinkControlTest;
 using nuv::test::RecordingSink;
 
 namespace {
@@ -17,26 +16,8 @@ namespace {
 // Client width whose time axis is 800 pixels: BodyLeft(0) = 62 + 4 + 1 = 67.
 constexpr LONG kWidth800 = 867;
 
-class ViewTest : public ControlTest {
+class ViewTest : public SinkControlTest {
 protected:
-    RecordingSink* connect()
-    {
-        ComPtr<IConnectionPoint> point;
-        EXPECT_EQ(control.as<IConnectionPointContainer>()->FindConnectionPoint(DIID__IATimeLinesEvents, point.put()),
-                  S_OK);
-        RecordingSink* sink = RecordingSink::make();
-        DWORD cookie = 0;
-        EXPECT_EQ(point->Advise(sink, &cookie), S_OK);
-        m_sink = ComPtr<IDispatch>::adopt(sink);
-        return sink;
-    }
-    void TearDown() override
-    {
-        if (m_sink)
-            static_cast<RecordingSink*>(m_sink.get())->onEvent = nullptr;
-        ControlTest::TearDown();
-    }
-
     HeadlessSite& activateWithSize(LONG width, LONG height)
     {
         HeadlessSite& s = activate();
@@ -75,8 +56,6 @@ protected:
             n += e.id == id ? 1 : 0;
         return n;
     }
-
-    ComPtr<IDispatch> m_sink;
 };
 
 using View = std::pair<LONG, LONG>;
