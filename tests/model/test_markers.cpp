@@ -1,3 +1,4 @@
+#include "DispatchCall.h"
 #include "FakeControl.h"
 #include "control/RecordingSink.h"
 
@@ -442,27 +443,6 @@ TEST_F(MarkersTest, DetachingOrDestroyingRemovesTheWindow)
 }
 
 // ---- through IDispatch, as a script host calls ----
-
-VARIANT longArg(LONG value)
-{
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_I4;
-    v.lVal = value;
-    return v;
-}
-
-HRESULT call(IDispatch* target, DISPID id, WORD flags, std::vector<VARIANT> args, VARIANT* result)
-{
-    std::reverse(args.begin(), args.end());
-    DISPID named = DISPID_PROPERTYPUT;
-    DISPPARAMS params{args.data(), nullptr, static_cast<UINT>(args.size()), 0};
-    if (flags == DISPATCH_PROPERTYPUT) {
-        params.rgdispidNamedArgs = &named;
-        params.cNamedArgs = 1;
-    }
-    return target->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result, nullptr, nullptr);
-}
 
 TEST_F(MarkersTest, MembersAnswerThroughInvoke)
 {

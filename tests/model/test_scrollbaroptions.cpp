@@ -1,3 +1,4 @@
+#include "DispatchCall.h"
 #include "FakeControl.h"
 
 #include "model/ScrollBarOptions.h"
@@ -79,18 +80,6 @@ TEST(ScrollBarOptions, StepsAreOnlyStoredWhileWidthAndVisibleRedraw)
     ASSERT_EQ(options->put_Width(30), S_OK);
     EXPECT_EQ(options->state().width, 30);
     EXPECT_EQ(control.refreshCount, 1);
-}
-
-HRESULT call(IDispatch* target, DISPID id, WORD flags, std::vector<VARIANT> args, VARIANT* result)
-{
-    std::reverse(args.begin(), args.end());
-    DISPID named = DISPID_PROPERTYPUT;
-    DISPPARAMS params{args.data(), nullptr, static_cast<UINT>(args.size()), 0};
-    if (flags == DISPATCH_PROPERTYPUT) {
-        params.rgdispidNamedArgs = &named;
-        params.cNamedArgs = 1;
-    }
-    return target->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result, nullptr, nullptr);
 }
 
 TEST(ScrollBarOptions, MembersAnswerThroughInvoke)
