@@ -7,8 +7,21 @@
 #include "model/Selection.h"
 #include "platform/com/ClassTable.h"
 
+#include <nuv/ComPtr.h>
+
+#include <gtest/gtest.h>
 
 namespace nuv::test {
+
+// A new T made by its class object's CreateInstance, as Iface; the test holds
+// the only reference.
+template <class T, class Iface>
+ComPtr<T> newObject()
+{
+    ComPtr<Iface> created;
+    EXPECT_EQ(T::CreateInstance(Iface::iid(), created.putVoid()), S_OK);
+    return ComPtr<T>(nuv::com::implementationOf<T>(created.get()));
+}
 
 inline void registerModelClasses()
 {

@@ -14,12 +14,7 @@ using model::ItemColors;
 using Get = HRESULT (ItemColors::*)(OLE_COLOR*);
 using Put = HRESULT (ItemColors::*)(OLE_COLOR);
 
-ComPtr<ItemColors> newColors()
-{
-    ComPtr<IAItemColors> created;
-    EXPECT_EQ(ItemColors::CreateInstance(IID_IAItemColors, created.putVoid()), S_OK);
-    return ComPtr<ItemColors>(nuv::com::implementationOf<ItemColors>(created.get()));
-}
+ComPtr<ItemColors> newColors() { return newObject<ItemColors, IAItemColors>(); }
 
 struct Member {
     const char* name;

@@ -1,6 +1,7 @@
 #include "DispatchCall.h"
 #include "FakeControl.h"
-#include "control/RecordingSink.h"
+#include "ModelClasses.h"
+#include "RecordingSinkList.h"
 
 #include "model/Markers.h"
 #include "platform/site/HeadlessSite.h"
@@ -19,21 +20,7 @@ using model::Markers;
 
 constexpr DISPID kMarkerPosChange = 17;
 
-// The fake control's sinks: one recording sink.
-class Sinks final : public control::SinkList {
-public:
-    Sinks() : sink(RecordingSink::make()) {}
-    ~Sinks() { sink->Release(); }
-    std::vector<ComPtr<IDispatch>> sinksSnapshot() override { return {ComPtr<IDispatch>(sink)}; }
-    RecordingSink* sink;
-};
-
-ComPtr<Markers> newMarkers()
-{
-    ComPtr<IAMarkers> created;
-    EXPECT_EQ(Markers::CreateInstance(IID_IAMarkers, created.putVoid()), S_OK);
-    return ComPtr<Markers>(nuv::com::implementationOf<Markers>(created.get()));
-}
+ComPtr<Markers> newMarkers() { return newObject<Markers, IAMarkers>(); }
 
 class MarkersTest : public testing::Test {
 protected:
@@ -80,7 +67,7 @@ protected:
 
     FakeControl control;
     HeadlessSite site;
-    Sinks sinks;
+    RecordingSinkList sinks;
     ComPtr<Markers> markers;
     std::map<ToolTipWindowId, HeadlessSite::ToolTipWindow> windows;
 };

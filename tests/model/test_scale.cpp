@@ -1,7 +1,7 @@
 #include "DispatchCall.h"
 #include "FakeControl.h"
 #include "ModelClasses.h"
-#include "control/RecordingSink.h"
+#include "RecordingSinkList.h"
 
 #include "model/Scale.h"
 
@@ -20,20 +20,7 @@ using model::Scale;
 constexpr DISPID kPosChange = 5;
 constexpr DISPID kPosChanging = 9;
 
-class Sinks final : public control::SinkList {
-public:
-    Sinks() : sink(RecordingSink::make()) {}
-    ~Sinks() { sink->Release(); }
-    std::vector<ComPtr<IDispatch>> sinksSnapshot() override { return {ComPtr<IDispatch>(sink)}; }
-    RecordingSink* sink;
-};
-
-ComPtr<Scale> newScale()
-{
-    ComPtr<IAScale> created;
-    EXPECT_EQ(Scale::CreateInstance(IID_IAScale, created.putVoid()), S_OK);
-    return ComPtr<Scale>(nuv::com::implementationOf<Scale>(created.get()));
-}
+ComPtr<Scale> newScale() { return newObject<Scale, IAScale>(); }
 
 struct FontSpec {
     std::string face = "Tahoma";
@@ -121,7 +108,7 @@ protected:
     std::vector<DISPID> events() const { return sinks.sink->ids(); }
 
     FakeControl control;
-    Sinks sinks;
+    RecordingSinkList sinks;
     ComPtr<Scale> scale;
 };
 

@@ -1,5 +1,6 @@
 #include "DispatchCall.h"
 #include "FakeControl.h"
+#include "ModelClasses.h"
 
 #include "model/ScrollBarOptions.h"
 
@@ -12,12 +13,7 @@ namespace {
 
 using model::ScrollBarOptions;
 
-ComPtr<ScrollBarOptions> newOptions()
-{
-    ComPtr<IAScrollBarOptions> created;
-    EXPECT_EQ(ScrollBarOptions::CreateInstance(IID_IAScrollBarOptions, created.putVoid()), S_OK);
-    return ComPtr<ScrollBarOptions>(nuv::com::implementationOf<ScrollBarOptions>(created.get()));
-}
+ComPtr<ScrollBarOptions> newOptions() { return newObject<ScrollBarOptions, IAScrollBarOptions>(); }
 
 TEST(ScrollBarOptions, DefaultsAndNullOutArguments)
 {
