@@ -206,6 +206,15 @@ HRESULT Font::change(Change&& apply)
     return S_OK;
 }
 
+template <class T>
+HRESULT Font::store(T Description::*field, T value)
+{
+    return change([&](Description& d) {
+        d.*field = value;
+        return S_OK;
+    });
+}
+
 HRESULT Font::get_Name(BSTR* pName)
 {
     if (!pName)
@@ -237,10 +246,7 @@ HRESULT Font::put_Size(CY size)
 {
     if (size.int64 < 0)
         return E_INVALIDARG;
-    return change([&](Description& d) {
-        d.size = size.int64;
-        return S_OK;
-    });
+    return store(&Description::size, size.int64);
 }
 
 HRESULT Font::get_Bold(BOOL* pBold)
@@ -263,10 +269,7 @@ HRESULT Font::get_Italic(BOOL* pItalic)
 
 HRESULT Font::put_Italic(BOOL italic)
 {
-    return change([&](Description& d) {
-        d.italic = italic != 0;
-        return S_OK;
-    });
+    return store(&Description::italic, italic != 0);
 }
 
 HRESULT Font::get_Underline(BOOL* pUnderline)
@@ -276,10 +279,7 @@ HRESULT Font::get_Underline(BOOL* pUnderline)
 
 HRESULT Font::put_Underline(BOOL underline)
 {
-    return change([&](Description& d) {
-        d.underline = underline != 0;
-        return S_OK;
-    });
+    return store(&Description::underline, underline != 0);
 }
 
 HRESULT Font::get_Strikethrough(BOOL* pStrikethrough)
@@ -289,10 +289,7 @@ HRESULT Font::get_Strikethrough(BOOL* pStrikethrough)
 
 HRESULT Font::put_Strikethrough(BOOL strikethrough)
 {
-    return change([&](Description& d) {
-        d.strikethrough = strikethrough != 0;
-        return S_OK;
-    });
+    return store(&Description::strikethrough, strikethrough != 0);
 }
 
 HRESULT Font::get_Weight(SHORT* pWeight)
@@ -302,10 +299,7 @@ HRESULT Font::get_Weight(SHORT* pWeight)
 
 HRESULT Font::put_Weight(SHORT weight)
 {
-    return change([&](Description& d) {
-        d.weight = weight;
-        return S_OK;
-    });
+    return store(&Description::weight, weight);
 }
 
 HRESULT Font::get_Charset(SHORT* pCharset)
@@ -315,10 +309,7 @@ HRESULT Font::get_Charset(SHORT* pCharset)
 
 HRESULT Font::put_Charset(SHORT charset)
 {
-    return change([&](Description& d) {
-        d.charset = charset;
-        return S_OK;
-    });
+    return store(&Description::charset, charset);
 }
 
 HRESULT Font::get_hFont(HFONT* phFont)

@@ -87,6 +87,9 @@ private:
     Description snapshot() const;
     template <class Change>
     HRESULT change(Change&& apply);
+    // change() that sets one field of the description.
+    template <class T>
+    HRESULT store(T Description::*field, T value);
     HRESULT getProperty(DISPID id, VARIANT* result);
     HRESULT putProperty(DISPID id, const VARIANT& value);
 
