@@ -286,7 +286,8 @@ HRESULT Selection::get_StartOffset(LONG* pVal) { return readValue(m_state.startO
 
 // ---- colours ----
 
-HRESULT Selection::storeColor(OLE_COLOR& field, OLE_COLOR value)
+template <class T>
+HRESULT Selection::storeAndNotify(T& field, T value)
 {
     field = value;
     changeNotification();
@@ -294,25 +295,25 @@ HRESULT Selection::storeColor(OLE_COLOR& field, OLE_COLOR value)
 }
 
 HRESULT Selection::get_Color(OLE_COLOR* pVal) { return readValue(m_state.color, pVal); }
-HRESULT Selection::put_Color(OLE_COLOR newVal) { return storeColor(m_state.color, newVal); }
+HRESULT Selection::put_Color(OLE_COLOR newVal) { return storeAndNotify(m_state.color, newVal); }
 HRESULT Selection::get_ColorEnd(OLE_COLOR* pVal) { return readValue(m_state.colorEnd, pVal); }
-HRESULT Selection::put_ColorEnd(OLE_COLOR newVal) { return storeColor(m_state.colorEnd, newVal); }
+HRESULT Selection::put_ColorEnd(OLE_COLOR newVal) { return storeAndNotify(m_state.colorEnd, newVal); }
 HRESULT Selection::get_SelectedColor(OLE_COLOR* pVal) { return readValue(m_state.selectedColor, pVal); }
-HRESULT Selection::put_SelectedColor(OLE_COLOR newVal) { return storeColor(m_state.selectedColor, newVal); }
+HRESULT Selection::put_SelectedColor(OLE_COLOR newVal) { return storeAndNotify(m_state.selectedColor, newVal); }
 HRESULT Selection::get_SelectedColorEnd(OLE_COLOR* pVal) { return readValue(m_state.selectedColorEnd, pVal); }
-HRESULT Selection::put_SelectedColorEnd(OLE_COLOR newVal) { return storeColor(m_state.selectedColorEnd, newVal); }
+HRESULT Selection::put_SelectedColorEnd(OLE_COLOR newVal) { return storeAndNotify(m_state.selectedColorEnd, newVal); }
 HRESULT Selection::get_ActivedColor(OLE_COLOR* pVal) { return readValue(m_state.activedColor, pVal); }
-HRESULT Selection::put_ActivedColor(OLE_COLOR newVal) { return storeColor(m_state.activedColor, newVal); }
+HRESULT Selection::put_ActivedColor(OLE_COLOR newVal) { return storeAndNotify(m_state.activedColor, newVal); }
 HRESULT Selection::get_ActivedColorEnd(OLE_COLOR* pVal) { return readValue(m_state.activedColorEnd, pVal); }
-HRESULT Selection::put_ActivedColorEnd(OLE_COLOR newVal) { return storeColor(m_state.activedColorEnd, newVal); }
+HRESULT Selection::put_ActivedColorEnd(OLE_COLOR newVal) { return storeAndNotify(m_state.activedColorEnd, newVal); }
 HRESULT Selection::get_BoundaryColor(OLE_COLOR* pVal) { return readValue(m_state.boundaryColor, pVal); }
-HRESULT Selection::put_BoundaryColor(OLE_COLOR newVal) { return storeColor(m_state.boundaryColor, newVal); }
+HRESULT Selection::put_BoundaryColor(OLE_COLOR newVal) { return storeAndNotify(m_state.boundaryColor, newVal); }
 HRESULT Selection::get_SelectedBoundaryColor(OLE_COLOR* pVal) { return readValue(m_state.selectedBoundaryColor, pVal); }
-HRESULT Selection::put_SelectedBoundaryColor(OLE_COLOR newVal) { return storeColor(m_state.selectedBoundaryColor, newVal); }
+HRESULT Selection::put_SelectedBoundaryColor(OLE_COLOR newVal) { return storeAndNotify(m_state.selectedBoundaryColor, newVal); }
 HRESULT Selection::get_ActivedBoundaryColor(OLE_COLOR* pVal) { return readValue(m_state.activedBoundaryColor, pVal); }
-HRESULT Selection::put_ActivedBoundaryColor(OLE_COLOR newVal) { return storeColor(m_state.activedBoundaryColor, newVal); }
+HRESULT Selection::put_ActivedBoundaryColor(OLE_COLOR newVal) { return storeAndNotify(m_state.activedBoundaryColor, newVal); }
 HRESULT Selection::get_TextColor(OLE_COLOR* pVal) { return readValue(m_state.textColor, pVal); }
-HRESULT Selection::put_TextColor(OLE_COLOR newVal) { return storeColor(m_state.textColor, newVal); }
+HRESULT Selection::put_TextColor(OLE_COLOR newVal) { return storeAndNotify(m_state.textColor, newVal); }
 HRESULT Selection::get_WaveColor(OLE_COLOR* pVal) { return readValue(m_state.waveColor, pVal); }
 
 HRESULT Selection::put_WaveColor(OLE_COLOR newVal)
@@ -339,19 +340,12 @@ HRESULT Selection::put_TickColor(OLE_COLOR newVal)
 
 // ---- flags and text ----
 
-HRESULT Selection::storeFlag(VARIANT_BOOL& field, VARIANT_BOOL value)
-{
-    field = value;
-    changeNotification();
-    return S_OK;
-}
-
 HRESULT Selection::get_FadeEnabled(VARIANT_BOOL* pVal) { return readValue(m_state.fadeEnabled, pVal); }
-HRESULT Selection::put_FadeEnabled(VARIANT_BOOL newVal) { return storeFlag(m_state.fadeEnabled, newVal); }
+HRESULT Selection::put_FadeEnabled(VARIANT_BOOL newVal) { return storeAndNotify(m_state.fadeEnabled, newVal); }
 HRESULT Selection::get_Visible(VARIANT_BOOL* pVal) { return readValue(m_state.visible, pVal); }
-HRESULT Selection::put_Visible(VARIANT_BOOL newVal) { return storeFlag(m_state.visible, newVal); }
+HRESULT Selection::put_Visible(VARIANT_BOOL newVal) { return storeAndNotify(m_state.visible, newVal); }
 HRESULT Selection::get_Enabled(VARIANT_BOOL* pVal) { return readValue(m_state.enabled, pVal); }
-HRESULT Selection::put_Enabled(VARIANT_BOOL newVal) { return storeFlag(m_state.enabled, newVal); }
+HRESULT Selection::put_Enabled(VARIANT_BOOL newVal) { return storeAndNotify(m_state.enabled, newVal); }
 
 HRESULT Selection::get_Text(BSTR* pVal) { return copyString(m_state.text, pVal); }
 

@@ -255,8 +255,9 @@ private:
     double pixelSize() const;
     void snapStart();
     void snapEnd();
-    HRESULT storeColor(OLE_COLOR& field, OLE_COLOR value);
-    HRESULT storeFlag(VARIANT_BOOL& field, VARIANT_BOOL value);
+    // Sets a colour or flag field and reports the change.
+    template <class T>
+    HRESULT storeAndNotify(T& field, T value);
 
     SelectionState m_state;
     ControlContext* m_control = nullptr;
