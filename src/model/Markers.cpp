@@ -1,6 +1,7 @@
 #include "model/Markers.h"
 
 #include "control/EventSender.h"
+#include "model/ToolTipWindowStyles.h"
 
 #include <nuv/BstrUtf8.h>
 
@@ -124,17 +125,7 @@ void Markers::recreateToolTipWindow()
     WindowSite* site = currentSite();
     if (!site)
         return;
-    ToolTipWindowStyle request;
-    if (m_state.toolTipStyle != ttsRect) {
-        request.exStyle = 0;
-        request.style = WS_POPUP | TTS_NOPREFIX | TTS_BALLOON;
-        request.ownedByControl = false;
-    } else {
-        request.exStyle = WS_EX_TOPMOST;
-        request.style = WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP;
-        request.ownedByControl = true;
-    }
-    const ToolTipWindowId window = site->createToolTipWindow(request);
+    const ToolTipWindowId window = site->createToolTipWindow(toolTipWindowStyle(m_state.toolTipStyle == ttsRect));
     if (window != 0)
         m_toolTip = {site, window, false};
 }

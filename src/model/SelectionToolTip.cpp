@@ -2,6 +2,7 @@
 #include "model/Selection.h"
 
 #include "model/PropertyHelpers.h"
+#include "model/ToolTipWindowStyles.h"
 
 #include <nuv/BstrUtf8.h>
 
@@ -43,16 +44,7 @@ void Selection::rebuildToolTip()
     if (!site || m_state.toolTipText.empty() || m_lineRect.top == m_lineRect.bottom || !cursorInsideControl(*site))
         return;
 
-    ToolTipWindowStyle windowStyle;
-    if (m_state.toolTipStyle != ttRect) {
-        windowStyle.exStyle = 0;
-        windowStyle.style = WS_POPUP | TTS_NOPREFIX | TTS_BALLOON;
-        windowStyle.ownedByControl = false;
-    } else {
-        windowStyle.exStyle = WS_EX_TOPMOST;
-        windowStyle.style = WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP;
-        windowStyle.ownedByControl = true;
-    }
+    ToolTipWindowStyle windowStyle = toolTipWindowStyle(m_state.toolTipStyle == ttRect);
     windowStyle.topmost = true;
     m_toolTip = site->createToolTipWindow(windowStyle);
     if (!m_toolTip)
