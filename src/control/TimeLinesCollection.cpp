@@ -9,6 +9,7 @@
 #include "control/TimeLines.h"
 
 #include "model/Line.h"
+#include "model/PropertyHelpers.h"
 #include "model/Selection.h"
 
 #include <algorithm>
@@ -17,6 +18,8 @@
 #include <utility>
 
 namespace nuv::control {
+
+using model::readValue;
 
 namespace {
 
@@ -90,13 +93,7 @@ HRESULT TimeLines::get_Item(LONG Index, IATimeLine** pVal)
     return handOut(lineAt(Index), pVal);
 }
 
-HRESULT TimeLines::get_Count(LONG* pVal)
-{
-    if (!pVal)
-        return E_POINTER;
-    *pVal = LONG(m_state.lines.size());
-    return S_OK;
-}
+HRESULT TimeLines::get_Count(LONG* pVal) { return readValue(LONG(m_state.lines.size()), pVal); }
 
 HRESULT TimeLines::Add(IATimeLine** pVal)
 {
@@ -174,13 +171,7 @@ HRESULT TimeLines::DeleteAll()
     return S_OK;
 }
 
-HRESULT TimeLines::get_SelectedIndex(LONG* pVal)
-{
-    if (!pVal)
-        return E_POINTER;
-    *pVal = m_state.selectedIndex;
-    return S_OK;
-}
+HRESULT TimeLines::get_SelectedIndex(LONG* pVal) { return readValue(m_state.selectedIndex, pVal); }
 
 HRESULT TimeLines::put_SelectedIndex(LONG newVal)
 {

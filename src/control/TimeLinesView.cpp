@@ -6,11 +6,14 @@
 #include "control/TimeLines.h"
 
 #include "model/Line.h"
+#include "model/PropertyHelpers.h"
 #include "model/Scale.h"
 
 #include <mutex>
 
 namespace nuv::control {
+
+using model::readValue;
 
 namespace g = geometry;
 
@@ -354,21 +357,9 @@ HRESULT TimeLines::GetStartView(LONG* pVal) { return get_StartView(pVal); }
 
 HRESULT TimeLines::GetEndView(LONG* pVal) { return get_EndView(pVal); }
 
-HRESULT TimeLines::get_StartView(LONG* pVal)
-{
-    if (!pVal)
-        return E_POINTER;
-    *pVal = m_state.startView;
-    return S_OK;
-}
+HRESULT TimeLines::get_StartView(LONG* pVal) { return readValue(m_state.startView, pVal); }
 
-HRESULT TimeLines::get_EndView(LONG* pVal)
-{
-    if (!pVal)
-        return E_POINTER;
-    *pVal = m_state.endView;
-    return S_OK;
-}
+HRESULT TimeLines::get_EndView(LONG* pVal) { return readValue(m_state.endView, pVal); }
 
 HRESULT TimeLines::put_FullZoom(VARIANT_BOOL newVal)
 {

@@ -1,6 +1,7 @@
 #include "model/Markers.h"
 
 #include "control/EventSender.h"
+#include "model/PropertyHelpers.h"
 #include "model/ToolTipWindowStyles.h"
 
 #include <nuv/BstrUtf8.h>
@@ -246,13 +247,7 @@ HRESULT Markers::RemoveAll()
     return S_OK;
 }
 
-HRESULT Markers::get_Count(LONG* pVal)
-{
-    if (!pVal)
-        return E_POINTER;
-    *pVal = count();
-    return S_OK;
-}
+HRESULT Markers::get_Count(LONG* pVal) { return readValue(count(), pVal); }
 
 HRESULT Markers::get_Marker(LONG mIndex, LONG* pVal)
 {
@@ -324,13 +319,7 @@ HRESULT Markers::put_ToolTipText(LONG mIndex, BSTR newVal)
     return S_OK;
 }
 
-HRESULT Markers::get_ToolTipStyle(ToolTipStyleMarker* pVal)
-{
-    if (!pVal)
-        return E_POINTER;
-    *pVal = m_state.toolTipStyle;
-    return S_OK;
-}
+HRESULT Markers::get_ToolTipStyle(ToolTipStyleMarker* pVal) { return readValue(m_state.toolTipStyle, pVal); }
 
 HRESULT Markers::put_ToolTipStyle(ToolTipStyleMarker newVal)
 {
