@@ -1,4 +1,5 @@
 #include "ValueObject.h"
+#include "support/VariantValues.h"
 
 #include <nuv/BstrUtf8.h>
 
@@ -10,34 +11,12 @@
 #include <string>
 
 using nuv::Bstr;
+using nuv::test::i4;
+using nuv::test::r8;
+using nuv::test::text;
+using nuv::test::variantOf;
 
 namespace {
-
-VARIANT make(VARTYPE vt)
-{
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = vt;
-    return v;
-}
-VARIANT i4(LONG x)
-{
-    VARIANT v = make(VT_I4);
-    v.lVal = x;
-    return v;
-}
-VARIANT r8(double x)
-{
-    VARIANT v = make(VT_R8);
-    v.dblVal = x;
-    return v;
-}
-VARIANT text(const char* utf8)
-{
-    VARIANT v = make(VT_BSTR);
-    v.bstrVal = nuv::BstrFromUtf8(utf8);
-    return v;
-}
 
 // A VARIANT cleared at the end of the scope.
 struct Var {
@@ -161,7 +140,7 @@ TEST(Variant, CopyIsDeepAndClearReleases)
         EXPECT_EQ(nuv::Utf8FromBstr(copy.v.bstrVal), "abc");
 
         // Copying over a string frees it; an interface copy adds a reference.
-        Var unknown(make(VT_DISPATCH));
+        Var unknown(variantOf(VT_DISPATCH));
         unknown.v.pdispVal = object.get();
         object->AddRef();
         ASSERT_EQ(VariantCopy(&copy, &unknown), S_OK);
@@ -176,7 +155,7 @@ TEST(Variant, CopyIsDeepAndClearReleases)
 TEST(Variant, ReferencesAreNeverFreed)
 {
     BSTR target = SysAllocString(u"kept");
-    VARIANT ref = make(VT_BYREF | VT_BSTR);
+    VARIANT ref = variantOf(VT_BYREF | VT_BSTR);
     ref.pbstrVal = &target;
     {
         Var copy;
@@ -198,9 +177,9 @@ TEST(Variant, ReferencesAreNeverFreed)
     SysFreeString(target);
 
     LONG number = 42;
-    VARIANT inner = make(VT_BYREF | VT_I4);
+    VARIANT inner = variantOf(VT_BYREF | VT_I4);
     inner.plVal = &number;
-    VARIANT outer = make(VT_BYREF | VT_VARIANT);
+    VARIANT outer = variantOf(VT_BYREF | VT_VARIANT);
     outer.pvarVal = &inner;
     Var value;
     ASSERT_EQ(VariantCopyInd(&value, &outer), S_OK);
@@ -210,11 +189,11 @@ TEST(Variant, ReferencesAreNeverFreed)
 
 TEST(Variant, InvalidTypesAreRefused)
 {
-    VARIANT bad = make(15);
+    VARIANT bad = variantOf(15);
     EXPECT_EQ(VariantClear(&bad), DISP_E_BADVARTYPE);
     Var dest;
     EXPECT_EQ(VariantCopy(&dest, &bad), DISP_E_BADVARTYPE);
-    VARIANT plainVariant = make(VT_VARIANT);  // only by reference or in arrays
+    VARIANT plainVariant = variantOf(VT_VARIANT);  // only by reference or in arrays
     EXPECT_EQ(VariantCopy(&dest, &plainVariant), DISP_E_BADVARTYPE);
     VARIANT ok = i4(1);
     EXPECT_EQ(VariantChangeType(&dest, &ok, 0, 15), DISP_E_BADVARTYPE);
@@ -258,19 +237,19 @@ struct NumericCase {
 
 TEST(ChangeType, NumbersRoundHalfToEvenAndOverflow)
 {
-    VARIANT ui8Max = make(VT_UI8);
+    VARIANT ui8Max = variantOf(VT_UI8);
     ui8Max.ullVal = UINT64_MAX;
-    VARIANT i8Max = make(VT_I8);
+    VARIANT i8Max = variantOf(VT_I8);
     i8Max.llVal = INT64_MAX;
-    VARIANT ui4Max = make(VT_UI4);
+    VARIANT ui4Max = variantOf(VT_UI4);
     ui4Max.ulVal = UINT32_MAX;
-    VARIANT yes = make(VT_BOOL);
+    VARIANT yes = variantOf(VT_BOOL);
     yes.boolVal = VARIANT_TRUE;
-    VARIANT cy25 = make(VT_CY);
+    VARIANT cy25 = variantOf(VT_CY);
     cy25.cyVal.int64 = 25000;  // 2.5
-    VARIANT cyNeg35 = make(VT_CY);
+    VARIANT cyNeg35 = variantOf(VT_CY);
     cyNeg35.cyVal.int64 = -35000;
-    VARIANT f = make(VT_R4);
+    VARIANT f = variantOf(VT_R4);
     f.fltVal = 1.5f;
     const double nan = std::numeric_limits<double>::quiet_NaN();
 
@@ -314,9 +293,9 @@ TEST(ChangeType, NumbersRoundHalfToEvenAndOverflow)
         {i4(5), VT_BOOL, S_OK, VARIANT_TRUE},
         {r8(0.0), VT_BOOL, S_OK, VARIANT_FALSE},
         {r8(0.25), VT_BOOL, S_OK, VARIANT_TRUE},
-        {make(VT_EMPTY), VT_I4, S_OK, 0},
-        {make(VT_EMPTY), VT_R8, S_OK, 0},
-        {make(VT_NULL), VT_I4, DISP_E_TYPEMISMATCH, 0},
+        {variantOf(VT_EMPTY), VT_I4, S_OK, 0},
+        {variantOf(VT_EMPTY), VT_R8, S_OK, 0},
+        {variantOf(VT_NULL), VT_I4, DISP_E_TYPEMISMATCH, 0},
         {i4(static_cast<LONG>(0x80004005)), VT_ERROR, S_OK, static_cast<double>(static_cast<SCODE>(0x80004005))},
         {r8(1e7), VT_DATE, DISP_E_OVERFLOW, 0},
         {r8(45000.25), VT_DATE, S_OK, 45000.25},
@@ -395,18 +374,18 @@ TEST(ChangeType, TextParsesLocaleInvariantDecimals)
 
 TEST(ChangeType, NumbersFormatAsThePlatformDoes)
 {
-    VARIANT f = make(VT_R4);
+    VARIANT f = variantOf(VT_R4);
     f.fltVal = 0.1f;
-    VARIANT yes = make(VT_BOOL);
+    VARIANT yes = variantOf(VT_BOOL);
     yes.boolVal = VARIANT_TRUE;
-    VARIANT no = make(VT_BOOL);
-    VARIANT cy = make(VT_CY);
+    VARIANT no = variantOf(VT_BOOL);
+    VARIANT cy = variantOf(VT_CY);
     cy.cyVal.int64 = -12345;
-    VARIANT cyWhole = make(VT_CY);
+    VARIANT cyWhole = variantOf(VT_CY);
     cyWhole.cyVal.int64 = 150000;
-    VARIANT ui8 = make(VT_UI8);
+    VARIANT ui8 = variantOf(VT_UI8);
     ui8.ullVal = UINT64_MAX;
-    VARIANT i1 = make(VT_I1);
+    VARIANT i1 = variantOf(VT_I1);
     i1.cVal = -5;
 
     struct Case {
@@ -435,7 +414,7 @@ TEST(ChangeType, NumbersFormatAsThePlatformDoes)
         {no, VARIANT_ALPHABOOL, "False"},
         {cy, 0, "-1.2345"},
         {cyWhole, 0, "15"},
-        {make(VT_EMPTY), 0, ""},
+        {variantOf(VT_EMPTY), 0, ""},
     };
     for (const Case& c : cases) {
         Var result;
@@ -459,7 +438,7 @@ TEST(ChangeType, NumbersFormatAsThePlatformDoes)
 TEST(ChangeType, NullEmptyAndUnsupportedPairs)
 {
     Var result;
-    VARIANT null = make(VT_NULL);
+    VARIANT null = variantOf(VT_NULL);
     EXPECT_EQ(VariantChangeType(&result, &null, 0, VT_BSTR), DISP_E_TYPEMISMATCH);
     EXPECT_EQ(VariantChangeType(&result, &null, 0, VT_BOOL), DISP_E_TYPEMISMATCH);
     ASSERT_EQ(VariantChangeType(&result, &null, 0, VT_NULL), S_OK);
@@ -472,7 +451,7 @@ TEST(ChangeType, NullEmptyAndUnsupportedPairs)
     ASSERT_EQ(VariantChangeType(&holder, &null, 0, VT_EMPTY), S_OK);
     EXPECT_EQ(holder.v.vt, VT_EMPTY);
 
-    VARIANT error = make(VT_ERROR);
+    VARIANT error = variantOf(VT_ERROR);
     error.scode = E_FAIL;
     EXPECT_EQ(VariantChangeType(&result, &error, 0, VT_BSTR), DISP_E_TYPEMISMATCH);
     EXPECT_EQ(VariantChangeType(&result, &one, 0, VT_ARRAY | VT_I4), DISP_E_TYPEMISMATCH);
@@ -497,7 +476,7 @@ TEST(ChangeType, InPlaceAndByReference)
 
     // By reference: the target is read, never freed, even in place.
     BSTR target = SysAllocString(u"2.5");
-    VARIANT ref = make(VT_BYREF | VT_BSTR);
+    VARIANT ref = variantOf(VT_BYREF | VT_BSTR);
     ref.pbstrVal = &target;
     ASSERT_EQ(VariantChangeType(&ref, &ref, 0, VT_R8), S_OK);
     EXPECT_EQ(ref.vt, VT_R8);
@@ -506,9 +485,9 @@ TEST(ChangeType, InPlaceAndByReference)
     SysFreeString(target);
 
     double number = 3.5;
-    VARIANT inner = make(VT_BYREF | VT_R8);
+    VARIANT inner = variantOf(VT_BYREF | VT_R8);
     inner.pdblVal = &number;
-    VARIANT outer = make(VT_BYREF | VT_VARIANT);
+    VARIANT outer = variantOf(VT_BYREF | VT_VARIANT);
     outer.pvarVal = &inner;
     Var result;
     ASSERT_EQ(VariantChangeType(&result, &outer, 0, VT_I2), S_OK);
@@ -520,7 +499,7 @@ TEST(ChangeType, ObjectsQueryInterfacesAndGiveTheirValue)
     auto object = ValueObject::create(7);
     const ULONG baseRefs = object->refs();
     {
-        Var dispatch(make(VT_DISPATCH));
+        Var dispatch(variantOf(VT_DISPATCH));
         dispatch.v.pdispVal = object.get();
         object->AddRef();
 
@@ -540,7 +519,7 @@ TEST(ChangeType, ObjectsQueryInterfacesAndGiveTheirValue)
         EXPECT_EQ(nuv::Utf8FromBstr(value.v.bstrVal), "7");
         EXPECT_EQ(VariantChangeType(&value, &dispatch, VARIANT_NOVALUEPROP, VT_I4), DISP_E_TYPEMISMATCH);
 
-        Var none(make(VT_DISPATCH));
+        Var none(variantOf(VT_DISPATCH));
         ASSERT_EQ(VariantChangeType(&value, &none, 0, VT_UNKNOWN), S_OK);
         EXPECT_EQ(value.v.punkVal, nullptr);
         EXPECT_EQ(VariantChangeType(&value, &none, 0, VT_I4), DISP_E_TYPEMISMATCH);

@@ -40,8 +40,8 @@ TEST_F(DispatchArgs, ScalarParametersConvertFromWhatScriptsSend)
 {
     // Strings, booleans and reals into integers; a negative VT_I4 into a colour.
     ASSERT_EQ(call(dispatch(), 1, DISPATCH_METHOD,
-                   {vStr(" 42 "), vBool(true), vR8(200.0), vI4(3), vR8(0.5), vI4(static_cast<LONG>(0x8000000F)),
-                    vI4(-5), vI2(2)}),
+                   {text(" 42 "), vBool(true), r8(200.0), i4(3), r8(0.5), i4(static_cast<LONG>(0x8000000F)),
+                    i4(-5), i2(2)}),
               S_OK);
     const ScalarArgs& got = shapes->scalars;
     EXPECT_EQ(got.l, 42);
@@ -59,8 +59,8 @@ TEST_F(DispatchArgs, ScalarParametersConvertFromWhatScriptsSend)
     inner.vt = VT_I2;
     inner.iVal = -7;
     ASSERT_EQ(call(dispatch(), 1, DISPATCH_METHOD,
-                   {vRef(VT_I4, &referenced), vRef(VT_VARIANT, &inner), vStr("17"), vStr("1.25"), vI4(-3),
-                    vR8(2147483663.0), vI8(LONGLONG{1} << 40), vStr("1")}),
+                   {vRef(VT_I4, &referenced), vRef(VT_VARIANT, &inner), text("17"), text("1.25"), i4(-3),
+                    r8(2147483663.0), i8(LONGLONG{1} << 40), text("1")}),
               S_OK);
     EXPECT_EQ(got.l, 1234);
     EXPECT_EQ(got.s, -7);
@@ -79,17 +79,17 @@ TEST_F(DispatchArgs, UnconvertibleArgumentNamesItsPositionAndSkipsTheCall)
         int parameter;  // in call order
         VARIANT bad;
     } cases[] = {
-        {0, vStr("forty")},
-        {0, vI8(LONGLONG{1} << 40)},
-        {1, vI4(40000)},
-        {2, vI4(256)},
-        {2, vI4(-1)},
+        {0, text("forty")},
+        {0, i8(LONGLONG{1} << 40)},
+        {1, i4(40000)},
+        {2, i4(256)},
+        {2, i4(-1)},
         {3, vNull()},
-        {5, vI8(LONGLONG{1} << 33)},
+        {5, i8(LONGLONG{1} << 33)},
         {7, vObj(static_cast<ITestShapes*>(foreign.get()))},
     };
     for (auto& c : cases) {
-        std::vector<VARIANT> args = {vI4(1), vI2(1), vI4(1), vR8(1), vR8(1), vI4(1), vI4(1), vI4(0)};
+        std::vector<VARIANT> args = {i4(1), i2(1), i4(1), r8(1), r8(1), i4(1), i4(1), i4(0)};
         args[c.parameter] = c.bad;
         UINT argErr = 1000;
         EXPECT_EQ(call(dispatch(), 1, DISPATCH_METHOD, args, nullptr, &argErr), DISP_E_TYPEMISMATCH)
@@ -140,7 +140,7 @@ TEST_F(DispatchArgs, OmittedRetvalComesBackWithTheParameterType)
     ASSERT_EQ(call(dispatch(), 9, DISPATCH_METHOD | DISPATCH_PROPERTYGET, {}, &rate), S_OK);
     EXPECT_EQ(rate.vt, VT_R8);
     EXPECT_EQ(rate.dblVal, 2.5);
-    ASSERT_EQ(call(dispatch(), 6, DISPATCH_PROPERTYGET, {vI4(1)}, &item), S_OK);
+    ASSERT_EQ(call(dispatch(), 6, DISPATCH_PROPERTYGET, {i4(1)}, &item), S_OK);
     ASSERT_EQ(item.vt, VT_BSTR);
     EXPECT_EQ(utf8(item.bstrVal), "one");
 
@@ -159,7 +159,7 @@ TEST_F(DispatchArgs, OmittedRetvalComesBackWithTheParameterType)
 
     // Without a result VARIANT the out-values are freed (the fixture checks objects; ASan strings).
     EXPECT_EQ(call(dispatch(), 8, DISPATCH_PROPERTYGET, {}), S_OK);
-    EXPECT_EQ(call(dispatch(), 6, DISPATCH_PROPERTYGET, {vI4(2)}), S_OK);
+    EXPECT_EQ(call(dispatch(), 6, DISPATCH_PROPERTYGET, {i4(2)}), S_OK);
     EXPECT_EQ(child->refs(), before);
 }
 
@@ -176,17 +176,17 @@ TEST_F(DispatchArgs, ScalarReferencesAreWrittenBack)
 
     // By value: the member runs on locals and the last one's output is the result.
     Var result;
-    ASSERT_EQ(call(dispatch(), 11, DISPATCH_METHOD, {vI4(1), vI4(2)}, &result), S_OK);
+    ASSERT_EQ(call(dispatch(), 11, DISPATCH_METHOD, {i4(1), i4(2)}, &result), S_OK);
     EXPECT_EQ(result.vt, VT_I4);
     EXPECT_EQ(result.lVal, 1);
 
     // A reference to storage of another type is refused, as is a null reference.
     SHORT wrongType = 0;
     UINT argErr = 1000;
-    EXPECT_EQ(call(dispatch(), 11, DISPATCH_METHOD, {vRef(VT_I2, &wrongType), vI4(0)}, nullptr, &argErr),
+    EXPECT_EQ(call(dispatch(), 11, DISPATCH_METHOD, {vRef(VT_I2, &wrongType), i4(0)}, nullptr, &argErr),
               DISP_E_TYPEMISMATCH);
     EXPECT_EQ(argErr, 1u);
-    EXPECT_EQ(call(dispatch(), 11, DISPATCH_METHOD, {vI4(0), vRef(VT_I4, nullptr)}), E_POINTER);
+    EXPECT_EQ(call(dispatch(), 11, DISPATCH_METHOD, {i4(0), vRef(VT_I4, nullptr)}), E_POINTER);
 
     // Colours written back into VT_I4 storage keep their bit pattern; enums go through VT_I4 storage.
     LONG colour = 0, mode = 0;
@@ -263,7 +263,7 @@ TEST_F(DispatchArgs, InterfaceParametersAreQueriedAndReferenced)
     EXPECT_EQ(call(dispatch(), 8, DISPATCH_PROPERTYPUTREF, {vObj(plain.get(), VT_UNKNOWN)}, nullptr, &argErr),
               DISP_E_TYPEMISMATCH);
     EXPECT_EQ(argErr, 0u);
-    EXPECT_EQ(call(dispatch(), 8, DISPATCH_PROPERTYPUTREF, {vI4(1)}), DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(call(dispatch(), 8, DISPATCH_PROPERTYPUTREF, {i4(1)}), DISP_E_TYPEMISMATCH);
     EXPECT_EQ(shapes->child.get(), nullptr);
 }
 
@@ -272,7 +272,7 @@ TEST_F(DispatchArgs, InOutInterfacesByValueByVariantAndByDispatchReference)
     // By value null: the member creates a parent that the invoker releases; the retval is the result.
     {
         Var result;
-        ASSERT_EQ(call(dispatch(), 13, DISPATCH_METHOD, {vI4(4), vEmpty()}, &result), S_OK);
+        ASSERT_EQ(call(dispatch(), 13, DISPATCH_METHOD, {i4(4), vEmpty()}, &result), S_OK);
         ASSERT_EQ(result.vt, VT_DISPATCH);
         EXPECT_EQ(nuv::com::implementationOf<Shapes>(result.pdispVal)->tag, 4);
     }
@@ -280,7 +280,7 @@ TEST_F(DispatchArgs, InOutInterfacesByValueByVariantAndByDispatchReference)
     // In a VARIANT variable: the created parent is written back with its reference.
     {
         Var parent, result;
-        ASSERT_EQ(call(dispatch(), 13, DISPATCH_METHOD, {vI4(5), vRef(VT_VARIANT, &parent)}, &result), S_OK);
+        ASSERT_EQ(call(dispatch(), 13, DISPATCH_METHOD, {i4(5), vRef(VT_VARIANT, &parent)}, &result), S_OK);
         ASSERT_EQ(parent.vt, VT_DISPATCH);
         Shapes* created = nuv::com::implementationOf<Shapes>(parent.pdispVal);
         ASSERT_NE(created, nullptr);
@@ -293,7 +293,7 @@ TEST_F(DispatchArgs, InOutInterfacesByValueByVariantAndByDispatchReference)
     IDispatch* storage = static_cast<ITestShapes*>(existing.get());
     storage->AddRef();
     const ULONG refsBefore = existing->refs();
-    ASSERT_EQ(call(dispatch(), 13, DISPATCH_METHOD, {vI4(6), vRef(VT_DISPATCH, &storage)}), S_OK);
+    ASSERT_EQ(call(dispatch(), 13, DISPATCH_METHOD, {i4(6), vRef(VT_DISPATCH, &storage)}), S_OK);
     EXPECT_EQ(shapes->lastParent, static_cast<ITestShapes*>(existing.get()));
     EXPECT_EQ(storage, static_cast<IDispatch*>(static_cast<ITestShapes*>(existing.get())));
     EXPECT_EQ(existing->refs(), refsBefore);
@@ -301,7 +301,7 @@ TEST_F(DispatchArgs, InOutInterfacesByValueByVariantAndByDispatchReference)
 
     // Null VT_BYREF|VT_DISPATCH storage receives the created parent.
     IDispatch* empty = nullptr;
-    ASSERT_EQ(call(dispatch(), 13, DISPATCH_METHOD, {vI4(7), vRef(VT_DISPATCH, &empty)}), S_OK);
+    ASSERT_EQ(call(dispatch(), 13, DISPATCH_METHOD, {i4(7), vRef(VT_DISPATCH, &empty)}), S_OK);
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(nuv::com::implementationOf<Shapes>(empty)->tag, -1);
     empty->Release();
@@ -318,7 +318,7 @@ TEST_F(DispatchArgs, InOutInterfacesByValueByVariantAndByDispatchReference)
 TEST_F(DispatchArgs, ArraysInAndOut)
 {
     Var result;
-    ASSERT_EQ(call(dispatch(), 14, DISPATCH_METHOD, {vI4(3)}, &result), S_OK);
+    ASSERT_EQ(call(dispatch(), 14, DISPATCH_METHOD, {i4(3)}, &result), S_OK);
     ASSERT_EQ(result.vt, VT_ARRAY | VT_UI1);
     ASSERT_EQ(result.parray->rgsabound[0].cElements, 3u);
     EXPECT_EQ(static_cast<BYTE*>(result.parray->pvData)[2], 3);
@@ -339,20 +339,20 @@ TEST_F(DispatchArgs, ArraysInAndOut)
     Var variable;
     variable.vt = VT_ARRAY | VT_UI1;
     variable.parray = byteArray({7, 7, 7, 7});
-    ASSERT_EQ(call(dispatch(), 14, DISPATCH_METHOD, {vI4(2), vRef(VT_VARIANT, &variable)}), S_OK);
+    ASSERT_EQ(call(dispatch(), 14, DISPATCH_METHOD, {i4(2), vRef(VT_VARIANT, &variable)}), S_OK);
     ASSERT_EQ(variable.vt, VT_ARRAY | VT_UI1);
     EXPECT_EQ(variable.parray->rgsabound[0].cElements, 2u);
 
     // VT_BYREF|VT_ARRAY is the member's own parameter.
     SAFEARRAY* previous = mine;
-    ASSERT_EQ(call(dispatch(), 14, DISPATCH_METHOD, {vI4(1), vRef(VT_ARRAY | VT_UI1, &mine)}), S_OK);
+    ASSERT_EQ(call(dispatch(), 14, DISPATCH_METHOD, {i4(1), vRef(VT_ARRAY | VT_UI1, &mine)}), S_OK);
     EXPECT_NE(mine, previous);
     EXPECT_EQ(mine->rgsabound[0].cElements, 1u);
     SafeArrayDestroy(previous);
     SafeArrayDestroy(mine);
 
     UINT argErr = 1000;
-    EXPECT_EQ(call(dispatch(), 15, DISPATCH_METHOD, {vStr("bytes")}, nullptr, &argErr), DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(call(dispatch(), 15, DISPATCH_METHOD, {text("bytes")}, nullptr, &argErr), DISP_E_TYPEMISMATCH);
     EXPECT_EQ(argErr, 0u);
 }
 
@@ -459,11 +459,11 @@ TEST_F(DispatchArgs, MemberResultIsReturnedAndFailuresWriteNothingBack)
     EXPECT_EQ(storage, 1);
     EXPECT_EQ(result.vt, VT_EMPTY);
 
-    EXPECT_EQ(call(dispatch(), 17, DISPATCH_METHOD, {vI4(21)}, &result), S_FALSE);
+    EXPECT_EQ(call(dispatch(), 17, DISPATCH_METHOD, {i4(21)}, &result), S_FALSE);
     EXPECT_EQ(result.vt, VT_I4);
     EXPECT_EQ(result.lVal, 42);
 
-    EXPECT_EQ(call(dispatch(), 6, DISPATCH_PROPERTYGET, {vI4(5)}, &result), E_INVALIDARG);
+    EXPECT_EQ(call(dispatch(), 6, DISPATCH_PROPERTYGET, {i4(5)}, &result), E_INVALIDARG);
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ TEST(DispatchLookup, CallFlagsChooseTheEntry)
             if (c.withValue)
                 args.push_back(vEmpty());
             else if (c.id == 11)
-                args = {vI4(1), vI4(2)};
+                args = {i4(1), i4(2)};
             const HRESULT hr = invokeBy(indexed, shapes.get(), c.id, c.flags, args);
             const std::string where = std::string(indexed ? "indexed" : "scan") + " id " + std::to_string(c.id) +
                                       " flags " + std::to_string(c.flags);
@@ -77,22 +77,22 @@ TEST(DispatchLookup, ArgumentCountsNamedArgumentsAndInterfaceId)
     IDispatch* d = asDispatch(shapes.get());
     UINT argErr = 1000;
 
-    EXPECT_EQ(call(d, 11, DISPATCH_METHOD, {vI4(1), vI4(2), vI4(3)}), DISP_E_BADPARAMCOUNT);
-    EXPECT_EQ(call(d, 1, DISPATCH_METHOD, {vI4(1)}), DISP_E_PARAMNOTOPTIONAL);  // only out-arguments may be left out
+    EXPECT_EQ(call(d, 11, DISPATCH_METHOD, {i4(1), i4(2), i4(3)}), DISP_E_BADPARAMCOUNT);
+    EXPECT_EQ(call(d, 1, DISPATCH_METHOD, {i4(1)}), DISP_E_PARAMNOTOPTIONAL);  // only out-arguments may be left out
     EXPECT_EQ(call(d, 6, DISPATCH_PROPERTYGET, {vMissing()}, nullptr, &argErr), DISP_E_PARAMNOTOPTIONAL);
     EXPECT_EQ(argErr, 0u);
     EXPECT_TRUE(shapes->log.empty());
 
     // A trailing out-argument marked missing is the retval.
     Var result;
-    ASSERT_EQ(call(d, 17, DISPATCH_METHOD, {vI4(2), vMissing()}, &result), S_FALSE);
+    ASSERT_EQ(call(d, 17, DISPATCH_METHOD, {i4(2), vMissing()}, &result), S_FALSE);
     EXPECT_EQ(result.lVal, 4);
 
     // Indexed put: index first, the value named DISPID_PROPERTYPUT in rgvarg[0].
-    ASSERT_EQ(call(d, 6, DISPATCH_PROPERTYPUT, {vI4(2), vStr("deux")}), S_OK);
+    ASSERT_EQ(call(d, 6, DISPATCH_PROPERTYPUT, {i4(2), text("deux")}), S_OK);
     EXPECT_EQ(shapes->items[2], u"deux");
     {
-        VARIANT reversed[] = {vI4(17)};
+        VARIANT reversed[] = {i4(17)};
         DISPPARAMS positional{reversed, nullptr, 1, 0};
         EXPECT_EQ(d->Invoke(10, IID_NULL, 0, DISPATCH_PROPERTYPUT, &positional, nullptr, nullptr, nullptr), S_OK);
         EXPECT_EQ(shapes->limit, 17);
@@ -100,7 +100,7 @@ TEST(DispatchLookup, ArgumentCountsNamedArgumentsAndInterfaceId)
 
     // Named arguments other than a put's value are refused.
     {
-        VARIANT reversed[] = {vI4(1), vI4(2)};
+        VARIANT reversed[] = {i4(1), i4(2)};
         DISPID named[] = {DISPID_PROPERTYPUT};
         DISPPARAMS params{reversed, named, 2, 1};
         EXPECT_EQ(d->Invoke(11, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr),

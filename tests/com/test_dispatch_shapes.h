@@ -5,6 +5,7 @@
 
 #include "platform/com/ComObject.h"
 #include "platform/com/Dispatch.h"
+#include "support/VariantValues.h"
 
 #include <nuv/BstrUtf8.h>
 #include <nuv/TimeLinesInterfaces.h>
@@ -14,6 +15,12 @@
 #include <vector>
 
 namespace dispatch_test {
+
+using nuv::test::i2;
+using nuv::test::i4;
+using nuv::test::i8;
+using nuv::test::r8;
+using nuv::test::text;  // owns a new string: the call helpers clear their arguments
 
 inline constexpr IID IID_ITestShapes = {0x6C1F0A52, 0x3B7E, 0x4D21, {0x9A, 0x10, 0x5E, 0x61, 0x2C, 0x7D, 0x44, 0x01}};
 
@@ -281,47 +288,11 @@ struct Var : VARIANT {
     ~Var() { VariantClear(this); }
 };
 
-inline VARIANT vI4(LONG v)
-{
-    VARIANT r{};
-    r.vt = VT_I4;
-    r.lVal = v;
-    return r;
-}
-inline VARIANT vI2(SHORT v)
-{
-    VARIANT r{};
-    r.vt = VT_I2;
-    r.iVal = v;
-    return r;
-}
-inline VARIANT vI8(LONGLONG v)
-{
-    VARIANT r{};
-    r.vt = VT_I8;
-    r.llVal = v;
-    return r;
-}
-inline VARIANT vR8(double v)
-{
-    VARIANT r{};
-    r.vt = VT_R8;
-    r.dblVal = v;
-    return r;
-}
 inline VARIANT vBool(bool v)
 {
     VARIANT r{};
     r.vt = VT_BOOL;
     r.boolVal = v ? VARIANT_TRUE : VARIANT_FALSE;
-    return r;
-}
-// Owns a new string: the call helpers clear their arguments.
-inline VARIANT vStr(const char* utf8)
-{
-    VARIANT r{};
-    r.vt = VT_BSTR;
-    r.bstrVal = nuv::BstrFromUtf8(utf8);
     return r;
 }
 inline VARIANT vObj(IUnknown* object, VARTYPE vt = VT_DISPATCH)

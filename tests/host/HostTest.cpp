@@ -3,6 +3,8 @@
 // the control shown on a window site of the host's own.
 #include <nuv/NuvAudioTimeLines.h>
 
+#include "support/VariantValues.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +15,10 @@
 #include <vector>
 
 namespace {
+
+using nuv::test::boolean;
+using nuv::test::i4;
+using nuv::test::r8;
 
 struct Event {
     DISPID id;
@@ -141,33 +147,6 @@ HRESULT invoke(IDispatch* object, DISPID id, WORD flags, std::vector<VARIANT> ar
     EXCEPINFO info{};
     UINT argErr = 0;
     return object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result, &info, &argErr);
-}
-
-VARIANT i4(LONG value)
-{
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_I4;
-    v.lVal = value;
-    return v;
-}
-
-VARIANT boolean(VARIANT_BOOL value)
-{
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_BOOL;
-    v.boolVal = value;
-    return v;
-}
-
-VARIANT r8(double value)
-{
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_R8;
-    v.dblVal = value;
-    return v;
 }
 
 // The button face with n added to each channel, clamped.

@@ -1,21 +1,14 @@
 // Calls through IDispatch as a script host makes them.
 #pragma once
 
+#include "support/VariantValues.h"
+
 #include <nuv/ComInterfaces.h>
 
 #include <algorithm>
 #include <vector>
 
 namespace nuv::test {
-
-inline VARIANT longArg(LONG value)
-{
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_I4;
-    v.lVal = value;
-    return v;
-}
 
 // Invokes id with args in call order (Invoke takes them reversed); a put
 // names its value DISPID_PROPERTYPUT.

@@ -439,17 +439,17 @@ TEST_F(MarkersTest, MembersAnswerThroughInvoke)
     VariantInit(&result);
 
     for (LONG frame : {100, 50}) {
-        ASSERT_EQ(call(dispatch.get(), 1, DISPATCH_METHOD, {longArg(frame)}, &result), S_OK);
+        ASSERT_EQ(call(dispatch.get(), 1, DISPATCH_METHOD, {i4(frame)}, &result), S_OK);
         EXPECT_EQ(result.vt, VT_I4);
         EXPECT_EQ(result.lVal, 0);
     }
     ASSERT_EQ(call(dispatch.get(), 3, DISPATCH_PROPERTYGET, {}, &result), S_OK);
     EXPECT_EQ(result.lVal, 2);
-    ASSERT_EQ(call(dispatch.get(), 4, DISPATCH_PROPERTYGET, {longArg(1)}, &result), S_OK);
+    ASSERT_EQ(call(dispatch.get(), 4, DISPATCH_PROPERTYGET, {i4(1)}, &result), S_OK);
     EXPECT_EQ(result.lVal, 100);
-    ASSERT_EQ(call(dispatch.get(), 10, DISPATCH_METHOD, {longArg(0), longArg(150)}, &result), S_OK);
+    ASSERT_EQ(call(dispatch.get(), 10, DISPATCH_METHOD, {i4(0), i4(150)}, &result), S_OK);
     EXPECT_EQ(result.lVal, 1);
-    ASSERT_EQ(call(dispatch.get(), 5, DISPATCH_PROPERTYPUT, {longArg(1), longArg(0xFF)}, nullptr), S_OK);
+    ASSERT_EQ(call(dispatch.get(), 5, DISPATCH_PROPERTYPUT, {i4(1), i4(0xFF)}, nullptr), S_OK);
     EXPECT_EQ(markers->positions(), (std::vector<LONG>{100, 150}));
     EXPECT_EQ(markers->colors(), (std::vector<OLE_COLOR>{0, 0xFF}));
     ASSERT_EQ(sinks.sink->events.size(), 1u);

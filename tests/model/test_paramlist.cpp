@@ -1,4 +1,5 @@
 #include "model/ParamList.h"
+#include "support/VariantValues.h"
 
 #include <nuv/BstrUtf8.h>
 
@@ -7,17 +8,9 @@
 #include <string>
 
 using nuv::model::ParamList;
+using nuv::test::i4;
 
 namespace {
-
-VARIANT longValue(LONG v)
-{
-    VARIANT value;
-    VariantInit(&value);
-    value.vt = VT_I4;
-    value.lVal = v;
-    return value;
-}
 
 // Owns a VARIANT for the length of a test.
 struct Var {
@@ -85,7 +78,7 @@ TEST(ParamList, RemoveShiftsLaterElementsAndIgnoresOutsideIndices)
 {
     ParamList list;
     for (LONG v : {10, 20, 30})
-        list.add(longValue(v));
+        list.add(i4(v));
 
     list.remove(-1);
     list.remove(3);
@@ -103,7 +96,7 @@ TEST(ParamList, RemoveShiftsLaterElementsAndIgnoresOutsideIndices)
 TEST(ParamList, GetAndPutOutsideTheListLeaveEverythingAsItIs)
 {
     ParamList list;
-    list.add(longValue(5));
+    list.add(i4(5));
 
     Var out;
     out.v.vt = VT_I2;
@@ -113,7 +106,7 @@ TEST(ParamList, GetAndPutOutsideTheListLeaveEverythingAsItIs)
     EXPECT_EQ(out.v.vt, VT_I2);
     EXPECT_EQ(out.v.iVal, 3);
 
-    EXPECT_EQ(list.put(1, longValue(6)), E_INVALIDARG);
+    EXPECT_EQ(list.put(1, i4(6)), E_INVALIDARG);
     EXPECT_EQ(list.count(), 1);
     EXPECT_EQ(list.at(0)->lVal, 5);
 }
@@ -138,7 +131,7 @@ TEST(ParamList, ValueThatCannotBeCopiedIsAppendedAsError)
 TEST(ParamList, TypedViewsReadTheValueFieldWithoutConversion)
 {
     ParamList list;
-    list.add(longValue(65537));  // 0x00010001
+    list.add(i4(65537));  // 0x00010001
 
     Var text;
     text.v.vt = VT_BSTR;
@@ -185,7 +178,7 @@ TEST(ParamList, TypedViewsLeaveTheOutputUntouchedOnEmptyListOrOutsideIndex)
 {
     ParamList empty;
     ParamList one;
-    one.add(longValue(1));
+    one.add(i4(1));
 
     for (const ParamList* list : {&empty, &one}) {
         for (LONG index : {-1, 1, 100}) {
@@ -209,7 +202,7 @@ TEST(ParamList, TypedViewsLeaveTheOutputUntouchedOnEmptyListOrOutsideIndex)
 TEST(ParamList, NullOutputsAreRefused)
 {
     ParamList list;
-    list.add(longValue(1));
+    list.add(i4(1));
     EXPECT_EQ(list.get(0, nullptr), E_POINTER);
     EXPECT_EQ(list.byLong(0, nullptr), E_POINTER);
     EXPECT_EQ(list.byShort(0, nullptr), E_POINTER);

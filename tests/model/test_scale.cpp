@@ -446,14 +446,14 @@ TEST_F(ScaleTest, MembersAnswerThroughInvoke)
     ASSERT_EQ(call(dispatch.get(), 5, DISPATCH_PROPERTYGET, {}, &result), S_OK);
     EXPECT_EQ(result.vt, VT_BOOL);
     EXPECT_EQ(result.boolVal, 1);
-    ASSERT_EQ(call(dispatch.get(), 11, DISPATCH_METHOD, {longArg(1200), longArg(-5)}, nullptr), S_OK);
+    ASSERT_EQ(call(dispatch.get(), 11, DISPATCH_METHOD, {i4(1200), i4(-5)}, nullptr), S_OK);
     EXPECT_EQ(selection(), (std::pair<LONG, LONG>{0, 1000}));
-    ASSERT_EQ(call(dispatch.get(), 8, DISPATCH_PROPERTYPUT, {longArg(600)}, nullptr), S_OK);
+    ASSERT_EQ(call(dispatch.get(), 8, DISPATCH_PROPERTYPUT, {i4(600)}, nullptr), S_OK);
     ASSERT_EQ(call(dispatch.get(), 7, DISPATCH_PROPERTYGET, {}, &result), S_OK);
     EXPECT_EQ(result.lVal, 0);
     ASSERT_EQ(call(dispatch.get(), 8, DISPATCH_PROPERTYGET, {}, &result), S_OK);
     EXPECT_EQ(result.lVal, 600);
-    ASSERT_EQ(call(dispatch.get(), 12, DISPATCH_METHOD, {longArg(40)}, nullptr), S_OK);
+    ASSERT_EQ(call(dispatch.get(), 12, DISPATCH_METHOD, {i4(40)}, nullptr), S_OK);
     EXPECT_EQ(selection(), (std::pair<LONG, LONG>{40, 40}));
     EXPECT_EQ(events(), (std::vector<DISPID>{kPosChange, kPosChange, kPosChange}));
 
