@@ -14,20 +14,8 @@ using nuv::Bstr;
 using nuv::test::i4;
 using nuv::test::r8;
 using nuv::test::text;
+using nuv::test::Var;
 using nuv::test::variantOf;
-
-namespace {
-
-// A VARIANT cleared at the end of the scope.
-struct Var {
-    VARIANT v;
-    Var() { VariantInit(&v); }
-    explicit Var(VARIANT init) : v(init) {}
-    ~Var() { EXPECT_EQ(VariantClear(&v), S_OK); }
-    VARIANT* operator&() { return &v; }
-};
-
-}  // namespace
 
 // ---- BSTR ----
 

@@ -9,17 +9,9 @@
 
 using nuv::model::ParamList;
 using nuv::test::i4;
+using nuv::test::Var;
 
 namespace {
-
-// Owns a VARIANT for the length of a test.
-struct Var {
-    VARIANT v;
-    Var() { VariantInit(&v); }
-    ~Var() { VariantClear(&v); }
-    Var(const Var&) = delete;
-    Var& operator=(const Var&) = delete;
-};
 
 std::string stringAt(const ParamList& list, LONG index)
 {

@@ -5,6 +5,8 @@
 #include <nuv/BstrUtf8.h>
 #include <nuv/ComInterfaces.h>
 
+#include <gtest/gtest.h>
+
 namespace nuv::test {
 
 // Every byte of the value starts at zero, so a narrow value reads the same
@@ -53,5 +55,16 @@ inline VARIANT text(const char* utf8)
     v.bstrVal = nuv::BstrFromUtf8(utf8);
     return v;
 }
+
+// A VARIANT cleared, and checked to clear, at the end of the scope.
+struct Var {
+    VARIANT v;
+    Var() { VariantInit(&v); }
+    explicit Var(VARIANT init) : v(init) {}
+    ~Var() { EXPECT_EQ(VariantClear(&v), S_OK); }
+    Var(const Var&) = delete;
+    Var& operator=(const Var&) = delete;
+    VARIANT* operator&() { return &v; }
+};
 
 }  // namespace nuv::test
