@@ -219,6 +219,22 @@ TimeLines::~TimeLines()
     m_events.setSinkSource(nullptr);
 }
 
+template <class T>
+HRESULT TimeLines::storeAndRefresh(T& field, std::type_identity_t<T> newVal)
+{
+    field = newVal;
+    refresh();
+    return S_OK;
+}
+
+template <class T>
+HRESULT TimeLines::storeAndInvalidate(T& field, std::type_identity_t<T> newVal)
+{
+    field = newVal;
+    invalidate();
+    return S_OK;
+}
+
 template <class F>
 void TimeLines::applyToEverySelection(F&& apply)
 {
@@ -302,28 +318,13 @@ HRESULT TimeLines::get_MaxPos(LONG* pVal) { return readValue(m_state.maxPos, pVa
 HRESULT TimeLines::get_FullZoom(VARIANT_BOOL* pVal) { return readValue(m_state.fullZoom, pVal); }
 
 HRESULT TimeLines::get_BorderStyle(BorderStyle* pVal) { return readValue(m_state.borderStyle, pVal); }
-HRESULT TimeLines::put_BorderStyle(BorderStyle newVal)
-{
-    m_state.borderStyle = newVal;
-    refresh();
-    return S_OK;
-}
+HRESULT TimeLines::put_BorderStyle(BorderStyle newVal) { return storeAndRefresh(m_state.borderStyle, newVal); }
 
 HRESULT TimeLines::get_BorderColor(OLE_COLOR* pVal) { return readValue(m_state.borderColor, pVal); }
-HRESULT TimeLines::put_BorderColor(OLE_COLOR newVal)
-{
-    m_state.borderColor = newVal;
-    refresh();
-    return S_OK;
-}
+HRESULT TimeLines::put_BorderColor(OLE_COLOR newVal) { return storeAndRefresh(m_state.borderColor, newVal); }
 
 HRESULT TimeLines::get_CheckBoxes(VARIANT_BOOL* pVal) { return readValue(m_state.checkBoxes, pVal); }
-HRESULT TimeLines::put_CheckBoxes(VARIANT_BOOL newVal)
-{
-    m_state.checkBoxes = newVal;
-    refresh();
-    return S_OK;
-}
+HRESULT TimeLines::put_CheckBoxes(VARIANT_BOOL newVal) { return storeAndRefresh(m_state.checkBoxes, newVal); }
 
 HRESULT TimeLines::get_LineHeight(LONG* pVal) { return readValue(m_state.lineHeight, pVal); }
 HRESULT TimeLines::put_LineHeight(LONG newVal)
@@ -376,44 +377,19 @@ HRESULT TimeLines::get_Markers(IAMarkers** pVal) { return m_state.markers.copyTo
 HRESULT TimeLines::put_Markers(IAMarkers* newVal) { return replaceOption(m_state.markers, newVal); }
 
 HRESULT TimeLines::get_CursorColor(OLE_COLOR* pVal) { return readValue(m_state.cursorColor, pVal); }
-HRESULT TimeLines::put_CursorColor(OLE_COLOR newVal)
-{
-    m_state.cursorColor = newVal;
-    invalidate();
-    return S_OK;
-}
+HRESULT TimeLines::put_CursorColor(OLE_COLOR newVal) { return storeAndInvalidate(m_state.cursorColor, newVal); }
 
 HRESULT TimeLines::get_SelCursorColor(OLE_COLOR* pVal) { return readValue(m_state.selCursorColor, pVal); }
-HRESULT TimeLines::put_SelCursorColor(OLE_COLOR newVal)
-{
-    m_state.selCursorColor = newVal;
-    invalidate();
-    return S_OK;
-}
+HRESULT TimeLines::put_SelCursorColor(OLE_COLOR newVal) { return storeAndInvalidate(m_state.selCursorColor, newVal); }
 
 HRESULT TimeLines::get_CursorStyle(CursorStyle* pVal) { return readValue(m_state.cursorStyle, pVal); }
-HRESULT TimeLines::put_CursorStyle(CursorStyle newVal)
-{
-    m_state.cursorStyle = newVal;
-    invalidate();
-    return S_OK;
-}
+HRESULT TimeLines::put_CursorStyle(CursorStyle newVal) { return storeAndInvalidate(m_state.cursorStyle, newVal); }
 
 HRESULT TimeLines::get_BackColor(OLE_COLOR* pVal) { return readValue(m_state.backColor, pVal); }
-HRESULT TimeLines::put_BackColor(OLE_COLOR newVal)
-{
-    m_state.backColor = newVal;
-    invalidate();
-    return S_OK;
-}
+HRESULT TimeLines::put_BackColor(OLE_COLOR newVal) { return storeAndInvalidate(m_state.backColor, newVal); }
 
 HRESULT TimeLines::get_MarkerColor(OLE_COLOR* pVal) { return readValue(m_state.markerColor, pVal); }
-HRESULT TimeLines::put_MarkerColor(OLE_COLOR newVal)
-{
-    m_state.markerColor = newVal;
-    refresh();
-    return S_OK;
-}
+HRESULT TimeLines::put_MarkerColor(OLE_COLOR newVal) { return storeAndRefresh(m_state.markerColor, newVal); }
 
 HRESULT TimeLines::BeginMoveCursor()
 {
@@ -436,12 +412,7 @@ HRESULT TimeLines::EndMoveCursor()
 HRESULT TimeLines::GetMoveCursorPos(LONG* pVal) { return readValue(m_state.moveCursorPos, pVal); }
 
 HRESULT TimeLines::get_CursorType(CursorType* pVal) { return readValue(m_state.cursorType, pVal); }
-HRESULT TimeLines::put_CursorType(CursorType newVal)
-{
-    m_state.cursorType = newVal;
-    invalidate();
-    return S_OK;
-}
+HRESULT TimeLines::put_CursorType(CursorType newVal) { return storeAndInvalidate(m_state.cursorType, newVal); }
 
 HRESULT TimeLines::get_RecalcFramerate(double* pVal) { return readValue(m_state.recalcFramerate, pVal); }
 HRESULT TimeLines::put_RecalcFramerate(double newVal)
@@ -486,28 +457,13 @@ HRESULT TimeLines::put_Superposition(VARIANT_BOOL newVal)
 }
 
 HRESULT TimeLines::get_Gradient(VARIANT_BOOL* pVal) { return readValue(m_state.gradient, pVal); }
-HRESULT TimeLines::put_Gradient(VARIANT_BOOL newVal)
-{
-    m_state.gradient = newVal;
-    refresh();
-    return S_OK;
-}
+HRESULT TimeLines::put_Gradient(VARIANT_BOOL newVal) { return storeAndRefresh(m_state.gradient, newVal); }
 
 HRESULT TimeLines::get_NumberPosition(ModeDraw* pVal) { return readValue(m_state.numberPosition, pVal); }
-HRESULT TimeLines::put_NumberPosition(ModeDraw newVal)
-{
-    m_state.numberPosition = newVal;
-    refresh();
-    return S_OK;
-}
+HRESULT TimeLines::put_NumberPosition(ModeDraw newVal) { return storeAndRefresh(m_state.numberPosition, newVal); }
 
 HRESULT TimeLines::get_Envelope(VARIANT_BOOL* pVal) { return readValue(m_state.envelope, pVal); }
-HRESULT TimeLines::put_Envelope(VARIANT_BOOL newVal)
-{
-    m_state.envelope = newVal;
-    refresh();
-    return S_OK;
-}
+HRESULT TimeLines::put_Envelope(VARIANT_BOOL newVal) { return storeAndRefresh(m_state.envelope, newVal); }
 
 HRESULT TimeLines::get_EnvelopeTickColor(OLE_COLOR* pVal) { return readValue(m_state.envelopeTickColor, pVal); }
 HRESULT TimeLines::put_EnvelopeTickColor(OLE_COLOR newVal)
@@ -566,12 +522,7 @@ HRESULT TimeLines::GetHeightScale(LONG* pVal)
 HRESULT TimeLines::get_Percent(LONG* pVal) { return readValue(m_state.percent.load(), pVal); }
 
 HRESULT TimeLines::get_ResizeLine(VARIANT_BOOL* pVal) { return readValue(m_state.resizeLine, pVal); }
-HRESULT TimeLines::put_ResizeLine(VARIANT_BOOL newVal)
-{
-    m_state.resizeLine = newVal;
-    refresh();
-    return S_OK;
-}
+HRESULT TimeLines::put_ResizeLine(VARIANT_BOOL newVal) { return storeAndRefresh(m_state.resizeLine, newVal); }
 
 HRESULT TimeLines::get_FixedLines(SHORT* pVal) { return readValue(m_state.fixedLines, pVal); }
 HRESULT TimeLines::put_FixedLines(SHORT newVal)
@@ -583,36 +534,16 @@ HRESULT TimeLines::put_FixedLines(SHORT newVal)
 }
 
 HRESULT TimeLines::get_ScrollVisible(VARIANT_BOOL* pVal) { return readValue(m_state.scrollVisible, pVal); }
-HRESULT TimeLines::put_ScrollVisible(VARIANT_BOOL newVal)
-{
-    m_state.scrollVisible = newVal;
-    refresh();
-    return S_OK;
-}
+HRESULT TimeLines::put_ScrollVisible(VARIANT_BOOL newVal) { return storeAndRefresh(m_state.scrollVisible, newVal); }
 
 HRESULT TimeLines::get_HighlightColor(OLE_COLOR* pVal) { return readValue(m_state.highlightColor, pVal); }
-HRESULT TimeLines::put_HighlightColor(OLE_COLOR newVal)
-{
-    m_state.highlightColor = newVal;
-    invalidate();
-    return S_OK;
-}
+HRESULT TimeLines::put_HighlightColor(OLE_COLOR newVal) { return storeAndInvalidate(m_state.highlightColor, newVal); }
 
 HRESULT TimeLines::get_ShadowColor(OLE_COLOR* pVal) { return readValue(m_state.shadowColor, pVal); }
-HRESULT TimeLines::put_ShadowColor(OLE_COLOR newVal)
-{
-    m_state.shadowColor = newVal;
-    invalidate();
-    return S_OK;
-}
+HRESULT TimeLines::put_ShadowColor(OLE_COLOR newVal) { return storeAndInvalidate(m_state.shadowColor, newVal); }
 
 HRESULT TimeLines::get_LevelTick(VARIANT_BOOL* pVal) { return readValue(m_state.levelTick, pVal); }
-HRESULT TimeLines::put_LevelTick(VARIANT_BOOL newVal)
-{
-    m_state.levelTick = newVal;
-    refresh();
-    return S_OK;
-}
+HRESULT TimeLines::put_LevelTick(VARIANT_BOOL newVal) { return storeAndRefresh(m_state.levelTick, newVal); }
 
 HRESULT TimeLines::SetAdditionalParam(BSTR ParamName, VARIANT ParamValue)
 {

@@ -30,6 +30,7 @@
 #include <span>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace nuv::model {
@@ -418,6 +419,12 @@ private:
     // Shared by the three option-object puts: query, replace, invalidate.
     template <class Iface>
     HRESULT replaceOption(ComPtr<Iface>& slot, Iface* newVal);
+    // Stores a property, then renders a frame now (refresh) or asks the site
+    // for a repaint (invalidate).
+    template <class T>
+    HRESULT storeAndRefresh(T& field, std::type_identity_t<T> newVal);
+    template <class T>
+    HRESULT storeAndInvalidate(T& field, std::type_identity_t<T> newVal);
     // A control-wide setting handed to every selection, shown in one frame.
     template <class F>
     void applyToEverySelection(F&& apply);
