@@ -324,19 +324,9 @@ HRESULT Selection::put_WaveColor(OLE_COLOR newVal)
     return S_OK;
 }
 
-HRESULT Selection::put_EnvelopeColor(OLE_COLOR newVal)
-{
-    m_state.envelopeColor = opaqueArgb(newVal);
-    changeNotification();
-    return S_OK;
-}
+HRESULT Selection::put_EnvelopeColor(OLE_COLOR newVal) { return storeAndNotify(m_state.envelopeColor, opaqueArgb(newVal)); }
 
-HRESULT Selection::put_TickColor(OLE_COLOR newVal)
-{
-    m_state.tickColor = opaqueArgb(newVal);
-    changeNotification();
-    return S_OK;
-}
+HRESULT Selection::put_TickColor(OLE_COLOR newVal) { return storeAndNotify(m_state.tickColor, opaqueArgb(newVal)); }
 
 // ---- flags and text ----
 
