@@ -2,7 +2,14 @@
 // of 10 points and 3 parameters): PutXMLString against pugixml parsing the
 // same text alone, and GetXMLString against pugixml serialising the same
 // document into memory alone.
+//
+// Freed memory stays in the heap (see keepHeap): otherwise glibc hands the
+// tens of megabytes of a parsed document back to the kernel after every
+// iteration, and each benchmark measures page faults, whose cost depends on
+// the machine and on what ran before, rather than its own work.
 #include "control/TimeLines.h"
+#include "persistence/Utf.h"
+#include "persistence/XmlParse.h"
 #include "model/Line.h"
 #include "model/Selection.h"
 
@@ -12,10 +19,20 @@
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
+#include <malloc.h>
+
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
+
+const bool keepHeap = [] {
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    return true;
+}();
 
 constexpr int kLines = 100;
 constexpr int kSelectionsPerLine = 100;
@@ -109,6 +126,20 @@ void BM_PugixmlParseUtf16(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(t.utf8.size()));
 }
 
+// The part of PutXMLString that is parsing: the same conversion and the
+// reader's own options, in place; not a floor, a breakdown.
+void BM_ReaderParseOnly(benchmark::State& state)
+{
+    Timeline& t = timeline();
+    for (auto _ : state) {
+        nuv::persistence::Utf8Text utf8 =
+            nuv::persistence::utf8TextFromUtf16(std::u16string_view(t.text.get(), t.text.length()));
+        pugi::xml_document doc;
+        benchmark::DoNotOptimize(nuv::persistence::parseDocumentInPlace(doc, utf8.data.get(), utf8.size, "Lines"));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(t.utf8.size()));
+}
+
 void BM_GetXMLString(benchmark::State& state)
 {
     Timeline& t = timeline();
@@ -155,6 +186,7 @@ void BM_PugixmlSerializeUtf16(benchmark::State& state)
 BENCHMARK(BM_PutXMLString)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PugixmlParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PugixmlParseUtf16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReaderParseOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetXMLString)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PugixmlSerialize)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PugixmlSerializeUtf16)->Unit(benchmark::kMillisecond);

@@ -7,6 +7,8 @@
 #include "persistence/Utf.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -152,6 +154,84 @@ void readArrayParam(pugi::xml_node param, VARTYPE type, VARIANT* out)
     out->parray = array;
 }
 
+// Text of the plain form "[-]digits[.digits][(e|E)[+|-]digits]" and its
+// shape; other texts (spaces, a "+", INF, ...) take the general conversion.
+struct PlainNumber {
+    bool valid = false;
+    bool integer = false;  // digits only, after the sign
+    size_t length = 0;
+};
+
+PlainNumber plainNumber(const char* text)
+{
+    PlainNumber shape;
+    const char* p = text;
+    if (*p == '-')
+        ++p;
+    const char* digits = p;
+    while (*p >= '0' && *p <= '9')
+        ++p;
+    if (p == digits)
+        return shape;
+    shape.integer = *p == '\0';
+    if (*p == '.') {
+        const char* fraction = ++p;
+        while (*p >= '0' && *p <= '9')
+            ++p;
+        if (p == fraction)
+            return shape;
+    }
+    if (*p == 'e' || *p == 'E') {
+        ++p;
+        if (*p == '+' || *p == '-')
+            ++p;
+        const char* exponent = p;
+        while (*p >= '0' && *p <= '9')
+            ++p;
+        if (p == exponent)
+            return shape;
+    }
+    shape.valid = *p == '\0';
+    shape.length = static_cast<size_t>(p - text);
+    return shape;
+}
+
+// The common numeric parameters read without a string in between.  Gives
+// exactly what the variant conversion gives for these texts, or false to
+// leave them to it: integers of at most nine digits as VT_I4, and plain
+// decimal numbers as VT_R8 (digits only are exact integers, so "-0" is 0;
+// the rest is rounded correctly, as the conversion's strtod does).
+bool readPlainNumber(const char* text, VARTYPE type, VARIANT* out)
+{
+    if (type != VT_I4 && type != VT_R8)
+        return false;
+    const PlainNumber shape = plainNumber(text);
+    if (!shape.valid)
+        return false;
+    const size_t digits = shape.length - (text[0] == '-');
+    if (shape.integer && digits <= 15) {
+        if (type == VT_I4 && digits > 9)
+            return false;
+        int64_t value = 0;
+        std::from_chars(text, text + shape.length, value);
+        out->vt = type;
+        if (type == VT_I4)
+            out->lVal = static_cast<LONG>(value);
+        else
+            out->dblVal = static_cast<double>(value);
+        return true;
+    }
+    if (type != VT_R8 || shape.integer)
+        return false;
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text, text + shape.length, value, std::chars_format::general);
+    if (ec != std::errc() || end != text + shape.length || !std::isfinite(value))
+        return false;
+    out->vt = VT_R8;
+    out->dblVal = value;
+    return true;
+}
+
 }  // namespace
 
 void writeParams(XmlTextWriter& writer, const model::ParamList& params)
@@ -200,10 +280,13 @@ void readParam(pugi::xml_node param, VARIANT* out)
         readArrayParam(param, type, out);
         return;
     }
+    const char* value = param.child_value();
+    if (readPlainNumber(value, type, out))
+        return;
     VARIANT text;
     VariantInit(&text);
     text.vt = VT_BSTR;
-    text.bstrVal = bstrFromUtf8(elementText(param));
+    text.bstrVal = bstrFromUtf8(value);
     if (type == VT_BSTR || FAILED(VariantChangeType(out, &text, 0, type))) {
         VariantClear(out);
         *out = text;

@@ -65,15 +65,23 @@ constexpr std::array<std::string_view, kFieldCount> kNames = {
     "EnvelopeValues", "Params",
 };
 
-// The first child element of each name.  Documents we wrote list the
-// children in table order, so the expected next name is tried first and
-// the table is searched only for documents in another order.
-std::array<pugi::xml_node, kFieldCount> collectFields(pugi::xml_node element)
+// The text of the first child element of each name (nullptr: none), and
+// the two elements that hold children of their own.
+struct Fields {
+    std::array<const char*, kFieldCount> value{};
+    pugi::xml_node envelopeValues;
+    pugi::xml_node params;
+};
+
+// One pass over the children.  Documents we wrote list them in table order,
+// so the expected next name is tried first and the table is searched only
+// for documents in another order.  With kParseOptions only elements carry
+// names, so a matching name is an element.
+Fields collectFields(pugi::xml_node element)
 {
-    std::array<pugi::xml_node, kFieldCount> found{};
+    Fields found;
     int expected = 0;
     for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
-        // Text and comments have no name; the type is checked on a match only.
         const char* name = child.name();
         int field = -1;
         if (expected < kFieldCount && nameIs(name, kNames[expected])) {
@@ -86,32 +94,35 @@ std::array<pugi::xml_node, kFieldCount> collectFields(pugi::xml_node element)
                 }
             }
         }
-        if (field >= 0 && child.type() != pugi::node_element)
-            field = -1;  // a processing instruction of that name
         if (field < 0)
             continue;
         expected = field + 1;
-        if (!found[field])
-            found[field] = child;
+        if (found.value[field])
+            continue;
+        found.value[field] = child.child_value();
+        if (field == kEnvelopeValues)
+            found.envelopeValues = child;
+        else if (field == kParams)
+            found.params = child;
     }
     return found;
 }
 
 // A number field: a missing element reads as 0, one without a number keeps the field.
 template <class T>
-void readLong(pugi::xml_node node, T& field)
+void readLong(const char* text, T& field)
 {
-    if (!node) {
+    if (!text) {
         field = 0;
         return;
     }
-    if (auto value = scanInt32(elementValue(node)))
+    if (auto value = scanInt32(text))
         field = static_cast<T>(*value);
 }
 
-std::u16string readString(pugi::xml_node node)
+std::u16string readString(const char* text)
 {
-    return utf16FromUtf8(elementText(node));
+    return text ? utf16FromUtf8(text) : std::u16string();
 }
 
 // Documents hold envelope colours as plain 0x00BBGGRR; the selection keeps
@@ -199,21 +210,29 @@ void readEnvelopeValues(model::Selection& selection, pugi::xml_node values)
 {
     model::SelectionState& s = selection.state();
     audio::Envelope& envelope = s.envelope;
-    std::vector<audio::EnvelopePoint> points;
-    size_t children = 0;
-    for (pugi::xml_node child = values.first_child(); child; child = child.next_sibling())
-        children += child.type() == pugi::node_element;
-    if (children < 2) {
-        points.push_back({0.0f, 0.0f});
-        points.push_back({static_cast<float>(s.endPos), 0.0f});
-    }
-    points.reserve(points.size() + children);
+    // Two slots first for the points a document of fewer than two children gets.
+    std::vector<audio::EnvelopePoint> points(2);
     for (pugi::xml_node child = values.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element)
             continue;
-        const int32_t x = scanInt32(elementValue(child.child("ValueX"))).value_or(0);
-        const int32_t y = scanInt32(elementValue(child.child("ValueY"))).value_or(0);
-        points.push_back({static_cast<float>(x), static_cast<float>(y)});
+        // The first ValueX and the first ValueY, in one pass over the children.
+        const char* x = nullptr;
+        const char* y = nullptr;
+        for (pugi::xml_node value = child.first_child(); value && !(x && y); value = value.next_sibling()) {
+            const char* name = value.name();
+            if (!x && nameIs(name, "ValueX"))
+                x = value.child_value();
+            else if (!y && nameIs(name, "ValueY"))
+                y = value.child_value();
+        }
+        points.push_back({static_cast<float>(x ? scanInt32(x).value_or(0) : 0),
+                          static_cast<float>(y ? scanInt32(y).value_or(0) : 0)});
+    }
+    if (points.size() < 4) {
+        points[0] = {0.0f, 0.0f};
+        points[1] = {static_cast<float>(s.endPos), 0.0f};
+    } else {
+        points.erase(points.begin(), points.begin() + 2);
     }
     const auto byX = [&](const audio::EnvelopePoint& a, const audio::EnvelopePoint& b) {
         return clampedX(envelope, a.x) < clampedX(envelope, b.x);
@@ -295,15 +314,16 @@ void readSelection(model::Selection& selection, pugi::xml_node element)
     if (!control)
         return;
     model::SelectionState& s = selection.state();
-    const auto f = collectFields(element);
+    const Fields fields = collectFields(element);
+    const auto& f = fields.value;
 
     if (!f[kFadeEnabled])
         s.fadeEnabled = 0;
-    else if (auto value = scanInt16(elementValue(f[kFadeEnabled])))
+    else if (auto value = scanInt16(f[kFadeEnabled]))
         s.fadeEnabled = *value;
     if (!f[kSynchroFade])
         s.synchroFade = false;
-    else if (auto value = scanInt32(elementValue(f[kSynchroFade])))
+    else if (auto value = scanInt32(f[kSynchroFade]))
         s.synchroFade = *value != 0;
     readLong(f[kStart], s.startPos);
     followRangeStart(selection);
@@ -323,7 +343,7 @@ void readSelection(model::Selection& selection, pugi::xml_node element)
     readLong(f[kWaveColor], s.waveColor);
     readLong(f[kTextColor], s.textColor);
     if (f[kCountChannels]) {
-        if (auto value = scanInt32(elementValue(f[kCountChannels])))
+        if (auto value = scanInt32(f[kCountChannels]))
             s.countChannels = static_cast<SHORT>(*value);
     }
     readLong(f[kStartMSec], s.startMSec);
@@ -344,21 +364,21 @@ void readSelection(model::Selection& selection, pugi::xml_node element)
     readLong(f[kBitPerSampleEx], s.bitPerSampleEx);
     if (!f[kEnvelopeColor])
         s.envelopeColor = controlArgb(control->envelopeColor());
-    else if (auto value = scanInt32(elementValue(f[kEnvelopeColor])))
+    else if (auto value = scanInt32(f[kEnvelopeColor]))
         s.envelopeColor = argbFromDocument(*value);
     if (!f[kTickColor])
         s.tickColor = controlArgb(control->envelopeTickColor());
-    else if (auto value = scanInt32(elementValue(f[kTickColor])))
+    else if (auto value = scanInt32(f[kTickColor]))
         s.tickColor = argbFromDocument(*value);
 
     selection.rebuildToolTip();
     selection.setLineRect(selection.lineRect());
 
     if (f[kEnvelopeValues])
-        readEnvelopeValues(selection, f[kEnvelopeValues]);
+        readEnvelopeValues(selection, fields.envelopeValues);
 
     s.params.clear();
-    readParams(f[kParams], s.params);
+    readParams(fields.params, s.params);
 
     // A picture parameter first makes the clip a video picture.  A source
     // file name is kept; opening it belongs to the import.

@@ -4,6 +4,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace nuv::persistence {
 namespace {
 
@@ -32,6 +36,72 @@ char* putUtf8(char* p, char32_t c)
 
 bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
+// True when the four UTF-16 units at p are all ASCII.
+bool fourAscii(const char16_t* p)
+{
+    uint64_t block;
+    std::memcpy(&block, p, 8);
+    return (block & 0xFF80FF80FF80FF80ull) == 0;
+}
+
+// The number of leading ASCII units of in[0, n), counted a block at a time;
+// with `out`, they are also copied there as bytes.
+size_t asciiRun16(const char16_t* in, size_t n, char* out)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i nonAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 8));
+        const __m128i high = _mm_and_si128(_mm_or_si128(a, b), nonAscii);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, zero)) != 0xFFFF)
+            break;
+        if (out)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(a, b));
+    }
+#endif
+    for (; i + 4 <= n && fourAscii(in + i); i += 4) {
+        if (out) {
+            out[i] = static_cast<char>(in[i]);
+            out[i + 1] = static_cast<char>(in[i + 1]);
+            out[i + 2] = static_cast<char>(in[i + 2]);
+            out[i + 3] = static_cast<char>(in[i + 3]);
+        }
+    }
+    return i;
+}
+
+// The number of leading ASCII bytes of in[0, n), a block at a time; with
+// `out`, they are also widened into it.
+size_t asciiRun8(const unsigned char* in, size_t n, char16_t* out)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        if (_mm_movemask_epi8(bytes) != 0)
+            break;
+        if (out) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(bytes, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(bytes, zero));
+        }
+    }
+#endif
+    for (; i + 8 <= n; i += 8) {
+        uint64_t block;
+        std::memcpy(&block, in + i, 8);
+        if ((block & 0x8080808080808080ull) != 0)
+            break;
+        if (out)
+            for (size_t k = 0; k < 8; ++k)
+                out[i + k] = in[i + k];
+    }
+    return i;
+}
+
 // The UTF-16 length of well-formed UTF-8, or -1 when it is not well-formed
 // (overlong forms, surrogates and values past U+10FFFF included).
 int64_t utf16Length(std::string_view text)
@@ -41,16 +111,11 @@ int64_t utf16Length(std::string_view text)
     int64_t length = 0;
     size_t i = 0;
     while (i < n) {
-        // Eight ASCII bytes at a time.
-        if (i + 8 <= n) {
-            uint64_t block;
-            std::memcpy(&block, p + i, 8);
-            if ((block & 0x8080808080808080ull) == 0) {
-                i += 8;
-                length += 8;
-                continue;
-            }
-        }
+        const size_t run = asciiRun8(p + i, n - i, nullptr);
+        i += run;
+        length += static_cast<int64_t>(run);
+        if (i >= n)
+            break;
         const unsigned char lead = p[i];
         if (lead < 0x80) {
             ++i;
@@ -88,6 +153,11 @@ void decodeWellFormed(std::string_view text, char16_t* out)
     const size_t n = text.size();
     size_t i = 0;
     while (i < n) {
+        const size_t run = asciiRun8(p + i, n - i, out);
+        i += run;
+        out += run;
+        if (i >= n)
+            break;
         const unsigned char lead = p[i];
         if (lead < 0x80) {
             *out++ = lead;
@@ -108,28 +178,16 @@ void decodeWellFormed(std::string_view text, char16_t* out)
     }
 }
 
-// True when the four UTF-16 units at p are all ASCII.
-bool fourAscii(const char16_t* p)
+// The UTF-8 length of UTF-16 text (U+FFFD for an unpaired surrogate).
+size_t utf8Length(const char16_t* in, size_t n)
 {
-    uint64_t block;
-    std::memcpy(&block, p, 8);
-    return (block & 0xFF80FF80FF80FF80ull) == 0;
-}
-
-}  // namespace
-
-void appendUtf8(std::string& out, std::u16string_view text)
-{
-    const char16_t* in = text.data();
-    const size_t n = text.size();
-    // Exact size first, so the buffer is filled once.
     size_t bytes = 0;
     for (size_t i = 0; i < n;) {
-        if (i + 4 <= n && fourAscii(in + i)) {
-            bytes += 4;
-            i += 4;
-            continue;
-        }
+        const size_t run = asciiRun16(in + i, n - i, nullptr);
+        bytes += run;
+        i += run;
+        if (i >= n)
+            break;
         const char16_t c = in[i];
         if (c < 0x80) {
             bytes += 1;
@@ -143,19 +201,26 @@ void appendUtf8(std::string& out, std::u16string_view text)
         }
         ++i;
     }
+    return bytes;
+}
+
+}  // namespace
+
+void appendUtf8(std::string& out, std::u16string_view text)
+{
+    const char16_t* in = text.data();
+    const size_t n = text.size();
+    // Exact size first, so the buffer is filled once.
+    const size_t bytes = utf8Length(in, n);
     const size_t start = out.size();
     out.resize(start + bytes);
     char* p = out.data() + start;
     for (size_t i = 0; i < n;) {
-        if (i + 4 <= n && fourAscii(in + i)) {
-            p[0] = static_cast<char>(in[i]);
-            p[1] = static_cast<char>(in[i + 1]);
-            p[2] = static_cast<char>(in[i + 2]);
-            p[3] = static_cast<char>(in[i + 3]);
-            p += 4;
-            i += 4;
-            continue;
-        }
+        const size_t run = asciiRun16(in + i, n - i, p);
+        p += run;
+        i += run;
+        if (i >= n)
+            break;
         const char32_t c = in[i];
         if (c < 0x80) {
             *p++ = static_cast<char>(c);
@@ -182,18 +247,27 @@ Utf8Text utf8TextFromUtf16(std::u16string_view text)
 {
     const char16_t* in = text.data();
     const size_t n = text.size();
+    // Every unit gives at least one byte: room for ASCII text at once, and
+    // grown once to the exact size at the first other character.  An
+    // allocation of the text's own size is reused by the heap from call to
+    // call, where one of the worst case would be mapped and faulted in anew.
     Utf8Text out;
-    out.data.reset(new char[n * 3 + 1]);  // at most three bytes per UTF-16 unit
+    out.data.reset(new char[n + 1]);
     char* p = out.data.get();
+    bool exact = false;
     for (size_t i = 0; i < n;) {
-        if (i + 4 <= n && fourAscii(in + i)) {
-            p[0] = static_cast<char>(in[i]);
-            p[1] = static_cast<char>(in[i + 1]);
-            p[2] = static_cast<char>(in[i + 2]);
-            p[3] = static_cast<char>(in[i + 3]);
-            p += 4;
-            i += 4;
-            continue;
+        const size_t run = asciiRun16(in + i, n - i, p);
+        p += run;
+        i += run;
+        if (i >= n)
+            break;
+        if (!exact && in[i] >= 0x80) {
+            const size_t written = static_cast<size_t>(p - out.data.get());
+            std::unique_ptr<char[]> grown(new char[written + utf8Length(in + i, n - i) + 1]);
+            std::memcpy(grown.get(), out.data.get(), written);
+            out.data = std::move(grown);
+            p = out.data.get() + written;
+            exact = true;
         }
         const char32_t c = in[i];
         if (c < 0x80) {

@@ -45,10 +45,21 @@ inline std::optional<uint32_t> scanWrapped(std::string_view text)
 // The same over a NUL-terminated text (a pugixml value), without measuring it first.
 inline std::optional<int32_t> scanInt32(const char* text)
 {
-    auto value = scanWrappedWith([text](size_t i) { return text[i]; });
-    if (!value)
+    const char* p = text;
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
+        ++p;
+    const bool negative = *p == '-';
+    if (*p == '+' || *p == '-')
+        ++p;
+    auto digit = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
+    if (digit > 9)
         return std::nullopt;
-    return static_cast<int32_t>(*value);
+    uint32_t value = 0;  // unsigned arithmetic: wrapping is defined
+    do {
+        value = value * 10u + digit;
+        digit = static_cast<unsigned>(static_cast<unsigned char>(*++p)) - '0';
+    } while (digit <= 9);
+    return static_cast<int32_t>(negative ? 0u - value : value);
 }
 
 inline std::optional<int32_t> scanInt32(std::string_view text)

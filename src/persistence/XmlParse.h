@@ -6,6 +6,9 @@
 // recursion and never expands entities, so depth and size cost only memory
 // proportional to the text.  Documents are parsed as fragments so that text
 // outside the document element is seen (and refused) rather than dropped.
+// The text of an element that comes before its first child is kept in the
+// element itself (parse_embed_pcdata): half the nodes of a document of
+// values, and child_value() still finds the first text as before.
 #pragma once
 
 #include <pugixml.hpp>
@@ -16,7 +19,8 @@
 namespace nuv::persistence {
 
 inline constexpr unsigned kParseOptions =
-    (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_ws_pcdata_single | pugi::parse_fragment;
+    (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_ws_pcdata_single | pugi::parse_fragment |
+    pugi::parse_embed_pcdata;
 
 // The document element of a parsed document: its only top-level element,
 // or a null node when there is none, more than one, or text beside it.

@@ -84,6 +84,44 @@ TEST(ParamsXml, ScalarsConvertToTheirTypeOrStayStrings)
     }
 }
 
+// Long and double texts are read without a string in between where that
+// is exact; every text must still give what the variant conversion gives.
+TEST(ParamsXml, NumbersReadAsTheVariantConversionReadsThem)
+{
+    const char* texts[] = {
+        "0", "-0", "7", "-7", "007", "123456789", "-123456789", "2147483647", "-2147483648", "2147483648",
+        "9999999999", "123456789012345", "1234567890123456789", "99999999999999999999", "0.5", "-0.0", "29.97",
+        "1.5e3", "1E-3", "2.5", "-2.5", "1e400", "-1e400", "1e-400", "4.9e-324", "1.7976931348623157e308", "5.",
+        ".5", "-", "", " 5", "5 ", "+5", "0x10", "1e", "1e+", "inf", "NaN", "1,5",
+    };
+    for (VARTYPE type : {VARTYPE(VT_I4), VARTYPE(VT_R8)}) {
+        for (const char* text : texts) {
+            SCOPED_TRACE(std::string(text) + " as type " + std::to_string(type));
+            VARIANT source;
+            VariantInit(&source);
+            source.vt = VT_BSTR;
+            source.bstrVal = BstrFromUtf8(text);
+            VARIANT expected;
+            VariantInit(&expected);
+            const bool converts = SUCCEEDED(VariantChangeType(&expected, &source, 0, type));
+            ReadValue r("<Param Type=\"" + std::to_string(type) + "\">" + text + "</Param>");
+            if (!converts) {
+                ASSERT_EQ(r.value.vt, VT_BSTR);
+                EXPECT_EQ(Utf8FromBstr(r.value.bstrVal), text);
+            } else if (type == VT_I4) {
+                ASSERT_EQ(r.value.vt, VT_I4);
+                EXPECT_EQ(r.value.lVal, expected.lVal);
+            } else {
+                ASSERT_EQ(r.value.vt, VT_R8);
+                EXPECT_EQ(std::memcmp(&r.value.dblVal, &expected.dblVal, sizeof(double)), 0)
+                    << r.value.dblVal << " vs " << expected.dblVal;
+            }
+            VariantClear(&expected);
+            VariantClear(&source);
+        }
+    }
+}
+
 TEST(ParamsXml, ArraysTakeTheirBoundsAndData)
 {
     {

@@ -246,6 +246,39 @@ TEST_F(SelectionXml, ChildrenAreFoundByNameInAnyOrder)
     EXPECT_EQ(selection->state().text, u"t");
 }
 
+// An element's value is its first text or CDATA child, wherever it stands
+// among other children; a number is read from that text alone.
+TEST_F(SelectionXml, AnElementsValueIsItsFirstText)
+{
+    const struct {
+        const char* content;
+        const char16_t* text;
+    } cases[] = {
+        {"abc", u"abc"},
+        {"a &amp; b", u"a & b"},
+        {"<![CDATA[a<b]]>", u"a<b"},
+        {"<![CDATA[c]]>t", u"c"},
+        {"<b/>after", u"after"},
+        {"<b>inner</b>after", u"after"},
+        {"first<b/>second", u"first"},
+        {"a<!-- c -->b", u"a"},
+        {"<!-- c -->t", u"t"},
+        {"  ", u"  "},
+        {" <b/> x", u" x"},
+        {"<b/>", u""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content);
+        auto selection = addSelection();
+        const std::string doc = std::string("<Selection><Text>") + c.content + "</Text><Start><b/>12</Start>" +
+                                "<End>x<b/>40</End></Selection>";
+        ASSERT_EQ(putXml(selection.get(), doc), S_OK);
+        EXPECT_EQ(selection->state().text, c.text);
+        EXPECT_EQ(selection->state().startPos, 12);
+        EXPECT_EQ(selection->state().endPos, 10);  // "x" holds no number: the field keeps its value
+    }
+}
+
 // A working file name from a document is later joined to the working folder
 // and deleted or copied: only a bare file name is taken.
 TEST_F(SelectionXml, OutFileNameMustBeABareFileName)

@@ -43,5 +43,32 @@ TEST(Utf, AgreesWithTheComponentLayer)
         EXPECT_EQ(utf8FromUtf16(text), Utf8FromUtf16(text));
 }
 
+// The conversions copy ASCII a block at a time: every other character, at
+// every offset around the block edges, must come out as the component
+// layer converts it, and the text after it too.
+TEST(Utf, AgreesAtEveryOffsetAroundTheAsciiBlocks)
+{
+    const std::u16string specials[] = {
+        u"\u00e9", u"\u20ac", u"\U0001F3B5", std::u16string(1, char16_t(0xD800)),
+        std::u16string(1, char16_t(0xDC00)), std::u16string(1, u'\0'), u"\u007f",
+    };
+    for (const auto& special : specials) {
+        for (size_t at = 0; at <= 40; ++at) {
+            std::u16string text(40, u'a');
+            for (size_t i = 0; i < text.size(); ++i)
+                text[i] = static_cast<char16_t>(u'a' + i % 26);
+            text.insert(at, special);
+            const std::string expected = Utf8FromUtf16(text);
+            SCOPED_TRACE(expected);
+            EXPECT_EQ(utf8FromUtf16(text), expected);
+            const Utf8Text inPlace = utf8TextFromUtf16(text);
+            EXPECT_EQ(std::string(inPlace.data.get(), inPlace.size), expected);
+            EXPECT_EQ(utf16FromUtf8(expected), Utf16FromUtf8(expected));
+            Bstr fast = Bstr::adopt(bstrFromUtf8(expected));
+            EXPECT_EQ(std::u16string(fast.get(), fast.length()), Utf16FromUtf8(expected));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace nuv::persistence
