@@ -3,69 +3,6 @@
 #include "control/TimeLines.h"
 
 namespace nuv::control {
-namespace {
-
-struct HeldConnection {
-    ComPtr<IUnknown> sink;
-    DWORD cookie;
-};
-
-CONNECTDATA handOut(const HeldConnection& held)
-{
-    held.sink->AddRef();
-    return {held.sink.get(), held.cookie};
-}
-
-IConnectionPoint* handOut(const ComPtr<IConnectionPoint>& point)
-{
-    point->AddRef();
-    return point.get();
-}
-
-// An enumerator over a snapshot; it holds a reference to everything it lists
-// and hands each caller a reference of its own.
-template <class Enum, class Item, class Stored>
-class SnapshotEnum final : public nuv::com::ComObject<SnapshotEnum<Enum, Item, Stored>, Enum> {
-public:
-    explicit SnapshotEnum(std::vector<Stored> items, size_t position = 0) : m_items(std::move(items)), m_position(position) {}
-
-    HRESULT Next(ULONG count, Item* out, ULONG* fetched) override
-    {
-        if (!out || (count > 1 && !fetched))
-            return E_POINTER;
-        ULONG done = 0;
-        for (; done < count && m_position < m_items.size(); ++done, ++m_position)
-            out[done] = handOut(m_items[m_position]);
-        if (fetched)
-            *fetched = done;
-        return done == count ? S_OK : S_FALSE;
-    }
-    HRESULT Skip(ULONG count) override
-    {
-        const size_t left = m_items.size() - m_position;
-        m_position += std::min<size_t>(left, count);
-        return count <= left ? S_OK : S_FALSE;
-    }
-    HRESULT Reset() override
-    {
-        m_position = 0;
-        return S_OK;
-    }
-    HRESULT Clone(Enum** out) override
-    {
-        if (!out)
-            return E_POINTER;
-        auto copy = SnapshotEnum::create(m_items, m_position);
-        *out = copy ? static_cast<Enum*>(copy.detach()) : nullptr;
-        return *out ? S_OK : E_OUTOFMEMORY;
-    }
-
-private:
-    std::vector<Stored> m_items;
-    size_t m_position;
-};
-
-}  // namespace
 
 // ---- ConnectionSlots ----
 
@@ -162,18 +99,14 @@ HRESULT ConnectionSlots::EnumConnections(IEnumConnections** ppEnum)
     if (!ppEnum)
         return E_POINTER;
     *ppEnum = nullptr;
-    std::vector<HeldConnection> items;
+    std::vector<nuv::com::ListedConnection> items;
     {
         std::lock_guard lock(m_mutex);
         for (size_t i = 0; i < m_slots.size(); ++i)
             if (m_slots[i])
                 items.push_back({m_slots[i], static_cast<DWORD>(i + 1)});
     }
-    auto e = SnapshotEnum<IEnumConnections, CONNECTDATA, HeldConnection>::create(std::move(items));
-    if (!e)
-        return E_OUTOFMEMORY;
-    *ppEnum = e.detach();
-    return S_OK;
+    return nuv::com::enumerateConnections(std::move(items), ppEnum);
 }
 
 // ---- EventSinks ----
@@ -209,13 +142,8 @@ HRESULT EventSinks::enumerate(IEnumConnectionPoints** points)
     if (!points)
         return E_POINTER;
     *points = nullptr;
-    using Enum = SnapshotEnum<IEnumConnectionPoints, IConnectionPoint*, ComPtr<IConnectionPoint>>;
-    auto e = Enum::create(std::vector<ComPtr<IConnectionPoint>>{ComPtr<IConnectionPoint>(m_events.get()),
-                                                                ComPtr<IConnectionPoint>(&m_propertyNotify)});
-    if (!e)
-        return E_OUTOFMEMORY;
-    *points = e.detach();
-    return S_OK;
+    return nuv::com::enumerateConnectionPoints(
+        {ComPtr<IConnectionPoint>(m_events.get()), ComPtr<IConnectionPoint>(&m_propertyNotify)}, points);
 }
 
 void EventSinks::close()

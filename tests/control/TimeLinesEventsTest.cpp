@@ -337,3 +337,36 @@ TEST_F(EventsTest, ConnectionPointContainerAnswersOnlyTheEventInterface)
     ASSERT_EQ(point->GetConnectionPointContainer(back.put()), S_OK);
     EXPECT_EQ(back.get(), container.get());
 }
+
+TEST_F(EventsTest, ConnectionPointsAreListedInOrderByASnapshotEnumerator)
+{
+    ComPtr<IEnumConnectionPoints> points;
+    ASSERT_EQ(control.as<IConnectionPointContainer>()->EnumConnectionPoints(points.put()), S_OK);
+    IConnectionPoint* listed[3] = {};
+    EXPECT_EQ(points->Next(2, listed, nullptr), E_INVALIDARG);  // a count above one needs somewhere to say how many
+    EXPECT_EQ(points->Next(1, nullptr, nullptr), E_POINTER);
+    ASSERT_EQ(points->Skip(1), S_OK);
+    ComPtr<IEnumConnectionPoints> clone;
+    ASSERT_EQ(points->Clone(clone.put()), S_OK);
+
+    ASSERT_EQ(points->Reset(), S_OK);
+    ULONG fetched = 0;
+    ASSERT_EQ(points->Next(3, listed, &fetched), S_FALSE);
+    ASSERT_EQ(fetched, 2u);
+    const IID expected[] = {DIID__IATimeLinesEvents, IID_IPropertyNotifySink};
+    for (ULONG i = 0; i < fetched; ++i) {
+        IID iid{};
+        EXPECT_EQ(listed[i]->GetConnectionInterface(&iid), S_OK);
+        EXPECT_EQ(iid, expected[i]) << i;
+        listed[i]->Release();
+    }
+
+    // The clone goes on from where the original stood when it was made.
+    ASSERT_EQ(clone->Next(1, listed, &fetched), S_OK);
+    IID iid{};
+    EXPECT_EQ(listed[0]->GetConnectionInterface(&iid), S_OK);
+    EXPECT_EQ(iid, IID_IPropertyNotifySink);
+    listed[0]->Release();
+    EXPECT_EQ(clone->Next(1, listed, &fetched), S_FALSE);
+    EXPECT_EQ(fetched, 0u);
+}

@@ -8,20 +8,15 @@
 namespace nuv::com {
 namespace {
 
-struct Connection {
-    ComPtr<IDispatch> sink;
-    DWORD cookie;
-};
-
 struct ConnectionCopy {
-    static void copyOut(const Connection& item, CONNECTDATA& out)
+    static void copyOut(const ListedConnection& item, CONNECTDATA& out)
     {
         out.pUnk = item.sink.get();
         out.pUnk->AddRef();
         out.dwCookie = item.cookie;
     }
 };
-using ConnectionEnumerator = SnapshotEnumerator<IEnumConnections, Connection, CONNECTDATA, ConnectionCopy>;
+using ConnectionEnumerator = SnapshotEnumerator<IEnumConnections, ListedConnection, CONNECTDATA, ConnectionCopy>;
 
 struct PointCopy {
     static void copyOut(const ComPtr<IConnectionPoint>& item, IConnectionPoint*& out)
@@ -33,7 +28,30 @@ struct PointCopy {
 using PointEnumerator =
     SnapshotEnumerator<IEnumConnectionPoints, ComPtr<IConnectionPoint>, IConnectionPoint*, PointCopy>;
 
+template <class Enumerator, class Item, class EnumIface>
+HRESULT enumerate(std::vector<Item> items, EnumIface** out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = nullptr;
+    auto enumerator = Enumerator::create(std::make_shared<const std::vector<Item>>(std::move(items)));
+    if (!enumerator)
+        return E_OUTOFMEMORY;
+    *out = enumerator.detach();
+    return S_OK;
+}
+
 }  // namespace
+
+HRESULT enumerateConnections(std::vector<ListedConnection> connections, IEnumConnections** out)
+{
+    return enumerate<ConnectionEnumerator>(std::move(connections), out);
+}
+
+HRESULT enumerateConnectionPoints(std::vector<ComPtr<IConnectionPoint>> points, IEnumConnectionPoints** out)
+{
+    return enumerate<PointEnumerator>(std::move(points), out);
+}
 
 ConnectionPoint::ConnectionPoint(IConnectionPointContainer* container, REFIID outgoing)
     : m_container(container), m_outgoing(outgoing)
@@ -106,18 +124,14 @@ HRESULT ConnectionPoint::EnumConnections(IEnumConnections** ppEnum)
     if (!ppEnum)
         return E_POINTER;
     *ppEnum = nullptr;
-    auto items = std::make_shared<std::vector<Connection>>();
+    std::vector<ListedConnection> items;
     {
         std::lock_guard lock(m_mutex);
         for (std::size_t i = 0; i < m_slots.size(); ++i)
             if (m_slots[i])
-                items->push_back({m_slots[i], static_cast<DWORD>(i + 1)});
+                items.push_back({ComPtr<IUnknown>(m_slots[i].get()), static_cast<DWORD>(i + 1)});
     }
-    auto enumerator = ConnectionEnumerator::create(std::move(items));
-    if (!enumerator)
-        return E_OUTOFMEMORY;
-    *ppEnum = enumerator.detach();
-    return S_OK;
+    return enumerateConnections(std::move(items), ppEnum);
 }
 
 std::vector<ComPtr<IDispatch>> ConnectionPoint::sinksSnapshot() const
@@ -187,14 +201,10 @@ HRESULT ConnectionPointSet::enumConnectionPoints(IEnumConnectionPoints** ppEnum)
     if (!ppEnum)
         return E_POINTER;
     *ppEnum = nullptr;
-    auto items = std::make_shared<std::vector<ComPtr<IConnectionPoint>>>();
+    std::vector<ComPtr<IConnectionPoint>> items;
     for (const auto& point : m_points)
-        items->push_back(ComPtr<IConnectionPoint>(point.get()));
-    auto enumerator = PointEnumerator::create(std::move(items));
-    if (!enumerator)
-        return E_OUTOFMEMORY;
-    *ppEnum = enumerator.detach();
-    return S_OK;
+        items.push_back(ComPtr<IConnectionPoint>(point.get()));
+    return enumerateConnectionPoints(std::move(items), ppEnum);
 }
 
 ConnectionPoint* ConnectionPointSet::point(REFIID outgoing) const

@@ -26,6 +26,17 @@
 
 namespace nuv::com {
 
+// A connection as IEnumConnections lists it.
+struct ListedConnection {
+    ComPtr<IUnknown> sink;
+    DWORD cookie;
+};
+
+// New enumerators over a snapshot (referenced for the caller in *out, which
+// is null on failure).  Each element handed out carries a reference of its own.
+HRESULT enumerateConnections(std::vector<ListedConnection> connections, IEnumConnections** out);
+HRESULT enumerateConnectionPoints(std::vector<ComPtr<IConnectionPoint>> points, IEnumConnectionPoints** out);
+
 class ConnectionPoint final : public ComObject<ConnectionPoint, IConnectionPoint> {
 public:
     ConnectionPoint(IConnectionPointContainer* container, REFIID outgoing);
