@@ -1,6 +1,7 @@
 #include "control/TimeLinesEvents.h"
 
 #include "control/TimeLines.h"
+#include "platform/com/OutValue.h"
 
 namespace nuv::control {
 
@@ -39,13 +40,7 @@ HRESULT ConnectionSlots::QueryInterface(REFIID riid, void** ppv)
     return E_NOINTERFACE;
 }
 
-HRESULT ConnectionSlots::GetConnectionInterface(IID* pIID)
-{
-    if (!pIID)
-        return E_POINTER;
-    *pIID = m_iid;
-    return S_OK;
-}
+HRESULT ConnectionSlots::GetConnectionInterface(IID* pIID) { return nuv::com::readValue(m_iid, pIID); }
 
 HRESULT ConnectionSlots::GetConnectionPointContainer(IConnectionPointContainer** ppCPC)
 {

@@ -3,6 +3,8 @@
 // arithmetic and 32-bit saturation.
 #pragma once
 
+#include "platform/com/OutValue.h"
+
 #include <nuv/ComInterfaces.h>
 
 #include <cmath>
@@ -13,14 +15,7 @@
 
 namespace nuv::model {
 
-template <class T>
-HRESULT readValue(const T& value, T* out)
-{
-    if (!out)
-        return E_POINTER;
-    *out = value;
-    return S_OK;
-}
+using nuv::com::readValue;
 
 // A new BSTR copy of text for an out-argument.
 inline HRESULT copyString(const std::u16string& text, BSTR* out)

@@ -1,5 +1,6 @@
 #include "platform/com/ConnectionPoint.h"
 
+#include "platform/com/OutValue.h"
 #include "platform/com/SnapshotEnumerator.h"
 
 #include <memory>
@@ -58,13 +59,7 @@ ConnectionPoint::ConnectionPoint(IConnectionPointContainer* container, REFIID ou
 {
 }
 
-HRESULT ConnectionPoint::GetConnectionInterface(IID* pIID)
-{
-    if (!pIID)
-        return E_POINTER;
-    *pIID = m_outgoing;
-    return S_OK;
-}
+HRESULT ConnectionPoint::GetConnectionInterface(IID* pIID) { return readValue(m_outgoing, pIID); }
 
 HRESULT ConnectionPoint::GetConnectionPointContainer(IConnectionPointContainer** ppCPC)
 {

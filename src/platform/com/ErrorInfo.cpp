@@ -1,5 +1,7 @@
 #include "platform/com/ErrorInfo.h"
 
+#include "platform/com/OutValue.h"
+
 namespace nuv::com {
 namespace {
 
@@ -31,13 +33,7 @@ ErrorInfo::ErrorInfo(std::u16string source, std::u16string description, std::u16
 {
 }
 
-HRESULT ErrorInfo::GetGUID(GUID* pGUID)
-{
-    if (!pGUID)
-        return E_POINTER;
-    *pGUID = GUID_NULL;
-    return S_OK;
-}
+HRESULT ErrorInfo::GetGUID(GUID* pGUID) { return readValue(GUID_NULL, pGUID); }
 
 HRESULT ErrorInfo::GetSource(BSTR* pBstrSource)
 {
@@ -54,13 +50,7 @@ HRESULT ErrorInfo::GetHelpFile(BSTR* pBstrHelpFile)
     return copyOut(m_helpFile, pBstrHelpFile);
 }
 
-HRESULT ErrorInfo::GetHelpContext(DWORD* pdwHelpContext)
-{
-    if (!pdwHelpContext)
-        return E_POINTER;
-    *pdwHelpContext = m_helpContext;
-    return S_OK;
-}
+HRESULT ErrorInfo::GetHelpContext(DWORD* pdwHelpContext) { return readValue(m_helpContext, pdwHelpContext); }
 
 HRESULT setErrorInfoFromExcepInfo(const EXCEPINFO& info, HRESULT failure)
 {

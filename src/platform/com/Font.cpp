@@ -1,6 +1,7 @@
 #include "platform/com/Font.h"
 
 #include "platform/com/ClassTable.h"
+#include "platform/com/OutValue.h"
 
 #include <algorithm>
 #include <cstring>
@@ -75,15 +76,6 @@ private:
 bool sameLogicalFont(const LOGFONTW& a, const LOGFONTW& b)
 {
     return std::memcmp(&a, &b, sizeof(LOGFONTW)) == 0;
-}
-
-template <class T>
-HRESULT readOut(const T& value, T* out)
-{
-    if (!out)
-        return E_POINTER;
-    *out = value;
-    return S_OK;
 }
 
 HRESULT readBool(bool value, BOOL* out)
@@ -294,7 +286,7 @@ HRESULT Font::put_Strikethrough(BOOL strikethrough)
 
 HRESULT Font::get_Weight(SHORT* pWeight)
 {
-    return readOut(snapshot().weight, pWeight);
+    return readValue(snapshot().weight, pWeight);
 }
 
 HRESULT Font::put_Weight(SHORT weight)
@@ -304,7 +296,7 @@ HRESULT Font::put_Weight(SHORT weight)
 
 HRESULT Font::get_Charset(SHORT* pCharset)
 {
-    return readOut(snapshot().charset, pCharset);
+    return readValue(snapshot().charset, pCharset);
 }
 
 HRESULT Font::put_Charset(SHORT charset)
@@ -392,7 +384,7 @@ HRESULT Font::SetRatio(LONG cyLogical, LONG cyHimetric)
 
 HRESULT Font::GetTypeInfoCount(UINT* pctinfo)
 {
-    return readOut(UINT{0}, pctinfo);
+    return readValue(UINT{0}, pctinfo);
 }
 
 HRESULT Font::GetTypeInfo(UINT, LCID, ITypeInfo** ppTInfo)
