@@ -42,41 +42,20 @@ void HeadlessSite::setMessageBoxResult(int result)
     m_messageBoxResult = result;
 }
 
-int HeadlessSite::presentCount() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_presentCount;
-}
+int HeadlessSite::presentCount() const { return readLocked(m_presentCount); }
 
-int HeadlessSite::invalidateCount() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_invalidateCount;
-}
+int HeadlessSite::invalidateCount() const { return readLocked(m_invalidateCount); }
 
-std::optional<HeadlessSite::Frame> HeadlessSite::lastFrame() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_lastFrame;
-}
+std::optional<HeadlessSite::Frame> HeadlessSite::lastFrame() const { return readLocked(m_lastFrame); }
 
-int HeadlessSite::cursorId() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_cursorId;
-}
+int HeadlessSite::cursorId() const { return readLocked(m_cursorId); }
 
 std::map<ToolTipWindowId, HeadlessSite::ToolTipWindow> HeadlessSite::toolTipWindows() const
 {
-    std::lock_guard lock(m_mutex);
-    return m_toolTipWindows;
+    return readLocked(m_toolTipWindows);
 }
 
-std::vector<HeadlessSite::MessageBoxCall> HeadlessSite::messageBoxes() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_messageBoxes;
-}
+std::vector<HeadlessSite::MessageBoxCall> HeadlessSite::messageBoxes() const { return readLocked(m_messageBoxes); }
 
 size_t HeadlessSite::pendingWork() const
 {
@@ -103,29 +82,13 @@ size_t HeadlessSite::pumpPostedWork()
     }
 }
 
-SIZE HeadlessSite::clientSize() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_clientSize;
-}
+SIZE HeadlessSite::clientSize() const { return readLocked(m_clientSize); }
 
-RECT HeadlessSite::positionRect() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_positionRect;
-}
+RECT HeadlessSite::positionRect() const { return readLocked(m_positionRect); }
 
-bool HeadlessSite::isInPlaceActive() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_active;
-}
+bool HeadlessSite::isInPlaceActive() const { return readLocked(m_active); }
 
-POINT HeadlessSite::cursorPosition() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_cursorPosition;
-}
+POINT HeadlessSite::cursorPosition() const { return readLocked(m_cursorPosition); }
 
 void HeadlessSite::present(const FrameView& frame)
 {
@@ -155,11 +118,7 @@ void HeadlessSite::setCapture(bool captured)
     m_capture = captured;
 }
 
-bool HeadlessSite::hasCapture() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_capture;
-}
+bool HeadlessSite::hasCapture() const { return readLocked(m_capture); }
 
 void HeadlessSite::setCursor(int resourceId)
 {

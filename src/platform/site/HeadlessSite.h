@@ -83,6 +83,14 @@ public:
     bool isUiThread() const override;
 
 private:
+    // A copy of a field, taken under the lock that guards every field.
+    template <class T>
+    T readLocked(const T& field) const
+    {
+        std::lock_guard lock(m_mutex);
+        return field;
+    }
+
     mutable std::mutex m_mutex;
     const std::thread::id m_uiThread;
     SIZE m_clientSize;
