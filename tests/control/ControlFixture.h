@@ -5,18 +5,13 @@
 #include "control/TimeLines.h"
 #include "model/Line.h"
 #include "platform/site/HeadlessSite.h"
+#include "support/CoCreate.h"
 
 #include <gtest/gtest.h>
 
 namespace nuv::test {
 
-inline ComPtr<IATimeLines> createControl()
-{
-    ComPtr<IATimeLines> control;
-    EXPECT_EQ(CoCreateInstance(CLSID_CATimeLines, nullptr, CLSCTX_INPROC_SERVER, IID_IATimeLines, control.putVoid()),
-              S_OK);
-    return control;
-}
+inline ComPtr<IATimeLines> createControl() { return coCreate<IATimeLines>(CLSID_CATimeLines); }
 
 inline control::TimeLines& concrete(const ComPtr<IATimeLines>& control)
 {
@@ -34,8 +29,7 @@ inline INuvInPlaceControl* inPlace(const ComPtr<IATimeLines>& control)
 // through Add, so that these tests do not depend on the collection members.
 inline ComPtr<IATimeLine> adoptLine(control::TimeLines& control)
 {
-    ComPtr<IATimeLine> line;
-    EXPECT_EQ(CoCreateInstance(CLSID_CATimeLine, nullptr, CLSCTX_INPROC_SERVER, IID_IATimeLine, line.putVoid()), S_OK);
+    ComPtr<IATimeLine> line = coCreate<IATimeLine>(CLSID_CATimeLine);
     auto* impl = nuv::com::implementationOf<model::Line>(line.get());
     if (!impl)
         return nullptr;

@@ -2,6 +2,7 @@
 // every member with its dispatch id, its kinds and the automation types of its
 // parameters, nothing more, and each entry reachable through Invoke.
 #include "ControlFixture.h"
+#include "support/CoCreate.h"
 
 #include "model/ItemColors.h"
 #include "model/Markers.h"
@@ -17,6 +18,7 @@
 #include <vector>
 
 using namespace nuv;
+using nuv::test::coCreate;
 
 namespace {
 
@@ -144,14 +146,6 @@ void expectReachable(IDispatch* object, const std::vector<Entry>& entries)
         EXPECT_EQ(object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id), S_OK);
         EXPECT_EQ(id, e.id);
     }
-}
-
-template <class Iface>
-ComPtr<Iface> create(const CLSID& clsid)
-{
-    ComPtr<Iface> object;
-    EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, Iface::iid(), object.putVoid()), S_OK);
-    return object;
 }
 
 std::vector<Entry> selectionMembers()
@@ -312,11 +306,11 @@ TEST(DispatchTables, EachInterfaceListsExactlyItsMembersWithTheirIdsKindsAndType
 
 TEST(DispatchTables, EveryMemberIsReachableThroughInvokeByItsId)
 {
-    expectReachable(create<IASelection>(CLSID_CASelection).get(), selectionMembers());
-    expectReachable(create<IATimeLine>(CLSID_CATimeLine).get(), lineMembers());
-    expectReachable(create<IAMarkers>(CLSID_CAMarkers).get(), markersMembers());
-    expectReachable(create<IAScale>(CLSID_CAScale).get(), scaleMembers());
-    expectReachable(create<IAScrollBarOptions>(CLSID_CAScrollBarOptions).get(), scrollBarOptionsMembers());
-    expectReachable(create<IAItemColors>(CLSID_CAItemColors).get(), itemColorsMembers());
+    expectReachable(coCreate<IASelection>(CLSID_CASelection).get(), selectionMembers());
+    expectReachable(coCreate<IATimeLine>(CLSID_CATimeLine).get(), lineMembers());
+    expectReachable(coCreate<IAMarkers>(CLSID_CAMarkers).get(), markersMembers());
+    expectReachable(coCreate<IAScale>(CLSID_CAScale).get(), scaleMembers());
+    expectReachable(coCreate<IAScrollBarOptions>(CLSID_CAScrollBarOptions).get(), scrollBarOptionsMembers());
+    expectReachable(coCreate<IAItemColors>(CLSID_CAItemColors).get(), itemColorsMembers());
     expectReachable(nuv::test::createControl().get(), timeLinesMembers());
 }

@@ -3,6 +3,7 @@
 // the control shown on a window site of the host's own.
 #include <nuv/NuvAudioTimeLines.h>
 
+#include "support/CoCreate.h"
 #include "support/VariantValues.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 namespace {
 
 using nuv::test::boolean;
+using nuv::test::coCreate;
 using nuv::test::i4;
 using nuv::test::r8;
 
@@ -108,14 +110,6 @@ private:
     int m_windows = 0;
 };
 
-template <class T>
-ComPtr<T> create(const CLSID& clsid)
-{
-    ComPtr<T> object;
-    EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, T::iid(), object.putVoid()), S_OK);
-    return object;
-}
-
 // A property read through the public interface, widened for comparison.
 template <class I, class T>
 int64_t get(I* object, HRESULT (I::*getter)(T*))
@@ -179,7 +173,7 @@ protected:
     void SetUp() override
     {
         CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-        control = create<IATimeLines>(CLSID_CATimeLines);
+        control = coCreate<IATimeLines>(CLSID_CATimeLines);
         ASSERT_TRUE(control);
     }
     void TearDown() override
@@ -254,12 +248,12 @@ TEST_F(Host, AllSevenClassesAreCreatable)
 
 TEST_F(Host, ModelObjectsStartWithTheirDefaults)
 {
-    auto selection = create<IASelection>(CLSID_CASelection);
-    auto line = create<IATimeLine>(CLSID_CATimeLine);
-    auto markers = create<IAMarkers>(CLSID_CAMarkers);
-    auto scale = create<IAScale>(CLSID_CAScale);
-    auto options = create<IAScrollBarOptions>(CLSID_CAScrollBarOptions);
-    auto colors = create<IAItemColors>(CLSID_CAItemColors);
+    auto selection = coCreate<IASelection>(CLSID_CASelection);
+    auto line = coCreate<IATimeLine>(CLSID_CATimeLine);
+    auto markers = coCreate<IAMarkers>(CLSID_CAMarkers);
+    auto scale = coCreate<IAScale>(CLSID_CAScale);
+    auto options = coCreate<IAScrollBarOptions>(CLSID_CAScrollBarOptions);
+    auto colors = coCreate<IAItemColors>(CLSID_CAItemColors);
     ComPtr<IAItemColors> lineColors, selectedColors, disableColors;
     ASSERT_EQ(line->get_Colors(lineColors.put()), S_OK);
     ASSERT_EQ(line->get_SelectedColors(selectedColors.put()), S_OK);
@@ -496,7 +490,7 @@ TEST_F(Host, SelectionSpanAndFadeBounds)
     EXPECT_EQ(get(s.get(), &IASelection::get_ToolTipMaxWidth), 0);
 
     // A selection that no line holds stores its span without the control's rules.
-    auto loose = create<IASelection>(CLSID_CASelection);
+    auto loose = coCreate<IASelection>(CLSID_CASelection);
     ASSERT_EQ(loose->put_StartPos(-5), S_OK);
     EXPECT_EQ(get(loose.get(), &IASelection::get_StartPos), -5);
     ASSERT_EQ(loose->SetPos(500, 600), S_OK);  // does nothing without a control
@@ -537,7 +531,7 @@ TEST_F(Host, LineListAndHeightBounds)
     EXPECT_EQ(get(b.get(), &IASelection::get_StartPos), -5);
 
     // A line no control has adopted hands out a new selection but keeps none.
-    auto loose = create<IATimeLine>(CLSID_CATimeLine);
+    auto loose = coCreate<IATimeLine>(CLSID_CATimeLine);
     ComPtr<IASelection> created;
     ASSERT_EQ(loose->AddSelection(created.put()), S_OK);
     EXPECT_TRUE(created);
@@ -618,7 +612,7 @@ TEST_F(Host, ControlPropertyBounds)
     // An option object must bring its interface; a refused one leaves the current object.
     ComPtr<IAScrollBarOptions> before;
     control->get_HScroll(before.put());
-    auto notOptions = create<IAItemColors>(CLSID_CAItemColors);
+    auto notOptions = coCreate<IAItemColors>(CLSID_CAItemColors);
     EXPECT_EQ(control->put_HScroll(reinterpret_cast<IAScrollBarOptions*>(notOptions.get())), E_NOINTERFACE);
     ComPtr<IAScrollBarOptions> after;
     control->get_HScroll(after.put());

@@ -6,6 +6,7 @@
 
 #include "model/Line.h"
 #include "model/Selection.h"
+#include "support/CoCreate.h"
 
 #include <gtest/gtest.h>
 
@@ -17,22 +18,14 @@ inline model::Selection* impl(IASelection* selection) { return nuv::com::impleme
 inline ComPtr<model::Selection> newSelection()
 {
     registerModelClasses();
-    IASelection* created = nullptr;
-    EXPECT_EQ(CoCreateInstance(CLSID_CASelection, nullptr, CLSCTX_INPROC_SERVER, IID_IASelection,
-                               reinterpret_cast<void**>(&created)),
-              S_OK);
-    ComPtr<IASelection> owned = ComPtr<IASelection>::adopt(created);
+    ComPtr<IASelection> owned = coCreate<IASelection>(CLSID_CASelection);
     return ComPtr<model::Selection>(impl(owned.get()));
 }
 
 inline ComPtr<model::Line> newLine()
 {
     registerModelClasses();
-    IATimeLine* created = nullptr;
-    EXPECT_EQ(CoCreateInstance(CLSID_CATimeLine, nullptr, CLSCTX_INPROC_SERVER, IID_IATimeLine,
-                               reinterpret_cast<void**>(&created)),
-              S_OK);
-    ComPtr<IATimeLine> owned = ComPtr<IATimeLine>::adopt(created);
+    ComPtr<IATimeLine> owned = coCreate<IATimeLine>(CLSID_CATimeLine);
     return ComPtr<model::Line>(nuv::com::implementationOf<model::Line>(owned.get()));
 }
 
