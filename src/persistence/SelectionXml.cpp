@@ -211,7 +211,9 @@ void readEnvelopeValues(model::Selection& selection, pugi::xml_node values)
     model::SelectionState& s = selection.state();
     audio::Envelope& envelope = s.envelope;
     // Two slots first for the points a document of fewer than two children gets.
-    std::vector<audio::EnvelopePoint> points(2);
+    std::vector<audio::EnvelopePoint> points;
+    points.reserve(32);  // one allocation for the usual envelope
+    points.resize(2);
     for (pugi::xml_node child = values.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element)
             continue;
