@@ -1,3 +1,4 @@
+#include "DispatchCall.h"
 #include "FakeControl.h"
 #include "ModelClasses.h"
 
@@ -73,14 +74,8 @@ TEST(ItemColors, MembersAnswerThroughInvokeByTheirIds)
     ASSERT_TRUE(dispatch);
     const DISPID ids[] = {1, 2, 3, 5, 7};
     for (size_t i = 0; i < std::size(ids); ++i) {
-        VARIANT value;
-        VariantInit(&value);
-        value.vt = VT_I4;
-        value.lVal = static_cast<LONG>(0x80000000u + i);  // colours often arrive as negative longs
-        DISPID named = DISPID_PROPERTYPUT;
-        DISPPARAMS put{&value, &named, 1, 1};
-        ASSERT_EQ(dispatch->Invoke(ids[i], IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &put, nullptr, nullptr,
-                                   nullptr),
+        // Colours often arrive as negative longs.
+        ASSERT_EQ(call(dispatch.get(), ids[i], DISPATCH_PROPERTYPUT, {i4(static_cast<LONG>(0x80000000u + i))}, nullptr),
                   S_OK)
             << kMembers[i].name;
         OLE_COLOR read = 0;
@@ -89,20 +84,15 @@ TEST(ItemColors, MembersAnswerThroughInvokeByTheirIds)
 
         VARIANT result;
         VariantInit(&result);
-        DISPPARAMS none{nullptr, nullptr, 0, 0};
-        ASSERT_EQ(dispatch->Invoke(ids[i], IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &result,
-                                   nullptr, nullptr),
-                  S_OK);
+        ASSERT_EQ(call(dispatch.get(), ids[i], DISPATCH_PROPERTYGET, {}, &result), S_OK);
         VARIANT asLong;
         VariantInit(&asLong);
         ASSERT_EQ(VariantChangeType(&asLong, &result, 0, VT_UI4), S_OK);
         EXPECT_EQ(asLong.ulVal, 0x80000000u + i);
     }
-    DISPPARAMS none{nullptr, nullptr, 0, 0};
     VARIANT result;
     VariantInit(&result);
-    EXPECT_EQ(dispatch->Invoke(4, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &result, nullptr, nullptr),
-              DISP_E_MEMBERNOTFOUND);
+    EXPECT_EQ(call(dispatch.get(), 4, DISPATCH_PROPERTYGET, {}, &result), DISP_E_MEMBERNOTFOUND);
 }
 
 }  // namespace

@@ -83,13 +83,8 @@ TEST(ScrollBarOptions, MembersAnswerThroughInvoke)
     ComPtr<ScrollBarOptions> options = newOptions();
     ComPtr<IDispatch> dispatch = options.as<IDispatch>();
     ASSERT_TRUE(dispatch);
-    VARIANT value;
-    VariantInit(&value);
-    value.vt = VT_I4;
-    value.lVal = 250;
-    ASSERT_EQ(call(dispatch.get(), 1, DISPATCH_PROPERTYPUT, {value}, nullptr), S_OK);
-    value.lVal = vtYes;
-    ASSERT_EQ(call(dispatch.get(), 4, DISPATCH_PROPERTYPUT, {value}, nullptr), S_OK);
+    ASSERT_EQ(call(dispatch.get(), 1, DISPATCH_PROPERTYPUT, {i4(250)}, nullptr), S_OK);
+    ASSERT_EQ(call(dispatch.get(), 4, DISPATCH_PROPERTYPUT, {i4(vtYes)}, nullptr), S_OK);
     EXPECT_EQ(options->state().largeChange, 250);
     EXPECT_EQ(options->state().visible, vtYes);
 
