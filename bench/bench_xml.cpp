@@ -28,7 +28,7 @@
 
 namespace {
 
-const bool keepHeap = [] {
+[[maybe_unused]] const bool keepHeap = [] {
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     return true;
