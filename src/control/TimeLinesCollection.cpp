@@ -79,8 +79,10 @@ ComPtr<model::Line> TimeLines::createLine()
         // instead of a frame of its own.
         line->put_Height(m_state.lineHeight);
         line->attach(this);  // and its colour objects
+        // Appending moves no other line: numbering the new one keeps the
+        // invariant without walking every selection of the control.
+        line->renumber();
     }
-    renumber();
     return line;
 }
 
