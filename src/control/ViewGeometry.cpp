@@ -177,7 +177,10 @@ LONG hScrollHeight(bool scrollVisible, LONG barWidth, ScrollVisibleType barVisib
 ScrollRange hScrollRange(const ViewRange& view)
 {
     const int64_t range = view.rangeLength();
-    return {0, range - view.viewLength(), range != 0 ? double(view.viewLength()) / double(range) : 1.0};
+    // A view longer than the range (MaxPos lowered under it) leaves the bar
+    // no room; a negative maximum would move the view in front of MinPos.
+    const int64_t maximum = std::max<int64_t>(0, range - view.viewLength());
+    return {0, maximum, range != 0 ? double(view.viewLength()) / double(range) : 1.0};
 }
 
 int64_t hScrollPosition(const ViewRange& view) { return int64_t(view.startView) - view.minPos; }

@@ -356,8 +356,8 @@ TEST(GeometryHScroll, RangePositionAndTheViewAPositionShows)
     EXPECT_EQ(end.startView, kMax - 100);
     EXPECT_EQ(end.endView, kMax);
 
-    // A view longer than the range (MaxPos reduced): a negative maximum.
-    EXPECT_EQ(g::hScrollRange(view(0, 500, 0, 1000)).maximum, -500);
+    // A view longer than the range (MaxPos reduced): the bar has no room.
+    EXPECT_EQ(g::hScrollRange(view(0, 500, 0, 1000)).maximum, 0);
 }
 
 TEST(GeometryVertical, FixedBlockTopsAndCover)

@@ -331,6 +331,14 @@ TEST_F(ViewTest, HorizontalBarFollowsTheViewAndTheViewFollowsTheBar)
     EXPECT_TRUE(timeLines->applyHScrollPosition());
     EXPECT_EQ(view(), View(1500, 1800));
     EXPECT_EQ(sink->ids(), std::vector<DISPID>{DISPID_ViewRangeChange});
+
+    // A range shorter than the view: the bar has nowhere to go, and a frame
+    // must not move the view in front of MinPos.
+    control->put_MaxPos(1100);
+    EXPECT_EQ(bar.maximum(), 0);
+    EXPECT_EQ(bar.position(), 0);
+    timeLines->applyHScrollPosition();
+    EXPECT_EQ(view(), View(1000, 1300));
 }
 
 TEST_F(ViewTest, HorizontalBarHeightFollowsItsOptions)
