@@ -110,6 +110,7 @@ HRESULT TimeLines::Add(IATimeLine** pVal)
 
 HRESULT TimeLines::Insert(LONG Index, IATimeLine** Line)
 {
+    const ComPtr<IATimeLines> keepAlive(this);  // a handler may release the control
     if (!Line)
         return E_POINTER;
     if (Index < 0)
@@ -135,6 +136,7 @@ HRESULT TimeLines::Insert(LONG Index, IATimeLine** Line)
 
 HRESULT TimeLines::Delete(LONG Index)
 {
+    const ComPtr<IATimeLines> keepAlive(this);  // a handler may release the control
     ComPtr<model::Line> removed;
     {
         std::lock_guard lock(m_paintLock);
@@ -160,6 +162,7 @@ HRESULT TimeLines::Delete(LONG Index)
 
 HRESULT TimeLines::DeleteAll()
 {
+    const ComPtr<IATimeLines> keepAlive(this);  // a handler may release the control
     std::vector<ComPtr<model::Line>> removed;
     {
         std::lock_guard lock(m_paintLock);
@@ -177,6 +180,7 @@ HRESULT TimeLines::get_SelectedIndex(LONG* pVal) { return readValue(m_state.sele
 
 HRESULT TimeLines::put_SelectedIndex(LONG newVal)
 {
+    const ComPtr<IATimeLines> keepAlive(this);  // a handler may release the control
     const auto clampIndex = [this](LONG v) {
         const LONG count = LONG(m_state.lines.size());
         if (v >= count)
@@ -254,6 +258,7 @@ ComPtr<model::Selection> TimeLines::moveSelection(LONG oldLine, LONG oldSelectio
 
 HRESULT TimeLines::MoveSelection(LONG OldLineIndex, LONG OldSelIndex, LONG NewLineIndex, LONG NewSelIndex)
 {
+    const ComPtr<IATimeLines> keepAlive(this);  // a handler may release the control
     moveSelection(OldLineIndex, OldSelIndex, NewLineIndex, NewSelIndex);
     return S_OK;
 }
@@ -328,6 +333,7 @@ model::Selection* TimeLines::groupAnchor() const
 
 HRESULT TimeLines::AlignPosition(Align attr)
 {
+    const ComPtr<IATimeLines> keepAlive(this);  // a handler may release the control
     if (attr != aLeft && attr != aRight && attr != aCentre)
         return S_OK;
     const model::Selection* anchor = groupAnchor();

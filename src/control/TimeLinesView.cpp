@@ -170,6 +170,7 @@ void TimeLines::setView(int64_t start, int64_t end)
 
 void TimeLines::zoom(ZoomMode mode)
 {
+    const ComPtr<IATimeLines> keepAlive(this);  // a handler may release the control
     // Held across the call: a handler of ViewRangeChange may replace the scale.
     const ComPtr<IAScale> scale = m_state.scale;
     if (!scale)
@@ -281,6 +282,7 @@ bool TimeLines::scrollIntoView(const RECT& lineRect)
 
 HRESULT TimeLines::put_MinPos(LONG newVal)
 {
+    const ComPtr<IATimeLines> keepAlive(this);  // a handler may release the control
     {
         std::lock_guard lock(m_paintLock);
         if (newVal >= m_state.maxPos)
@@ -299,6 +301,7 @@ HRESULT TimeLines::put_MinPos(LONG newVal)
 
 HRESULT TimeLines::put_MaxPos(LONG newVal)
 {
+    const ComPtr<IATimeLines> keepAlive(this);  // a handler may release the control
     {
         std::lock_guard lock(m_paintLock);
         if (newVal <= m_state.minPos)
