@@ -178,9 +178,11 @@ ScrollRange hScrollRange(const ViewRange& view)
 {
     const int64_t range = view.rangeLength();
     // A view longer than the range (MaxPos lowered under it) leaves the bar
-    // no room; a negative maximum would move the view in front of MinPos.
-    const int64_t maximum = std::max<int64_t>(0, range - view.viewLength());
-    return {0, maximum, range != 0 ? double(view.viewLength()) / double(range) : 1.0};
+    // no room: a negative maximum would move the view in front of MinPos, a
+    // ratio above 1 would make the thumb longer than its track.
+    if (range == 0 || view.viewLength() >= range)
+        return {0, 0, 1.0};
+    return {0, range - view.viewLength(), double(view.viewLength()) / double(range)};
 }
 
 int64_t hScrollPosition(const ViewRange& view) { return int64_t(view.startView) - view.minPos; }

@@ -115,7 +115,8 @@ struct ScrollRange {
 // Height H of the horizontal bar: its Width while ScrollVisible, or while the
 // view shows part of the range and the bar is not vtNo, or when it is vtYes.
 LONG hScrollHeight(bool scrollVisible, LONG barWidth, ScrollVisibleType barVisible, const ViewRange& view);
-// 0 ... (range - view length), never below 0 ... 0; page ratio view length / range.
+// 0 ... (range - view length), page ratio view length / range; 0 ... 0 and
+// 1.0 when the view is as long as the range or longer.
 ScrollRange hScrollRange(const ViewRange& view);
 // The bar position that shows the current view: StartView - MinPos.
 int64_t hScrollPosition(const ViewRange& view);

@@ -357,7 +357,9 @@ TEST(GeometryHScroll, RangePositionAndTheViewAPositionShows)
     EXPECT_EQ(end.endView, kMax);
 
     // A view longer than the range (MaxPos reduced): the bar has no room.
-    EXPECT_EQ(g::hScrollRange(view(0, 500, 0, 1000)).maximum, 0);
+    const auto longView = g::hScrollRange(view(0, 500, 0, 1000));
+    EXPECT_EQ(longView.maximum, 0);
+    EXPECT_DOUBLE_EQ(longView.pageRatio, 1.0);
 }
 
 TEST(GeometryVertical, FixedBlockTopsAndCover)
