@@ -9,7 +9,7 @@
 // the machine and on what ran before, rather than its own work.
 #include "control/TimeLines.h"
 #include "persistence/Utf.h"
-#include "persistence/XmlParse.h"
+#include "persistence/DocumentReader.h"
 #include "model/Line.h"
 #include "model/Selection.h"
 
@@ -126,16 +126,29 @@ void BM_PugixmlParseUtf16(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(t.utf8.size()));
 }
 
-// The part of PutXMLString that is parsing: the same conversion and the
-// reader's own options, in place; not a floor, a breakdown.
-void BM_ReaderParseOnly(benchmark::State& state)
+// The part of PutXMLString that is reading the text into records: the
+// conversion to UTF-8 and the one-pass scan; not a floor, a breakdown.
+void BM_ReaderScanOnly(benchmark::State& state)
+{
+    Timeline& t = timeline();
+    nuv::persistence::DocumentRecords records;
+    for (auto _ : state) {
+        nuv::persistence::Utf8Text utf8 =
+            nuv::persistence::utf8TextFromUtf16(std::u16string_view(t.text.get(), t.text.length()));
+        if (!nuv::persistence::scanRecords(utf8.data.get(), utf8.size, nuv::persistence::DocumentKind::kControl, records))
+            state.SkipWithError("the scanner declined the document");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(t.utf8.size()));
+}
+
+// The conversion alone.
+void BM_ReaderConvertOnly(benchmark::State& state)
 {
     Timeline& t = timeline();
     for (auto _ : state) {
         nuv::persistence::Utf8Text utf8 =
             nuv::persistence::utf8TextFromUtf16(std::u16string_view(t.text.get(), t.text.length()));
-        pugi::xml_document doc;
-        benchmark::DoNotOptimize(nuv::persistence::parseDocumentInPlace(doc, utf8.data.get(), utf8.size, "Lines"));
+        benchmark::DoNotOptimize(utf8.data.get());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(t.utf8.size()));
 }
@@ -186,7 +199,8 @@ void BM_PugixmlSerializeUtf16(benchmark::State& state)
 BENCHMARK(BM_PutXMLString)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PugixmlParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PugixmlParseUtf16)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReaderParseOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReaderScanOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReaderConvertOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetXMLString)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PugixmlSerialize)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PugixmlSerializeUtf16)->Unit(benchmark::kMillisecond);

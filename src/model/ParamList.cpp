@@ -73,6 +73,17 @@ HRESULT ParamList::add(const VARIANT& value)
     return S_OK;
 }
 
+void ParamList::adopt(VARIANT& value)
+{
+    try {
+        m_values.push_back(value);
+    } catch (...) {
+        VariantClear(&value);
+        throw;
+    }
+    VariantInit(&value);
+}
+
 void ParamList::remove(LONG index)
 {
     if (!inRange(index))

@@ -29,6 +29,9 @@ public:
     // carrying the copy's failure; when the list cannot grow nothing is
     // appended.  Succeeds in every case.
     HRESULT add(const VARIANT& value);
+    // Appends value itself, taking it over: value is left VT_EMPTY.  When the
+    // list cannot grow, value is cleared and the failure thrown.
+    void adopt(VARIANT& value);
     // Removes the element (later ones move down); outside the list nothing happens.
     void remove(LONG index);
     void clear();

@@ -2,10 +2,10 @@
 
 #include "control/TimeLines.h"
 #include "model/Line.h"
+#include "persistence/DocumentReader.h"
 #include "persistence/LineXml.h"
 #include "persistence/UpdateScope.h"
 #include "persistence/XmlNumbers.h"
-#include "persistence/XmlParse.h"
 #include "persistence/XmlTextWriter.h"
 
 #include "persistence/Utf.h"
@@ -19,15 +19,19 @@ namespace {
 constexpr double kMinFramerate = 0.01;
 
 // A missing element or one without a number keeps the field.
-void readLong(pugi::xml_node node, LONG& field)
+void readLong(const char* text, LONG& field)
 {
-    if (auto value = scanInt32(elementValue(node)))
+    if (!text)
+        return;
+    if (auto value = scanInt32(text))
         field = *value;
 }
 
-void readShort(pugi::xml_node node, SHORT& field)
+void readShort(const char* text, SHORT& field)
 {
-    if (auto value = scanInt16(elementValue(node)))
+    if (!text)
+        return;
+    if (auto value = scanInt16(text))
         field = *value;
 }
 
@@ -77,26 +81,29 @@ std::string controlDocument(const control::TimeLines& control, SHORT flag)
     return text;
 }
 
-void readControl(control::TimeLines& control, pugi::xml_node element, SHORT flag)
+void readControl(control::TimeLines& control, const DocumentRecords& records, SHORT flag)
 {
     control::TimeLinesState& s = control.state();
     UpdateScope update(&control);
+    const auto& f = records.control.value;
 
-    readLong(element.child("Chamfer"), s.chamfer);
-    readLong(element.child("StartView"), s.startView);
-    readLong(element.child("EndView"), s.endView);
-    readLong(element.child("MaxPos"), s.maxPos);
-    readLong(element.child("MinPos"), s.minPos);
+    readLong(f[kChamfer], s.chamfer);
+    readLong(f[kStartView], s.startView);
+    readLong(f[kEndView], s.endView);
+    readLong(f[kMaxPos], s.maxPos);
+    readLong(f[kMinPos], s.minPos);
     // The rate divides positions everywhere: a document cannot take it below
     // the property's own floor, and text that is no finite number keeps it.
-    if (auto rate = scanDouble(elementText(element.child("RecalcFramerate"))))
-        s.recalcFramerate = std::max(*rate, kMinFramerate);
+    if (f[kRecalcFramerate]) {
+        if (auto rate = scanDouble(f[kRecalcFramerate]))
+            s.recalcFramerate = std::max(*rate, kMinFramerate);
+    }
     // FullZoom is the one value a document without it turns off.
-    if (pugi::xml_node fullZoom = element.child("FullZoom"))
-        readShort(fullZoom, s.fullZoom);
+    if (f[kFullZoom])
+        readShort(f[kFullZoom], s.fullZoom);
     else
         s.fullZoom = 0;
-    readShort(element.child("Envelope"), s.envelope);
+    readShort(f[kEnvelope], s.envelope);
 
     // Lines from `flag` on leave the collection; a host that still holds
     // one keeps a detached line.
@@ -109,15 +116,14 @@ void readControl(control::TimeLines& control, pugi::xml_node element, SHORT flag
                 line->detach();
     }
 
-    for (pugi::xml_node child = element.child("Items").first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element || !nameIs(child.name(), "Effect"))
-            continue;
+    const Span lines = records.control.lines;
+    for (uint32_t i = lines.begin; i < lines.begin + lines.count; ++i) {
         IATimeLine* added = nullptr;
         if (FAILED(control.Add(&added)) || !added)
             continue;
         ComPtr<IATimeLine> line = ComPtr<IATimeLine>::adopt(added);
         if (auto* concrete = com::implementationOf<model::Line>(line.get()))
-            readLine(*concrete, child);
+            readLine(*concrete, records, records.lines[i]);
     }
 
     // The selected line and the group anchor must name a line or none.
@@ -132,14 +138,19 @@ void readControl(control::TimeLines& control, pugi::xml_node element, SHORT flag
     // own BeginUpdate the frozen picture stays, as a Refresh would keep it.
 }
 
+void readControl(control::TimeLines& control, pugi::xml_node element, SHORT flag)
+{
+    DocumentRecords records;
+    if (collectRecords(element, DocumentKind::kControl, records))
+        readControl(control, records, flag);
+}
+
 HRESULT putControlDocument(control::TimeLines& control, std::u16string_view text, SHORT flag)
 {
-    Utf8Text utf8 = utf8TextFromUtf16(text);
-    pugi::xml_document doc;
-    pugi::xml_node root = parseDocumentInPlace(doc, utf8.data.get(), utf8.size, "Lines");
-    if (!root)
+    DocumentReader reader;
+    if (!reader.read(text, DocumentKind::kControl))
         return S_FALSE;
-    readControl(control, root, flag);
+    readControl(control, reader.records(), flag);
     return S_OK;
 }
 

@@ -3,6 +3,8 @@
 // Lines before `flag` are neither written nor replaced.
 #pragma once
 
+#include "persistence/DocumentRecords.h"
+
 #include <nuv/ComTypes.h>
 
 #include <pugixml.hpp>
@@ -18,8 +20,10 @@ namespace nuv::persistence {
 
 std::string controlDocument(const control::TimeLines& control, SHORT flag);
 
-// Reads a Lines element: stores the values, replaces the lines from `flag`
-// on with the document's lines and redraws.
+// Applies the records of a control document: stores the values, replaces
+// the lines from `flag` on with the document's lines and redraws.
+void readControl(control::TimeLines& control, const DocumentRecords& records, SHORT flag);
+// The same from a parsed Lines element (nothing for another element).
 void readControl(control::TimeLines& control, pugi::xml_node element, SHORT flag);
 
 // The text form: S_FALSE with nothing changed when the text is not one XML

@@ -2,11 +2,11 @@
 
 #include "control/EventSender.h"
 #include "model/Line.h"
+#include "persistence/DocumentReader.h"
 #include "persistence/ParamsXml.h"
 #include "persistence/SelectionXml.h"
 #include "persistence/UpdateScope.h"
 #include "persistence/XmlNumbers.h"
-#include "persistence/XmlParse.h"
 
 #include "persistence/Utf.h"
 
@@ -15,23 +15,23 @@ namespace {
 
 // A missing element reads as 0; one without a number keeps the field.
 template <class T>
-void readNumber(pugi::xml_node node, T& field)
+void readNumber(const char* text, T& field)
 {
-    if (!node) {
+    if (!text) {
         field = 0;
         return;
     }
-    if (auto value = scanInt32(elementValue(node)))
+    if (auto value = scanInt32(text))
         field = static_cast<T>(*value);
 }
 
-void readShort(pugi::xml_node node, VARIANT_BOOL& field)
+void readShort(const char* text, VARIANT_BOOL& field)
 {
-    if (!node) {
+    if (!text) {
         field = 0;
         return;
     }
-    if (auto value = scanInt16(elementValue(node)))
+    if (auto value = scanInt16(text))
         field = *value;
 }
 
@@ -74,61 +74,63 @@ std::string lineDocument(const model::Line& line)
     return text;
 }
 
-HRESULT readLine(model::Line& line, pugi::xml_node element)
+HRESULT readLine(model::Line& line, const DocumentRecords& records, const LineRecord& record)
 {
     model::LineState& s = line.state();
     model::ControlContext* control = line.control();
     UpdateScope update(control);
+    const auto& f = record.value;
 
-    s.caption = utf16FromUtf8(elementText(element.child("Caption")));
-    readShort(element.child("Checked"), s.checked);
+    s.caption = f[kCaption] ? utf16FromUtf8(f[kCaption]) : std::u16string();
+    readShort(f[kChecked], s.checked);
     if (control)
         control->events().fireItemCheck(line.index());
-    readShort(element.child("Enabled"), s.enabled);
-    readNumber(element.child("Start"), s.startValue);
-    readNumber(element.child("End"), s.endValue);
-    if (pugi::xml_node height = element.child("Height")) {
-        if (auto value = scanInt32(elementValue(height)))
+    readShort(f[kEnabled], s.enabled);
+    readNumber(f[kLineStart], s.startValue);
+    readNumber(f[kLineEnd], s.endValue);
+    if (f[kHeight]) {
+        if (auto value = scanInt32(f[kHeight]))
             s.height = *value;
     } else if (control) {
         s.height = control->lineHeight();
     }
 
     line.ClearSelections();
-    const pugi::xml_node selections = element.child("Selections");
-    // A line without a control adds no selections, so their documents are
-    // not read either.
-    if (control && line.control()) {
-        for (pugi::xml_node child = selections.first_child(); child; child = child.next_sibling()) {
-            if (child.type() != pugi::node_element || !nameIs(child.name(), "Selection"))
-                continue;
-            IASelection* created = nullptr;
-            if (FAILED(line.AddSelection(&created)) || !created)
-                continue;
-            ComPtr<IASelection> added = ComPtr<IASelection>::adopt(created);
-            if (auto* selection = com::implementationOf<model::Selection>(added.get()))
-                readSelection(*selection, child);
-            if (!line.control())
-                break;  // a handler of ItemChange took the line away from its control
-        }
+    // A line without a control adds no selections, so their records are
+    // not applied either.
+    const Span selections = record.selections;
+    for (uint32_t i = selections.begin; i < selections.begin + selections.count && control && line.control(); ++i) {
+        IASelection* created = nullptr;
+        if (FAILED(line.AddSelection(&created)) || !created)
+            continue;
+        ComPtr<IASelection> added = ComPtr<IASelection>::adopt(created);
+        if (auto* selection = com::implementationOf<model::Selection>(added.get()))
+            readSelection(*selection, records, records.selections[i]);
+        // A handler of ItemChange may take the line away from its control: the loop ends then.
     }
 
     s.params.clear();
-    readParams(element.child("Params"), s.params);
+    readParams(records, record.params, s.params);
 
     if (control && line.control())
         control->recalcHeaderWidth();
-    return selections ? S_OK : S_FALSE;
+    return f[kSelections] ? S_OK : S_FALSE;
+}
+
+HRESULT readLine(model::Line& line, pugi::xml_node element)
+{
+    DocumentRecords records;
+    if (!collectRecords(element, DocumentKind::kLine, records))
+        return S_FALSE;
+    return readLine(line, records, records.lines.back());
 }
 
 HRESULT putLineDocument(model::Line& line, std::u16string_view text)
 {
-    Utf8Text utf8 = utf8TextFromUtf16(text);
-    pugi::xml_document doc;
-    pugi::xml_node root = parseDocumentInPlace(doc, utf8.data.get(), utf8.size, "Effect");
-    if (!root)
+    DocumentReader reader;
+    if (!reader.read(text, DocumentKind::kLine))
         return S_FALSE;
-    return readLine(line, root);
+    return readLine(line, reader.records(), reader.records().lines.back());
 }
 
 }  // namespace nuv::persistence

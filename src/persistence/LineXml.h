@@ -2,6 +2,7 @@
 // element holding one Selection element per selection, and Params.
 #pragma once
 
+#include "persistence/DocumentRecords.h"
 #include "persistence/XmlTextWriter.h"
 
 #include <nuv/ComTypes.h>
@@ -21,10 +22,12 @@ namespace nuv::persistence {
 void writeLine(XmlTextWriter& writer, const model::Line& line);
 std::string lineDocument(const model::Line& line);
 
-// Reads an Effect element into the line: its values, its selections (only
-// when it belongs to a control; the list is replaced) and its parameters.
-// Returns S_FALSE when the element has no Selections child (everything else
-// is still read), S_OK otherwise.
+// Applies the record of an Effect element to the line: its values, its
+// selections (only when it belongs to a control; the list is replaced) and
+// its parameters.  Returns S_FALSE when the element has no Selections child
+// (everything else is still read), S_OK otherwise.
+HRESULT readLine(model::Line& line, const DocumentRecords& records, const LineRecord& record);
+// The same from a parsed Effect element (S_FALSE, nothing read, for another element).
 HRESULT readLine(model::Line& line, pugi::xml_node element);
 
 // The text form: S_FALSE with nothing changed when the text is not one XML

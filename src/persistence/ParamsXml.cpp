@@ -2,7 +2,6 @@
 
 #include "persistence/Base64.h"
 #include "persistence/XmlNumbers.h"
-#include "persistence/XmlParse.h"
 
 #include "persistence/Utf.h"
 
@@ -103,12 +102,17 @@ void writeArrayParam(XmlTextWriter& writer, const VARIANT& value, std::string& s
     writer.end("Param");
 }
 
-void readArrayParam(pugi::xml_node param, VARTYPE type, VARIANT* out)
+const char* orEmpty(const char* text)
 {
-    const auto dims = scanInt32(param.attribute("Dim").value());
+    return text ? text : "";
+}
+
+void readArrayParam(const ParamRecord& param, VARTYPE type, VARIANT* out)
+{
+    const auto dims = scanInt32(orEmpty(param.dim));
     if (!dims || *dims <= 0 || *dims > 0xFFFF)
         return;
-    const std::string_view boundsText = param.attribute("Bounds").value();
+    const std::string_view boundsText = orEmpty(param.bounds);
     std::vector<uint8_t> boundBytes = base64Decode(boundsText);
     if (boundBytes.size() < size_t(*dims) * 8)
         return;  // Bounds cannot be decoded
@@ -125,7 +129,7 @@ void readArrayParam(pugi::xml_node param, VARTYPE type, VARIANT* out)
         bounds[d].lLbound = static_cast<LONG>(lower);
     }
     const VARTYPE elementType = type & ~VT_ARRAY;
-    const std::string_view dataText = elementText(param);
+    const std::string_view dataText = param.text;
     const bool references = holdsReferences(elementType);
     const uint64_t dataBytes = references ? 0 : base64DecodedSize(dataText);
 
@@ -267,20 +271,19 @@ void writeParams(XmlTextWriter& writer, const model::ParamList& params)
     writer.end("Params");
 }
 
-void readParam(pugi::xml_node param, VARIANT* out)
+void readParam(const ParamRecord& param, VARIANT* out)
 {
     VariantInit(out);
-    const pugi::xml_attribute typeAttribute = param.attribute("Type");
-    if (!typeAttribute)
+    if (!param.type)
         return;
     // The type code is read as a number and kept to its 16 bits.
-    const auto code = scanInt32(typeAttribute.value());
+    const auto code = scanInt32(param.type);
     const auto type = static_cast<VARTYPE>(code.value_or(0));
     if (type & VT_ARRAY) {
         readArrayParam(param, type, out);
         return;
     }
-    const char* value = param.child_value();
+    const char* value = param.text;
     if (readPlainNumber(value, type, out))
         return;
     VARIANT text;
@@ -295,15 +298,12 @@ void readParam(pugi::xml_node param, VARIANT* out)
     VariantClear(&text);
 }
 
-void readParams(pugi::xml_node params, model::ParamList& list)
+void readParams(const DocumentRecords& records, Span span, model::ParamList& list)
 {
-    for (pugi::xml_node param = params.first_child(); param; param = param.next_sibling()) {
-        if (param.type() != pugi::node_element)
-            continue;
+    for (uint32_t i = span.begin; i < span.begin + span.count; ++i) {
         VARIANT value;
-        readParam(param, &value);
-        list.add(value);
-        VariantClear(&value);
+        readParam(records.params[i], &value);
+        list.adopt(value);
     }
 }
 

@@ -13,9 +13,8 @@
 #pragma once
 
 #include "model/ParamList.h"
+#include "persistence/DocumentRecords.h"
 #include "persistence/XmlTextWriter.h"
-
-#include <pugixml.hpp>
 
 namespace nuv::persistence {
 
@@ -24,10 +23,10 @@ void writeParams(XmlTextWriter& writer, const model::ParamList& params);
 // The value a Param element describes into uninitialised *out; VT_EMPTY when
 // it describes none (no Type, no usable Dim, Bounds that cannot be decoded,
 // an array larger than the document could fill).
-void readParam(pugi::xml_node param, VARIANT* out);
+void readParam(const ParamRecord& param, VARIANT* out);
 
-// Appends the value of every child element of params (any name) to list; a
-// null node adds nothing.
-void readParams(pugi::xml_node params, model::ParamList& list);
+// Appends the values of the span of records.params (one per child element
+// of a Params element, any name) to list.
+void readParams(const DocumentRecords& records, Span span, model::ParamList& list);
 
 }  // namespace nuv::persistence

@@ -2,9 +2,9 @@
 
 #include "control/EventSender.h"
 #include "model/Selection.h"
+#include "persistence/DocumentReader.h"
 #include "persistence/ParamsXml.h"
 #include "persistence/XmlNumbers.h"
-#include "persistence/XmlParse.h"
 
 #include "persistence/Utf.h"
 
@@ -15,98 +15,6 @@
 
 namespace nuv::persistence {
 namespace {
-
-// The children of Selection in writing order.
-enum Field {
-    kFadeEnabled,
-    kSynchroFade,
-    kStart,
-    kEnd,
-    kFadeInLen,
-    kFadeOutLen,
-    kColor,
-    kColorEnd,
-    kSelectedColor,
-    kSelectedColorEnd,
-    kActivedColor,
-    kActivedColorEnd,
-    kBoundaryColor,
-    kSelectedBoundaryColor,
-    kActivedBoundaryColor,
-    kWaveColor,
-    kTextColor,
-    kCountChannels,
-    kStartMSec,
-    kEndMSec,
-    kToolTipText,
-    kText,
-    kFileName,
-    kOutFileName,
-    kStartOffset,
-    kOpenStartPos,
-    kSamples,
-    kCompressFormatEx,
-    kFrequencyEx,
-    kChannelsEx,
-    kBitPerSampleEx,
-    kEnvelopeColor,
-    kTickColor,
-    kEnvelopeValues,
-    kParams,
-    kFieldCount
-};
-
-constexpr std::array<std::string_view, kFieldCount> kNames = {
-    "FadeEnabled", "SynchroFade", "Start", "End", "FadeInLen", "FadeOutLen", "Color", "ColorEnd",
-    "SelectedColor", "SelectedColorEnd", "ActivedColor", "ActivedColorEnd", "BoundaryColor",
-    "SelectedBoundaryColor", "ActivedBoundaryColor", "WaveColor", "TextColor", "CountChannels", "StartMSec",
-    "EndMSec", "ToolTipText", "Text", "FileName", "OutFileName", "StartOffset", "OpenStartPos", "Samples",
-    "CompressFormatEx", "FrequencyEx", "ChannelsEx", "BitPerSampleEx", "EnvelopeColor", "TickColor",
-    "EnvelopeValues", "Params",
-};
-
-// The text of the first child element of each name (nullptr: none), and
-// the two elements that hold children of their own.
-struct Fields {
-    std::array<const char*, kFieldCount> value{};
-    pugi::xml_node envelopeValues;
-    pugi::xml_node params;
-};
-
-// One pass over the children.  Documents we wrote list them in table order,
-// so the expected next name is tried first and the table is searched only
-// for documents in another order.  With kParseOptions only elements carry
-// names, so a matching name is an element.
-Fields collectFields(pugi::xml_node element)
-{
-    Fields found;
-    int expected = 0;
-    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
-        const char* name = child.name();
-        int field = -1;
-        if (expected < kFieldCount && nameIs(name, kNames[expected])) {
-            field = expected;
-        } else {
-            for (int i = 0; i < kFieldCount; ++i) {
-                if (nameIs(name, kNames[i])) {
-                    field = i;
-                    break;
-                }
-            }
-        }
-        if (field < 0)
-            continue;
-        expected = field + 1;
-        if (found.value[field])
-            continue;
-        found.value[field] = child.child_value();
-        if (field == kEnvelopeValues)
-            found.envelopeValues = child;
-        else if (field == kParams)
-            found.params = child;
-    }
-    return found;
-}
 
 // A number field: a missing element reads as 0, one without a number keeps the field.
 template <class T>
@@ -200,42 +108,23 @@ float clampedX(const audio::Envelope& envelope, float x)
     return std::min(std::max(x, envelope.minX()), envelope.maxX());
 }
 
-// Replaces the points with those of EnvelopeValues: one per child element,
-// whatever its name, from its ValueX and ValueY (a missing one counts 0);
-// with fewer than two children (0, 0) and (EndPos, 0) come first.  Adding
+// Replaces the points with those of EnvelopeValues (one per child
+// element); with fewer than two, (0, 0) and (EndPos, 0) come first.  Adding
 // them one by one in document order inserts each after the points of equal
 // or smaller x, which is a stable sort by x: sorting first keeps a document
 // of many points from costing quadratic time.
-void readEnvelopeValues(model::Selection& selection, pugi::xml_node values)
+void readEnvelopeValues(model::Selection& selection, const DocumentRecords& records, Span span)
 {
     model::SelectionState& s = selection.state();
     audio::Envelope& envelope = s.envelope;
-    // Two slots first for the points a document of fewer than two children gets.
     std::vector<audio::EnvelopePoint> points;
-    points.reserve(32);  // one allocation for the usual envelope
-    points.resize(2);
-    for (pugi::xml_node child = values.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element)
-            continue;
-        // The first ValueX and the first ValueY, in one pass over the children.
-        const char* x = nullptr;
-        const char* y = nullptr;
-        for (pugi::xml_node value = child.first_child(); value && !(x && y); value = value.next_sibling()) {
-            const char* name = value.name();
-            if (!x && nameIs(name, "ValueX"))
-                x = value.child_value();
-            else if (!y && nameIs(name, "ValueY"))
-                y = value.child_value();
-        }
-        points.push_back({static_cast<float>(x ? scanInt32(x).value_or(0) : 0),
-                          static_cast<float>(y ? scanInt32(y).value_or(0) : 0)});
+    points.reserve(span.count + 2);
+    if (span.count < 2) {
+        points.push_back({0.0f, 0.0f});
+        points.push_back({static_cast<float>(s.endPos), 0.0f});
     }
-    if (points.size() < 4) {
-        points[0] = {0.0f, 0.0f};
-        points[1] = {static_cast<float>(s.endPos), 0.0f};
-    } else {
-        points.erase(points.begin(), points.begin() + 2);
-    }
+    const auto first = records.points.begin() + span.begin;
+    points.insert(points.end(), first, first + span.count);
     const auto byX = [&](const audio::EnvelopePoint& a, const audio::EnvelopePoint& b) {
         return clampedX(envelope, a.x) < clampedX(envelope, b.x);
     };
@@ -264,39 +153,39 @@ void writeSelection(XmlTextWriter& writer, const model::Selection& selection)
     auto colour = [](OLE_COLOR value) { return static_cast<int64_t>(static_cast<int32_t>(value)); };
     writer.openStart("Selection");
     writer.closeStart();
-    writer.intElement(kNames[kFadeEnabled], s.fadeEnabled);
-    writer.intElement(kNames[kSynchroFade], s.synchroFade ? -1 : 0);
-    writer.intElement(kNames[kStart], s.startPos);
-    writer.intElement(kNames[kEnd], s.endPos);
-    writer.intElement(kNames[kFadeInLen], s.fadeInLen);
-    writer.intElement(kNames[kFadeOutLen], s.fadeOutLen);
-    writer.intElement(kNames[kColor], colour(s.color));
-    writer.intElement(kNames[kColorEnd], colour(s.colorEnd));
-    writer.intElement(kNames[kSelectedColor], colour(s.selectedColor));
-    writer.intElement(kNames[kSelectedColorEnd], colour(s.selectedColorEnd));
-    writer.intElement(kNames[kActivedColor], colour(s.activedColor));
-    writer.intElement(kNames[kActivedColorEnd], colour(s.activedColorEnd));
-    writer.intElement(kNames[kBoundaryColor], colour(s.boundaryColor));
-    writer.intElement(kNames[kSelectedBoundaryColor], colour(s.selectedBoundaryColor));
-    writer.intElement(kNames[kActivedBoundaryColor], colour(s.activedBoundaryColor));
-    writer.intElement(kNames[kWaveColor], colour(s.waveColor));
-    writer.intElement(kNames[kTextColor], colour(s.textColor));
-    writer.intElement(kNames[kCountChannels], s.countChannels);
-    writer.intElement(kNames[kStartMSec], s.startMSec);
-    writer.intElement(kNames[kEndMSec], s.endMSec);
-    writeString(writer, kNames[kToolTipText], s.toolTipText);
-    writeString(writer, kNames[kText], s.text);
-    writeString(writer, kNames[kFileName], s.fileName);
-    writeString(writer, kNames[kOutFileName], s.outFileName);
-    writer.intElement(kNames[kStartOffset], s.startOffset);
-    writer.intElement(kNames[kOpenStartPos], s.openStartPos);
-    writer.intElement(kNames[kSamples], s.samples);
-    writer.intElement(kNames[kCompressFormatEx], s.compressFormatEx);
-    writer.intElement(kNames[kFrequencyEx], s.frequencyEx);
-    writer.intElement(kNames[kChannelsEx], s.channelsEx);
-    writer.intElement(kNames[kBitPerSampleEx], s.bitPerSampleEx);
-    writer.intElement(kNames[kEnvelopeColor], documentFromArgb(s.envelopeColor));
-    writer.intElement(kNames[kTickColor], documentFromArgb(s.tickColor));
+    writer.intElement(kSelectionFieldNames[kFadeEnabled], s.fadeEnabled);
+    writer.intElement(kSelectionFieldNames[kSynchroFade], s.synchroFade ? -1 : 0);
+    writer.intElement(kSelectionFieldNames[kStart], s.startPos);
+    writer.intElement(kSelectionFieldNames[kEnd], s.endPos);
+    writer.intElement(kSelectionFieldNames[kFadeInLen], s.fadeInLen);
+    writer.intElement(kSelectionFieldNames[kFadeOutLen], s.fadeOutLen);
+    writer.intElement(kSelectionFieldNames[kColor], colour(s.color));
+    writer.intElement(kSelectionFieldNames[kColorEnd], colour(s.colorEnd));
+    writer.intElement(kSelectionFieldNames[kSelectedColor], colour(s.selectedColor));
+    writer.intElement(kSelectionFieldNames[kSelectedColorEnd], colour(s.selectedColorEnd));
+    writer.intElement(kSelectionFieldNames[kActivedColor], colour(s.activedColor));
+    writer.intElement(kSelectionFieldNames[kActivedColorEnd], colour(s.activedColorEnd));
+    writer.intElement(kSelectionFieldNames[kBoundaryColor], colour(s.boundaryColor));
+    writer.intElement(kSelectionFieldNames[kSelectedBoundaryColor], colour(s.selectedBoundaryColor));
+    writer.intElement(kSelectionFieldNames[kActivedBoundaryColor], colour(s.activedBoundaryColor));
+    writer.intElement(kSelectionFieldNames[kWaveColor], colour(s.waveColor));
+    writer.intElement(kSelectionFieldNames[kTextColor], colour(s.textColor));
+    writer.intElement(kSelectionFieldNames[kCountChannels], s.countChannels);
+    writer.intElement(kSelectionFieldNames[kStartMSec], s.startMSec);
+    writer.intElement(kSelectionFieldNames[kEndMSec], s.endMSec);
+    writeString(writer, kSelectionFieldNames[kToolTipText], s.toolTipText);
+    writeString(writer, kSelectionFieldNames[kText], s.text);
+    writeString(writer, kSelectionFieldNames[kFileName], s.fileName);
+    writeString(writer, kSelectionFieldNames[kOutFileName], s.outFileName);
+    writer.intElement(kSelectionFieldNames[kStartOffset], s.startOffset);
+    writer.intElement(kSelectionFieldNames[kOpenStartPos], s.openStartPos);
+    writer.intElement(kSelectionFieldNames[kSamples], s.samples);
+    writer.intElement(kSelectionFieldNames[kCompressFormatEx], s.compressFormatEx);
+    writer.intElement(kSelectionFieldNames[kFrequencyEx], s.frequencyEx);
+    writer.intElement(kSelectionFieldNames[kChannelsEx], s.channelsEx);
+    writer.intElement(kSelectionFieldNames[kBitPerSampleEx], s.bitPerSampleEx);
+    writer.intElement(kSelectionFieldNames[kEnvelopeColor], documentFromArgb(s.envelopeColor));
+    writer.intElement(kSelectionFieldNames[kTickColor], documentFromArgb(s.tickColor));
     writeEnvelopeValues(writer, s.envelope);
     writeParams(writer, s.params);
     writer.end("Selection");
@@ -310,14 +199,13 @@ std::string selectionDocument(const model::Selection& selection)
     return text;
 }
 
-void readSelection(model::Selection& selection, pugi::xml_node element)
+void readSelection(model::Selection& selection, const DocumentRecords& records, const SelectionRecord& record)
 {
     model::ControlContext* control = selection.control();
     if (!control)
         return;
     model::SelectionState& s = selection.state();
-    const Fields fields = collectFields(element);
-    const auto& f = fields.value;
+    const auto& f = record.value;
 
     if (!f[kFadeEnabled])
         s.fadeEnabled = 0;
@@ -377,10 +265,10 @@ void readSelection(model::Selection& selection, pugi::xml_node element)
     selection.setLineRect(selection.lineRect());
 
     if (f[kEnvelopeValues])
-        readEnvelopeValues(selection, fields.envelopeValues);
+        readEnvelopeValues(selection, records, record.points);
 
     s.params.clear();
-    readParams(fields.params, s.params);
+    readParams(records, record.params, s.params);
 
     // A picture parameter first makes the clip a video picture.  A source
     // file name is kept; opening it belongs to the import.
@@ -391,16 +279,21 @@ void readSelection(model::Selection& selection, pugi::xml_node element)
     control->events().fireItemChange(selection.lineIndex(), selection.index(), s.startPos, s.endPos);
 }
 
+void readSelection(model::Selection& selection, pugi::xml_node element)
+{
+    DocumentRecords records;
+    if (collectRecords(element, DocumentKind::kSelection, records))
+        readSelection(selection, records, records.selections.back());
+}
+
 HRESULT putSelectionDocument(model::Selection& selection, std::u16string_view text)
 {
     if (!selection.control())
         return S_OK;
-    Utf8Text utf8 = utf8TextFromUtf16(text);
-    pugi::xml_document doc;
-    pugi::xml_node root = parseDocumentInPlace(doc, utf8.data.get(), utf8.size, "Selection");
-    if (!root)
+    DocumentReader reader;
+    if (!reader.read(text, DocumentKind::kSelection))
         return S_FALSE;
-    readSelection(selection, root);
+    readSelection(selection, reader.records(), reader.records().selections.back());
     return S_OK;
 }
 

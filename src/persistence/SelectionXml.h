@@ -6,6 +6,7 @@
 // read them through the element functions here, without a text round trip.
 #pragma once
 
+#include "persistence/DocumentRecords.h"
 #include "persistence/XmlTextWriter.h"
 
 #include <nuv/ComTypes.h>
@@ -26,9 +27,12 @@ void writeSelection(XmlTextWriter& writer, const model::Selection& selection);
 // The document text (UTF-8).
 std::string selectionDocument(const model::Selection& selection);
 
-// Reads a Selection element into a selection that belongs to a control:
-// stores the fields, rebuilds the envelope and the parameters, then the
-// change notification and ItemChange.  Without a control nothing happens.
+// Applies the record of a Selection element to a selection that belongs to
+// a control: stores the fields, rebuilds the envelope and the parameters,
+// then the change notification and ItemChange.  Without a control nothing
+// happens.
+void readSelection(model::Selection& selection, const DocumentRecords& records, const SelectionRecord& record);
+// The same from a parsed Selection element (nothing for another element).
 void readSelection(model::Selection& selection, pugi::xml_node element);
 
 // The text form: S_FALSE when the selection has a control and the text is

@@ -282,6 +282,7 @@ Utf8Text utf8TextFromUtf16(std::u16string_view text)
         }
         ++i;
     }
+    *p = '\0';  // room for it was counted: the text can be scanned without its size
     out.size = static_cast<size_t>(p - out.data.get());
     return out;
 }

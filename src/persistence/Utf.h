@@ -26,7 +26,7 @@ inline std::string utf8FromBstr(BSTR text)
     return text ? utf8FromUtf16(std::u16string_view(text, SysStringLen(text))) : std::string();
 }
 
-// The UTF-8 of a UTF-16 text in a buffer of its own, for parsing in place;
+// The UTF-8 of a UTF-16 text in a buffer of its own, NUL-terminated, for parsing in place;
 // one pass for ASCII text, a second over the rest from the first other
 // character, to size the buffer exactly.
 struct Utf8Text {

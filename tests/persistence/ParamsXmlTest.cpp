@@ -1,6 +1,6 @@
 #include "persistence/Base64.h"
+#include "persistence/DocumentReader.h"
 #include "persistence/ParamsXml.h"
-#include "persistence/XmlParse.h"
 
 #include <nuv/BstrUtf8.h>
 
@@ -13,15 +13,19 @@
 namespace nuv::persistence {
 namespace {
 
-// The value a single Param element reads as.
+// The value a single Param element of a selection's Params reads as.
 struct ReadValue {
     VARIANT value;
     explicit ReadValue(const std::string& paramXml)
     {
-        pugi::xml_document doc;
-        pugi::xml_node root = parseDocument(doc, paramXml, "Param");
-        EXPECT_TRUE(root) << paramXml;
-        readParam(root, &value);
+        DocumentReader reader;
+        EXPECT_TRUE(reader.read("<Selection><Params>" + paramXml + "</Params></Selection>", DocumentKind::kSelection))
+            << paramXml;
+        VariantInit(&value);
+        if (reader.records().params.size() == 1)
+            readParam(reader.records().params[0], &value);
+        else
+            ADD_FAILURE() << paramXml;
     }
     ~ReadValue() { VariantClear(&value); }
     ReadValue(const ReadValue&) = delete;
@@ -230,12 +234,12 @@ TEST(ParamsXml, WritesReferenceArraysWithBoundsOnlyAndReadsAnyChildName)
     writeParams(writer, list);
     EXPECT_EQ(out, "<Params Count=\"1\"><Param Type=\"8200\" Dim=\"1\" Bounds=\"AgAAAAAAAAA=\"/></Params>");
 
-    pugi::xml_document doc;
-    pugi::xml_node root = parseDocument(doc, "<Params Count=\"9\"><Param Type=\"3\">1</Param><Other Type=\"3\">2</Other>"
-                                             "text<!-- c --><Param/></Params>",
-                                        "Params");
+    DocumentReader reader;
+    ASSERT_TRUE(reader.read("<Selection><Params Count=\"9\"><Param Type=\"3\">1</Param><Other Type=\"3\">2</Other>"
+                            "text<!-- c --><Param/></Params></Selection>",
+                            DocumentKind::kSelection));
     model::ParamList read;
-    readParams(root, read);
+    readParams(reader.records(), reader.records().selections.back().params, read);
     ASSERT_EQ(read.count(), 3);  // Count is not trusted; every child element counts
     EXPECT_EQ(read.at(1)->lVal, 2);
     EXPECT_EQ(read.at(2)->vt, VT_EMPTY);
