@@ -186,32 +186,30 @@ private:
         return span;
     }
 
-    Span selections(const Element& element)
+    // The records `collect` appends to `list` for the children named `name`; others are skipped.
+    template <class Vector, class Collect>
+    Span childrenNamed(const Element& element, std::string_view name, const Vector& list, Collect collect)
     {
-        Span span{sizeOf(m_out.selections), 0};
+        Span span{sizeOf(list), 0};
         Element child{};
-        while (m_source.nextChild(element, child, "Selection")) {
-            if (sameName(m_source.name(child), "Selection"))
-                selection(child);
+        while (m_source.nextChild(element, child, name)) {
+            if (sameName(m_source.name(child), name))
+                collect(child);
             else
                 m_source.skip(child);
         }
-        span.count = sizeOf(m_out.selections) - span.begin;
+        span.count = sizeOf(list) - span.begin;
         return span;
+    }
+
+    Span selections(const Element& element)
+    {
+        return childrenNamed(element, "Selection", m_out.selections, [this](const Element& e) { selection(e); });
     }
 
     Span items(const Element& element)
     {
-        Span span{sizeOf(m_out.lines), 0};
-        Element child{};
-        while (m_source.nextChild(element, child, "Effect")) {
-            if (sameName(m_source.name(child), "Effect"))
-                line(child);
-            else
-                m_source.skip(child);
-        }
-        span.count = sizeOf(m_out.lines) - span.begin;
-        return span;
+        return childrenNamed(element, "Effect", m_out.lines, [this](const Element& e) { line(e); });
     }
 
     Source& m_source;

@@ -9,11 +9,7 @@
 #endif
 
 namespace nuv::persistence {
-namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
-
-// Writes c as UTF-8 at p; returns the end.
 char* putUtf8(char* p, char32_t c)
 {
     if (c < 0x80) {
@@ -33,6 +29,10 @@ char* putUtf8(char* p, char32_t c)
     }
     return p;
 }
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
 
 bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 

@@ -19,6 +19,9 @@ inline std::u16string_view bstrText(BSTR text)
     return text ? std::u16string_view(text, SysStringLen(text)) : std::u16string_view();
 }
 
+// Writes the code point c as UTF-8 at p (up to four bytes); returns the end.
+char* putUtf8(char* p, char32_t c);
+
 void appendUtf8(std::string& out, std::u16string_view text);
 std::string utf8FromUtf16(std::u16string_view text);
 inline std::string utf8FromBstr(BSTR text)
