@@ -1,4 +1,4 @@
-// Parsing the documents with pugixml.
+// Parsing the documents with pugixml: files, and texts the one-pass scanner declines.
 //
 // Line endings inside text are kept as written (no CR LF folding), and a
 // white-space-only text that is an element's only content is kept, so that
@@ -35,28 +35,7 @@ pugi::xml_node parseDocument(pugi::xml_document& doc, std::string_view utf8, con
 // it, so it must outlive doc.  Saves copying megabytes of text.
 pugi::xml_node parseDocumentInPlace(pugi::xml_document& doc, char* utf8, size_t size, const char* rootName);
 
-// The same as a NUL-terminated value, for reading numbers without measuring it.
-inline const char* elementValue(pugi::xml_node element)
-{
-    return element.child_value();
-}
-
-// Whether a node's name is `expected`, compared inline (the names of a
-// document are compared hundreds of thousands of times).
-inline bool nameIs(const char* name, std::string_view expected)
-{
-    for (char c : expected)
-        if (*name++ != c)
-            return false;
-    return *name == '\0';
-}
-
-inline bool hasName(pugi::xml_node node, std::string_view name) { return node && nameIs(node.name(), name); }
-
-// The text of an element: its first text or CDATA child ("" when none).
-inline std::string_view elementText(pugi::xml_node element)
-{
-    return element.child_value();
-}
+// Whether the node is an element named `name`.
+inline bool hasName(pugi::xml_node node, std::string_view name) { return node && node.name() == name; }
 
 }  // namespace nuv::persistence

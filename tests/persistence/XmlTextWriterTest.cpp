@@ -46,7 +46,7 @@ TEST(XmlTextWriter, EscapesLikePugixmlAndRoundTrips)
         pugi::xml_document doc;
         pugi::xml_node root = parseDocument(doc, out, "R");
         ASSERT_TRUE(root) << out;
-        EXPECT_EQ(std::string(elementText(root.child("T"))), value) << out;
+        EXPECT_EQ(std::string(root.child("T").child_value()), value) << out;
         // Attribute values are normalised by XML itself (white space becomes
         // spaces) unless escaped; the writer escapes every control character.
         EXPECT_EQ(std::string(root.attribute("a").value()), value) << out;
