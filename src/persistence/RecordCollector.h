@@ -59,44 +59,30 @@ public:
     void selection(const Element& element)
     {
         SelectionRecord& record = m_out.selections.emplace_back();  // nothing else is appended to selections meanwhile
-        int expected = 0;
-        Element child{};
-        while (m_source.nextChild(element, child, expectedName(kSelectionFieldNames, expected))) {
-            const int field = fieldIndex(kSelectionFieldNames, m_source.name(child), expected);
-            if (field < 0 || record.value[static_cast<size_t>(field)]) {
-                m_source.skip(child);
-                continue;
-            }
-            expected = field + 1;
+        fields(element, kSelectionFieldNames, record.value, [&](int field, const Element& child) {
             if (field == kEnvelopeValues)
                 record.points = envelopeValues(child);
             else if (field == kSelectionParams)
                 record.params = params(child);
-            record.value[static_cast<size_t>(field)] =
-                field == kEnvelopeValues || field == kSelectionParams ? "" : m_source.text(child);
-        }
+            else
+                return false;
+            return true;
+        });
     }
 
     // Appends the record of an Effect element to out.lines, after those of its selections.
     void line(const Element& element)
     {
         LineRecord record;
-        int expected = 0;
-        Element child{};
-        while (m_source.nextChild(element, child, expectedName(kLineFieldNames, expected))) {
-            const int field = fieldIndex(kLineFieldNames, m_source.name(child), expected);
-            if (field < 0 || record.value[static_cast<size_t>(field)]) {
-                m_source.skip(child);
-                continue;
-            }
-            expected = field + 1;
+        fields(element, kLineFieldNames, record.value, [&](int field, const Element& child) {
             if (field == kSelections)
                 record.selections = selections(child);
             else if (field == kLineParams)
                 record.params = params(child);
-            record.value[static_cast<size_t>(field)] =
-                field == kSelections || field == kLineParams ? "" : m_source.text(child);
-        }
+            else
+                return false;
+            return true;
+        });
         m_out.lines.push_back(record);
     }
 
@@ -104,19 +90,12 @@ public:
     void control(const Element& element)
     {
         ControlRecord record;
-        int expected = 0;
-        Element child{};
-        while (m_source.nextChild(element, child, expectedName(kControlFieldNames, expected))) {
-            const int field = fieldIndex(kControlFieldNames, m_source.name(child), expected);
-            if (field < 0 || record.value[static_cast<size_t>(field)]) {
-                m_source.skip(child);
-                continue;
-            }
-            expected = field + 1;
-            if (field == kItems)
-                record.lines = items(child);
-            record.value[static_cast<size_t>(field)] = field == kItems ? "" : m_source.text(child);
-        }
+        fields(element, kControlFieldNames, record.value, [&](int field, const Element& child) {
+            if (field != kItems)
+                return false;
+            record.lines = items(child);
+            return true;
+        });
         m_out.control = record;
     }
 
@@ -137,6 +116,27 @@ public:
     }
 
 private:
+    // The text of the first child element of each field name into values.
+    // `container(field, child)` consumes a field that holds elements and
+    // answers true (its value becomes ""); for the others it answers false
+    // and the child's text is read.  Other children are skipped.
+    template <size_t N, class Container>
+    void fields(const Element& element, const std::array<std::string_view, N>& names,
+                std::array<const char*, N>& values, Container container)
+    {
+        int expected = 0;
+        Element child{};
+        while (m_source.nextChild(element, child, expectedName(names, expected))) {
+            const int field = fieldIndex(names, m_source.name(child), expected);
+            if (field < 0 || values[static_cast<size_t>(field)]) {
+                m_source.skip(child);
+                continue;
+            }
+            expected = field + 1;
+            values[static_cast<size_t>(field)] = container(field, child) ? "" : m_source.text(child);
+        }
+    }
+
     template <class Vector>
     static uint32_t sizeOf(const Vector& list)
     {
