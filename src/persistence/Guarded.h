@@ -1,27 +1,17 @@
 // No exception crosses the automation boundary: a persistence member runs
-// its body through guarded(), which turns an allocation failure into
-// E_OUTOFMEMORY and anything else into E_FAIL.
+// its body through guarded(), the component layer's exception translation.
 #pragma once
 
-#include <nuv/ComTypes.h>
+#include "platform/com/ExceptionTranslation.h"
 
-#include <new>
-#include <stdexcept>
+#include <utility>
 
 namespace nuv::persistence {
 
 template <class Body>
 HRESULT guarded(Body&& body) noexcept
 {
-    try {
-        return body();
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    } catch (const std::length_error&) {
-        return E_OUTOFMEMORY;
-    } catch (...) {
-        return E_FAIL;
-    }
+    return com::guardedCall(std::forward<Body>(body));
 }
 
 }  // namespace nuv::persistence
