@@ -99,6 +99,32 @@ TEST(ControlTeardown, ReleasesEverythingItOwnsAndFiresEndDrawing)
     EXPECT_EQ(com::liveObjectCount().load(), before);
 }
 
+TEST(ControlTeardown, AHandlerReferencingTheControlInsideTheLastEventDoesNotReenterTheTeardown)
+{
+    const long before = com::liveObjectCount().load();
+    RecordingSink* sink = RecordingSink::make();
+    int endDrawings = 0;
+    HRESULT queried = S_OK;
+    {
+        ComPtr<IATimeLines> control = nuv::test::createControl();
+        advise(control.get(), sink);
+        IATimeLines* raw = control.get();
+        sink->onEvent = [&](DISPID id, DISPPARAMS*) {
+            if (id != DISPID_EndDrawing)
+                return;
+            ++endDrawings;
+            { ComPtr<IATimeLines> keepAlive(raw); }
+            ComPtr<IDispatch> asDispatch;
+            queried = raw->QueryInterface(IID_IDispatch, asDispatch.putVoid());
+        };
+    }
+    EXPECT_EQ(endDrawings, 1);
+    EXPECT_EQ(queried, E_NOINTERFACE);  // a control being destroyed hands out no new reference
+    sink->onEvent = nullptr;
+    sink->Release();
+    EXPECT_EQ(com::liveObjectCount().load(), before);
+}
+
 TEST_F(ControlTest, DrawingJobsBracketStartAndEndDrawing)
 {
     RecordingSink* sink = RecordingSink::make();

@@ -7,6 +7,9 @@
 // answers QueryInterface for IUnknown, IDispatch (when Primary is a dispatch
 // interface), Primary and Others, and deletes the object at the last Release.
 // Objects are created with create(), which returns the first reference.
+// From the last Release on, AddRef/Release are harmless and QueryInterface
+// answers E_NOINTERFACE, so a destructor that calls out cannot be re-entered
+// and the object cannot be handed out again.
 // A class that declares `static constexpr IID kImplementationId` also answers
 // that id with its concrete pointer (see implementationOf below).
 #pragma once
@@ -15,6 +18,7 @@
 #include <nuv/ComPtr.h>
 
 #include <atomic>
+#include <limits>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -56,6 +60,8 @@ public:
         if (!ppv)
             return E_POINTER;
         *ppv = nullptr;
+        if (isBeingDestroyed())
+            return E_NOINTERFACE;
         if (riid == IID_IUnknown || riid == Primary::iid())
             *ppv = static_cast<Primary*>(this);
         else if constexpr (std::is_base_of_v<IDispatch, Primary>) {
@@ -77,13 +83,20 @@ public:
         static_cast<IUnknown*>(static_cast<Primary*>(this))->AddRef();
         return S_OK;
     }
-    ULONG AddRef() override { return static_cast<ULONG>(m_refs.fetch_add(1, std::memory_order_relaxed) + 1); }
+    // The count a caller sees; 0 while the object is being destroyed.
+    ULONG AddRef() override { return visibleCount(m_refs.fetch_add(1, std::memory_order_relaxed) + 1); }
     ULONG Release() override
     {
         const long left = m_refs.fetch_sub(1, std::memory_order_acq_rel) - 1;
-        if (left == 0)
+        if (left == 0) {
+            // A destructor may call out (a last event); whatever the callee
+            // does with references meanwhile (a keep-alive copy, a
+            // QueryInterface) moves the count around this mark, never back
+            // to zero, so the object is deleted exactly once.
+            m_refs.store(kDestroying, std::memory_order_relaxed);
             delete static_cast<Derived*>(this);
-        return static_cast<ULONG>(left);
+        }
+        return visibleCount(left);
     }
 
     // Derived classes may answer further interfaces (tear-offs, aggregated parts).
@@ -92,7 +105,16 @@ public:
 protected:
     virtual ~ComObject() { liveObjectCount().fetch_sub(1, std::memory_order_relaxed); }
 
+    // True from the last Release on: the object answers no interface and its
+    // count no longer reaches zero.
+    bool isBeingDestroyed() const { return m_refs.load(std::memory_order_relaxed) < 0; }
+
 private:
+    // Far below any count that AddRef/Release pairs during destruction reach.
+    static constexpr long kDestroying = std::numeric_limits<long>::min() / 2;
+
+    static ULONG visibleCount(long refs) { return refs > 0 ? static_cast<ULONG>(refs) : 0; }
+
     std::atomic<long> m_refs{1};
 };
 
