@@ -52,6 +52,21 @@ protected:
     ~ITypeInfo() = default;
 };
 
+// Ownership of Invoke's arguments, the same for every type (strings,
+// arrays, VARIANTs, interfaces, scalars):
+// - By-value arguments in rgvarg belong to the caller, who clears them after
+//   the call; the callee neither frees nor keeps them.
+// - A by-reference argument (VT_BYREF | type, or VT_BYREF | VT_VARIANT) is
+//   in/out: when the callee hands back a value there, it stores the new value
+//   and then frees the one it replaces (releasing the caller's reference,
+//   also when the new value is the same object); a value the callee leaves
+//   alone stays the caller's. The caller frees what the variable holds after
+//   the call.
+// - pVarResult is out only: the callee writes it without freeing what it held,
+//   so pass it empty (VariantInit); the caller frees the result.
+// The objects of this library follow that rule, and so does the control
+// when it calls a host's event sink. Invoke returns failures as HRESULTs:
+// no C++ exception leaves it in either direction.
 struct IDispatch : IUnknown {
     NUV_INTERFACE_ID(IDispatch)
     virtual HRESULT GetTypeInfoCount(UINT* pctinfo) = 0;

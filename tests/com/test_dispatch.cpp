@@ -200,13 +200,18 @@ TEST_F(DispatchArgs, ScalarReferencesAreWrittenBack)
 
 TEST_F(DispatchArgs, InOutStringsKeepOwnershipStraight)
 {
-    // VT_BYREF|VT_BSTR is the member's own parameter: it replaced the string without freeing it.
+    // VT_BYREF|VT_BSTR is in/out: the member's new string replaces the caller's, which is freed.
     BSTR direct = SysAllocString(u"a");
-    BSTR original = direct;
     ASSERT_EQ(call(dispatch(), 12, DISPATCH_METHOD, {vRef(VT_BSTR, &direct)}), S_OK);
     EXPECT_EQ(utf8(direct), "a!");
     SysFreeString(direct);
-    SysFreeString(original);
+
+    // A getter's string replaces the caller's, in typed storage and in a VARIANT variable alike.
+    shapes->items[0] = u"x";
+    BSTR stale = SysAllocString(u"stale");
+    ASSERT_EQ(call(dispatch(), 6, DISPATCH_PROPERTYGET, {i4(0), vRef(VT_BSTR, &stale)}), S_OK);
+    EXPECT_EQ(utf8(stale), "x");
+    SysFreeString(stale);
 
     // A VARIANT variable gets the new string; its old one is freed.
     Var variable;
@@ -306,7 +311,26 @@ TEST_F(DispatchArgs, InOutInterfacesByValueByVariantAndByDispatchReference)
     EXPECT_EQ(nuv::com::implementationOf<Shapes>(empty)->tag, -1);
     empty->Release();
 
-    // IDispatch** with VT_BYREF|VT_DISPATCH is handed straight to the member.
+    // A getter returning the object the storage already holds: one reference, stored before the old is released.
+    {
+        auto only = Shapes::create(3);
+        shapes->child = ComPtr<ITestShapes>(only.get());
+        IDispatch* held = static_cast<ITestShapes*>(only.get());
+        held->AddRef();
+        const ULONG refs = only->refs();
+        ASSERT_EQ(call(dispatch(), 8, DISPATCH_PROPERTYGET, {vRef(VT_DISPATCH, &held)}), S_OK);
+        EXPECT_EQ(held, static_cast<IDispatch*>(static_cast<ITestShapes*>(only.get())));
+        EXPECT_EQ(only->refs(), refs);
+        Var variable;
+        variable.vt = VT_DISPATCH;
+        variable.pdispVal = held;  // the variable now owns that reference
+        ASSERT_EQ(call(dispatch(), 8, DISPATCH_PROPERTYGET, {vRef(VT_VARIANT, &variable)}), S_OK);
+        EXPECT_EQ(variable.pdispVal, held);
+        EXPECT_EQ(only->refs(), refs);
+        shapes->child = nullptr;
+    }
+
+    // IDispatch** with VT_BYREF|VT_DISPATCH works on the caller's storage.
     auto child = Shapes::create(2);
     shapes->child = ComPtr<ITestShapes>(child.get());
     IDispatch* peer = nullptr;
@@ -343,12 +367,11 @@ TEST_F(DispatchArgs, ArraysInAndOut)
     ASSERT_EQ(variable.vt, VT_ARRAY | VT_UI1);
     EXPECT_EQ(variable.parray->rgsabound[0].cElements, 2u);
 
-    // VT_BYREF|VT_ARRAY is the member's own parameter.
+    // VT_BYREF|VT_ARRAY is in/out: the new array replaces the caller's, which is destroyed.
     SAFEARRAY* previous = mine;
     ASSERT_EQ(call(dispatch(), 14, DISPATCH_METHOD, {i4(1), vRef(VT_ARRAY | VT_UI1, &mine)}), S_OK);
     EXPECT_NE(mine, previous);
     EXPECT_EQ(mine->rgsabound[0].cElements, 1u);
-    SafeArrayDestroy(previous);
     SafeArrayDestroy(mine);
 
     UINT argErr = 1000;

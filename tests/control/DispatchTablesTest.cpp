@@ -314,3 +314,51 @@ TEST(DispatchTables, EveryMemberIsReachableThroughInvokeByItsId)
     expectReachable(coCreate<IAItemColors>(CLSID_CAItemColors).get(), itemColorsMembers());
     expectReachable(nuv::test::createControl().get(), timeLinesMembers());
 }
+
+// A by-reference argument is in/out for every type: what the member hands
+// back replaces the caller's value, whose reference is released, also when
+// the getter returns the very object the argument held.
+TEST(DispatchByReference, AGetterReturningTheObjectTheArgumentHeldLeaksNothing)
+{
+    const long before = com::liveObjectCount().load();
+    {
+        ComPtr<IATimeLines> control = nuv::test::createControl();
+        ComPtr<IATimeLine> line = nuv::test::adoptLine(nuv::test::concrete(control));
+        ASSERT_TRUE(line);
+        // Arguments in call order; rgvarg takes them reversed.
+        auto get = [](IDispatch* target, DISPID id, std::vector<VARIANT> args) {
+            std::reverse(args.begin(), args.end());
+            DISPPARAMS params{args.data(), nullptr, static_cast<UINT>(args.size()), 0};
+            return target->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &params, nullptr,
+                                  nullptr, nullptr);
+        };
+        VARIANT index{};
+        index.vt = VT_I4;
+        index.lVal = 0;
+
+        // Item(0) into a VARIANT variable that already holds line 0.
+        VARIANT held{};
+        held.vt = VT_DISPATCH;
+        ASSERT_EQ(line->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&held.pdispVal)), S_OK);
+        VARIANT byRef{};
+        byRef.vt = VT_BYREF | VT_VARIANT;
+        byRef.pvarVal = &held;
+        ASSERT_EQ(get(control.get(), 1, {index, byRef}), S_OK);
+        ASSERT_EQ(held.vt, VT_DISPATCH);
+        EXPECT_EQ(held.pdispVal, static_cast<IDispatch*>(line.get()));
+        VariantClear(&held);
+
+        // Colors into IDispatch storage that already holds the same colour object.
+        ComPtr<IAItemColors> colors;
+        ASSERT_EQ(line->get_Colors(colors.put()), S_OK);
+        IDispatch* storage = colors.get();
+        storage->AddRef();
+        VARIANT dispatchRef{};
+        dispatchRef.vt = VT_BYREF | VT_DISPATCH;
+        dispatchRef.ppdispVal = &storage;
+        ASSERT_EQ(get(line.get(), 12, {dispatchRef}), S_OK);
+        EXPECT_EQ(storage, static_cast<IDispatch*>(colors.get()));
+        storage->Release();
+    }
+    EXPECT_EQ(com::liveObjectCount().load(), before);
+}

@@ -48,7 +48,7 @@ struct DispatchMember {
 
 #define NUV_DISP_ENTRY_(id, Iface, Name, kind, member, ...)                                    \
     ::nuv::com::DispatchMember<Iface>{id, #Name, kind,                                         \
-                                      &::nuv::com::invokeMember<member __VA_OPT__(, ) __VA_ARGS__>, \
+                                      &::nuv::com::invokeMember<kind, member __VA_OPT__(, ) __VA_ARGS__>, \
                                       ::nuv::com::dispatchParams<member __VA_OPT__(, ) __VA_ARGS__>()}
 #define NUV_DISP_METHOD(id, Iface, Name, ...) \
     NUV_DISP_ENTRY_(id, Iface, Name, DISPATCH_METHOD, &Iface::Name __VA_OPT__(, ) __VA_ARGS__)

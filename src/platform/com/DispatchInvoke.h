@@ -12,23 +12,27 @@
 //           references resolved, cleared after the call.  T*: QueryInterface
 //           for T (empty, null and a null pointer give nullptr).  SAFEARRAY*:
 //           borrowed from a VT_ARRAY argument.
-//   P*      out or in/out.  Passed as VT_BYREF of P's own type, the caller's
-//           storage is used directly (scalars are written back to it); as
-//           VT_BYREF|VT_VARIANT, a local starts from the referenced value and
-//           is written back into that VARIANT; passed by value, a local starts
-//           from the value and is discarded afterwards, unless it is the last
-//           parameter, whose output is the result.  Trailing pointer
-//           parameters may be left out; the last one is then the [retval]
-//           and its value goes to pVarResult (freed when that is null).
-// Values that go back to the caller (pVarResult, written-back VARIANTs) are
+//   P*      out or in/out.  Passed by reference (VT_BYREF of P's own type,
+//           or VT_BYREF|VT_VARIANT), the argument is in/out for every type:
+//           the member works on a local that starts from the caller's value
+//           (a property get's starts empty: it only writes), and when the
+//           member hands back another value, that value is stored in the
+//           caller's variable and the value it replaced is freed, in that
+//           order; a value the member left alone stays the caller's,
+//           untouched.  Passed by value, a local starts from the value and is
+//           discarded afterwards, unless it is the last parameter, whose
+//           output is the result.  Trailing pointer parameters may be left
+//           out; the last one is then the [retval] and its value goes to
+//           pVarResult, which is written without freeing what it held.
+// Values that go back to the caller (pVarResult, written-back variables) are
 // the caller's to free; everything local is freed here.  Out-values are
 // handed back only when the member succeeds, and its HRESULT is returned as
 // is.
 //
-// Members of this library overwrite in/out strings, arrays and interfaces
-// without freeing what they received (the caller keeps that), so a local
-// that starts from the caller's value borrows it, and a member that puts a
-// new value in its place hands that new value over.
+// Members of this library overwrite out and in/out strings, arrays, VARIANTs
+// and interfaces without freeing what they received (the invoker does that),
+// and hand back through an in/out argument only a value other than the one
+// they received there.
 #pragma once
 
 #include <nuv/ComInterfaces.h>
@@ -89,7 +93,7 @@ struct MemberTraits<HRESULT (C::*)(P...)> {
     template <VARTYPE ShortVt>
     static constexpr std::array<DispatchParam, sizeof...(P)> params{describeParam<P, ShortVt>()...};
 
-    template <auto Member, VARTYPE ShortVt, std::size_t... I>
+    template <auto Member, VARTYPE ShortVt, bool OutArgsRead, std::size_t... I>
     static HRESULT invoke(C* self, DISPPARAMS* dispParams, VARIANT* result, UINT* argErr, std::index_sequence<I...>)
     {
         (void)argErr;  // unused by members without parameters
@@ -106,7 +110,7 @@ struct MemberTraits<HRESULT (C::*)(P...)> {
 
         std::tuple<Arg<P, ShortVt>...> args;
         HRESULT hr = S_OK;
-        const bool loaded = (load(std::get<I>(args), I, dispParams, given, hr, argErr) && ...);
+        const bool loaded = (load<OutArgsRead>(std::get<I>(args), I, dispParams, given, hr, argErr) && ...);
         if (!loaded)
             return hr;
         const HRESULT called = (self->*Member)(std::get<I>(args).get()...);
@@ -115,7 +119,7 @@ struct MemberTraits<HRESULT (C::*)(P...)> {
     }
 
 private:
-    template <class A>
+    template <bool OutArgsRead, class A>
     static bool load(A& arg, std::size_t index, DISPPARAMS* dispParams, UINT given, HRESULT& hr, UINT* argErr)
     {
         VARIANT* variant = index < given ? &dispParams->rgvarg[given - 1 - index] : nullptr;
@@ -128,7 +132,10 @@ private:
             }
             variant = nullptr;
         }
-        hr = arg.load(variant);
+        if constexpr (A::isOut)
+            hr = arg.load(variant, OutArgsRead);
+        else
+            hr = arg.load(variant);
         if (SUCCEEDED(hr))
             return true;
         if (argErr)
@@ -141,14 +148,16 @@ private:
 
 // The invoker of one member: Member is a pointer to a member function
 // `HRESULT (Iface::*)(Params...)`.  ShortVt is VT_BOOL for members whose
-// 16-bit values are VARIANT_BOOLs.
-template <auto Member, VARTYPE ShortVt = VT_I2>
+// 16-bit values are VARIANT_BOOLs.  A property get only writes its pointer
+// parameters, so Kind DISPATCH_PROPERTYGET starts them empty; any other kind
+// starts them from the caller's values (in/out).
+template <WORD Kind, auto Member, VARTYPE ShortVt = VT_I2>
 HRESULT invokeMember(typename detail::MemberTraits<decltype(Member)>::Class* self, DISPPARAMS* params,
                      VARIANT* result, UINT* argErr)
 {
     using Traits = detail::MemberTraits<decltype(Member)>;
-    return Traits::template invoke<Member, ShortVt>(self, params, result, argErr,
-                                                    std::make_index_sequence<Traits::arity>{});
+    return Traits::template invoke<Member, ShortVt, Kind != DISPATCH_PROPERTYGET>(
+        self, params, result, argErr, std::make_index_sequence<Traits::arity>{});
 }
 
 // The automation types of a member's parameters, in C++ order.
