@@ -1,6 +1,6 @@
 #include "control/EventSender.h"
 
-#include "platform/com/ErrorInfo.h"
+#include "platform/com/EventDelivery.h"
 
 #include <algorithm>
 #include <memory>
@@ -81,14 +81,6 @@ struct QueuedEvent {
     }
 };
 
-void freeExcepInfo(EXCEPINFO& info)
-{
-    SysFreeString(info.bstrSource);
-    SysFreeString(info.bstrDescription);
-    SysFreeString(info.bstrHelpFile);
-    info.bstrSource = info.bstrDescription = info.bstrHelpFile = nullptr;
-}
-
 }  // namespace
 
 void EventSender::fire(DISPID id, std::vector<VARIANT> args)
@@ -120,24 +112,10 @@ void EventSender::deliver(DISPID id, std::vector<VARIANT>& args)
     const std::vector<ComPtr<IDispatch>> sinks = sinkList->sinksSnapshot();
     if (sinks.empty())
         return;
-    std::vector<VARIANT> reversed(args.rbegin(), args.rend());
+    const std::vector<VARIANT> built(args.rbegin(), args.rend());
     for (const ComPtr<IDispatch>& sink : sinks) {
-        DISPPARAMS params{};
-        params.rgvarg = reversed.empty() ? nullptr : reversed.data();
-        params.cArgs = static_cast<UINT>(reversed.size());
-        VARIANT result;
-        VariantInit(&result);
-        EXCEPINFO excepInfo{};
-        UINT argErr = 0;
-        const HRESULT hr = sink->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, &result,
-                                        &excepInfo, &argErr);
-        VariantClear(&result);
-        if (FAILED(hr)) {
-            nuv::com::setErrorInfoFromExcepInfo(excepInfo, hr);
-            freeExcepInfo(excepInfo);
+        if (FAILED(nuv::com::invokeSink(sink.get(), id, built)))
             return;  // later sinks do not receive this event
-        }
-        freeExcepInfo(excepInfo);
     }
 }
 

@@ -1,6 +1,10 @@
 #include "SinkFixture.h"
 
 #include "model/Selection.h"
+#include "platform/com/ErrorInfo.h"
+
+#include <new>
+#include <stdexcept>
 
 #include <functional>
 #include <thread>
@@ -174,6 +178,80 @@ TEST_F(EventsTest, FailingSinkStopsOnlyThatEventAndSetsTheErrorInfo)
     failing->answer = S_OK;
     events().fireMouseUp(1, 2);
     EXPECT_EQ(last->ids(), (std::vector<DISPID>{DISPID_MouseUp}));
+}
+
+TEST_F(EventsTest, ASinkThatThrowsIsAFailingSinkAndTheExceptionStaysInside)
+{
+    RecordingSink* throwing = connect();
+    RecordingSink* last = connect();
+    const struct {
+        const char* name;
+        std::function<void()> raise;
+        HRESULT reported;
+    } cases[] = {
+        {"allocation", [] { throw std::bad_alloc(); }, E_OUTOFMEMORY},
+        {"logic", [] { throw std::runtime_error("handler bug"); }, E_FAIL},
+        {"anything", [] { throw 42; }, E_FAIL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        throwing->onEvent = [&](DISPID, DISPPARAMS*) { c.raise(); };
+        last->events.clear();
+        EXPECT_NO_THROW(events().fireMouseDown(1, 2));
+        EXPECT_TRUE(last->events.empty());  // later sinks do not receive the event
+        ComPtr<IErrorInfo> error;
+        ASSERT_EQ(GetErrorInfo(0, error.put()), S_OK);
+        auto* info = com::implementationOf<com::ErrorInfo>(error.get());
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->code(), c.reported);
+    }
+    throwing->onEvent = nullptr;
+    events().fireMouseUp(3, 4);
+    EXPECT_EQ(last->ids(), (std::vector<DISPID>{DISPID_MouseUp}));
+}
+
+TEST_F(EventsTest, EachSinkGetsTheArgumentsAsBuiltAndWhatASinkLeavesInThemIsFreed)
+{
+    RecordingSink* overwriting = connect();
+    RecordingSink* next = connect();
+    auto line = addLine();
+    auto selection = addSelection(line.get());
+    // Something a careless sink stores into the by-value arguments without clearing them.
+    ComPtr<IASelection> planted = addSelection(line.get());
+    const ULONG plantedRefs = planted->AddRef() - 1;
+    planted->Release();
+    overwriting->onEvent = [&](DISPID, DISPPARAMS* params) {
+        for (UINT i = 0; i < params->cArgs; ++i) {
+            VARIANT& arg = params->rgvarg[i];
+            if (arg.vt & VT_BYREF)
+                continue;
+            if (arg.vt == VT_DISPATCH)
+                VariantClear(&arg);  // the copy's own reference
+            arg.vt = VT_DISPATCH;
+            arg.pdispVal = planted.get();
+            planted->AddRef();
+        }
+    };
+    next->events.clear();
+    events().fireItemChange(1, 2, 300, 400);
+    events().fireEndSelDrag(line.get(), selection.get(), 5, 6);
+
+    ASSERT_EQ(next->events.size(), 2u);
+    const auto& change = next->events[0].args;
+    ASSERT_EQ(change.size(), 4u);
+    EXPECT_EQ(change[0].vt, VT_I4);
+    EXPECT_EQ(change[0].value, 1);
+    EXPECT_EQ(change[3].value, 400);
+    const auto& drop = next->events[1].args;
+    ASSERT_EQ(drop.size(), 4u);
+    EXPECT_EQ(drop[0].vt, VT_DISPATCH);
+    EXPECT_EQ(drop[0].object, static_cast<IDispatch*>(line.get()));
+    EXPECT_EQ(drop[1].object, static_cast<IDispatch*>(selection.get()));
+    EXPECT_EQ(drop[3].value, 6);
+
+    const ULONG refsAfter = planted->AddRef() - 1;
+    planted->Release();
+    EXPECT_EQ(refsAfter, plantedRefs);  // every planted reference was released with the arguments
 }
 
 TEST_F(EventsTest, ByReferenceValuesComeBackFromTheHost)
