@@ -490,4 +490,17 @@ TEST_F(DispatchArgs, MemberResultIsReturnedAndFailuresWriteNothingBack)
 }
 
 }  // namespace
+TEST_F(DispatchArgs, NoExceptionLeavesInvoke)
+{
+    const struct {
+        LONG kind;
+        HRESULT hr;
+    } cases[] = {{0, E_OUTOFMEMORY}, {1, E_FAIL}, {2, E_FAIL}};
+    for (const auto& c : cases) {
+        HRESULT hr = S_OK;
+        EXPECT_NO_THROW(hr = call(dispatch(), 23, DISPATCH_METHOD, {i4(c.kind)}));
+        EXPECT_EQ(hr, c.hr) << "kind " << c.kind;
+    }
+}
+
 }  // namespace dispatch_test

@@ -10,6 +10,8 @@
 #include <nuv/BstrUtf8.h>
 #include <nuv/TimeLinesInterfaces.h>
 
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,6 +57,7 @@ struct ITestShapes : IDispatch {
     virtual HRESULT Inspect(SAFEARRAY** pArray) = 0;  // 20
     virtual HRESULT Keep(BSTR* text) = 0;  // 21
     virtual HRESULT Relink(ITestShapes** item) = 0;  // 22: a null item becomes a new object
+    virtual HRESULT Raise(LONG kind) = 0;  // 23: throws (0 bad_alloc, 1 runtime_error, else an int)
 
 protected:
     ~ITestShapes() = default;
@@ -224,6 +227,16 @@ public:
         return S_OK;
     }
 
+    HRESULT Raise(LONG kind) override
+    {
+        log.push_back("Raise");
+        if (kind == 0)
+            throw std::bad_alloc();
+        if (kind == 1)
+            throw std::runtime_error("member bug");
+        throw 7;
+    }
+
     LONG tag;
     std::vector<std::string> log;
     LONG inspected = 0;
@@ -268,6 +281,7 @@ inline const nuv::com::DispatchMember<ITestShapes> kShapesMembers[] = {
     NUV_DISP_METHOD(12, ITestShapes, Append),
     NUV_DISP_METHOD(13, ITestShapes, Adopt),
     NUV_DISP_METHOD(14, ITestShapes, Fill),
+    NUV_DISP_METHOD(23, ITestShapes, Raise),
     NUV_DISP_METHOD(15, ITestShapes, Sum),
     NUV_DISP_METHOD(16, ITestShapes, Fail),
     NUV_DISP_METHOD(17, ITestShapes, Report),

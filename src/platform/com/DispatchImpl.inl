@@ -1,6 +1,8 @@
 // Template definitions of Dispatch.h.
 #pragma once
 
+#include "platform/com/ExceptionTranslation.h"
+
 #include <vector>
 
 namespace nuv::com {
@@ -111,7 +113,7 @@ HRESULT DispatchImpl<Derived, Iface>::GetIDsOfNames(REFIID riid, LPOLESTR* rgszN
 {
     if (!(riid == IID_NULL))
         return DISP_E_UNKNOWNINTERFACE;
-    return dispatchGetIDsOfNames(dispatchIndex(), rgszNames, cNames, rgDispId);
+    return guardedCall([&] { return dispatchGetIDsOfNames(dispatchIndex(), rgszNames, cNames, rgDispId); });
 }
 
 template <class Derived, class Iface>
@@ -121,8 +123,11 @@ HRESULT DispatchImpl<Derived, Iface>::Invoke(DISPID dispIdMember, REFIID riid, L
 {
     if (!(riid == IID_NULL))
         return DISP_E_UNKNOWNINTERFACE;
-    return dispatchInvoke<Iface>(dispatchIndex(), Derived::dispatchTable(), static_cast<Iface*>(this), dispIdMember,
-                                 wFlags, pDispParams, pVarResult, pExcepInfo, puArgErr);
+    // Whatever a member or the argument conversion throws ends here.
+    return guardedCall([&] {
+        return dispatchInvoke<Iface>(dispatchIndex(), Derived::dispatchTable(), static_cast<Iface*>(this),
+                                     dispIdMember, wFlags, pDispParams, pVarResult, pExcepInfo, puArgErr);
+    });
 }
 
 }  // namespace nuv::com

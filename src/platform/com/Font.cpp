@@ -1,6 +1,7 @@
 #include "platform/com/Font.h"
 
 #include "platform/com/ClassTable.h"
+#include "platform/com/ExceptionTranslation.h"
 #include "platform/com/OutValue.h"
 
 #include <algorithm>
@@ -500,41 +501,44 @@ HRESULT Font::putProperty(DISPID id, const VARIANT& value)
 HRESULT Font::Invoke(DISPID dispIdMember, REFIID riid, LCID, WORD wFlags, DISPPARAMS* pDispParams,
                      VARIANT* pVarResult, EXCEPINFO*, UINT* puArgErr)
 {
-    if (!(riid == IID_NULL))
-        return DISP_E_UNKNOWNINTERFACE;
-    if (!findProperty(dispIdMember))
-        return DISP_E_MEMBERNOTFOUND;
-    DISPPARAMS none{nullptr, nullptr, 0, 0};
-    const DISPPARAMS& params = pDispParams ? *pDispParams : none;
-    if (params.cArgs > 0 && !params.rgvarg)
-        return E_INVALIDARG;
+    // Whatever the conversions throw ends here.
+    return guardedCall([&]() -> HRESULT {
+        if (!(riid == IID_NULL))
+            return DISP_E_UNKNOWNINTERFACE;
+        if (!findProperty(dispIdMember))
+            return DISP_E_MEMBERNOTFOUND;
+        DISPPARAMS none{nullptr, nullptr, 0, 0};
+        const DISPPARAMS& params = pDispParams ? *pDispParams : none;
+        if (params.cArgs > 0 && !params.rgvarg)
+            return E_INVALIDARG;
 
-    if (wFlags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) {
-        if (params.cNamedArgs > 1 ||
-            (params.cNamedArgs == 1 && (!params.rgdispidNamedArgs || params.rgdispidNamedArgs[0] != DISPID_PROPERTYPUT)))
-            return DISP_E_NONAMEDARGS;
-        if (params.cArgs != 1)
-            return DISP_E_BADPARAMCOUNT;
-        const HRESULT hr = putProperty(dispIdMember, params.rgvarg[0]);
-        if ((hr == DISP_E_TYPEMISMATCH || hr == DISP_E_OVERFLOW) && puArgErr)
-            *puArgErr = 0;
-        return hr;
-    }
-    if (wFlags & (DISPATCH_PROPERTYGET | DISPATCH_METHOD)) {
-        if (params.cNamedArgs > 0)
-            return DISP_E_NONAMEDARGS;
-        if (params.cArgs != 0)
-            return DISP_E_BADPARAMCOUNT;
-        if (!pVarResult)
-            return S_OK;
-        VARIANT value;
-        const HRESULT hr = getProperty(dispIdMember, &value);
-        if (FAILED(hr))
+        if (wFlags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) {
+            if (params.cNamedArgs > 1 ||
+                (params.cNamedArgs == 1 && (!params.rgdispidNamedArgs || params.rgdispidNamedArgs[0] != DISPID_PROPERTYPUT)))
+                return DISP_E_NONAMEDARGS;
+            if (params.cArgs != 1)
+                return DISP_E_BADPARAMCOUNT;
+            const HRESULT hr = putProperty(dispIdMember, params.rgvarg[0]);
+            if ((hr == DISP_E_TYPEMISMATCH || hr == DISP_E_OVERFLOW) && puArgErr)
+                *puArgErr = 0;
             return hr;
-        *pVarResult = value;  // the caller's result starts empty
-        return S_OK;
-    }
-    return DISP_E_MEMBERNOTFOUND;
+        }
+        if (wFlags & (DISPATCH_PROPERTYGET | DISPATCH_METHOD)) {
+            if (params.cNamedArgs > 0)
+                return DISP_E_NONAMEDARGS;
+            if (params.cArgs != 0)
+                return DISP_E_BADPARAMCOUNT;
+            if (!pVarResult)
+                return S_OK;
+            VARIANT value;
+            const HRESULT hr = getProperty(dispIdMember, &value);
+            if (FAILED(hr))
+                return hr;
+            *pVarResult = value;  // the caller's result starts empty
+            return S_OK;
+        }
+        return DISP_E_MEMBERNOTFOUND;
+    });
 }
 
 }  // namespace nuv::com
