@@ -9,17 +9,13 @@ namespace {
 
 IDispatch* asDispatch(Shapes* shapes) { return static_cast<ITestShapes*>(shapes); }
 
-// Runs a call with no arguments (or the given ones) through either the
-// indexed DispatchImpl or the scanning table function.
-HRESULT invokeBy(bool indexed, Shapes* shapes, DISPID id, WORD flags, std::vector<VARIANT> args)
+// Runs a call with the given arguments (in call order) through Invoke.
+HRESULT invoke(Shapes* shapes, DISPID id, WORD flags, std::vector<VARIANT> args)
 {
     std::vector<VARIANT> reversed(args.rbegin(), args.rend());
     DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
     Var result;
-    if (indexed)
-        return asDispatch(shapes)->Invoke(id, IID_NULL, 0, flags, &params, &result, nullptr, nullptr);
-    return nuv::com::dispatchInvoke<ITestShapes>(Shapes::dispatchTable(), shapes, id, flags, &params, &result,
-                                                 nullptr, nullptr);
+    return asDispatch(shapes)->Invoke(id, IID_NULL, 0, flags, &params, &result, nullptr, nullptr);
 }
 
 TEST(DispatchLookup, CallFlagsChooseTheEntry)
@@ -48,25 +44,22 @@ TEST(DispatchLookup, CallFlagsChooseTheEntry)
         {99, method | get, nullptr, false},
         {2, 0, nullptr, false},
     };
-    for (bool indexed : {true, false}) {
-        for (const auto& c : cases) {
-            auto shapes = Shapes::create();
-            std::vector<VARIANT> args;
-            if (c.withValue)
-                args.push_back(vEmpty());
-            else if (c.id == 11)
-                args = {i4(1), i4(2)};
-            const HRESULT hr = invokeBy(indexed, shapes.get(), c.id, c.flags, args);
-            const std::string where = std::string(indexed ? "indexed" : "scan") + " id " + std::to_string(c.id) +
-                                      " flags " + std::to_string(c.flags);
-            if (!c.called) {
-                EXPECT_EQ(hr, DISP_E_MEMBERNOTFOUND) << where;
-                EXPECT_TRUE(shapes->log.empty()) << where;
-            } else {
-                EXPECT_EQ(hr, S_OK) << where;
-                ASSERT_EQ(shapes->log.size(), 1u) << where;
-                EXPECT_EQ(shapes->log[0], c.called) << where;
-            }
+    for (const auto& c : cases) {
+        auto shapes = Shapes::create();
+        std::vector<VARIANT> args;
+        if (c.withValue)
+            args.push_back(vEmpty());
+        else if (c.id == 11)
+            args = {i4(1), i4(2)};
+        const HRESULT hr = invoke(shapes.get(), c.id, c.flags, args);
+        const std::string where = "id " + std::to_string(c.id) + " flags " + std::to_string(c.flags);
+        if (!c.called) {
+            EXPECT_EQ(hr, DISP_E_MEMBERNOTFOUND) << where;
+            EXPECT_TRUE(shapes->log.empty()) << where;
+        } else {
+            EXPECT_EQ(hr, S_OK) << where;
+            ASSERT_EQ(shapes->log.size(), 1u) << where;
+            EXPECT_EQ(shapes->log[0], c.called) << where;
         }
     }
 }
@@ -131,13 +124,10 @@ TEST(DispatchLookup, NamesResolveCaseInsensitively)
                  {u"Flags", DISPID_UNKNOWN}, {u"", DISPID_UNKNOWN}, {u"Fla", DISPID_UNKNOWN}};
     for (const auto& c : cases) {
         LPOLESTR names[] = {const_cast<LPOLESTR>(c.name)};
-        DISPID indexed = 12345, scanned = 12345;
+        DISPID id = 12345;
         const HRESULT expected = c.id == DISPID_UNKNOWN ? DISP_E_UNKNOWNNAME : S_OK;
-        EXPECT_EQ(d->GetIDsOfNames(IID_NULL, names, 1, 0, &indexed), expected);
-        EXPECT_EQ(nuv::com::dispatchGetIDsOfNames<ITestShapes>(Shapes::dispatchTable(), names, 1, &scanned),
-                  expected);
-        EXPECT_EQ(indexed, c.id);
-        EXPECT_EQ(scanned, c.id);
+        EXPECT_EQ(d->GetIDsOfNames(IID_NULL, names, 1, 0, &id), expected);
+        EXPECT_EQ(id, c.id);
     }
 
     // Parameter names are not known: the member still resolves, the rest are unknown.

@@ -67,16 +67,9 @@ DispatchIndex makeDispatchIndex(std::span<const DispatchMember<Iface>> table);
 
 // Looks up names case-insensitively; unknown names give DISP_E_UNKNOWNNAME
 // with DISPID_UNKNOWN in their slot.  Parameter names are not known.
-template <class Iface>
-HRESULT dispatchGetIDsOfNames(std::span<const DispatchMember<Iface>> table, LPOLESTR* names, UINT count, DISPID* ids);
-
-// Finds the entry for (id, flags) and runs it; DISP_E_MEMBERNOTFOUND when none fits.
-template <class Iface>
-HRESULT dispatchInvoke(std::span<const DispatchMember<Iface>> table, Iface* self, DISPID id, WORD flags,
-                       DISPPARAMS* params, VARIANT* result, EXCEPINFO* excepInfo, UINT* argErr);
-
-// The same over a prebuilt index of the table.
 HRESULT dispatchGetIDsOfNames(const DispatchIndex& index, LPOLESTR* names, UINT count, DISPID* ids);
+// Finds the entry for (id, flags) through the table's index and runs it;
+// DISP_E_MEMBERNOTFOUND when none fits.
 template <class Iface>
 HRESULT dispatchInvoke(const DispatchIndex& index, std::span<const DispatchMember<Iface>> table, Iface* self,
                        DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* excepInfo,

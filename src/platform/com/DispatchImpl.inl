@@ -33,43 +33,6 @@ HRESULT runEntry(const DispatchMember<Iface>& entry, Iface* self, DISPPARAMS* pa
 }  // namespace detail
 
 template <class Iface>
-HRESULT dispatchGetIDsOfNames(std::span<const DispatchMember<Iface>> table, LPOLESTR* names, UINT count, DISPID* ids)
-{
-    if (!names || !ids)
-        return E_POINTER;
-    if (count == 0)
-        return E_INVALIDARG;
-    DISPID id = DISPID_UNKNOWN;
-    if (names[0]) {
-        for (const auto& member : table) {
-            if (detail::compareNameNoCase(names[0], member.name) == 0) {
-                id = member.id;
-                break;
-            }
-        }
-    }
-    return detail::namesToIds(id, count, ids);
-}
-
-template <class Iface>
-HRESULT dispatchInvoke(std::span<const DispatchMember<Iface>> table, Iface* self, DISPID id, WORD flags,
-                       DISPPARAMS* params, VARIANT* result, EXCEPINFO* excepInfo, UINT* argErr)
-{
-    std::ptrdiff_t byKind[4] = {-1, -1, -1, -1};
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        if (table[i].id != id)
-            continue;
-        const int slot = DispatchIndex::kindSlot(table[i].kind);
-        if (slot >= 0 && byKind[slot] < 0)
-            byKind[slot] = static_cast<std::ptrdiff_t>(i);
-    }
-    const std::ptrdiff_t position = DispatchIndex::choose(flags, byKind);
-    if (position < 0)
-        return DISP_E_MEMBERNOTFOUND;
-    return detail::runEntry(table[position], self, params, result, argErr);
-}
-
-template <class Iface>
 HRESULT dispatchInvoke(const DispatchIndex& index, std::span<const DispatchMember<Iface>> table, Iface* self,
                        DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* excepInfo,
                        UINT* argErr)

@@ -30,13 +30,13 @@ public:
     // The id of a member name (ASCII case-insensitive), or DISPID_UNKNOWN.
     DISPID idOfName(const OLECHAR* name) const;
 
+private:
     // The choice above among the entries of one id: positions by kind
     // (method, get, put, putref), -1 where the id has no such entry.
     static std::ptrdiff_t choose(WORD flags, const std::ptrdiff_t (&byKind)[4]);
     // Slot of a kind in byKind, -1 for an unknown kind.
     static int kindSlot(WORD kind);
 
-private:
     struct Entry {
         Key key;
         std::ptrdiff_t position;
