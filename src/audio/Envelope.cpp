@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "audio/GainCurve.h"
+#include "platform/com/Saturation.h"
 
 namespace nuv::audio {
 
@@ -19,26 +20,9 @@ float clampTo(float value, float lo, float hi)
     return std::min(std::max(value, lo), hi);
 }
 
-// Truncation toward zero, saturated to the LONG range (NaN gives 0).
-LONG truncToLong(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    value = std::trunc(value);
-    if (value <= static_cast<double>(std::numeric_limits<LONG>::min()))
-        return std::numeric_limits<LONG>::min();
-    if (value >= static_cast<double>(std::numeric_limits<LONG>::max()))
-        return std::numeric_limits<LONG>::max();
-    return static_cast<LONG>(value);
-}
 
 constexpr int64_t kMaxShownColumns = int64_t{1} << 20;
 
-LONG saturate(int64_t value)
-{
-    return static_cast<LONG>(std::clamp<int64_t>(value, std::numeric_limits<LONG>::min(),
-                                                 std::numeric_limits<LONG>::max()));
-}
 
 }  // namespace
 
@@ -138,8 +122,8 @@ void Envelope::beginEdgeDrag(bool importRunning)
     ++m_editDepth;
     m_savedStart = m_rangeStart;
     m_savedEnd = m_rangeEnd;
-    m_recordedStart = truncToLong(m_rangeStart);
-    m_recordedEnd = truncToLong(m_rangeEnd);
+    m_recordedStart = com::saturateToLong(m_rangeStart);
+    m_recordedEnd = com::saturateToLong(m_rangeEnd);
     m_savedCount = m_points.size();
     m_snapshot = m_points;
     if (importRunning)
@@ -171,7 +155,7 @@ void Envelope::endEdgeDrag(float start, float end)
 // uncovered again; growing continues the envelope flat from the old end.
 void Envelope::dragEnd(float x2)
 {
-    m_recordedEnd = truncToLong(x2);
+    m_recordedEnd = com::saturateToLong(x2);
     if (x2 <= m_savedEnd) {
         const std::vector<EnvelopePoint>& curve = m_shownCurve.empty() ? m_snapshot : m_shownCurve;
         EnvelopePoint cut = pointOnCurve(curve, x2);
@@ -200,7 +184,7 @@ void Envelope::dragEnd(float x2)
 // Mirror image of dragEnd for the start edge.
 void Envelope::dragStart(float x1)
 {
-    m_recordedStart = truncToLong(x1);
+    m_recordedStart = com::saturateToLong(x1);
     if (x1 >= m_savedStart) {
         const std::vector<EnvelopePoint>& curve = m_shownCurve.empty() ? m_snapshot : m_shownCurve;
         m_points.front() = pointOnCurve(curve, x1);
@@ -227,7 +211,7 @@ bool Envelope::setClipRect(LONG left, LONG top, LONG width, LONG height)
     if (m_editDepth > 0 || width < 2 || height < 2)
         return false;
     m_area.left = left;
-    m_area.top = saturate(int64_t{top} + height / 8);
+    m_area.top = com::saturateToLong(int64_t{top} + height / 8);
     m_area.width = width;
     // A band too low for the 11-pixel margin leaves no envelope height.
     m_area.height = std::max<LONG>(0, height - (height / 8 + 11));
@@ -238,11 +222,11 @@ PixelPoint Envelope::toPixel(const EnvelopePoint& point) const
 {
     const float x1 = mappingStart();
     const float x2 = mappingEnd();
-    const LONG dx = x2 != x1 ? truncToLong((point.x - x1) * static_cast<float>(m_area.width) / (x2 - x1)) : 0;
+    const LONG dx = x2 != x1 ? com::saturateToLong((point.x - x1) * static_cast<float>(m_area.width) / (x2 - x1)) : 0;
     const float levels = m_levelTop - m_levelBottom;
     const LONG dy =
-        levels != 0.0f ? truncToLong((m_levelTop - point.y) * static_cast<float>(m_area.height) / levels) : 0;
-    return {saturate(int64_t{m_area.left} + dx), saturate(int64_t{m_area.top} + dy)};
+        levels != 0.0f ? com::saturateToLong((m_levelTop - point.y) * static_cast<float>(m_area.height) / levels) : 0;
+    return {com::saturateToLong(int64_t{m_area.left} + dx), com::saturateToLong(int64_t{m_area.top} + dy)};
 }
 
 std::optional<EnvelopePoint> Envelope::fromPixel(LONG px, LONG py) const

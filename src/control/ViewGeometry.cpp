@@ -1,5 +1,7 @@
 #include "control/ViewGeometry.h"
 
+#include "platform/com/Saturation.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -39,7 +41,7 @@ int64_t mulDiv(int64_t number, int64_t numerator, int64_t denominator)
     return quotient > kMax ? std::numeric_limits<int64_t>::max() : static_cast<int64_t>(quotient);
 }
 
-LONG saturate(int64_t value) { return static_cast<LONG>(std::clamp(value, kLongMin, kLongMax)); }
+LONG saturate(int64_t value) { return com::saturateToLong(value); }
 
 LONG bodyInset(BorderStyle controlBorderStyle) { return controlBorderStyle == bsSingle ? 0 : 1; }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/com/OutValue.h"
+#include "platform/com/Saturation.h"
 
 #include <nuv/ComInterfaces.h>
 
@@ -44,25 +45,7 @@ inline HRESULT storeString(std::u16string& field, BSTR value)
     return S_OK;
 }
 
-inline LONG saturateToLong(int64_t value)
-{
-    if (value > std::numeric_limits<LONG>::max())
-        return std::numeric_limits<LONG>::max();
-    if (value < std::numeric_limits<LONG>::min())
-        return std::numeric_limits<LONG>::min();
-    return static_cast<LONG>(value);
-}
-
-inline LONG saturateToLong(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= 2147483647.0)
-        return std::numeric_limits<LONG>::max();
-    if (value <= -2147483648.0)
-        return std::numeric_limits<LONG>::min();
-    return static_cast<LONG>(value);
-}
+using com::saturateToLong;
 
 // A plain RGB colour with delta added to each of its red, green and blue
 // bytes, clamped to 0 ... 255.
@@ -75,15 +58,5 @@ inline COLORREF shiftChannels(COLORREF color, int delta)
     return RGB(shift(GetRValue(color)), shift(GetGValue(color)), shift(GetBValue(color)));
 }
 
-// An OLE_COLOR resolved now and stored as opaque 0xAARRGGBB; a colour that
-// cannot be resolved gives opaque black.
-inline DWORD opaqueArgb(OLE_COLOR color)
-{
-    COLORREF resolved = 0;
-    if (FAILED(OleTranslateColor(color, nullptr, &resolved)))
-        resolved = 0;
-    return 0xFF000000u | (DWORD{GetRValue(resolved)} << 16) | (DWORD{GetGValue(resolved)} << 8) |
-           DWORD{GetBValue(resolved)};
-}
 
 }  // namespace nuv::model

@@ -2,6 +2,7 @@
 
 #include "model/Line.h"
 #include "model/PropertyHelpers.h"
+#include "platform/com/ColorArgb.h"
 
 #include <algorithm>
 #include <cmath>
@@ -85,8 +86,8 @@ void Selection::setEnvelopeType(SHORT type) { m_state.envelope.setType(type); }
 
 void Selection::setEnvelopeColors(OLE_COLOR envelopeColor, OLE_COLOR tickColor)
 {
-    m_state.envelopeColor = opaqueArgb(envelopeColor);
-    m_state.tickColor = opaqueArgb(tickColor);
+    m_state.envelopeColor = com::argbFromOleColor(envelopeColor);
+    m_state.tickColor = com::argbFromOleColor(tickColor);
 }
 
 void Selection::changeNotification()
@@ -324,9 +325,9 @@ HRESULT Selection::put_WaveColor(OLE_COLOR newVal)
     return S_OK;
 }
 
-HRESULT Selection::put_EnvelopeColor(OLE_COLOR newVal) { return storeAndNotify(m_state.envelopeColor, opaqueArgb(newVal)); }
+HRESULT Selection::put_EnvelopeColor(OLE_COLOR newVal) { return storeAndNotify(m_state.envelopeColor, com::argbFromOleColor(newVal)); }
 
-HRESULT Selection::put_TickColor(OLE_COLOR newVal) { return storeAndNotify(m_state.tickColor, opaqueArgb(newVal)); }
+HRESULT Selection::put_TickColor(OLE_COLOR newVal) { return storeAndNotify(m_state.tickColor, com::argbFromOleColor(newVal)); }
 
 // ---- flags and text ----
 

@@ -5,6 +5,8 @@
 #include "persistence/DocumentReader.h"
 #include "persistence/ParamsXml.h"
 #include "persistence/XmlNumbers.h"
+#include "platform/com/ColorArgb.h"
+#include "platform/com/Saturation.h"
 
 #include "persistence/Utf.h"
 
@@ -35,36 +37,15 @@ std::u16string readString(const char* text)
 
 // Documents hold envelope colours as plain 0x00BBGGRR; the selection keeps
 // opaque 0xAARRGGBB.
-DWORD argbFromDocument(int32_t value)
-{
-    const auto rgb = static_cast<COLORREF>(value);
-    return 0xFF000000u | (DWORD{GetRValue(rgb)} << 16) | (DWORD{GetGValue(rgb)} << 8) | DWORD{GetBValue(rgb)};
-}
+DWORD argbFromDocument(int32_t value) { return com::argbFromColorRef(static_cast<COLORREF>(value)); }
 
 int32_t documentFromArgb(DWORD argb)
 {
     return static_cast<int32_t>(RGB(static_cast<BYTE>(argb >> 16), static_cast<BYTE>(argb >> 8), static_cast<BYTE>(argb)));
 }
 
-DWORD controlArgb(OLE_COLOR color)
-{
-    COLORREF resolved = 0;
-    if (FAILED(OleTranslateColor(color, nullptr, &resolved)))
-        resolved = 0;
-    return argbFromDocument(static_cast<int32_t>(resolved));
-}
-
 // Envelope coordinates are stored as whole numbers, truncated toward zero.
-int64_t truncatedCoordinate(float value)
-{
-    if (!(value == value))
-        return 0;  // NaN
-    if (value >= 2147483647.0f)
-        return 2147483647;
-    if (value <= -2147483648.0f)
-        return -2147483647 - 1;
-    return static_cast<int64_t>(value);
-}
+int64_t truncatedCoordinate(float value) { return com::saturateToLong(static_cast<double>(value)); }
 
 void writeEnvelopeValues(XmlTextWriter& writer, const audio::Envelope& envelope)
 {
@@ -253,11 +234,11 @@ void readSelection(model::Selection& selection, const DocumentRecords& records, 
     readLong(f[kChannelsEx], s.channelsEx);
     readLong(f[kBitPerSampleEx], s.bitPerSampleEx);
     if (!f[kEnvelopeColor])
-        s.envelopeColor = controlArgb(control->envelopeColor());
+        s.envelopeColor = com::argbFromOleColor(control->envelopeColor());
     else if (auto value = scanInt32(f[kEnvelopeColor]))
         s.envelopeColor = argbFromDocument(*value);
     if (!f[kTickColor])
-        s.tickColor = controlArgb(control->envelopeTickColor());
+        s.tickColor = com::argbFromOleColor(control->envelopeTickColor());
     else if (auto value = scanInt32(f[kTickColor]))
         s.tickColor = argbFromDocument(*value);
 

@@ -4,14 +4,6 @@
 
 namespace nuv::render {
 
-uint32_t argbFromOleColor(OLE_COLOR colour)
-{
-    COLORREF resolved = 0;
-    if (FAILED(OleTranslateColor(colour, nullptr, &resolved)))
-        resolved = 0;
-    return argbFromColorRef(resolved);
-}
-
 FrameBuffer::FrameBuffer(int width, int height) { resize(width, height); }
 
 void FrameBuffer::resize(int width, int height)

@@ -5,18 +5,16 @@
 
 #include <nuv/WindowSite.h>
 
+#include "platform/com/ColorArgb.h"
+
 #include <cstdint>
 #include <vector>
 
 namespace nuv::render {
 
-// 0xAARRGGBB, opaque, from a resolved 0x00BBGGRR colour.
-constexpr uint32_t argbFromColorRef(COLORREF c)
-{
-    return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
-}
-// Resolves an OLE_COLOR (system colours included) to opaque ARGB.
-uint32_t argbFromOleColor(OLE_COLOR colour);
+// Opaque 0xAARRGGBB from a resolved 0x00BBGGRR colour, and from an OLE_COLOR.
+using com::argbFromColorRef;
+using com::argbFromOleColor;
 
 class FrameBuffer {
 public:

@@ -1,8 +1,13 @@
 #include <nuv/ComInterfaces.h>
 
+#include "platform/com/ColorArgb.h"
+#include "platform/com/Saturation.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <cstdint>
 #include <thread>
 
 TEST(MulDiv, RoundsHalvesAwayFromZeroAndFlagsFailures)
@@ -102,4 +107,31 @@ TEST(SystemColors, HostThemeReplacesEntries)
     }
     writer.join();
     ASSERT_TRUE(SetSysColors(2, indices, saved));
+}
+
+TEST(ColorArgb, ResolvesToOpaqueArgbAndUnknownColoursToBlack)
+{
+    EXPECT_EQ(nuv::com::argbFromColorRef(RGB(0x12, 0x34, 0x56)), 0xFF123456u);
+    EXPECT_EQ(nuv::com::argbFromOleColor(RGB(0xFE, 0x01, 0x80)), 0xFFFE0180u);
+    EXPECT_EQ(nuv::com::argbFromOleColor(0x80000000u | COLOR_WINDOW), nuv::com::argbFromColorRef(GetSysColor(COLOR_WINDOW)));
+    EXPECT_EQ(nuv::com::argbFromOleColor(0x7F000000u), 0xFF000000u);  // not a colour
+}
+
+TEST(Saturation, NarrowsToLongAtTheEndsOfItsRange)
+{
+    using nuv::com::saturateToLong;
+    const struct {
+        int64_t value;
+        LONG expected;
+    } integers[] = {{0, 0}, {-7, -7}, {INT_MAX, INT_MAX}, {int64_t{INT_MAX} + 1, INT_MAX},
+                    {int64_t{INT_MIN} - 1, INT_MIN}, {INT64_MIN, INT_MIN}, {INT64_MAX, INT_MAX}};
+    for (const auto& c : integers)
+        EXPECT_EQ(saturateToLong(c.value), c.expected) << c.value;
+    const struct {
+        double value;
+        LONG expected;
+    } reals[] = {{2.9, 2}, {-2.9, -2}, {1e300, INT_MAX}, {-1e300, INT_MIN}, {2147483647.5, INT_MAX},
+                 {-2147483648.5, INT_MIN}, {std::nan(""), 0}};
+    for (const auto& c : reals)
+        EXPECT_EQ(saturateToLong(c.value), c.expected) << c.value;
 }
