@@ -89,7 +89,7 @@ public:
 
 private:
     // Delivers one event; args are in call order here and reversed for Invoke.
-    // Takes ownership of the VARIANTs in args (cleared afterwards).
+    // Objects in args are borrowed: each sink gets referenced copies.
     void fire(DISPID id, std::vector<VARIANT> args);
     // Calls every sink in order; stops at the first failing one.
     void deliver(DISPID id, std::vector<VARIANT>& args);
