@@ -105,10 +105,11 @@ TEST(ControlTeardown, AHandlerReferencingTheControlInsideTheLastEventDoesNotReen
     RecordingSink* sink = RecordingSink::make();
     int endDrawings = 0;
     HRESULT queried = S_OK;
+    IATimeLines* raw = nullptr;  // outlives the reference below: the handler runs in its release
     {
         ComPtr<IATimeLines> control = nuv::test::createControl();
         advise(control.get(), sink);
-        IATimeLines* raw = control.get();
+        raw = control.get();
         sink->onEvent = [&](DISPID id, DISPPARAMS*) {
             if (id != DISPID_EndDrawing)
                 return;
