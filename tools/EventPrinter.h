@@ -1,11 +1,14 @@
-// An event sink for the command-line host: prints every event of the
-// control with its dispatch id and its arguments in call order.
+// An event sink for the command-line host: prints each event of the control
+// as a sentence ("marker 0 was moved; it is now marker 1"), with the event's
+// name for those who look it up.
 #pragma once
 
 #include <nuv/NuvAudioTimeLines.h>
 
 #include <atomic>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace nuv::tools {
 
@@ -34,5 +37,8 @@ private:
 
 // The event's name in _IATimeLinesEvents, or "?" for an unknown id.
 const char* eventName(DISPID id);
+// What the event says, in words; arguments in call order, each already
+// described ("3", "line 2", "selection 0").
+std::string eventInWords(DISPID id, const std::vector<std::string>& arguments);
 
 }  // namespace nuv::tools

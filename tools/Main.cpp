@@ -1,5 +1,6 @@
-// nuvtimeline: a command-line host of the timeline control.
-#include "Demo.h"
+// nuvtimeline: a command-line host of the timeline control.  The commands
+// register themselves (CommandTable.h); this file only dispatches.
+#include "CommandTable.h"
 
 #include <cstdio>
 #include <cstring>
@@ -8,10 +9,13 @@ namespace {
 
 void usage(std::FILE* out)
 {
-    std::fprintf(out,
-                 "usage: nuvtimeline COMMAND\n"
-                 "commands:\n"
-                 "  demo    build a small timeline, print its events and its state\n");
+    std::fprintf(out, "usage: nuvtimeline COMMAND [ARGUMENTS]\ncommands:\n");
+    for (const nuv::tools::Command& command : nuv::tools::allCommands()) {
+        char synopsis[96];
+        std::snprintf(synopsis, sizeof synopsis, "%s %s", command.name, command.arguments);
+        std::fprintf(out, "  %-34s %s\n", synopsis, command.summary);
+    }
+    std::fprintf(out, "  %-34s %s\n", "help", "print this list");
 }
 
 }  // namespace
@@ -22,13 +26,14 @@ int main(int argc, char** argv)
         usage(stderr);
         return 2;
     }
-    if (std::strcmp(argv[1], "demo") == 0)
-        return nuv::tools::runDemo(stdout);
-    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "help") == 0) {
+    const char* name = argv[1];
+    if (std::strcmp(name, "help") == 0 || std::strcmp(name, "--help") == 0 || std::strcmp(name, "-h") == 0) {
         usage(stdout);
         return 0;
     }
-    std::fprintf(stderr, "nuvtimeline: unknown command '%s'\n", argv[1]);
+    if (const nuv::tools::Command* command = nuv::tools::findCommand(name))
+        return command->run(argc - 1, argv + 1);
+    std::fprintf(stderr, "nuvtimeline: unknown command '%s'\n", name);
     usage(stderr);
     return 2;
 }

@@ -119,7 +119,7 @@ inline constexpr IID IID_NULL = GUID_NULL;
 
 // ---- currency (font sizes use it: units of 1/10000) ----
 union CY {
-    struct {
+    __extension__ struct {  // nameless, so that cy.Lo and cy.Hi read directly
         uint32_t Lo;
         int32_t Hi;
     };

@@ -12,3 +12,4 @@
 #include <nuv/BstrUtf8.h>
 #include <nuv/TimeLinesInterfaces.h>
 #include <nuv/WindowSite.h>
+#include <nuv/ServerEntryPoints.h>

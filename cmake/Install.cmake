@@ -1,0 +1,37 @@
+# `cmake --install`: the public headers, the versioned shared library, a CMake
+# package (find_package(NuvTimeLines) -> NuvTimeLines::nuvtimelines) and a
+# pkg-config file (nuvtimelines.pc).  Both descriptions are relocatable: they
+# find the prefix from their own location, so a tree can be installed anywhere.
+include(CMakePackageConfigHelpers)
+
+set(NUV_CMAKE_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/NuvTimeLines)
+set(NUV_PKGCONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+install(TARGETS nuvtimelines EXPORT NuvTimeLinesTargets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/include/nuv
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
+  FILES_MATCHING PATTERN "*.h")
+
+install(EXPORT NuvTimeLinesTargets
+  NAMESPACE NuvTimeLines::
+  DESTINATION ${NUV_CMAKE_PACKAGE_DIR})
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/NuvTimeLinesConfig.cmake.in
+  ${CMAKE_BINARY_DIR}/NuvTimeLinesConfig.cmake
+  INSTALL_DESTINATION ${NUV_CMAKE_PACKAGE_DIR})
+write_basic_package_version_file(${CMAKE_BINARY_DIR}/NuvTimeLinesConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES
+  ${CMAKE_BINARY_DIR}/NuvTimeLinesConfig.cmake
+  ${CMAKE_BINARY_DIR}/NuvTimeLinesConfigVersion.cmake
+  DESTINATION ${NUV_CMAKE_PACKAGE_DIR})
+
+# The .pc file names its prefix relative to its own folder (${pcfiledir}).
+if(IS_ABSOLUTE "${NUV_PKGCONFIG_DIR}")
+  set(NUV_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
+else()
+  file(RELATIVE_PATH NUV_PC_UP "/prefix/${NUV_PKGCONFIG_DIR}" "/prefix")
+  set(NUV_PC_PREFIX "\${pcfiledir}/${NUV_PC_UP}")
+endif()
+configure_file(${CMAKE_CURRENT_LIST_DIR}/nuvtimelines.pc.in ${CMAKE_BINARY_DIR}/nuvtimelines.pc @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/nuvtimelines.pc DESTINATION ${NUV_PKGCONFIG_DIR})

@@ -1,0 +1,56 @@
+#include "ToolSite.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace nuv::tools {
+
+ToolSite::ToolSite(SIZE clientSize) : m_uiThread(std::this_thread::get_id()), m_clientSize(clientSize) {}
+
+void ToolSite::present(const FrameView& frame)
+{
+    ++m_presentCount;
+    if (!frame.pixels || frame.width <= 0 || frame.height <= 0 ||
+        frame.stride < frame.width * static_cast<int>(sizeof(uint32_t))) {
+        m_lastFrame = {};
+        return;
+    }
+    m_lastFrame.width = frame.width;
+    m_lastFrame.height = frame.height;
+    m_lastFrame.pixels.resize(static_cast<size_t>(frame.width) * frame.height);
+    const auto* source = reinterpret_cast<const unsigned char*>(frame.pixels);
+    for (int y = 0; y < frame.height; ++y)
+        std::memcpy(&m_lastFrame.pixels[static_cast<size_t>(y) * frame.width],
+                    source + static_cast<size_t>(y) * frame.stride, static_cast<size_t>(frame.width) * 4);
+}
+
+int ToolSite::messageBox(const std::string& text, const std::string& caption, UINT)
+{
+    std::fprintf(stderr, "nuvtimeline: %s: %s\n", caption.c_str(), text.c_str());
+    return 1;  // IDOK: the only button a tool can press
+}
+
+void ToolSite::postToUiThread(std::function<void()> work)
+{
+    std::lock_guard lock(m_postedMutex);
+    m_posted.push_back(std::move(work));
+}
+
+size_t ToolSite::runPostedWork()
+{
+    size_t ran = 0;
+    for (;;) {
+        std::function<void()> work;
+        {
+            std::lock_guard lock(m_postedMutex);
+            if (m_posted.empty())
+                return ran;
+            work = std::move(m_posted.front());
+            m_posted.pop_front();
+        }
+        work();  // outside the lock: the work may post more
+        ++ran;
+    }
+}
+
+}  // namespace nuv::tools
