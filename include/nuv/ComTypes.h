@@ -168,6 +168,13 @@ struct tagVARIANT;
 using VARIANT = tagVARIANT;
 using VARIANTARG = tagVARIANT;
 
+// A record value (VT_RECORD); declared outside VARIANT's nameless union,
+// which may hold data members only.
+struct BRECORD {
+    void* pvRecord;
+    void* pRecInfo;
+};
+
 struct tagVARIANT {
     VARTYPE vt;
     WORD wReserved1;
@@ -216,10 +223,7 @@ struct tagVARIANT {
         ULONGLONG* pullVal;
         INT* pintVal;
         UINT* puintVal;
-        struct {
-            void* pvRecord;
-            void* pRecInfo;
-        } brecVal;
+        BRECORD brecVal;
     };
 };
 
