@@ -102,8 +102,11 @@ void printState(IATimeLines* control, std::FILE* out)
                  plural(count, "line", "lines").c_str(), selected);
     std::fprintf(out, "  Its timeline runs from %s to %s at %.0f frames a second; the window shows %s to %s.\n",
                  seconds(minPos).c_str(), seconds(maxPos).c_str(), rate, seconds(start).c_str(), seconds(end).c_str());
-    std::fprintf(out, "  Line headers are %d pixels wide, the time scale is %d pixels high; imports are %d%% done.\n",
-                 header, scaleHeight, percent);
+    std::fprintf(out, "  Line headers are %d pixels wide and the time scale is %d pixels high.\n", header, scaleHeight);
+    if (percent < 100)
+        std::fprintf(out, "  Audio imports are %d%% done.\n", percent);
+    else
+        std::fprintf(out, "  No audio import is running.\n");
     std::fprintf(out, "  Working files go to %s.\n", text(workingDir).c_str());
 
     for (LONG i = 0; i < count; ++i) {
