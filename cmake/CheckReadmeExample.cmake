@@ -1,0 +1,48 @@
+# Test: the README's host code is the example host's code.  Every statement
+# line of the first ```cpp block of README.md (comments and spacing aside)
+# appears in examples/host/HostExample.cpp, which the suite compiles and runs.
+#
+# cmake -DREADME=<README.md> -DEXAMPLE=<HostExample.cpp> -P CheckReadmeExample.cmake
+
+function(normalized_lines out_var text)
+  string(REPLACE ";" "\\;" text "${text}")
+  string(REPLACE "\n" ";" lines "${text}")
+  set(result)
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "//.*$" "" line "${line}")
+    string(REGEX REPLACE "[ \t]+" " " line "${line}")
+    string(STRIP "${line}" line)
+    if(NOT line STREQUAL "")
+      list(APPEND result "${line}")
+    endif()
+  endforeach()
+  set(${out_var} "${result}" PARENT_SCOPE)
+endfunction()
+
+file(READ ${README} readme)
+string(FIND "${readme}" "```cpp\n" start)
+if(start EQUAL -1)
+  message(FATAL_ERROR "${README} has no C++ block")
+endif()
+math(EXPR start "${start} + 7")
+string(SUBSTRING "${readme}" ${start} -1 rest)
+string(FIND "${rest}" "```" length)
+string(SUBSTRING "${rest}" 0 ${length} block)
+
+file(READ ${EXAMPLE} example)
+normalized_lines(example_lines "${example}")
+string(REPLACE ";" "\n" example_text "${example_lines}")
+normalized_lines(block_lines "${block}")
+
+set(missing "")
+foreach(line IN LISTS block_lines)
+  string(FIND "${example_text}" "${line}" found)
+  if(found EQUAL -1)
+    string(APPEND missing "  ${line}\n")
+  endif()
+endforeach()
+if(missing)
+  message(FATAL_ERROR "README lines that examples/host/HostExample.cpp does not contain:\n${missing}")
+endif()
+list(LENGTH block_lines count)
+message(STATUS "${count} README lines found in the example host")
