@@ -126,21 +126,6 @@ void BM_PugixmlParseUtf16(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(t.utf8.size()));
 }
 
-// The part of PutXMLString that is reading the text into records: the
-// conversion to UTF-8 and the one-pass scan; not a floor, a breakdown.
-void BM_ReaderScanOnly(benchmark::State& state)
-{
-    Timeline& t = timeline();
-    nuv::persistence::DocumentRecords records;
-    for (auto _ : state) {
-        nuv::persistence::Utf8Text utf8 =
-            nuv::persistence::utf8TextFromUtf16(std::u16string_view(t.text.get(), t.text.length()));
-        if (!nuv::persistence::scanRecords(utf8.data.get(), utf8.size, nuv::persistence::DocumentKind::kControl, records))
-            state.SkipWithError("the scanner declined the document");
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(t.utf8.size()));
-}
-
 // The conversion alone.
 void BM_ReaderConvertOnly(benchmark::State& state)
 {
@@ -199,7 +184,6 @@ void BM_PugixmlSerializeUtf16(benchmark::State& state)
 BENCHMARK(BM_PutXMLString)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PugixmlParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PugixmlParseUtf16)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReaderScanOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReaderConvertOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetXMLString)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PugixmlSerialize)->Unit(benchmark::kMillisecond);

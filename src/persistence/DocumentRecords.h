@@ -157,8 +157,4 @@ struct DocumentRecords {
     }
 };
 
-// Whether two reads of a document give the same records: texts compared by
-// content, spans and points exactly.
-bool sameRecords(const DocumentRecords& a, const DocumentRecords& b);
-
 }  // namespace nuv::persistence

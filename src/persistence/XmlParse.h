@@ -1,4 +1,4 @@
-// Parsing the documents with pugixml: files, and texts the one-pass scanner declines.
+// Parsing the documents with pugixml: texts and files.
 //
 // Line endings inside text are kept as written (no CR LF folding), and a
 // white-space-only text that is an element's only content is kept, so that

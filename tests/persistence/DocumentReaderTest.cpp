@@ -2,8 +2,8 @@
 
 #include "model/Selection.h"
 #include "persistence/DocumentReader.h"
-#include "persistence/XmlParse.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,27 +13,6 @@ namespace {
 using persistence::DocumentKind;
 using persistence::DocumentReader;
 using persistence::DocumentRecords;
-
-// The records pugixml's tree gives for a text; false when it refuses it.
-bool treeRecords(const std::string& text, DocumentKind kind, DocumentRecords& out, pugi::xml_document& doc)
-{
-    const pugi::xml_node root = persistence::parseDocument(doc, text, persistence::rootName(kind).data());
-    return persistence::collectRecords(root, kind, out);
-}
-
-// Reads text both ways; returns whether the scanner took it, and checks
-// that the reader's result is the tree's.
-bool scannedAsTreeReads(const std::string& text, DocumentKind kind)
-{
-    DocumentReader reader;
-    const bool read = reader.read(text, kind);
-    pugi::xml_document doc;
-    DocumentRecords tree;
-    EXPECT_EQ(read, treeRecords(text, kind, tree, doc)) << text;
-    if (read)
-        EXPECT_TRUE(persistence::sameRecords(reader.records(), tree)) << text;
-    return reader.scanned();
-}
 
 ComPtr<IATimeLines> richControl()
 {
@@ -57,92 +36,93 @@ ComPtr<IATimeLines> richControl()
             value.bstrVal = BstrFromUtf8("x=\"1\" & y<2\x02");
             clip->AddParam(value);
             VariantClear(&value);
-            value.vt = VT_R8;
-            value.dblVal = -0.125;
-            clip->AddParam(value);
-            SAFEARRAYBOUND bound{3, -1};
-            value.vt = VT_ARRAY | VT_I2;
-            value.parray = SafeArrayCreate(VT_I2, 1, &bound);
-            clip->AddParam(value);
-            VariantClear(&value);
-            clip->AddParam(value);  // VT_EMPTY
         }
     }
     return control;
 }
 
-TEST(DocumentReader, WriterOutputIsScannedAndReadsAsPugixmlReadsIt)
+TEST(DocumentReader, WriterOutputReadsBackIntoRecords)
 {
     ComPtr<IATimeLines> control = richControl();
     Bstr text;
     ASSERT_EQ(control->GetXMLString(0, text.put()), S_OK);
-    EXPECT_TRUE(scannedAsTreeReads(text.utf8(), DocumentKind::kControl));
-
-    ComPtr<IATimeLine> line;
-    control->get_Item(1, line.put());
-    EXPECT_TRUE(scannedAsTreeReads(xmlOf(line.get()), DocumentKind::kLine));
-    ComPtr<IASelection> clip;
-    line->get_Selection(1, clip.put());
-    EXPECT_TRUE(scannedAsTreeReads(xmlOf(clip.get()), DocumentKind::kSelection));
 
     DocumentReader reader;
     ASSERT_TRUE(reader.read(std::u16string_view(text.get(), text.length()), DocumentKind::kControl));
     const DocumentRecords& records = reader.records();
     ASSERT_EQ(records.lines.size(), 2u);
     ASSERT_EQ(records.selections.size(), 4u);
+    EXPECT_EQ(records.control.lines.count, 2u);
+    EXPECT_EQ(records.lines[1].selections.begin, 2u);
     EXPECT_STREQ(records.lines[0].value[persistence::kCaption], "Line \"0\" & <co>");
     EXPECT_STREQ(records.selections[3].value[persistence::kText], "a\tb\r\nc\x01 <é€😀> & ' \"");
     EXPECT_STREQ(records.params[records.selections[3].params.begin].text, "x=\"1\" & y<2\x02");
     EXPECT_EQ(records.selections[3].points.count, 3u);
 }
 
-// Texts outside the writer's form that are still well-formed: the scanner
-// takes the first group and declines the second; either way the result is
-// pugixml's.
-TEST(DocumentReader, ScannerTakesOnlyWhatItReadsAsPugixmlDoes)
+// Well-formed texts in other spellings than the writer's: what the records
+// hold for one field.  The first child of a field's name counts; comments,
+// CDATA, character references and white space are XML as usual.
+TEST(DocumentReader, FieldsAreTheFirstChildOfTheirNameInAnySpelling)
 {
-    const std::vector<std::string> taken = {
-        "<Selection/>",
-        " \r\n\t<Selection></Selection>\n",
-        "<Selection><Start>&#49;&#x32;</Start></Selection>",
-        "<Selection><Text>&lt;&gt;&amp;&quot;&apos;&#xE9;&#233;&#x1F600;</Text><Start/></Selection>",
-        "<Selection><Start>1</Start><Start>2</Start><End>  </End></Selection>",
-        "<Selection><Unknown a=\"1\"><Deep><Deeper/>text</Deep></Unknown><Text>t</Text></Selection>",
-        "<Selection>loose text<Text>t</Text>more</Selection>",
-        "<Selection>\n  <Start> 1 </Start>\n  <Text>\n</Text>\n</Selection>",
-        "<Selection><Params><Param Bounds=\"AQ==\" Type=\"8209\" Dim=\"1\" Type=\"3\">AA==</Param><X/></Params>"
-        "<EnvelopeValues><P><ValueY>3</ValueY><ValueX>x</ValueX><ValueX>9</ValueX></P><Q/></EnvelopeValues>"
-        "</Selection>",
-        "<Lines><Items><Effect><Selections><Selection/><Other/><Selection><End>5</End></Selection></Selections>"
-        "</Effect><Noise/><Effect/></Items><Items><Effect/></Items></Lines>",
+    struct Case {
+        const char* text;
+        persistence::SelectionField field;
+        const char* expected;  // null: missing
     };
-    for (const std::string& text : taken) {
-        const DocumentKind kind = text.find("<Lines>") != std::string::npos ? DocumentKind::kControl
-                                                                              : DocumentKind::kSelection;
-        EXPECT_TRUE(scannedAsTreeReads(text, kind)) << text;
+    const Case cases[] = {
+        {"<Selection/>", persistence::kStart, nullptr},
+        {" \r\n\t<?xml version=\"1.0\"?><Selection></Selection>\n", persistence::kStart, nullptr},
+        {"<Selection><Start>&#49;&#x32;</Start></Selection>", persistence::kStart, "12"},
+        {"<Selection><Start>1</Start><Start>2</Start></Selection>", persistence::kStart, "1"},
+        {"<Selection><End>  </End></Selection>", persistence::kEnd, "  "},
+        {"<Selection><Start/></Selection>", persistence::kStart, ""},
+        {"<Selection><!-- note --><Start >1</Start ></Selection>", persistence::kStart, "1"},
+        {"<Selection><Start><![CDATA[12]]></Start></Selection>", persistence::kStart, "12"},
+        {"<Selection><Unknown><Start>9</Start></Unknown><Start>3</Start></Selection>", persistence::kStart, "3"},
+        {"<Selection><Text>&lt;&gt;&amp;&quot;&apos;&#xE9;</Text></Selection>", persistence::kText, "<>&\"'é"},
+        {"<Selection><Text>\r\n</Text></Selection>", persistence::kText, "\r\n"},
+        {"<!DOCTYPE Selection><Selection><Text>t</Text></Selection><!-- after -->", persistence::kText, "t"},
+    };
+    for (const Case& c : cases) {
+        DocumentReader reader;
+        ASSERT_TRUE(reader.read(std::string_view(c.text), DocumentKind::kSelection)) << c.text;
+        const char* value = reader.records().selections.at(0).value[c.field];
+        if (!c.expected)
+            EXPECT_EQ(value, nullptr) << c.text;
+        else
+            EXPECT_STREQ(value, c.expected) << c.text;
     }
-
-    const std::vector<std::string> declined = {
-        "<?xml version=\"1.0\"?><Selection/>",
-        "<Selection><!-- note --><Start>1</Start></Selection>",
-        "<Selection><Start><![CDATA[12]]></Start></Selection>",
-        "<Selection><Start>&#X33;</Start></Selection>",
-        "<Selection><Start >1</Start ></Selection>",
-        "<Selection><Params><Param Type='3'>1</Param></Params></Selection>",
-        "<Selection><Params><Param Type = \"3\">1</Param></Params></Selection>",
-        "<Selection><Params><Param  Type=\"3\">1</Param></Params></Selection>",
-        "<Selection><Params><Param Type=\"3\t\">1</Param></Params></Selection>",
-        "<Selection><Text>&unknown;&#0;&#xD800;&#1114112;</Text></Selection>",
-        "<Selection><Text>a<b/>c</Text></Selection>",
-        "<Selection><Tëxt>1</Tëxt></Selection>",
-        "<!DOCTYPE Selection><Selection/>",
-        "<Selection/><!-- after -->",
-    };
-    for (const std::string& text : declined)
-        EXPECT_FALSE(scannedAsTreeReads(text, DocumentKind::kSelection)) << text;
 }
 
-TEST(DocumentReader, MalformedTextsAreRefusedBothWays)
+TEST(DocumentReader, ListsTakeEveryChildAndNestedDocumentsOnlyTheirOwnName)
+{
+    DocumentReader reader;
+    ASSERT_TRUE(reader.read(std::string_view(
+                                "<Selection><Params><Param Bounds=\"AQ==\" Type=\"8209\" Dim=\"1\">AA==</Param><X/></Params>"
+                                "<EnvelopeValues><P><ValueY>3</ValueY><ValueX>x</ValueX><ValueX>9</ValueX></P><Q/>"
+                                "</EnvelopeValues></Selection>"),
+                            DocumentKind::kSelection));
+    const DocumentRecords& records = reader.records();
+    ASSERT_EQ(records.params.size(), 2u);
+    EXPECT_STREQ(records.params[0].type, "8209");
+    EXPECT_STREQ(records.params[0].bounds, "AQ==");
+    EXPECT_EQ(records.params[1].type, nullptr);
+    ASSERT_EQ(records.points.size(), 2u);
+    EXPECT_EQ(records.points[0].x, 0.0f);  // the first ValueX has no number
+    EXPECT_EQ(records.points[0].y, 3.0f);
+    EXPECT_EQ(records.points[1].x, 0.0f);
+
+    ASSERT_TRUE(reader.read(std::string_view("<Lines><Items><Effect><Selections><Selection/><Other/><Selection>"
+                                             "<End>5</End></Selection></Selections></Effect><Noise/><Effect/>"
+                                             "</Items><Items><Effect/></Items></Lines>"),
+                            DocumentKind::kControl));
+    EXPECT_EQ(reader.records().control.lines.count, 2u);
+    EXPECT_EQ(reader.records().lines[0].selections.count, 2u);
+    EXPECT_STREQ(reader.records().selections[1].value[persistence::kEnd], "5");
+}
+
+TEST(DocumentReader, MalformedTextsAreRefused)
 {
     const std::vector<std::string> malformed = {
         "",
@@ -164,7 +144,6 @@ TEST(DocumentReader, MalformedTextsAreRefusedBothWays)
     for (const std::string& text : malformed) {
         DocumentReader reader;
         EXPECT_FALSE(reader.read(text, DocumentKind::kSelection)) << text;
-        EXPECT_FALSE(reader.scanned()) << text;
     }
 }
 
