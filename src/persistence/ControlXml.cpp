@@ -90,8 +90,17 @@ void readControl(control::TimeLines& control, const DocumentRecords& records, SH
     readLong(f[kChamfer], s.chamfer);
     readLong(f[kStartView], s.startView);
     readLong(f[kEndView], s.endView);
-    readLong(f[kMaxPos], s.maxPos);
-    readLong(f[kMinPos], s.minPos);
+    // The range follows the rule of the MinPos and MaxPos setters: a range
+    // that is empty or inverted is not taken (it would pin the view to one
+    // position that no member can leave).
+    LONG minPos = s.minPos;
+    LONG maxPos = s.maxPos;
+    readLong(f[kMaxPos], maxPos);
+    readLong(f[kMinPos], minPos);
+    if (minPos < maxPos) {
+        s.minPos = minPos;
+        s.maxPos = maxPos;
+    }
     // The rate divides positions everywhere: a document cannot take it below
     // the property's own floor, and text that is no finite number keeps it.
     if (f[kRecalcFramerate]) {

@@ -123,7 +123,7 @@ TEST_F(ControlXml, ValuesAreStoredDirectlyAndMissingOnesKept)
     control->put_FullZoom(VARIANT_TRUE);
     timeLines->state().chamfer = 3;
     ASSERT_EQ(put("<Lines><WorkingDir>/elsewhere</WorkingDir><StartView>900</StartView><EndView>100</EndView>"
-                  "<MaxPos>5</MaxPos><MinPos>50</MinPos><RecalcFramerate>29.97</RecalcFramerate>"
+                  "<MaxPos>500</MaxPos><MinPos>50</MinPos><RecalcFramerate>29.97</RecalcFramerate>"
                   "<Envelope>-1</Envelope><Items/></Lines>"),
               S_OK);
     const control::TimeLinesState& s = timeLines->state();
@@ -131,7 +131,7 @@ TEST_F(ControlXml, ValuesAreStoredDirectlyAndMissingOnesKept)
     EXPECT_EQ(s.chamfer, 3);             // missing: kept
     EXPECT_EQ(s.startView, 900);         // no clamping, no view rules
     EXPECT_EQ(s.endView, 100);
-    EXPECT_EQ(s.maxPos, 5);
+    EXPECT_EQ(s.maxPos, 500);
     EXPECT_EQ(s.minPos, 50);
     EXPECT_EQ(s.recalcFramerate, 29.97);
     EXPECT_EQ(s.fullZoom, 0);  // missing: off
@@ -147,6 +147,34 @@ TEST_F(ControlXml, ValuesAreStoredDirectlyAndMissingOnesKept)
         ASSERT_EQ(put(std::string("<Lines><RecalcFramerate>") + c.text + "</RecalcFramerate></Lines>"), S_OK);
         EXPECT_EQ(s.recalcFramerate, c.rate) << c.text;
     }
+}
+
+// A document's range obeys the setters' rule: an empty or inverted one is
+// not taken, so ZoomFull still gives a view of some length.
+TEST_F(ControlXml, EmptyOrInvertedRangeIsNotTaken)
+{
+    control->put_MaxPos(5000);
+    control->put_MinPos(-100);
+    const char* ranges[] = {
+        "<MinPos>900</MinPos><MaxPos>-900</MaxPos>",
+        "<MinPos>900</MinPos><MaxPos>900</MaxPos>",
+        "<MinPos>5000</MinPos>",
+        "<MaxPos>-100</MaxPos>",
+    };
+    for (const char* range : ranges) {
+        ASSERT_EQ(put(std::string("<Lines>") + range + "</Lines>"), S_OK);
+        const control::TimeLinesState& s = timeLines->state();
+        EXPECT_EQ(s.minPos, -100) << range;
+        EXPECT_EQ(s.maxPos, 5000) << range;
+        control->ZoomFull();
+        LONG start = 0, end = 0;
+        control->GetStartView(&start);
+        control->GetEndView(&end);
+        EXPECT_LT(start, end) << range;
+    }
+    ASSERT_EQ(put("<Lines><MinPos>-900</MinPos><MaxPos>900</MaxPos></Lines>"), S_OK);
+    EXPECT_EQ(timeLines->state().minPos, -900);
+    EXPECT_EQ(timeLines->state().maxPos, 900);
 }
 
 TEST_F(ControlXml, ItemsReplaceTheLinesFromTheFlag)
@@ -189,7 +217,7 @@ TEST_F(ControlXml, DegenerateStoredValuesStillRender)
     auto* inPlace = static_cast<INuvInPlaceControl*>(timeLines);
     inPlace->SetSite(&site);
     const char* documents[] = {
-        "<Lines><StartView>5</StartView><EndView>5</EndView><MaxPos>0</MaxPos><MinPos>10</MinPos>"
+        "<Lines><StartView>5</StartView><EndView>5</EndView><MaxPos>10</MaxPos><MinPos>0</MinPos>"
         "<RecalcFramerate>0</RecalcFramerate><Envelope>-1</Envelope><Items><Effect><Height>-7</Height><Selections>"
         "<Selection><Start>2147483647</Start><End>-2147483648</End><FadeInLen>-5</FadeInLen>"
         "<FadeOutLen>2147483647</FadeOutLen><CountChannels>0</CountChannels><EnvelopeValues><v><ValueX>-9</ValueX>"
