@@ -53,6 +53,10 @@ HRESULT TimeLines::Load(SHORT Flag, BSTR bstrFileName)
         if (!px::pathExists(path))
             return S_FALSE;
         const px::ProjectPaths project = px::projectPaths(path);
+        // A document that is there but can never be read (a FIFO, a device,
+        // a file larger than any project) is refused before anything changes.
+        if (px::pathExists(project.document) && !px::isDocumentFile(project.document))
+            return S_FALSE;
         px::ensureDirectory(project.workingDir);
         m_state.workingDir = project.workingDir;
         pugi::xml_document doc;

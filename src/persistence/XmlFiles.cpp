@@ -4,40 +4,133 @@
 
 #include <nuv/BstrUtf8.h>
 
-#include <atomic>
-#include <cstdio>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace nuv::persistence {
 namespace {
 
-std::filesystem::path fsPath(std::u16string_view path)
+std::string nativePath(std::u16string_view path)
 {
-    return std::filesystem::path(Utf8FromUtf16(path));
+    return Utf8FromUtf16(path);
 }
 
-// A name beside the target that no other save in this process uses.
-std::filesystem::path temporaryBeside(const std::filesystem::path& target)
+// Closes a descriptor at the end of its scope.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int get() const { return m_fd; }
+    bool close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+bool writeAll(int fd, std::string_view bytes)
 {
-    static std::atomic<unsigned> counter{0};
-    std::filesystem::path temp = target;
-    temp += ".saving-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + "~";
-    return temp;
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
 }
 
-bool writeAll(const std::filesystem::path& path, std::string_view head, std::string_view body)
+// The file a save writes: a symbolic link's final target, else the path
+// itself.  Empty when the link leads nowhere (a dangling link would be
+// replaced by the document instead of written through).
+std::string resolvedTarget(const std::string& path)
 {
-    std::FILE* file = std::fopen(path.c_str(), "wbx");  // x: never write through an existing file
-    if (!file)
+    struct stat link{};
+    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
+        return path;
+    char resolved[PATH_MAX];
+    if (!::realpath(path.c_str(), resolved))
+        return {};
+    return resolved;
+}
+
+// Whether an existing target may be replaced: a regular file that the user
+// may write.  The write bits are checked as well as access(), so that a
+// read-only file is not overwritten even by a user whom permissions do not bind.
+bool mayReplace(const std::string& target, const struct stat& status)
+{
+    if (!S_ISREG(status.st_mode))
         return false;
-    bool ok = std::fwrite(head.data(), 1, head.size(), file) == head.size() &&
-              std::fwrite(body.data(), 1, body.size(), file) == body.size();
-    ok = std::fflush(file) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    return ok;
+    if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return false;
+    return ::access(target.c_str(), W_OK) == 0;
+}
+
+// Writes the file whole and on disk before it is renamed: after a crash the
+// target holds either the old document or the new one.
+bool writeTemporary(const std::string& temp, const struct stat* existing, std::string_view head, std::string_view body)
+{
+    ::unlink(temp.c_str());  // a leftover of a save that was killed; a link is removed, never followed
+    FileDescriptor file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (file.get() < 0)
+        return false;
+    // A file saved over keeps its permissions.
+    if (existing && ::fchmod(file.get(), existing->st_mode & 07777) != 0)
+        return false;
+    if (!writeAll(file.get(), head) || !writeAll(file.get(), body))
+        return false;
+    if (::fsync(file.get()) != 0)
+        return false;
+    return file.close();
+}
+
+void syncDirectoryOf(const std::string& file)
+{
+    const std::filesystem::path dir = std::filesystem::path(file).parent_path();
+    FileDescriptor handle(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (handle.get() >= 0)
+        ::fsync(handle.get());
+}
+
+// Opens a document file for reading; -1 when the path is not a regular
+// file of at most kMaxDocumentFileBytes.  O_NONBLOCK: opening a FIFO must
+// not wait for a writer; the type is checked on the open descriptor.
+int openDocumentFile(std::u16string_view path, uint64_t& size)
+{
+    if (path.empty())
+        return -1;
+    const int fd = ::open(nativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat status{};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0 ||
+        static_cast<uint64_t>(status.st_size) > kMaxDocumentFileBytes) {
+        ::close(fd);
+        return -1;
+    }
+    size = static_cast<uint64_t>(status.st_size);
+    return fd;
 }
 
 }  // namespace
@@ -47,39 +140,69 @@ bool pathExists(std::u16string_view path)
     if (path.empty())
         return false;
     std::error_code ec;
-    return std::filesystem::exists(fsPath(path), ec);
+    return std::filesystem::exists(std::filesystem::path(nativePath(path)), ec);
+}
+
+std::string temporaryFileFor(const std::string& target)
+{
+    const std::filesystem::path path(target);
+    return (path.parent_path() / ("." + path.filename().string() + ".saving~")).string();
 }
 
 HRESULT saveDocumentFile(std::u16string_view path, std::string_view documentText)
 {
     if (path.empty())
         return S_FALSE;
-    const std::filesystem::path target = fsPath(path);
-    const std::filesystem::path temp = temporaryBeside(target);
-    std::error_code ec;
-    if (!writeAll(temp, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", documentText)) {
-        std::filesystem::remove(temp, ec);
+    const std::string target = resolvedTarget(nativePath(path));
+    if (target.empty())
+        return S_FALSE;
+    struct stat status{};
+    const bool exists = ::stat(target.c_str(), &status) == 0;
+    if (!exists && errno != ENOENT)
+        return S_FALSE;
+    if (exists && !mayReplace(target, status))
+        return S_FALSE;
+
+    const std::string temp = temporaryFileFor(target);
+    if (!writeTemporary(temp, exists ? &status : nullptr, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", documentText) ||
+        ::rename(temp.c_str(), target.c_str()) != 0) {
+        ::unlink(temp.c_str());
         return S_FALSE;
     }
-    // A file saved over keeps its permissions.
-    const auto existing = std::filesystem::status(target, ec);
-    if (!ec && std::filesystem::is_regular_file(existing))
-        std::filesystem::permissions(temp, existing.permissions(), ec);
-    std::filesystem::rename(temp, target, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return S_FALSE;
-    }
+    syncDirectoryOf(target);
     return S_OK;
+}
+
+bool isDocumentFile(std::u16string_view path)
+{
+    uint64_t size = 0;
+    const int fd = openDocumentFile(path, size);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
 }
 
 pugi::xml_node loadDocumentFile(pugi::xml_document& doc, std::u16string_view path)
 {
-    const std::filesystem::path file = fsPath(path);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec))
+    uint64_t size = 0;
+    FileDescriptor file(openDocumentFile(path, size));
+    if (file.get() < 0)
         return {};
-    if (!doc.load_file(file.c_str(), kParseOptions, pugi::encoding_auto))
+    // The buffer is pugixml's own, so the document parses it in place and frees it.
+    void* buffer = pugi::get_memory_allocation_function()(size ? static_cast<size_t>(size) : 1);
+    if (!buffer)
+        throw std::bad_alloc();
+    size_t filled = 0;
+    while (filled < size) {
+        const ssize_t got = ::read(file.get(), static_cast<char*>(buffer) + filled, static_cast<size_t>(size) - filled);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;  // the file shrank: parse what is there
+        filled += static_cast<size_t>(got);
+    }
+    if (!doc.load_buffer_inplace_own(buffer, filled, kParseOptions, pugi::encoding_auto))
         return {};
     return documentRoot(doc);
 }
@@ -100,7 +223,7 @@ void ensureDirectory(std::u16string_view path)
     if (path.empty())
         return;
     std::error_code ec;
-    const std::filesystem::path dir = fsPath(path);
+    const std::filesystem::path dir(nativePath(path));
     if (!std::filesystem::exists(dir, ec))
         std::filesystem::create_directory(dir, ec);
 }

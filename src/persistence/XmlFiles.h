@@ -1,28 +1,42 @@
 // Documents on disk and the project layout beside them.
 //
 // Paths arrive as UTF-16 and are used as UTF-8 file names.  A saved file is
-// the document text after an XML declaration, in UTF-8; it is written to a
-// temporary file beside the target and renamed over it, so a failed save
-// leaves the previous file intact.
+// the document text after an XML declaration, in UTF-8.  Saving writes a
+// temporary file beside the target (one fixed name per target, so a save
+// killed half-way leaves no pile of them), flushes it to disk and renames it
+// over the target, so a failed save leaves the previous file intact.  A
+// symbolic link is saved through to the file it names; a target that is not
+// a regular file, or a file that may not be written, is refused.
 #pragma once
 
 #include <nuv/ComTypes.h>
 
 #include <pugixml.hpp>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace nuv::persistence {
 
+// No project document is larger; a bigger file is refused before it is read.
+inline constexpr uint64_t kMaxDocumentFileBytes = uint64_t{1} << 30;
+
 bool pathExists(std::u16string_view path);
 
-// S_OK, or S_FALSE when the file cannot be written.
+// S_OK, or S_FALSE when the file cannot or may not be written.
 HRESULT saveDocumentFile(std::u16string_view path, std::string_view documentText);
 
+// The temporary file a save of `target` writes first.
+std::string temporaryFileFor(const std::string& target);
+
+// Whether the path names a regular file (through symbolic links) that a
+// document may be read from: not larger than kMaxDocumentFileBytes.
+bool isDocumentFile(std::u16string_view path);
+
 // Loads and parses a file (any encoding pugixml detects).  Returns its
-// document element, or a null node when the file cannot be read or is not
-// one XML document.
+// document element, or a null node when the file is not a document file,
+// cannot be read or is not one XML document.
 pugi::xml_node loadDocumentFile(pugi::xml_document& doc, std::u16string_view path);
 
 // Where a project's parts are, derived from the path given to Load: scanning

@@ -4,6 +4,10 @@
 #include "control/TimeLines.h"
 #include "persistence/XmlFiles.h"
 
+#include <algorithm>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace nuv::test {
 namespace {
 
@@ -136,6 +140,80 @@ TEST_F(ProjectFiles, LoadAcceptsOtherEncodingsAndSaveFailsCleanly)
     ASSERT_EQ(control->Save(0, Bstr(file).get()), S_OK);
     EXPECT_EQ(TempDir::read(file).find("xxx"), std::string::npos);
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// What is at the path stays what it was: a link is saved through, a FIFO or
+// a read-only file is refused, and no temporary file is left either way.
+TEST_F(ProjectFiles, SaveWritesThroughLinksAndRefusesWhatItMayNotReplace)
+{
+    const std::string real = dir / "real.xml";
+    TempDir::write(real, "old");
+    fs::create_symlink(real, dir / "link.xml");
+    ASSERT_EQ(control->Save(0, Bstr(dir / "link.xml").get()), S_OK);
+    EXPECT_TRUE(fs::is_symlink(dir / "link.xml"));
+    EXPECT_NE(TempDir::read(real).find("<Lines>"), std::string::npos);
+
+    fs::create_symlink(dir / "nowhere.xml", dir / "dangling.xml");
+    EXPECT_EQ(control->Save(0, Bstr(dir / "dangling.xml").get()), S_FALSE);
+    EXPECT_TRUE(fs::is_symlink(dir / "dangling.xml"));
+
+    ASSERT_EQ(::mkfifo((dir / "fifo.xml").c_str(), 0600), 0);
+    EXPECT_EQ(control->Save(0, Bstr(dir / "fifo.xml").get()), S_FALSE);
+    EXPECT_TRUE(fs::is_fifo(dir / "fifo.xml"));
+
+    // Permission bits bind here even where access() would not (as root).
+    const std::string readOnly = dir / "read-only.xml";
+    TempDir::write(readOnly, "keep");
+    fs::permissions(readOnly, fs::perms::owner_read);
+    EXPECT_EQ(control->Save(0, Bstr(readOnly).get()), S_FALSE);
+    EXPECT_EQ(TempDir::read(readOnly), "keep");
+
+    // A temporary file a killed save left behind is replaced, not piled up.
+    const std::string file = dir / "p.xml";
+    TempDir::write(persistence::temporaryFileFor(file), "stale");
+    ASSERT_EQ(control->Save(0, Bstr(file).get()), S_OK);
+    ASSERT_EQ(control->Save(0, Bstr(file).get()), S_OK);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"dangling.xml", "fifo.xml", "link.xml", "p.xml", "read-only.xml",
+                                               "real.xml"}));
+}
+
+// A file that can never be a project is refused before it is read and
+// before WorkingDir moves: a FIFO (which must not block), a directory, and a
+// sparse file past the size limit.
+TEST_F(ProjectFiles, LoadRefusesNonRegularAndOversizedFiles)
+{
+    control->put_WorkingDir(Bstr("/original").get());
+    ComPtr<IATimeLine> line;
+    control->Add(line.put());
+    const std::string before = document();
+
+    ASSERT_EQ(::mkfifo((dir / "fifo.xml").c_str(), 0600), 0);
+    const std::string huge = dir / "huge.xml";
+    TempDir::write(huge, "<Lines><Items/></Lines>");
+    ASSERT_EQ(::truncate(huge.c_str(), static_cast<off_t>(persistence::kMaxDocumentFileBytes + 1)), 0);
+    fs::create_directory(dir / "folder.xml");
+    for (const std::string& path : {dir / "fifo.xml", huge, dir / "folder.xml"}) {
+        EXPECT_EQ(control->Load(0, Bstr(path).get()), S_FALSE) << path;
+        EXPECT_EQ(workingDir(), "/original") << path;
+        EXPECT_EQ(document(), before) << path;
+        ComPtr<IATimeLine> fresh;
+        control->get_Item(0, fresh.put());
+        EXPECT_EQ(fresh->Load(Bstr(path).get()), S_FALSE) << path;
+        ComPtr<IASelection> clip;
+        fresh->AddSelection(clip.put());
+        EXPECT_EQ(clip->Load(Bstr(path).get()), S_FALSE) << path;
+        fresh->DeleteSelection(0);
+    }
+    EXPECT_FALSE(fs::exists(dir / "fifo"));
+    EXPECT_FALSE(fs::exists(dir / "huge"));
+
+    // At the limit a file is still read.
+    ASSERT_EQ(::truncate(huge.c_str(), static_cast<off_t>(persistence::kMaxDocumentFileBytes)), 0);
+    EXPECT_TRUE(persistence::isDocumentFile(Utf16FromUtf8(huge)));
 }
 
 using SelectionAndLineFiles = AdoptedLine;
