@@ -2,6 +2,8 @@
 // control object states itself.
 #include "control/TimeLines.h"
 
+#include "control/WorkingFolder.h"
+
 #include "control/TimeLinesEvents.h"
 #include "model/Line.h"
 #include "model/Markers.h"
@@ -124,17 +126,7 @@ HRESULT TimeLines::CreateInstance(REFIID riid, void** ppv)
 
 void TimeLines::initWorkingDir()
 {
-    namespace fs = std::filesystem;
-    const char* tmp = std::getenv("TMPDIR");
-    std::string base = (tmp && *tmp) ? tmp : "/tmp";
-    if (base.back() != '/')
-        base += '/';
-    const std::string path = base + "NuvTest";
-    std::error_code ec;
-    // A file of that name is no folder for working files: treat it as a
-    // folder that cannot be created.
-    const bool ready = fs::is_directory(path, ec) || (fs::create_directory(path, ec) && !ec);
-    m_state.workingDir = ready ? Utf16FromUtf8(path) : std::u16string();
+    m_state.workingDir = Utf16FromUtf8(defaultWorkingFolder());
 }
 
 HRESULT TimeLines::createOptionObjects()
