@@ -269,6 +269,7 @@ HRESULT TimeLines::DuplicateSelection(LONG Index, IASelection** Sel, IATimeLine*
         return E_POINTER;
     if (!*Sel)
         return S_OK;  // nothing to copy; pVal stays as it was
+    const ComPtr<IATimeLines> keepAlive(this);  // the copy's ItemChange handler may release the control
     // Held across the call: the source may belong to a line that the copy's events touch.
     const ComPtr<IASelection> source(*Sel);
     if (!*Line) {

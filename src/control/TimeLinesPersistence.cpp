@@ -3,6 +3,7 @@
 
 #include "persistence/ControlXml.h"
 #include "persistence/Guarded.h"
+#include "persistence/KeepAlive.h"
 #include "persistence/XmlFiles.h"
 #include "persistence/XmlParse.h"
 
@@ -36,6 +37,7 @@ HRESULT TimeLines::GetXMLString(SHORT Flag, BSTR* pVal)
 
 HRESULT TimeLines::PutXMLString(SHORT Flag, BSTR newVal)
 {
+    const px::KeepAlive<IATimeLines> alive(this, nullptr);
     return px::guarded([&] { return px::putControlDocument(*this, px::bstrText(newVal), Flag); });
 }
 
@@ -48,6 +50,7 @@ HRESULT TimeLines::Save(SHORT Flag, BSTR bstrFileName)
 // WorkingDir before the document is read, even when it then cannot be.
 HRESULT TimeLines::Load(SHORT Flag, BSTR bstrFileName)
 {
+    const px::KeepAlive<IATimeLines> alive(this, nullptr);
     return px::guarded([&] {
         const std::u16string path = pathOf(bstrFileName);
         if (!px::pathExists(path))

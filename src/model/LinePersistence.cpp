@@ -2,6 +2,7 @@
 #include "model/Line.h"
 
 #include "persistence/Guarded.h"
+#include "persistence/KeepAlive.h"
 #include "persistence/LineXml.h"
 #include "persistence/SelectionXml.h"
 #include "persistence/UpdateScope.h"
@@ -70,6 +71,7 @@ HRESULT Line::get_XMLString(BSTR* pVal)
 
 HRESULT Line::put_XMLString(BSTR newVal)
 {
+    const px::KeepAlive<IATimeLine> alive(this, m_control);
     return px::guarded([&] { return px::putLineDocument(*this, px::bstrText(newVal)); });
 }
 
@@ -80,6 +82,7 @@ HRESULT Line::Save(BSTR bstrFileName)
 
 HRESULT Line::Load(BSTR bstrFileName)
 {
+    const px::KeepAlive<IATimeLine> alive(this, m_control);
     return px::guarded([&] {
         const std::u16string path = pathOf(bstrFileName);
         if (!px::pathExists(path))
@@ -98,6 +101,7 @@ HRESULT Line::DuplicateSelection(LONG Index, IASelection** Sel, IASelection** pV
         return E_POINTER;
     if (!m_control || !Sel || !*Sel)
         return S_OK;
+    const px::KeepAlive<IATimeLine> alive(this, m_control);
     return px::guarded([&] {
         // Event handlers run while the copy is read; keep the source alive.
         const ComPtr<IASelection> sourceRef(*Sel);

@@ -2,6 +2,7 @@
 #include "model/Selection.h"
 
 #include "persistence/Guarded.h"
+#include "persistence/KeepAlive.h"
 #include "persistence/SelectionXml.h"
 #include "persistence/XmlFiles.h"
 #include "persistence/XmlParse.h"
@@ -27,6 +28,7 @@ HRESULT Selection::get_XMLString(BSTR* pVal)
 
 HRESULT Selection::put_XMLString(BSTR newVal)
 {
+    const px::KeepAlive<IASelection> alive(this, m_control);
     return px::guarded([&] { return px::putSelectionDocument(*this, px::bstrText(newVal)); });
 }
 
@@ -40,6 +42,7 @@ HRESULT Selection::Save(BSTR bstrFileName)
 
 HRESULT Selection::Load(BSTR bstrFileName)
 {
+    const px::KeepAlive<IASelection> alive(this, m_control);
     return px::guarded([&] {
         const std::u16string path(px::bstrText(bstrFileName));
         if (!px::pathExists(path))
