@@ -323,6 +323,10 @@ public:
     std::recursive_mutex& paintLock() override { return m_paintLock; }
     WindowSite* site() const override { return m_site; }
     EventSender& events() override { return m_events; }
+    model::ControlDocumentValues documentValues() const override;
+    void storeDocumentValues(const model::ControlDocumentValues& values) override;
+    LONG lineCount() const override { return static_cast<LONG>(m_state.lines.size()); }
+    void replaceLinesFrom(LONG first, const std::vector<ComPtr<model::Line>>& lines) override;
 
     // The last frame rendered (null before the first); for tests and tools.
     const render::FrameBuffer* lastFrame() const { return m_frame.get(); }
@@ -385,7 +389,7 @@ public:
 
     // ---- lines collection (TimeLinesCollection.cpp) ----
     // The line at index (no reference added), or null outside the list.
-    model::Line* lineAt(LONG index) const;
+    model::Line* lineAt(LONG index) const override;
     // Creates a line through the class table, appends and adopts it (Index,
     // owner, Height = LineHeight), then renumbers.  Null when the class could
     // not be created; an unattached line when the list could not grow.  The

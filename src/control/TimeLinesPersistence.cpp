@@ -1,6 +1,8 @@
 // The control's XML: text form and project files.
 #include "control/TimeLines.h"
 
+#include "model/Line.h"
+
 #include "persistence/ControlXml.h"
 #include "persistence/Guarded.h"
 #include "persistence/KeepAlive.h"
@@ -8,6 +10,9 @@
 #include "persistence/XmlParse.h"
 
 #include "persistence/Utf.h"
+
+#include <algorithm>
+#include <mutex>
 
 namespace nuv::control {
 
@@ -66,9 +71,60 @@ HRESULT TimeLines::Load(SHORT Flag, BSTR bstrFileName)
         const pugi::xml_node root = px::loadDocumentFile(doc, project.document);
         if (!px::hasName(root, "Lines"))
             return S_FALSE;
-        px::readControl(*this, root, Flag);
-        return S_OK;
+        return px::readControl(*this, root, Flag);
     });
+}
+
+model::ControlDocumentValues TimeLines::documentValues() const
+{
+    const TimeLinesState& s = m_state;
+    return {s.chamfer, s.startView, s.endView, s.maxPos, s.minPos, s.recalcFramerate, s.fullZoom, s.envelope};
+}
+
+void TimeLines::storeDocumentValues(const model::ControlDocumentValues& values)
+{
+    std::lock_guard lock(m_paintLock);
+    TimeLinesState& s = m_state;
+    s.chamfer = values.chamfer;
+    s.startView = values.startView;
+    s.endView = values.endView;
+    s.maxPos = values.maxPos;
+    s.minPos = values.minPos;
+    s.recalcFramerate = values.recalcFramerate;
+    s.fullZoom = values.fullZoom;
+    s.envelope = values.envelope;
+}
+
+void TimeLines::replaceLinesFrom(LONG first, const std::vector<ComPtr<model::Line>>& lines)
+{
+    const size_t kept = std::min(static_cast<size_t>(std::max(first, LONG{0})), m_state.lines.size());
+    std::vector<ComPtr<model::Line>> next;
+    next.reserve(kept + lines.size());  // the one allocation: nothing has changed when it fails
+    next.assign(m_state.lines.begin(), m_state.lines.begin() + static_cast<std::ptrdiff_t>(kept));
+    next.insert(next.end(), lines.begin(), lines.end());
+    {
+        std::lock_guard lock(m_paintLock);
+        m_state.lines.swap(next);
+        for (size_t i = kept; i < m_state.lines.size(); ++i) {
+            model::Line& line = *m_state.lines[i];
+            line.setIndex(static_cast<LONG>(i));
+            line.put_Height(m_state.lineHeight);
+            line.attach(this);
+            line.renumber();
+        }
+        // The selected line and the group anchor must name a line or none.
+        const auto count = static_cast<LONG>(m_state.lines.size());
+        if (m_state.selectedIndex >= count)
+            m_state.selectedIndex = count - 1;
+        if (m_state.groupAnchorLine >= count) {
+            m_state.groupAnchorLine = -1;
+            m_state.groupAnchorSelection = -1;
+        }
+    }
+    // Lines that left the list; a host that still holds one keeps a detached line.
+    for (size_t i = kept; i < next.size(); ++i)
+        if (next[i])
+            next[i]->detach();
 }
 
 }  // namespace nuv::control

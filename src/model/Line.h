@@ -107,6 +107,10 @@ public:
     [[nodiscard]] ComPtr<Selection> takeSlot(LONG index) { return setSlot(index, nullptr); }
     // Every selection's index becomes its position, its line index this line's index.
     void renumber();
+    // The list becomes `replacement` (fresh selections of this library, each
+    // attached here when the line has a control); the previous selections
+    // are detached and handed back in `replacement`.  Allocates nothing.
+    void replaceSelections(std::vector<ComPtr<Selection>>& replacement);
 
     // ---- layout and painting ----
     bool isDirty() const { return m_dirty.load(std::memory_order_acquire); }

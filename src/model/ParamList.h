@@ -35,6 +35,7 @@ public:
     // Removes the element (later ones move down); outside the list nothing happens.
     void remove(LONG index);
     void clear();
+    void swap(ParamList& other) noexcept { m_values.swap(other.m_values); }
 
     // Typed views of the stored value field, read without looking at the
     // type.  With an empty list or an index outside it the out is untouched.

@@ -1,9 +1,10 @@
 #include "persistence/ControlXml.h"
 
-#include "control/TimeLines.h"
+#include "model/ControlContext.h"
 #include "model/Line.h"
 #include "persistence/DocumentReader.h"
 #include "persistence/LineXml.h"
+#include "platform/com/ComObject.h"
 #include "persistence/UpdateScope.h"
 #include "persistence/XmlNumbers.h"
 #include "persistence/XmlTextWriter.h"
@@ -42,125 +43,141 @@ size_t firstIndex(SHORT flag)
 
 }  // namespace
 
-std::string controlDocument(const control::TimeLines& control, SHORT flag)
+std::string controlDocument(const model::ControlContext& control, SHORT flag)
 {
-    const control::TimeLinesState& s = control.state();
-    const size_t first = firstIndex(flag);
+    const model::ControlDocumentValues v = control.documentValues();
+    const LONG count = control.lineCount();
+    const auto first = static_cast<LONG>(firstIndex(flag));
     // Room for the usual size up front: growing a text of megabytes by
     // doubling copies it again and again.  Unused capacity is never touched.
     size_t selections = 0;
-    for (size_t i = first; i < s.lines.size(); ++i)
-        selections += s.lines[i] ? s.lines[i]->selections().size() : 0;
+    for (LONG i = first; i < count; ++i)
+        if (const model::Line* line = control.lineAt(i))
+            selections += line->selections().size();
     std::string text;
-    text.reserve(1024 + (s.lines.size() - std::min(first, s.lines.size())) * 512 + selections * 2048);
+    text.reserve(1024 + static_cast<size_t>(std::max(count - first, LONG{0})) * 512 + selections * 2048);
     XmlTextWriter writer(text);
     writer.openStart("Lines");
     writer.closeStart();
-    writer.textElement("WorkingDir", utf8FromUtf16(s.workingDir));
-    writer.intElement("Chamfer", s.chamfer);
-    writer.intElement("StartView", s.startView);
-    writer.intElement("EndView", s.endView);
-    writer.intElement("MaxPos", s.maxPos);
-    writer.intElement("MinPos", s.minPos);
+    writer.textElement("WorkingDir", utf8FromUtf16(control.workingDir()));
+    writer.intElement("Chamfer", v.chamfer);
+    writer.intElement("StartView", v.startView);
+    writer.intElement("EndView", v.endView);
+    writer.intElement("MaxPos", v.maxPos);
+    writer.intElement("MinPos", v.minPos);
     std::string rate;
-    appendDouble(rate, s.recalcFramerate);
+    appendDouble(rate, v.recalcFramerate);
     writer.textElement("RecalcFramerate", rate);
-    writer.intElement("FullZoom", s.fullZoom);
-    writer.intElement("Envelope", s.envelope);
+    writer.intElement("FullZoom", v.fullZoom);
+    writer.intElement("Envelope", v.envelope);
     writer.openStart("Items");
-    if (first >= s.lines.size()) {
+    if (first >= count) {
         writer.closeEmpty();
     } else {
         writer.closeStart();
-        for (size_t i = first; i < s.lines.size(); ++i)
-            if (s.lines[i])
-                writeLine(writer, *s.lines[i]);
+        for (LONG i = first; i < count; ++i)
+            if (const model::Line* line = control.lineAt(i))
+                writeLine(writer, *line);
         writer.end("Items");
     }
     writer.end("Lines");
     return text;
 }
 
-void readControl(control::TimeLines& control, const DocumentRecords& records, SHORT flag)
-{
-    control::TimeLinesState& s = control.state();
-    UpdateScope update(&control);
-    const auto& f = records.control.value;
+namespace {
 
-    readLong(f[kChamfer], s.chamfer);
-    readLong(f[kStartView], s.startView);
-    readLong(f[kEndView], s.endView);
+// The values of a control document over the control's current ones.
+model::ControlDocumentValues documentValuesOf(const model::ControlContext& control, const ControlRecord& record)
+{
+    model::ControlDocumentValues v = control.documentValues();
+    const auto& f = record.value;
+    readLong(f[kChamfer], v.chamfer);
+    readLong(f[kStartView], v.startView);
+    readLong(f[kEndView], v.endView);
     // The range follows the rule of the MinPos and MaxPos setters: a range
     // that is empty or inverted is not taken (it would pin the view to one
     // position that no member can leave).
-    LONG minPos = s.minPos;
-    LONG maxPos = s.maxPos;
+    LONG minPos = v.minPos;
+    LONG maxPos = v.maxPos;
     readLong(f[kMaxPos], maxPos);
     readLong(f[kMinPos], minPos);
     if (minPos < maxPos) {
-        s.minPos = minPos;
-        s.maxPos = maxPos;
+        v.minPos = minPos;
+        v.maxPos = maxPos;
     }
     // The rate divides positions everywhere: a document cannot take it below
     // the property's own floor, and text that is no finite number keeps it.
     if (f[kRecalcFramerate]) {
         if (auto rate = scanDouble(f[kRecalcFramerate]))
-            s.recalcFramerate = std::max(*rate, kMinFramerate);
+            v.recalcFramerate = std::max(*rate, kMinFramerate);
     }
     // FullZoom is the one value a document without it turns off.
     if (f[kFullZoom])
-        readShort(f[kFullZoom], s.fullZoom);
+        readShort(f[kFullZoom], v.fullZoom);
     else
-        s.fullZoom = 0;
-    readShort(f[kEnvelope], s.envelope);
+        v.fullZoom = 0;
+    readShort(f[kEnvelope], v.envelope);
+    return v;
+}
 
-    // Lines from `flag` on leave the collection; a host that still holds
-    // one keeps a detached line.
-    const size_t first = firstIndex(flag);
-    if (first < s.lines.size()) {
-        std::vector<ComPtr<model::Line>> removed(s.lines.begin() + static_cast<std::ptrdiff_t>(first), s.lines.end());
-        s.lines.erase(s.lines.begin() + static_cast<std::ptrdiff_t>(first), s.lines.end());
-        for (auto& line : removed)
-            if (line)
-                line->detach();
-    }
+}  // namespace
 
-    const Span lines = records.control.lines;
-    for (uint32_t i = lines.begin; i < lines.begin + lines.count; ++i) {
-        IATimeLine* added = nullptr;
-        if (FAILED(control.Add(&added)) || !added)
-            continue;
-        ComPtr<IATimeLine> line = ComPtr<IATimeLine>::adopt(added);
-        if (auto* concrete = com::implementationOf<model::Line>(line.get()))
-            readLine(*concrete, records, records.lines[i]);
-    }
+// Everything that can fail is done before the control changes: the new
+// lines are created and filled while nobody sees them.  Then they replace
+// the lines from `flag` on in one step, and the events come last.
+HRESULT readControl(model::ControlContext& control, const DocumentRecords& records, SHORT flag)
+{
+    const model::ControlDocumentValues values = documentValuesOf(control, records.control);
 
-    // The selected line and the group anchor must name a line or none.
-    const auto count = static_cast<LONG>(s.lines.size());
-    if (s.selectedIndex >= count)
-        s.selectedIndex = count - 1;
-    if (s.groupAnchorLine >= count) {
-        s.groupAnchorLine = -1;
-        s.groupAnchorSelection = -1;
+    const Span span = records.control.lines;
+    std::vector<ComPtr<model::Line>> lines;
+    std::vector<PreparedLine> prepared(span.count);
+    lines.reserve(span.count);
+    for (uint32_t i = 0; i < span.count; ++i) {
+        ComPtr<IATimeLine> created;
+        HRESULT hr = CoCreateInstance(CLSID_CATimeLine, nullptr, CLSCTX_INPROC_SERVER, IID_IATimeLine, created.putVoid());
+        if (FAILED(hr))
+            return hr;
+        ComPtr<model::Line> line(com::implementationOf<model::Line>(created.get()));
+        if (!line)
+            return E_UNEXPECTED;
+        hr = prepareLine(&control, records, records.lines[span.begin + i], prepared[i]);
+        if (FAILED(hr))
+            return hr;
+        lines.push_back(std::move(line));
     }
+    // Held for the events below, which may take the lines out again.
+    std::vector<std::vector<ComPtr<model::Selection>>> added;
+    added.reserve(span.count);
+    for (const PreparedLine& line : prepared)
+        added.push_back(line.selections);
+
+    UpdateScope update(&control);
+    control.replaceLinesFrom(static_cast<LONG>(firstIndex(flag)), lines);  // may throw: nothing changed yet
+    control.storeDocumentValues(values);
+    for (uint32_t i = 0; i < span.count; ++i)
+        storeLine(*lines[i], records.lines[span.begin + i], prepared[i]);
+    for (uint32_t i = 0; i < span.count; ++i)
+        announceLine(*lines[i], added[i]);
     // The final EndUpdate of the scope renders the result; inside a host's
     // own BeginUpdate the frozen picture stays, as a Refresh would keep it.
+    return S_OK;
 }
 
-void readControl(control::TimeLines& control, pugi::xml_node element, SHORT flag)
+HRESULT readControl(model::ControlContext& control, pugi::xml_node element, SHORT flag)
 {
     DocumentRecords records;
-    if (collectRecords(element, DocumentKind::kControl, records))
-        readControl(control, records, flag);
+    if (!collectRecords(element, DocumentKind::kControl, records))
+        return S_FALSE;
+    return readControl(control, records, flag);
 }
 
-HRESULT putControlDocument(control::TimeLines& control, std::u16string_view text, SHORT flag)
+HRESULT putControlDocument(model::ControlContext& control, std::u16string_view text, SHORT flag)
 {
     DocumentReader reader;
     if (!reader.read(text, DocumentKind::kControl))
         return S_FALSE;
-    readControl(control, reader.records(), flag);
-    return S_OK;
+    return readControl(control, reader.records(), flag);
 }
 
 }  // namespace nuv::persistence

@@ -12,22 +12,24 @@
 #include <string>
 #include <string_view>
 
-namespace nuv::control {
-class TimeLines;
+namespace nuv::model {
+class ControlContext;
 }
 
 namespace nuv::persistence {
 
-std::string controlDocument(const control::TimeLines& control, SHORT flag);
+std::string controlDocument(const model::ControlContext& control, SHORT flag);
 
 // Applies the records of a control document: stores the values, replaces
-// the lines from `flag` on with the document's lines and redraws.
-void readControl(control::TimeLines& control, const DocumentRecords& records, SHORT flag);
-// The same from a parsed Lines element (nothing for another element).
-void readControl(control::TimeLines& control, pugi::xml_node element, SHORT flag);
+// the lines from `flag` on with the document's lines and redraws.  All or
+// nothing: when a line or selection cannot be created or memory runs out,
+// that failure (std::bad_alloc thrown) with the control unchanged.
+HRESULT readControl(model::ControlContext& control, const DocumentRecords& records, SHORT flag);
+// The same from a parsed Lines element (S_FALSE, nothing read, for another element).
+HRESULT readControl(model::ControlContext& control, pugi::xml_node element, SHORT flag);
 
 // The text form: S_FALSE with nothing changed when the text is not one XML
-// document with a Lines root, else S_OK.
-HRESULT putControlDocument(control::TimeLines& control, std::u16string_view text, SHORT flag);
+// document with a Lines root, else as readControl.
+HRESULT putControlDocument(model::ControlContext& control, std::u16string_view text, SHORT flag);
 
 }  // namespace nuv::persistence

@@ -2,6 +2,7 @@
 
 #include "control/EventSender.h"
 #include "model/Line.h"
+#include "platform/com/ComObject.h"
 #include "persistence/DocumentReader.h"
 #include "persistence/ParamsXml.h"
 #include "persistence/SelectionXml.h"
@@ -74,17 +75,45 @@ std::string lineDocument(const model::Line& line)
     return text;
 }
 
-HRESULT readLine(model::Line& line, const DocumentRecords& records, const LineRecord& record)
+HRESULT prepareLine(model::ControlContext* control, const DocumentRecords& records, const LineRecord& record,
+                    PreparedLine& out)
+{
+    const auto& f = record.value;
+    out.caption = f[kCaption] ? utf16FromUtf8(f[kCaption]) : std::u16string();
+    readParams(records, record.params, out.params);
+    // A line without a control takes no selections, so their records are
+    // not read either.
+    if (!control)
+        return S_OK;
+    const Span selections = record.selections;
+    out.selections.reserve(selections.count);
+    for (uint32_t i = selections.begin; i < selections.begin + selections.count; ++i) {
+        ComPtr<IASelection> created;
+        const HRESULT hr =
+            CoCreateInstance(CLSID_CASelection, nullptr, CLSCTX_INPROC_SERVER, IID_IASelection, created.putVoid());
+        if (FAILED(hr))
+            return hr;
+        ComPtr<model::Selection> selection(com::implementationOf<model::Selection>(created.get()));
+        if (!selection)
+            return E_UNEXPECTED;
+        // As a selection added to a line of the control: the control's envelope colours first.
+        selection->setEnvelopeColors(control->envelopeColor(), control->envelopeTickColor());
+        const SelectionRecord& selectionRecord = records.selections[i];
+        PreparedSelection prepared;
+        prepareSelection(*selection, *control, records, selectionRecord, prepared);
+        storeSelection(*selection, *control, selectionRecord, prepared);  // nobody sees it yet
+        out.selections.push_back(std::move(selection));
+    }
+    return S_OK;
+}
+
+void storeLine(model::Line& line, const LineRecord& record, PreparedLine& prepared) noexcept
 {
     model::LineState& s = line.state();
     model::ControlContext* control = line.control();
-    UpdateScope update(control);
     const auto& f = record.value;
-
-    s.caption = f[kCaption] ? utf16FromUtf8(f[kCaption]) : std::u16string();
+    s.caption.swap(prepared.caption);
     readShort(f[kChecked], s.checked);
-    if (control)
-        control->events().fireItemCheck(line.index());
     readShort(f[kEnabled], s.enabled);
     readNumber(f[kLineStart], s.startValue);
     readNumber(f[kLineEnd], s.endValue);
@@ -94,27 +123,37 @@ HRESULT readLine(model::Line& line, const DocumentRecords& records, const LineRe
     } else if (control) {
         s.height = control->lineHeight();
     }
+    s.params.swap(prepared.params);
+    // The selections replace the old ones (which leave detached) only on a
+    // line of a control.
+    if (control)
+        line.replaceSelections(prepared.selections);
+    line.setDirty(true);
+}
 
-    line.ClearSelections();
-    // A line without a control adds no selections, so their records are
-    // not applied either.
-    const Span selections = record.selections;
-    for (uint32_t i = selections.begin; i < selections.begin + selections.count && control && line.control(); ++i) {
-        IASelection* created = nullptr;
-        if (FAILED(line.AddSelection(&created)) || !created)
-            continue;
-        ComPtr<IASelection> added = ComPtr<IASelection>::adopt(created);
-        if (auto* selection = com::implementationOf<model::Selection>(added.get()))
-            readSelection(*selection, records, records.selections[i]);
-        // A handler of ItemChange may take the line away from its control: the loop ends then.
-    }
+void announceLine(model::Line& line, const std::vector<ComPtr<model::Selection>>& selections)
+{
+    if (model::ControlContext* control = line.control())
+        whileMemoryLasts([&] { control->events().fireItemCheck(line.index()); });
+    for (const ComPtr<model::Selection>& selection : selections)
+        if (line.control() && selection->line() == &line)
+            announceSelection(*selection);
+    if (model::ControlContext* control = line.control())
+        whileMemoryLasts([&] { control->recalcHeaderWidth(); });
+}
 
-    s.params.clear();
-    readParams(records, record.params, s.params);
-
-    if (control && line.control())
-        control->recalcHeaderWidth();
-    return f[kSelections] ? S_OK : S_FALSE;
+HRESULT readLine(model::Line& line, const DocumentRecords& records, const LineRecord& record)
+{
+    model::ControlContext* control = line.control();
+    PreparedLine prepared;
+    if (const HRESULT hr = prepareLine(control, records, record, prepared); FAILED(hr))
+        return hr;
+    UpdateScope update(control);
+    // The new selections, held while their events run; storing swaps the old ones into the list.
+    const std::vector<ComPtr<model::Selection>> added = prepared.selections;
+    storeLine(line, record, prepared);
+    announceLine(line, added);
+    return record.value[kSelections] ? S_OK : S_FALSE;
 }
 
 HRESULT readLine(model::Line& line, pugi::xml_node element)

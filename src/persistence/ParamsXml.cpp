@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -290,7 +291,14 @@ void readParam(const ParamRecord& param, VARIANT* out)
     VariantInit(&text);
     text.vt = VT_BSTR;
     text.bstrVal = bstrFromUtf8(value);
-    if (type == VT_BSTR || FAILED(VariantChangeType(out, &text, 0, type))) {
+    if (!text.bstrVal && *value)
+        throw std::bad_alloc();
+    const HRESULT converted = type == VT_BSTR ? S_OK : VariantChangeType(out, &text, 0, type);
+    if (converted == E_OUTOFMEMORY) {
+        VariantClear(&text);
+        throw std::bad_alloc();
+    }
+    if (type == VT_BSTR || FAILED(converted)) {
         VariantClear(out);
         *out = text;
         return;

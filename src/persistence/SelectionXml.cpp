@@ -1,6 +1,7 @@
 #include "persistence/SelectionXml.h"
 
 #include "control/EventSender.h"
+#include "model/ControlContext.h"
 #include "model/Selection.h"
 #include "persistence/DocumentReader.h"
 #include "persistence/ParamsXml.h"
@@ -67,22 +68,6 @@ void writeEnvelopeValues(XmlTextWriter& writer, const audio::Envelope& envelope)
     writer.end("EnvelopeValues");
 }
 
-// While the control's Envelope flag is on, the envelope's range follows the
-// restored StartPos and EndPos, stretching the points onto it.
-void followRangeStart(model::Selection& selection)
-{
-    model::SelectionState& s = selection.state();
-    if (selection.control()->envelopeMode())
-        s.envelope.assignRange(static_cast<float>(s.startPos), s.envelope.rangeEnd());
-}
-
-void followRangeEnd(model::Selection& selection)
-{
-    model::SelectionState& s = selection.state();
-    if (selection.control()->envelopeMode())
-        s.envelope.assignRange(s.envelope.rangeStart(), static_cast<float>(s.endPos));
-}
-
 // The x the envelope's add-point rule gives x (its clamping).
 float clampedX(const audio::Envelope& envelope, float x)
 {
@@ -94,15 +79,13 @@ float clampedX(const audio::Envelope& envelope, float x)
 // them one by one in document order inserts each after the points of equal
 // or smaller x, which is a stable sort by x: sorting first keeps a document
 // of many points from costing quadratic time.
-void readEnvelopeValues(model::Selection& selection, const DocumentRecords& records, Span span)
+void readEnvelopeValues(audio::Envelope& envelope, LONG endPos, const DocumentRecords& records, Span span)
 {
-    model::SelectionState& s = selection.state();
-    audio::Envelope& envelope = s.envelope;
     std::vector<audio::EnvelopePoint> points;
     points.reserve(span.count + 2);
     if (span.count < 2) {
         points.push_back({0.0f, 0.0f});
-        points.push_back({static_cast<float>(s.endPos), 0.0f});
+        points.push_back({static_cast<float>(endPos), 0.0f});
     }
     const auto first = records.points.begin() + span.begin;
     points.insert(points.end(), first, first + span.count);
@@ -180,11 +163,40 @@ std::string selectionDocument(const model::Selection& selection)
     return text;
 }
 
-void readSelection(model::Selection& selection, const DocumentRecords& records, const SelectionRecord& record)
+void prepareSelection(const model::Selection& selection, model::ControlContext& control, const DocumentRecords& records,
+                      const SelectionRecord& record, PreparedSelection& prepared)
 {
-    model::ControlContext* control = selection.control();
-    if (!control)
-        return;
+    const model::SelectionState& s = selection.state();
+    const auto& f = record.value;
+    prepared.toolTipText = readString(f[kToolTipText]);
+    prepared.text = readString(f[kText]);
+    prepared.fileName = readString(f[kFileName]);
+    // The working file is later opened, copied and deleted inside the
+    // working folder: a name that would reach outside it is not taken.
+    prepared.outFileName = readString(f[kOutFileName]);
+    if (!isBareFileName(prepared.outFileName))
+        prepared.outFileName = u"-1";
+
+    // While the control's Envelope flag is on, the envelope's range follows
+    // the restored StartPos and EndPos, stretching the points onto it.
+    prepared.envelope = s.envelope;
+    LONG startPos = s.startPos;
+    LONG endPos = s.endPos;
+    readLong(f[kStart], startPos);
+    readLong(f[kEnd], endPos);
+    if (control.envelopeMode()) {
+        prepared.envelope.assignRange(static_cast<float>(startPos), prepared.envelope.rangeEnd());
+        prepared.envelope.assignRange(prepared.envelope.rangeStart(), static_cast<float>(endPos));
+    }
+    if (f[kEnvelopeValues])
+        readEnvelopeValues(prepared.envelope, endPos, records, record.points);
+
+    readParams(records, record.params, prepared.params);
+}
+
+void storeSelection(model::Selection& selection, model::ControlContext& control, const SelectionRecord& record,
+                    PreparedSelection& prepared) noexcept
+{
     model::SelectionState& s = selection.state();
     const auto& f = record.value;
 
@@ -197,9 +209,7 @@ void readSelection(model::Selection& selection, const DocumentRecords& records, 
     else if (auto value = scanInt32(f[kSynchroFade]))
         s.synchroFade = *value != 0;
     readLong(f[kStart], s.startPos);
-    followRangeStart(selection);
     readLong(f[kEnd], s.endPos);
-    followRangeEnd(selection);
     readLong(f[kFadeInLen], s.fadeInLen);
     readLong(f[kFadeOutLen], s.fadeOutLen);
     readLong(f[kColor], s.color);
@@ -219,13 +229,10 @@ void readSelection(model::Selection& selection, const DocumentRecords& records, 
     }
     readLong(f[kStartMSec], s.startMSec);
     readLong(f[kEndMSec], s.endMSec);
-    s.toolTipText = readString(f[kToolTipText]);
-    s.text = readString(f[kText]);
-    s.fileName = readString(f[kFileName]);
-    // The working file is later opened, copied and deleted inside the
-    // working folder: a name that would reach outside it is not taken.
-    std::u16string outFileName = readString(f[kOutFileName]);
-    s.outFileName = isBareFileName(outFileName) ? std::move(outFileName) : u"-1";
+    s.toolTipText.swap(prepared.toolTipText);
+    s.text.swap(prepared.text);
+    s.fileName.swap(prepared.fileName);
+    s.outFileName.swap(prepared.outFileName);
     readLong(f[kStartOffset], s.startOffset);
     readLong(f[kOpenStartPos], s.openStartPos);
     readLong(f[kSamples], s.samples);
@@ -234,30 +241,46 @@ void readSelection(model::Selection& selection, const DocumentRecords& records, 
     readLong(f[kChannelsEx], s.channelsEx);
     readLong(f[kBitPerSampleEx], s.bitPerSampleEx);
     if (!f[kEnvelopeColor])
-        s.envelopeColor = com::argbFromOleColor(control->envelopeColor());
+        s.envelopeColor = com::argbFromOleColor(control.envelopeColor());
     else if (auto value = scanInt32(f[kEnvelopeColor]))
         s.envelopeColor = argbFromDocument(*value);
     if (!f[kTickColor])
-        s.tickColor = com::argbFromOleColor(control->envelopeTickColor());
+        s.tickColor = com::argbFromOleColor(control.envelopeTickColor());
     else if (auto value = scanInt32(f[kTickColor]))
         s.tickColor = argbFromDocument(*value);
-
-    selection.rebuildToolTip();
-    selection.setLineRect(selection.lineRect());
-
-    if (f[kEnvelopeValues])
-        readEnvelopeValues(selection, records, record.points);
-
-    s.params.clear();
-    readParams(records, record.params, s.params);
+    s.envelope = std::move(prepared.envelope);
+    s.params.swap(prepared.params);
 
     // A picture parameter first makes the clip a video picture.  A source
     // file name is kept; opening it belongs to the import.
     const VARIANT* first = s.params.at(0);
     s.contentKind = first && (first->vt & VT_ARRAY) ? 1 : 0;
+}
 
-    selection.changeNotification();
-    control->events().fireItemChange(selection.lineIndex(), selection.index(), s.startPos, s.endPos);
+void announceSelection(model::Selection& selection)
+{
+    model::ControlContext* control = selection.control();
+    if (!control)
+        return;  // a handler took it away from its control
+    whileMemoryLasts([&] {
+        selection.rebuildToolTip();
+        selection.setLineRect(selection.lineRect());
+        selection.changeNotification();
+    });
+    const model::SelectionState& s = selection.state();
+    whileMemoryLasts(
+        [&] { control->events().fireItemChange(selection.lineIndex(), selection.index(), s.startPos, s.endPos); });
+}
+
+void readSelection(model::Selection& selection, const DocumentRecords& records, const SelectionRecord& record)
+{
+    model::ControlContext* control = selection.control();
+    if (!control)
+        return;
+    PreparedSelection prepared;
+    prepareSelection(selection, *control, records, record, prepared);
+    storeSelection(selection, *control, record, prepared);
+    announceSelection(selection);
 }
 
 void readSelection(model::Selection& selection, pugi::xml_node element)

@@ -1,4 +1,4 @@
-// The selection's XML: text form, files.
+// The members of a selection that read and write its XML: text form, files.
 #include "model/Selection.h"
 
 #include "persistence/Guarded.h"

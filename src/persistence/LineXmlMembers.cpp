@@ -1,4 +1,5 @@
-// The line's XML: text form, files, and the XML copy of a selection.
+// The members of a line that read and write its XML: text form, files, and
+// the XML copy of a selection.
 #include "model/Line.h"
 
 #include "persistence/Guarded.h"
@@ -55,6 +56,20 @@ std::u16string workingFileCopyPath(const std::u16string& working)
 }
 
 }  // namespace
+
+void Line::replaceSelections(std::vector<ComPtr<Selection>>& replacement)
+{
+    m_selections.swap(replacement);
+    for (const ComPtr<Selection>& old : replacement)
+        if (old && old->line() == this)
+            old->detach();
+    if (!m_control)
+        return;
+    for (size_t i = 0; i < m_selections.size(); ++i)
+        m_selections[i]->attach(m_control, this, static_cast<LONG>(i), m_index, m_control->envelopeType());
+    if (!m_selections.empty())
+        m_state.activedSelection = static_cast<LONG>(m_selections.size()) - 1;  // as after adding them one by one
+}
 
 HRESULT Line::get_XMLString(BSTR* pVal)
 {
