@@ -8,7 +8,7 @@
 // iteration, and each benchmark measures page faults, whose cost depends on
 // the machine and on what ran before, rather than its own work.
 #include "control/TimeLines.h"
-#include "persistence/Utf.h"
+#include "platform/com/Utf.h"
 #include "persistence/DocumentReader.h"
 #include "model/Line.h"
 #include "model/Selection.h"
@@ -131,8 +131,8 @@ void BM_ReaderConvertOnly(benchmark::State& state)
 {
     Timeline& t = timeline();
     for (auto _ : state) {
-        nuv::persistence::Utf8Text utf8 =
-            nuv::persistence::utf8TextFromUtf16(std::u16string_view(t.text.get(), t.text.length()));
+        nuv::com::Utf8Text utf8 =
+            nuv::com::utf8TextFromUtf16(std::u16string_view(t.text.get(), t.text.length()));
         benchmark::DoNotOptimize(utf8.data.get());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(t.utf8.size()));

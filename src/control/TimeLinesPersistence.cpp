@@ -9,7 +9,7 @@
 #include "persistence/XmlFiles.h"
 #include "persistence/XmlParse.h"
 
-#include "persistence/Utf.h"
+#include "platform/com/Utf.h"
 
 #include <algorithm>
 #include <mutex>
@@ -22,7 +22,7 @@ namespace {
 
 std::u16string pathOf(BSTR name)
 {
-    return std::u16string(px::bstrText(name));
+    return std::u16string(com::bstrText(name));
 }
 
 }  // namespace
@@ -32,7 +32,7 @@ HRESULT TimeLines::GetXMLString(SHORT Flag, BSTR* pVal)
     if (!pVal)
         return E_POINTER;
     return px::guarded([&] {
-        BSTR text = px::bstrFromUtf8(px::controlDocument(*this, Flag));
+        BSTR text = com::bstrFromUtf8(px::controlDocument(*this, Flag));
         if (!text)
             return E_OUTOFMEMORY;
         *pVal = text;
@@ -43,7 +43,7 @@ HRESULT TimeLines::GetXMLString(SHORT Flag, BSTR* pVal)
 HRESULT TimeLines::PutXMLString(SHORT Flag, BSTR newVal)
 {
     const px::KeepAlive<IATimeLines> alive(this, nullptr);
-    return px::guarded([&] { return px::putControlDocument(*this, px::bstrText(newVal), Flag); });
+    return px::guarded([&] { return px::putControlDocument(*this, com::bstrText(newVal), Flag); });
 }
 
 HRESULT TimeLines::Save(SHORT Flag, BSTR bstrFileName)

@@ -9,7 +9,7 @@
 #include "persistence/XmlNumbers.h"
 #include "persistence/XmlTextWriter.h"
 
-#include "persistence/Utf.h"
+#include "platform/com/Utf.h"
 
 #include <algorithm>
 #include <vector>
@@ -59,7 +59,7 @@ std::string controlDocument(const model::ControlContext& control, SHORT flag)
     XmlTextWriter writer(text);
     writer.openStart("Lines");
     writer.closeStart();
-    writer.textElement("WorkingDir", utf8FromUtf16(control.workingDir()));
+    writer.textElement("WorkingDir", com::utf8FromUtf16(control.workingDir()));
     writer.intElement("Chamfer", v.chamfer);
     writer.intElement("StartView", v.startView);
     writer.intElement("EndView", v.endView);

@@ -197,7 +197,7 @@ bool collectRecords(pugi::xml_node root, DocumentKind kind, DocumentRecords& out
 bool DocumentReader::read(std::u16string_view text, DocumentKind kind)
 {
     m_dom.reset();
-    m_utf8 = utf8TextFromUtf16(text);
+    m_utf8 = com::utf8TextFromUtf16(text);
     return parse(kind);
 }
 

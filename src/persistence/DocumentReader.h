@@ -3,7 +3,7 @@
 #pragma once
 
 #include "persistence/DocumentRecords.h"
-#include "persistence/Utf.h"
+#include "platform/com/Utf.h"
 
 #include <pugixml.hpp>
 
@@ -27,7 +27,7 @@ public:
 private:
     bool parse(DocumentKind kind);
 
-    Utf8Text m_utf8;
+    com::Utf8Text m_utf8;
     pugi::xml_document m_dom;
     DocumentRecords m_records;
 };

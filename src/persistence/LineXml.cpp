@@ -9,7 +9,7 @@
 #include "persistence/UpdateScope.h"
 #include "persistence/XmlNumbers.h"
 
-#include "persistence/Utf.h"
+#include "platform/com/Utf.h"
 
 namespace nuv::persistence {
 namespace {
@@ -43,7 +43,7 @@ void writeLine(XmlTextWriter& writer, const model::Line& line)
     const model::LineState& s = line.state();
     writer.openStart("Effect");
     writer.closeStart();
-    writer.textElement("Caption", utf8FromUtf16(s.caption));
+    writer.textElement("Caption", com::utf8FromUtf16(s.caption));
     writer.intElement("Checked", s.checked);
     writer.intElement("Enabled", s.enabled);
     writer.intElement("Start", s.startValue);
@@ -79,7 +79,7 @@ HRESULT prepareLine(model::ControlContext* control, const DocumentRecords& recor
                     PreparedLine& out)
 {
     const auto& f = record.value;
-    out.caption = f[kCaption] ? utf16FromUtf8(f[kCaption]) : std::u16string();
+    out.caption = f[kCaption] ? com::utf16FromUtf8(f[kCaption]) : std::u16string();
     readParams(records, record.params, out.params);
     // A line without a control takes no selections, so their records are
     // not read either.

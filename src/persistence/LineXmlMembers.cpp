@@ -11,7 +11,7 @@
 #include "persistence/XmlNumbers.h"
 #include "persistence/XmlParse.h"
 
-#include "persistence/Utf.h"
+#include "platform/com/Utf.h"
 
 #include <filesystem>
 #include <string>
@@ -25,7 +25,7 @@ namespace {
 
 std::u16string pathOf(BSTR name)
 {
-    return std::u16string(px::bstrText(name));
+    return std::u16string(com::bstrText(name));
 }
 
 void setChildText(pugi::xml_node parent, const char* name, const std::string& text)
@@ -76,7 +76,7 @@ HRESULT Line::get_XMLString(BSTR* pVal)
     if (!pVal)
         return E_POINTER;
     return px::guarded([&] {
-        BSTR text = px::bstrFromUtf8(px::lineDocument(*this));
+        BSTR text = com::bstrFromUtf8(px::lineDocument(*this));
         if (!text)
             return E_OUTOFMEMORY;
         *pVal = text;
@@ -87,7 +87,7 @@ HRESULT Line::get_XMLString(BSTR* pVal)
 HRESULT Line::put_XMLString(BSTR newVal)
 {
     const px::KeepAlive<IATimeLine> alive(this, m_control);
-    return px::guarded([&] { return px::putLineDocument(*this, px::bstrText(newVal)); });
+    return px::guarded([&] { return px::putLineDocument(*this, com::bstrText(newVal)); });
 }
 
 HRESULT Line::Save(BSTR bstrFileName)
@@ -140,7 +140,7 @@ HRESULT Line::DuplicateSelection(LONG Index, IASelection** Sel, IASelection** pV
             } else {
                 BSTR foreign = nullptr;
                 if (SUCCEEDED(sourceRef->get_XMLString(&foreign)))
-                    text = px::utf8FromBstr(foreign);
+                    text = com::utf8FromBstr(foreign);
                 SysFreeString(foreign);
             }
             pugi::xml_document doc;
@@ -150,10 +150,10 @@ HRESULT Line::DuplicateSelection(LONG Index, IASelection** Sel, IASelection** pV
                     const std::u16string working = source->workingFilePath();
                     const std::u16string target = workingFileCopyPath(working);
                     std::error_code ignored;
-                    std::filesystem::copy_file(std::filesystem::path(px::utf8FromUtf16(working)),
-                                               std::filesystem::path(px::utf8FromUtf16(target)),
+                    std::filesystem::copy_file(std::filesystem::path(com::utf8FromUtf16(working)),
+                                               std::filesystem::path(com::utf8FromUtf16(target)),
                                                std::filesystem::copy_options::none, ignored);
-                    setChildText(root, "OutFileName", px::utf8FromUtf16(target.substr(target.rfind(u'/') + 1)));
+                    setChildText(root, "OutFileName", com::utf8FromUtf16(target.substr(target.rfind(u'/') + 1)));
                     std::string start;
                     px::appendInt(start, source->state().startPos);
                     setChildText(root, "OpenStartPos", start);

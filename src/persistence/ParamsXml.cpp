@@ -3,7 +3,7 @@
 #include "persistence/Base64.h"
 #include "persistence/XmlNumbers.h"
 
-#include "persistence/Utf.h"
+#include "platform/com/Utf.h"
 
 #include <algorithm>
 #include <charconv>
@@ -38,7 +38,7 @@ void appendScalarText(std::string& out, const VARIANT& value)
 {
     switch (value.vt) {
     case VT_BSTR:
-        out += utf8FromBstr(value.bstrVal);
+        out += com::utf8FromBstr(value.bstrVal);
         return;
     case VT_I4:
         appendInt(out, value.lVal);
@@ -58,7 +58,7 @@ void appendScalarText(std::string& out, const VARIANT& value)
     VARIANT text;
     VariantInit(&text);
     if (SUCCEEDED(VariantChangeType(&text, &value, 0, VT_BSTR)) && text.vt == VT_BSTR)
-        out += utf8FromBstr(text.bstrVal);
+        out += com::utf8FromBstr(text.bstrVal);
     VariantClear(&text);
 }
 
@@ -290,7 +290,7 @@ void readParam(const ParamRecord& param, VARIANT* out)
     VARIANT text;
     VariantInit(&text);
     text.vt = VT_BSTR;
-    text.bstrVal = bstrFromUtf8(value);
+    text.bstrVal = com::bstrFromUtf8(value);
     if (!text.bstrVal && *value)
         throw std::bad_alloc();
     const HRESULT converted = type == VT_BSTR ? S_OK : VariantChangeType(out, &text, 0, type);

@@ -9,7 +9,7 @@
 #include "platform/com/ColorArgb.h"
 #include "platform/com/Saturation.h"
 
-#include "persistence/Utf.h"
+#include "platform/com/Utf.h"
 
 #include <algorithm>
 #include <array>
@@ -33,7 +33,7 @@ void readLong(const char* text, T& field)
 
 std::u16string readString(const char* text)
 {
-    return text ? utf16FromUtf8(text) : std::u16string();
+    return text ? com::utf16FromUtf8(text) : std::u16string();
 }
 
 // Documents hold envelope colours as plain 0x00BBGGRR; the selection keeps
@@ -99,7 +99,7 @@ void readEnvelopeValues(audio::Envelope& envelope, LONG endPos, const DocumentRe
 
 void writeString(XmlTextWriter& writer, std::string_view name, const std::u16string& value)
 {
-    writer.textElement(name, utf8FromUtf16(value));
+    writer.textElement(name, com::utf8FromUtf16(value));
 }
 
 }  // namespace

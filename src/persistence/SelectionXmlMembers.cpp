@@ -7,7 +7,7 @@
 #include "persistence/XmlFiles.h"
 #include "persistence/XmlParse.h"
 
-#include "persistence/Utf.h"
+#include "platform/com/Utf.h"
 
 namespace nuv::model {
 
@@ -18,7 +18,7 @@ HRESULT Selection::get_XMLString(BSTR* pVal)
     if (!pVal)
         return E_POINTER;
     return px::guarded([&] {
-        BSTR text = px::bstrFromUtf8(px::selectionDocument(*this));
+        BSTR text = com::bstrFromUtf8(px::selectionDocument(*this));
         if (!text)
             return E_OUTOFMEMORY;
         *pVal = text;
@@ -29,13 +29,13 @@ HRESULT Selection::get_XMLString(BSTR* pVal)
 HRESULT Selection::put_XMLString(BSTR newVal)
 {
     const px::KeepAlive<IASelection> alive(this, m_control);
-    return px::guarded([&] { return px::putSelectionDocument(*this, px::bstrText(newVal)); });
+    return px::guarded([&] { return px::putSelectionDocument(*this, com::bstrText(newVal)); });
 }
 
 HRESULT Selection::Save(BSTR bstrFileName)
 {
     return px::guarded([&] {
-        const std::u16string path(px::bstrText(bstrFileName));
+        const std::u16string path(com::bstrText(bstrFileName));
         return px::saveDocumentFile(path, px::selectionDocument(*this));
     });
 }
@@ -44,7 +44,7 @@ HRESULT Selection::Load(BSTR bstrFileName)
 {
     const px::KeepAlive<IASelection> alive(this, m_control);
     return px::guarded([&] {
-        const std::u16string path(px::bstrText(bstrFileName));
+        const std::u16string path(com::bstrText(bstrFileName));
         if (!px::pathExists(path))
             return S_FALSE;
         pugi::xml_document doc;

@@ -1,4 +1,4 @@
-#include "persistence/Utf.h"
+#include "platform/com/Utf.h"
 
 #include <nuv/BstrUtf8.h>
 
@@ -6,69 +6,102 @@
 
 #include <string>
 
-namespace nuv::persistence {
+namespace nuv::com {
 namespace {
 
-// The fast document conversions agree with the component layer's on
-// well-formed and ill-formed input alike.
-TEST(Utf, AgreesWithTheComponentLayer)
+// Ill-formed UTF-8: each maximal ill-formed prefix is one U+FFFD, through
+// every entry point (documents, BSTRs, the public helpers).
+TEST(Utf, DecodesUtf8WithOneReplacementPerIllFormedPrefix)
 {
-    const std::string utf8Cases[] = {
-        "",
-        "plain ascii longer than eight bytes",
-        "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB5 end",
-        "\xC3",                          // truncated
-        "\xE2\x82",                      // truncated
-        "\xC0\xAF overlong",             // overlong
-        "\xED\xA0\x80 surrogate",        // encoded surrogate
-        "\xF4\x90\x80\x80 too large",    // past U+10FFFF
-        "\xFF\xFE bytes",                // never valid
-        "abcdefg\x80 continuation alone",
+    struct Case {
+        std::string utf8;
+        std::u16string utf16;
     };
-    for (const auto& text : utf8Cases) {
-        EXPECT_EQ(utf16FromUtf8(text), Utf16FromUtf8(text)) << text;
-        Bstr fast = Bstr::adopt(bstrFromUtf8(text));
-        EXPECT_EQ(std::u16string(fast.get(), fast.length()), Utf16FromUtf8(text)) << text;
+    const Case cases[] = {
+        {"", u""},
+        {"plain ascii longer than eight bytes", u"plain ascii longer than eight bytes"},
+        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB5 end", u"caf\u00e9 \u20ac \U0001F3B5 end"},
+        {"\xC3", u"\uFFFD"},
+        {"\xE2\x82", u"\uFFFD"},
+        {"\xC0\xAF overlong", u"\uFFFD\uFFFD overlong"},
+        {"\xED\xA0\x80 surrogate", u"\uFFFD\uFFFD\uFFFD surrogate"},
+        {"\xF4\x90\x80\x80 too large", u"\uFFFD\uFFFD\uFFFD\uFFFD too large"},
+        {"\xFF\xFE bytes", u"\uFFFD\uFFFD bytes"},
+        {"abcdefg\x80 continuation alone", u"abcdefg\uFFFD continuation alone"},
+        {"\xE2\x82x", u"\uFFFDx"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(utf16FromUtf8(c.utf8), c.utf16) << c.utf8;
+        EXPECT_EQ(Utf16FromUtf8(c.utf8), c.utf16) << c.utf8;
+        Bstr bstr = Bstr::adopt(bstrFromUtf8(c.utf8));
+        EXPECT_EQ(std::u16string(bstr.get(), bstr.length()), c.utf16) << c.utf8;
+        Bstr edge(c.utf8);
+        EXPECT_EQ(std::u16string(edge.get(), edge.length()), c.utf16) << c.utf8;
     }
-    const std::u16string utf16Cases[] = {
-        u"",
-        u"ascii",
-        u"caf\u00e9 \u20ac \U0001F3B5",
-        std::u16string(1, char16_t(0xD800)) + u"x",  // unpaired high surrogate
-        u"x" + std::u16string(1, char16_t(0xDC00)),  // unpaired low surrogate
-        std::u16string(2, char16_t(0xD800)),
-        std::u16string(u"nul\0inside", 10),
-    };
-    for (const auto& text : utf16Cases)
-        EXPECT_EQ(utf8FromUtf16(text), Utf8FromUtf16(text));
 }
 
-// The conversions copy ASCII a block at a time: every other character, at
-// every offset around the block edges, must come out as the component
-// layer converts it, and the text after it too.
-TEST(Utf, AgreesAtEveryOffsetAroundTheAsciiBlocks)
+TEST(Utf, EncodesUtf16WithUnpairedSurrogatesReplaced)
 {
-    const std::u16string specials[] = {
-        u"\u00e9", u"\u20ac", u"\U0001F3B5", std::u16string(1, char16_t(0xD800)),
-        std::u16string(1, char16_t(0xDC00)), std::u16string(1, u'\0'), u"\u007f",
+    struct Case {
+        std::u16string utf16;
+        std::string utf8;
     };
-    for (const auto& special : specials) {
+    const Case cases[] = {
+        {u"", ""},
+        {u"caf\u00e9 \u20ac \U0001F3B5", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB5"},
+        {std::u16string(1, char16_t(0xD800)) + u"x", "\xEF\xBF\xBDx"},
+        {u"x" + std::u16string(1, char16_t(0xDC00)), "x\xEF\xBF\xBD"},
+        {std::u16string(2, char16_t(0xD800)), "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {std::u16string(u"nul\0inside", 10), std::string("nul\0inside", 10)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(utf8FromUtf16(c.utf16), c.utf8);
+        EXPECT_EQ(Utf8FromUtf16(c.utf16), c.utf8);
+        const Utf8Text buffer = utf8TextFromUtf16(c.utf16);
+        EXPECT_EQ(std::string(buffer.data.get(), buffer.size), c.utf8);
+        EXPECT_EQ(buffer.data[buffer.size], '\0');
+    }
+}
+
+// ASCII is copied a block at a time: every other character, at every offset
+// around the block edges, must come out right, and the text after it too.
+TEST(Utf, ConvertsAtEveryOffsetAroundTheAsciiBlocks)
+{
+    struct Special {
+        std::u16string utf16;
+        std::string utf8;     // its encoding
+        std::u16string back;  // what that encoding decodes to
+    };
+    const Special specials[] = {
+        {u"\u00e9", "\xC3\xA9", u"\u00e9"},
+        {u"\u20ac", "\xE2\x82\xAC", u"\u20ac"},
+        {u"\U0001F3B5", "\xF0\x9F\x8E\xB5", u"\U0001F3B5"},
+        {std::u16string(1, char16_t(0xD800)), "\xEF\xBF\xBD", u"\uFFFD"},
+        {std::u16string(1, char16_t(0xDC00)), "\xEF\xBF\xBD", u"\uFFFD"},
+        {std::u16string(1, u'\0'), std::string(1, '\0'), std::u16string(1, u'\0')},
+        {u"\u007f", "\x7f", u"\u007f"},
+    };
+    for (const Special& special : specials) {
         for (size_t at = 0; at <= 40; ++at) {
-            std::u16string text(40, u'a');
-            for (size_t i = 0; i < text.size(); ++i)
-                text[i] = static_cast<char16_t>(u'a' + i % 26);
-            text.insert(at, special);
-            const std::string expected = Utf8FromUtf16(text);
+            std::u16string text;
+            std::string ascii;
+            for (size_t i = 0; i < 40; ++i)
+                ascii += static_cast<char>('a' + i % 26);
+            text.assign(ascii.begin(), ascii.end());
+            text.insert(at, special.utf16);
+            const std::string expected = ascii.substr(0, at) + special.utf8 + ascii.substr(at);
+            std::u16string decoded(ascii.begin(), ascii.end());
+            decoded.insert(at, special.back);
             SCOPED_TRACE(expected);
             EXPECT_EQ(utf8FromUtf16(text), expected);
-            const Utf8Text inPlace = utf8TextFromUtf16(text);
-            EXPECT_EQ(std::string(inPlace.data.get(), inPlace.size), expected);
-            EXPECT_EQ(utf16FromUtf8(expected), Utf16FromUtf8(expected));
-            Bstr fast = Bstr::adopt(bstrFromUtf8(expected));
-            EXPECT_EQ(std::u16string(fast.get(), fast.length()), Utf16FromUtf8(expected));
+            const Utf8Text buffer = utf8TextFromUtf16(text);
+            EXPECT_EQ(std::string(buffer.data.get(), buffer.size), expected);
+            EXPECT_EQ(utf16FromUtf8(expected), decoded);
+            Bstr bstr = Bstr::adopt(bstrFromUtf8(expected));
+            EXPECT_EQ(std::u16string(bstr.get(), bstr.length()), decoded);
         }
     }
 }
 
 }  // namespace
-}  // namespace nuv::persistence
+}  // namespace nuv::com

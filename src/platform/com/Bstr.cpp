@@ -1,8 +1,10 @@
 // BSTR: a UTF-16 buffer preceded by its length in bytes (a 32-bit prefix) and
 // followed by a NUL character that the length does not count.  The pointer a
 // caller holds is the first character, so a BSTR also reads as a C string.
-// UTF-8 conversion lives here too: invalid input becomes U+FFFD.
+// The UTF-8 conversions at the edges are those of platform/com/Utf.h.
 #include <nuv/BstrUtf8.h>
+
+#include "platform/com/Utf.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -41,38 +43,6 @@ std::size_t lengthOf(const OLECHAR* psz)
     while (psz[n])
         ++n;
     return n;
-}
-
-constexpr char32_t kReplacement = 0xFFFD;
-
-void appendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-void appendUtf16(std::u16string& out, char32_t c)
-{
-    if (c < 0x10000) {
-        out += static_cast<char16_t>(c);
-    } else {
-        c -= 0x10000;
-        out += static_cast<char16_t>(0xD800 | (c >> 10));
-        out += static_cast<char16_t>(0xDC00 | (c & 0x3FF));
-    }
 }
 
 }  // namespace
@@ -133,10 +103,7 @@ namespace nuv {
 
 BSTR BstrFromUtf8(std::string_view text)
 {
-    const std::u16string wide = Utf16FromUtf8(text);
-    if (wide.size() > UINT32_MAX)
-        return nullptr;
-    return SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
+    return com::bstrFromUtf8(text);
 }
 
 std::string Utf8FromBstr(const OLECHAR* text)
@@ -144,86 +111,17 @@ std::string Utf8FromBstr(const OLECHAR* text)
     if (!text)
         return {};
     // The length prefix counts embedded NULs.
-    return Utf8FromUtf16(std::u16string_view(text, SysStringLen(const_cast<BSTR>(text))));
+    return com::utf8FromUtf16(std::u16string_view(text, SysStringLen(const_cast<BSTR>(text))));
 }
 
 std::string Utf8FromUtf16(std::u16string_view text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            appendUtf8(out, 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00));
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            appendUtf8(out, kReplacement);  // unpaired surrogate
-        } else {
-            appendUtf8(out, c);
-        }
-    }
-    return out;
+    return com::utf8FromUtf16(text);
 }
 
-// Decodes with the "maximal subpart" rule: each ill-formed prefix becomes one
-// U+FFFD and decoding resumes at the first byte that cannot continue it.
 std::u16string Utf16FromUtf8(std::string_view text)
 {
-    std::u16string out;
-    out.reserve(text.size());
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    while (i < n) {
-        const unsigned char lead = p[i];
-        if (lead < 0x80) {
-            out += static_cast<char16_t>(lead);
-            ++i;
-            continue;
-        }
-        int extra = 0;
-        char32_t c = 0;
-        unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the first continuation byte
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            extra = 1;
-            c = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            extra = 2;
-            c = lead & 0x0F;
-            if (lead == 0xE0)
-                lo = 0xA0;  // no overlong forms
-            else if (lead == 0xED)
-                hi = 0x9F;  // no surrogates
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            extra = 3;
-            c = lead & 0x07;
-            if (lead == 0xF0)
-                lo = 0x90;
-            else if (lead == 0xF4)
-                hi = 0x8F;  // nothing above U+10FFFF
-        } else {
-            out += static_cast<char16_t>(kReplacement);
-            ++i;
-            continue;
-        }
-        std::size_t j = i + 1;
-        bool ok = true;
-        for (int k = 0; k < extra; ++k, ++j) {
-            const unsigned char low = k == 0 ? lo : 0x80;
-            const unsigned char high = k == 0 ? hi : 0xBF;
-            if (j >= n || p[j] < low || p[j] > high) {
-                ok = false;
-                break;
-            }
-            c = (c << 6) | (p[j] & 0x3F);
-        }
-        if (ok)
-            appendUtf16(out, c);
-        else
-            out += static_cast<char16_t>(kReplacement);
-        i = j;
-    }
-    return out;
+    return com::utf16FromUtf8(text);
 }
 
 }  // namespace nuv

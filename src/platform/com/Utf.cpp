@@ -1,6 +1,4 @@
-#include "persistence/Utf.h"
-
-#include <nuv/BstrUtf8.h>
+#include "platform/com/Utf.h"
 
 #include <cstring>
 
@@ -8,7 +6,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace nuv::persistence {
+namespace nuv::com {
 
 char* putUtf8(char* p, char32_t c)
 {
@@ -204,6 +202,79 @@ size_t utf8Length(const char16_t* in, size_t n)
     return bytes;
 }
 
+void appendUtf16(std::u16string& out, char32_t c)
+{
+    if (c < 0x10000) {
+        out += static_cast<char16_t>(c);
+    } else {
+        c -= 0x10000;
+        out += static_cast<char16_t>(0xD800 | (c >> 10));
+        out += static_cast<char16_t>(0xDC00 | (c & 0x3FF));
+    }
+}
+
+// Decodes ill-formed UTF-8 with the "maximal subpart" rule: each ill-formed
+// prefix becomes one U+FFFD and decoding resumes at the first byte that
+// cannot continue it.
+std::u16string decodeReplacing(std::string_view text)
+{
+    std::u16string out;
+    out.reserve(text.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    size_t i = 0;
+    while (i < n) {
+        const unsigned char lead = p[i];
+        if (lead < 0x80) {
+            out += static_cast<char16_t>(lead);
+            ++i;
+            continue;
+        }
+        int extra = 0;
+        char32_t c = 0;
+        unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the first continuation byte
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            extra = 1;
+            c = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            extra = 2;
+            c = lead & 0x0F;
+            if (lead == 0xE0)
+                lo = 0xA0;  // no overlong forms
+            else if (lead == 0xED)
+                hi = 0x9F;  // no surrogates
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            extra = 3;
+            c = lead & 0x07;
+            if (lead == 0xF0)
+                lo = 0x90;
+            else if (lead == 0xF4)
+                hi = 0x8F;  // nothing above U+10FFFF
+        } else {
+            out += static_cast<char16_t>(kReplacement);
+            ++i;
+            continue;
+        }
+        size_t j = i + 1;
+        bool ok = true;
+        for (int k = 0; k < extra; ++k, ++j) {
+            const unsigned char low = k == 0 ? lo : 0x80;
+            const unsigned char high = k == 0 ? hi : 0xBF;
+            if (j >= n || p[j] < low || p[j] > high) {
+                ok = false;
+                break;
+            }
+            c = (c << 6) | (p[j] & 0x3F);
+        }
+        if (ok)
+            appendUtf16(out, c);
+        else
+            out += static_cast<char16_t>(kReplacement);
+        i = j;
+    }
+    return out;
+}
+
 }  // namespace
 
 void appendUtf8(std::string& out, std::u16string_view text)
@@ -291,7 +362,7 @@ std::u16string utf16FromUtf8(std::string_view text)
 {
     const int64_t length = utf16Length(text);
     if (length < 0)
-        return Utf16FromUtf8(text);
+        return decodeReplacing(text);
     std::u16string out(static_cast<size_t>(length), u'\0');
     decodeWellFormed(text, out.data());
     return out;
@@ -300,8 +371,12 @@ std::u16string utf16FromUtf8(std::string_view text)
 BSTR bstrFromUtf8(std::string_view text)
 {
     const int64_t length = utf16Length(text);
-    if (length < 0)
-        return BstrFromUtf8(text);
+    if (length < 0) {
+        const std::u16string decoded = decodeReplacing(text);
+        if (decoded.size() > UINT32_MAX / 2)
+            return nullptr;
+        return SysAllocStringLen(decoded.data(), static_cast<UINT>(decoded.size()));
+    }
     if (length > UINT32_MAX / 2)
         return nullptr;
     BSTR out = SysAllocStringLen(nullptr, static_cast<UINT>(length));
@@ -310,4 +385,4 @@ BSTR bstrFromUtf8(std::string_view text)
     return out;
 }
 
-}  // namespace nuv::persistence
+}  // namespace nuv::com

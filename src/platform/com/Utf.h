@@ -1,6 +1,7 @@
-// UTF-8 <-> UTF-16 for whole documents.  The same results as the component
-// layer's conversions (an unpaired surrogate becomes U+FFFD; ill-formed
-// UTF-8 is decoded by the component layer itself), written for speed: a
+// UTF-8 <-> UTF-16, the one conversion of the library: BSTRs at the edges
+// (paths, drawing, host strings) and whole documents.  An unpaired
+// surrogate becomes U+FFFD; ill-formed UTF-8 is decoded with the "maximal
+// subpart" rule (each ill-formed prefix one U+FFFD).  Written for speed: a
 // control document runs to megabytes, and converting it char by char cost
 // more than parsing it.
 #pragma once
@@ -11,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-namespace nuv::persistence {
+namespace nuv::com {
 
 // The characters of a BSTR (none for null), embedded NULs included.
 inline std::u16string_view bstrText(BSTR text)
@@ -42,4 +43,4 @@ std::u16string utf16FromUtf8(std::string_view text);
 // A new BSTR (null when it cannot be allocated).
 BSTR bstrFromUtf8(std::string_view text);
 
-}  // namespace nuv::persistence
+}  // namespace nuv::com
