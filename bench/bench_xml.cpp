@@ -1,7 +1,8 @@
 // The control document of 100 lines x 100 selections (each with an envelope
 // of 10 points and 3 parameters): PutXMLString against pugixml parsing the
 // same text alone, and GetXMLString against pugixml serialising the same
-// document into memory alone.
+// document into memory alone.  BM_Ratios prints both ratios, each the median
+// over rounds that alternate the two in this process (reading goal: <= 2.5).
 //
 // Freed memory stays in the heap (see keepHeap): otherwise glibc hands the
 // tens of megabytes of a parsed document back to the kernel after every
@@ -20,6 +21,10 @@
 #include <pugixml.hpp>
 
 #include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 
 #include <cstring>
 #include <memory>
@@ -181,6 +186,65 @@ void BM_PugixmlSerializeUtf16(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(t.utf8.size()));
 }
 
+template <class Work>
+double secondsOf(Work&& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void BM_Ratios(benchmark::State& state)
+{
+    constexpr int kRounds = 21;
+    Timeline& t = timeline();
+    ComPtr<IATimeLines> target;
+    CoCreateInstance(CLSID_CATimeLines, nullptr, CLSCTX_INPROC_SERVER, IID_IATimeLines, target.putVoid());
+    pugi::xml_document parsed;
+    parsed.load_buffer(t.utf8.data(), t.utf8.size());
+    std::vector<double> reading;
+    std::vector<double> writing;
+    for (auto _ : state) {
+        for (int round = 0; round < kRounds; ++round) {
+            const double put = secondsOf([&] {
+                if (target->PutXMLString(0, t.text.get()) != S_OK)
+                    state.SkipWithError("PutXMLString failed");
+            });
+            const double parse = secondsOf([&] {
+                pugi::xml_document doc;
+                benchmark::DoNotOptimize(doc.load_buffer(t.utf8.data(), t.utf8.size()));
+            });
+            reading.push_back(put / parse);
+            const double get = secondsOf([&] {
+                nuv::Bstr text;
+                t.control->GetXMLString(0, text.put());
+                benchmark::DoNotOptimize(text.get());
+            });
+            const double serialize = secondsOf([&] {
+                StringWriter writer;
+                parsed.save(writer, "", pugi::format_raw | pugi::format_no_declaration);
+                benchmark::DoNotOptimize(writer.out.data());
+            });
+            writing.push_back(get / serialize);
+        }
+    }
+    const double readingRatio = median(reading);
+    const double writingRatio = median(writing);
+    state.counters["PutXMLString/parse"] = readingRatio;
+    state.counters["GetXMLString/serialize"] = writingRatio;
+    std::printf("reading: PutXMLString / pugixml parse = %.2f (goal <= 2.5), median of %d interleaved rounds\n",
+                readingRatio, kRounds);
+    std::printf("writing: GetXMLString / pugixml serialise = %.2f, median of %d interleaved rounds\n", writingRatio,
+                kRounds);
+}
+
+BENCHMARK(BM_Ratios)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PutXMLString)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PugixmlParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PugixmlParseUtf16)->Unit(benchmark::kMillisecond);

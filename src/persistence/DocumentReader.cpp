@@ -10,18 +10,30 @@
 namespace nuv::persistence {
 namespace {
 
-bool named(pugi::xml_node element, std::string_view name)
+// Whether a node's name is `expected`, read without measuring it first.
+bool sameName(const char* name, std::string_view expected)
 {
-    return element.name() == name;
+    for (size_t i = 0; i < expected.size(); ++i)
+        if (name[i] != expected[i])
+            return false;  // a shorter name stops here at its NUL
+    return name[expected.size()] == '\0';
 }
 
-// The next element after `child` among the children of `parent` (the first when child is null).
-pugi::xml_node nextElement(pugi::xml_node parent, pugi::xml_node child)
+// Moves `node` on to the first element among it and its following siblings;
+// false when there is none.  Each pugixml accessor is a call into the
+// library, so the walk asks each node for its type only.
+bool toElement(pugi::xml_node& node)
 {
-    child = child ? child.next_sibling() : parent.first_child();
-    while (child && child.type() != pugi::node_element)
-        child = child.next_sibling();
-    return child;
+    for (;;) {
+        switch (node.type()) {
+        case pugi::node_element:
+            return true;
+        case pugi::node_null:
+            return false;
+        default:
+            node = node.next_sibling();
+        }
+    }
 }
 
 const char* attributeText(pugi::xml_node element, const char* name)
@@ -33,12 +45,12 @@ const char* attributeText(pugi::xml_node element, const char* name)
 // The field a child element names, trying the one that follows the last
 // field first (documents list them in writing order); -1 for another name.
 template <size_t N>
-int fieldIndex(const std::array<std::string_view, N>& names, std::string_view name, int expected)
+int fieldIndex(const std::array<std::string_view, N>& names, const char* name, int expected)
 {
-    if (expected < static_cast<int>(N) && names[static_cast<size_t>(expected)] == name)
+    if (expected < static_cast<int>(N) && sameName(name, names[static_cast<size_t>(expected)]))
         return expected;
     for (size_t i = 0; i < N; ++i)
-        if (names[i] == name)
+        if (sameName(name, names[i]))
             return static_cast<int>(i);
     return -1;
 }
@@ -60,7 +72,7 @@ public:
         const size_t index = m_out.selections.size();
         m_out.selections.emplace_back();  // nothing else is appended to selections meanwhile
         SelectionRecord& record = m_out.selections[index];
-        fields(element, kSelectionFieldNames, record.value, [&](int field, pugi::xml_node child) {
+        fields(element, kSelectionFieldNames, record.value, record.numbers, [&](int field, pugi::xml_node child) {
             if (field == kEnvelopeValues)
                 record.points = envelopeValues(child);
             else if (field == kSelectionParams)
@@ -75,7 +87,7 @@ public:
     void line(pugi::xml_node element)
     {
         LineRecord record;
-        fields(element, kLineFieldNames, record.value, [&](int field, pugi::xml_node child) {
+        fields(element, kLineFieldNames, record.value, record.numbers, [&](int field, pugi::xml_node child) {
             if (field == kSelections)
                 record.selections = childrenNamed(child, "Selection", m_out.selections,
                                                   [this](pugi::xml_node e) { selection(e); });
@@ -92,7 +104,7 @@ public:
     void control(pugi::xml_node element)
     {
         ControlRecord record;
-        fields(element, kControlFieldNames, record.value, [&](int field, pugi::xml_node child) {
+        fields(element, kControlFieldNames, record.value, record.numbers, [&](int field, pugi::xml_node child) {
             if (field != kItems)
                 return false;
             record.lines = childrenNamed(child, "Effect", m_out.lines, [this](pugi::xml_node e) { line(e); });
@@ -108,15 +120,25 @@ private:
     // and the child's text is taken.  Other children are passed over.
     template <size_t N, class Container>
     void fields(pugi::xml_node element, const std::array<std::string_view, N>& names,
-                std::array<const char*, N>& values, Container container)
+                std::array<const char*, N>& values, FieldNumbers<N>& numbers, Container container)
     {
         int expected = 0;
-        for (pugi::xml_node child = nextElement(element, {}); child; child = nextElement(element, child)) {
+        for (pugi::xml_node child = element.first_child(); toElement(child); child = child.next_sibling()) {
             const int field = fieldIndex(names, child.name(), expected);
-            if (field < 0 || values[static_cast<size_t>(field)])
+            const auto index = static_cast<size_t>(field);
+            if (field < 0 || values[index])
                 continue;
             expected = field + 1;
-            values[static_cast<size_t>(field)] = container(field, child) ? "" : child.child_value();
+            if (container(field, child)) {
+                values[index] = "";
+                continue;
+            }
+            const char* text = child.child_value();
+            values[index] = text;
+            if (const auto number = scanInt32(text)) {
+                numbers.value[index] = *number;
+                numbers.present |= uint64_t{1} << index;
+            }
         }
     }
 
@@ -125,13 +147,15 @@ private:
     Span envelopeValues(pugi::xml_node element)
     {
         Span span{sizeOf(m_out.points), 0};
-        for (pugi::xml_node point = nextElement(element, {}); point; point = nextElement(element, point)) {
+        for (pugi::xml_node point = element.first_child(); toElement(point); point = point.next_sibling()) {
             const char* x = nullptr;
             const char* y = nullptr;
-            for (pugi::xml_node value = nextElement(point, {}); value && !(x && y); value = nextElement(point, value)) {
-                if (!x && named(value, "ValueX"))
+            for (pugi::xml_node value = point.first_child(); !(x && y) && toElement(value);
+                 value = value.next_sibling()) {
+                const char* name = value.name();
+                if (!x && sameName(name, "ValueX"))
                     x = value.child_value();
-                else if (!y && named(value, "ValueY"))
+                else if (!y && sameName(name, "ValueY"))
                     y = value.child_value();
             }
             m_out.points.push_back({static_cast<float>(x ? scanInt32(x).value_or(0) : 0),
@@ -145,9 +169,10 @@ private:
     Span params(pugi::xml_node element)
     {
         Span span{sizeOf(m_out.params), 0};
-        for (pugi::xml_node param = nextElement(element, {}); param; param = nextElement(element, param)) {
+        for (pugi::xml_node param = element.first_child(); toElement(param); param = param.next_sibling()) {
             ParamRecord record;
             record.type = attributeText(param, "Type");
+            record.typeCode = record.type ? scanInt32(record.type).value_or(0) : 0;
             record.dim = attributeText(param, "Dim");
             record.bounds = attributeText(param, "Bounds");
             record.text = param.child_value();
@@ -162,8 +187,8 @@ private:
     Span childrenNamed(pugi::xml_node element, std::string_view name, const Vector& list, Collect collect)
     {
         Span span{sizeOf(list), 0};
-        for (pugi::xml_node child = nextElement(element, {}); child; child = nextElement(element, child))
-            if (named(child, name))
+        for (pugi::xml_node child = element.first_child(); toElement(child); child = child.next_sibling())
+            if (sameName(child.name(), name))
                 collect(child);
         span.count = sizeOf(list) - span.begin;
         return span;

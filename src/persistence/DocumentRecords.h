@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -106,6 +107,22 @@ inline constexpr std::array<std::string_view, kControlFieldCount> kControlFieldN
     "Chamfer", "StartView", "EndView", "MaxPos", "MinPos", "RecalcFramerate", "FullZoom", "Envelope", "Items",
 };
 
+// The number each field's text begins with, read as a C scan of a decimal
+// integer (XmlNumbers.h) while the walk passes the text: the text sits
+// beside the element's name, which the walk has just read, so it is at hand
+// then and not when the record is applied.
+template <size_t N>
+struct FieldNumbers {
+    static_assert(N <= 64);
+    std::array<int32_t, N> value{};
+    uint64_t present = 0;  // bit i: field i's text begins with a number
+
+    std::optional<int32_t> operator[](size_t field) const
+    {
+        return (present >> field) & 1 ? std::optional<int32_t>(value[field]) : std::nullopt;
+    }
+};
+
 // A run of records in one of the document's lists.
 struct Span {
     uint32_t begin = 0;
@@ -116,6 +133,7 @@ struct Span {
 // absent) and its text.
 struct ParamRecord {
     const char* type = nullptr;
+    int32_t typeCode = 0;  // the number Type begins with (0: none), read by the walk as the field numbers are
     const char* dim = nullptr;
     const char* bounds = nullptr;
     const char* text = "";
@@ -125,18 +143,21 @@ struct ParamRecord {
 // never read).
 struct SelectionRecord {
     std::array<const char*, kSelectionFieldCount> value{};
+    FieldNumbers<kSelectionFieldCount> numbers;
     Span points;  // of EnvelopeValues, in document order
     Span params;
 };
 
 struct LineRecord {
     std::array<const char*, kLineFieldCount> value{};
+    FieldNumbers<kLineFieldCount> numbers;
     Span selections;
     Span params;
 };
 
 struct ControlRecord {
     std::array<const char*, kControlFieldCount> value{};
+    FieldNumbers<kControlFieldCount> numbers;
     Span lines;
 };
 

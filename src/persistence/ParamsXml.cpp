@@ -278,8 +278,7 @@ void readParam(const ParamRecord& param, VARIANT* out)
     if (!param.type)
         return;
     // The type code is read as a number and kept to its 16 bits.
-    const auto code = scanInt32(param.type);
-    const auto type = static_cast<VARTYPE>(code.value_or(0));
+    const auto type = static_cast<VARTYPE>(param.typeCode);
     if (type & VT_ARRAY) {
         readArrayParam(param, type, out);
         return;

@@ -21,14 +21,14 @@ namespace {
 
 // A number field: a missing element reads as 0, one without a number keeps the field.
 template <class T>
-void readLong(const char* text, T& field)
+void readLong(const SelectionRecord& record, SelectionField field, T& target)
 {
-    if (!text) {
-        field = 0;
+    if (!record.value[field]) {
+        target = 0;
         return;
     }
-    if (auto value = scanInt32(text))
-        field = static_cast<T>(*value);
+    if (auto value = record.numbers[field])
+        target = static_cast<T>(*value);
 }
 
 std::u16string readString(const char* text)
@@ -182,8 +182,8 @@ void prepareSelection(const model::Selection& selection, model::ControlContext& 
     prepared.envelope = s.envelope;
     LONG startPos = s.startPos;
     LONG endPos = s.endPos;
-    readLong(f[kStart], startPos);
-    readLong(f[kEnd], endPos);
+    readLong(record, kStart, startPos);
+    readLong(record, kEnd, endPos);
     if (control.envelopeMode()) {
         prepared.envelope.assignRange(static_cast<float>(startPos), prepared.envelope.rangeEnd());
         prepared.envelope.assignRange(prepared.envelope.rangeStart(), static_cast<float>(endPos));
@@ -202,51 +202,51 @@ void storeSelection(model::Selection& selection, model::ControlContext& control,
 
     if (!f[kFadeEnabled])
         s.fadeEnabled = 0;
-    else if (auto value = scanInt16(f[kFadeEnabled]))
-        s.fadeEnabled = *value;
+    else if (auto value = record.numbers[kFadeEnabled])
+        s.fadeEnabled = static_cast<SHORT>(*value);
     if (!f[kSynchroFade])
         s.synchroFade = false;
-    else if (auto value = scanInt32(f[kSynchroFade]))
+    else if (auto value = record.numbers[kSynchroFade])
         s.synchroFade = *value != 0;
-    readLong(f[kStart], s.startPos);
-    readLong(f[kEnd], s.endPos);
-    readLong(f[kFadeInLen], s.fadeInLen);
-    readLong(f[kFadeOutLen], s.fadeOutLen);
-    readLong(f[kColor], s.color);
-    readLong(f[kColorEnd], s.colorEnd);
-    readLong(f[kSelectedColor], s.selectedColor);
-    readLong(f[kSelectedColorEnd], s.selectedColorEnd);
-    readLong(f[kActivedColor], s.activedColor);
-    readLong(f[kActivedColorEnd], s.activedColorEnd);
-    readLong(f[kBoundaryColor], s.boundaryColor);
-    readLong(f[kSelectedBoundaryColor], s.selectedBoundaryColor);
-    readLong(f[kActivedBoundaryColor], s.activedBoundaryColor);
-    readLong(f[kWaveColor], s.waveColor);
-    readLong(f[kTextColor], s.textColor);
+    readLong(record, kStart, s.startPos);
+    readLong(record, kEnd, s.endPos);
+    readLong(record, kFadeInLen, s.fadeInLen);
+    readLong(record, kFadeOutLen, s.fadeOutLen);
+    readLong(record, kColor, s.color);
+    readLong(record, kColorEnd, s.colorEnd);
+    readLong(record, kSelectedColor, s.selectedColor);
+    readLong(record, kSelectedColorEnd, s.selectedColorEnd);
+    readLong(record, kActivedColor, s.activedColor);
+    readLong(record, kActivedColorEnd, s.activedColorEnd);
+    readLong(record, kBoundaryColor, s.boundaryColor);
+    readLong(record, kSelectedBoundaryColor, s.selectedBoundaryColor);
+    readLong(record, kActivedBoundaryColor, s.activedBoundaryColor);
+    readLong(record, kWaveColor, s.waveColor);
+    readLong(record, kTextColor, s.textColor);
     if (f[kCountChannels]) {
-        if (auto value = scanInt32(f[kCountChannels]))
+        if (auto value = record.numbers[kCountChannels])
             s.countChannels = static_cast<SHORT>(*value);
     }
-    readLong(f[kStartMSec], s.startMSec);
-    readLong(f[kEndMSec], s.endMSec);
+    readLong(record, kStartMSec, s.startMSec);
+    readLong(record, kEndMSec, s.endMSec);
     s.toolTipText.swap(prepared.toolTipText);
     s.text.swap(prepared.text);
     s.fileName.swap(prepared.fileName);
     s.outFileName.swap(prepared.outFileName);
-    readLong(f[kStartOffset], s.startOffset);
-    readLong(f[kOpenStartPos], s.openStartPos);
-    readLong(f[kSamples], s.samples);
-    readLong(f[kCompressFormatEx], s.compressFormatEx);
-    readLong(f[kFrequencyEx], s.frequencyEx);
-    readLong(f[kChannelsEx], s.channelsEx);
-    readLong(f[kBitPerSampleEx], s.bitPerSampleEx);
+    readLong(record, kStartOffset, s.startOffset);
+    readLong(record, kOpenStartPos, s.openStartPos);
+    readLong(record, kSamples, s.samples);
+    readLong(record, kCompressFormatEx, s.compressFormatEx);
+    readLong(record, kFrequencyEx, s.frequencyEx);
+    readLong(record, kChannelsEx, s.channelsEx);
+    readLong(record, kBitPerSampleEx, s.bitPerSampleEx);
     if (!f[kEnvelopeColor])
         s.envelopeColor = com::argbFromOleColor(control.envelopeColor());
-    else if (auto value = scanInt32(f[kEnvelopeColor]))
+    else if (auto value = record.numbers[kEnvelopeColor])
         s.envelopeColor = argbFromDocument(*value);
     if (!f[kTickColor])
         s.tickColor = com::argbFromOleColor(control.envelopeTickColor());
-    else if (auto value = scanInt32(f[kTickColor]))
+    else if (auto value = record.numbers[kTickColor])
         s.tickColor = argbFromDocument(*value);
     s.envelope = std::move(prepared.envelope);
     s.params.swap(prepared.params);
