@@ -12,7 +12,6 @@
 #include "platform/com/Utf.h"
 
 #include <algorithm>
-#include <mutex>
 
 namespace nuv::control {
 
@@ -83,7 +82,6 @@ model::ControlDocumentValues TimeLines::documentValues() const
 
 void TimeLines::storeDocumentValues(const model::ControlDocumentValues& values)
 {
-    std::lock_guard lock(m_paintLock);
     TimeLinesState& s = m_state;
     s.chamfer = values.chamfer;
     s.startView = values.startView;
@@ -102,24 +100,22 @@ void TimeLines::replaceLinesFrom(LONG first, const std::vector<ComPtr<model::Lin
     next.reserve(kept + lines.size());  // the one allocation: nothing has changed when it fails
     next.assign(m_state.lines.begin(), m_state.lines.begin() + static_cast<std::ptrdiff_t>(kept));
     next.insert(next.end(), lines.begin(), lines.end());
-    {
-        std::lock_guard lock(m_paintLock);
-        m_state.lines.swap(next);
-        for (size_t i = kept; i < m_state.lines.size(); ++i) {
-            model::Line& line = *m_state.lines[i];
-            line.setIndex(static_cast<LONG>(i));
-            line.put_Height(m_state.lineHeight);
-            line.attach(this);
-            line.renumber();
-        }
-        // The selected line and the group anchor must name a line or none.
-        const auto count = static_cast<LONG>(m_state.lines.size());
-        if (m_state.selectedIndex >= count)
-            m_state.selectedIndex = count - 1;
-        if (m_state.groupAnchorLine >= count) {
-            m_state.groupAnchorLine = -1;
-            m_state.groupAnchorSelection = -1;
-        }
+    // Frames are rendered on the UI thread, where this runs: no lock.
+    m_state.lines.swap(next);
+    for (size_t i = kept; i < m_state.lines.size(); ++i) {
+        model::Line& line = *m_state.lines[i];
+        line.setIndex(static_cast<LONG>(i));
+        line.put_Height(m_state.lineHeight);
+        line.attach(this);
+        line.renumber();
+    }
+    // The selected line and the group anchor must name a line or none.
+    const auto count = static_cast<LONG>(m_state.lines.size());
+    if (m_state.selectedIndex >= count)
+        m_state.selectedIndex = count - 1;
+    if (m_state.groupAnchorLine >= count) {
+        m_state.groupAnchorLine = -1;
+        m_state.groupAnchorSelection = -1;
     }
     // Lines that left the list; a host that still holds one keeps a detached line.
     for (size_t i = kept; i < next.size(); ++i)
