@@ -168,6 +168,13 @@ void prepareSelection(const model::Selection& selection, model::ControlContext& 
 {
     const model::SelectionState& s = selection.state();
     const auto& f = record.value;
+    // The texts read below lie far apart in a document of megabytes: asking
+    // for all of them first lets their cache misses overlap.
+    for (const SelectionField field : {kToolTipText, kText, kFileName, kOutFileName})
+        if (f[field])
+            __builtin_prefetch(f[field]);
+    for (uint32_t i = record.params.begin; i < record.params.begin + record.params.count; ++i)
+        __builtin_prefetch(records.params[i].text);
     prepared.toolTipText = readString(f[kToolTipText]);
     prepared.text = readString(f[kText]);
     prepared.fileName = readString(f[kFileName]);
