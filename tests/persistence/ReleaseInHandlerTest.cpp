@@ -42,6 +42,14 @@ TEST_F(ReleaseWhileReading, ReadingMembersOutliveAHandlerThatReleasesTheControl)
          [](IATimeLines*, IATimeLine* l) { l->put_XMLString(Bstr(kLineDocument).get()); }},
         {"line put_XMLString/ItemChange", DISPID_ItemChange,
          [](IATimeLines*, IATimeLine* l) { l->put_XMLString(Bstr(kLineDocument).get()); }},
+        {"selection put_XMLString/ItemChange", DISPID_ItemChange,
+         [](IATimeLines*, IATimeLine* l) {
+             ComPtr<IASelection> clip;
+             l->get_Selection(0, clip.put());
+             IASelection* raw = clip.get();
+             clip = nullptr;  // the line's reference is the last one the handler leaves
+             raw->put_XMLString(Bstr("<Selection><Start>3</Start></Selection>").get());
+         }},
         {"DuplicateSelection/ItemChange", DISPID_ItemChange,
          [](IATimeLines* c, IATimeLine* l) {
              ComPtr<IASelection> source;
