@@ -13,7 +13,7 @@
 #include "model/Selection.h"
 #include "platform/com/ClassTable.h"
 #include <nuv/BstrUtf8.h>
-#include "render/FrameBuffer.h"
+#include "platform/gfx/Surface.h"
 
 #include <cmath>
 #include <cstdlib>

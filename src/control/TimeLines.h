@@ -37,8 +37,8 @@ namespace nuv::model {
 class Line;
 class Selection;
 }
-namespace nuv::render {
-class FrameBuffer;
+namespace nuv::gfx {
+class Surface;
 }
 
 namespace nuv::control {
@@ -161,8 +161,10 @@ public:
     int drawingJobs() const { return m_drawingJobs.load(); }
     // Recomputes Percent from the selections' progress (the progress thread's step).
     void updatePercent();
-    // Renders one complete frame of the client size (under the paint lock).
-    void renderFrame(render::FrameBuffer& frame);
+    // Renders one complete frame of the client size into the last frame
+    // (under the paint lock); false when none was drawn (no site, painting
+    // disabled, a size whose surface was refused).
+    bool renderFrame();
     // The header box style and body box style derived from BorderStyle.
     BorderStyle headerBoxStyle() const;
     BorderStyle bodyBoxStyle() const;
@@ -329,7 +331,7 @@ public:
     void replaceLinesFrom(LONG first, const std::vector<ComPtr<model::Line>>& lines) override;
 
     // The last frame rendered (null before the first); for tests and tools.
-    const render::FrameBuffer* lastFrame() const { return m_frame.get(); }
+    const gfx::Surface* lastFrame() const { return m_frame.get(); }
 
     // The horizontal and vertical scroll-bar state; the frame creates each
     // bar on first need and destroys it when it is no longer shown.
@@ -449,7 +451,7 @@ private:
     void drawingFrameOnUiThread(bool finished);
     // Answers a paint request: the frozen picture while one exists, else Refresh.
     void onDraw();
-    void presentFrame(const render::FrameBuffer& frame);
+    void presentFrame(const gfx::Surface& frame);
     // Pixels per logical inch of the window's surface.
     static constexpr int kDpi = 96;
 
@@ -478,8 +480,8 @@ private:
     std::unique_ptr<EventSinks> m_sinks;  // the connection point of _IATimeLinesEvents
     std::recursive_mutex m_paintLock;
 
-    std::unique_ptr<render::FrameBuffer> m_frame;     // last rendered frame
-    std::unique_ptr<render::FrameBuffer> m_snapshot;  // the frozen picture while updateCounter > 0
+    std::unique_ptr<gfx::Surface> m_frame;     // last rendered frame
+    std::unique_ptr<gfx::Surface> m_snapshot;  // the frozen picture while updateCounter > 0
 
     // Progress machinery.  The job count changes under m_jobsMutex; the
     // thread is started by the first job and stopped (and joined) by the last.

@@ -6,7 +6,8 @@
 #include "control/TimeLinesEvents.h"
 #include "model/Line.h"
 #include "model/Selection.h"
-#include "render/FrameBuffer.h"
+#include "platform/gfx/Canvas.h"
+#include "render/Colors.h"
 
 #include <algorithm>
 #include <chrono>
@@ -69,10 +70,8 @@ void TimeLines::refresh()
         // composed over it arrives with the drag-and-drop subsystem.
         return;
     }
-    if (!m_frame)
-        m_frame = std::make_unique<render::FrameBuffer>();
-    renderFrame(*m_frame);
-    presentFrame(*m_frame);
+    if (renderFrame())
+        presentFrame(*m_frame);
 }
 
 void TimeLines::invalidate()
@@ -97,21 +96,25 @@ void TimeLines::onDraw()
     refresh();
 }
 
-void TimeLines::presentFrame(const render::FrameBuffer& frame)
+void TimeLines::presentFrame(const gfx::Surface& frame)
 {
+    frame.flush();
     if (WindowSite* site = m_site)
-        site->present(frame.view());
+        site->present(FrameView{frame.data(), frame.width(), frame.height(), frame.stride()});
 }
 
-void TimeLines::renderFrame(render::FrameBuffer& frame)
+bool TimeLines::renderFrame()
 {
     std::lock_guard lock(m_paintLock);
     WindowSite* site = m_site;
     if (!site || m_state.paintDisabled)
-        return;
+        return false;
     const SIZE size = site->clientSize();
-    if (frame.width() != size.cx || frame.height() != size.cy)
-        frame.resize(size.cx, size.cy);
+    if (!m_frame || m_frame->width() != size.cx || m_frame->height() != size.cy)
+        m_frame = gfx::Surface::create(size.cx, size.cy);
+    if (!m_frame)
+        return false;
+    gfx::Surface& frame = *m_frame;
 
     if (!m_state.captionFont) {
         // The default caption font, created once at the first frame.
@@ -127,7 +130,9 @@ void TimeLines::renderFrame(render::FrameBuffer& frame)
 
     // The layers of the frame are drawn by the rendering subsystem; until it
     // lands a frame is the background of the whole client area.
-    frame.fill(render::argbFromOleColor(m_state.backColor));
+    gfx::Canvas canvas(frame);
+    canvas.fillRect(frame.bounds(), render::argbFromOleColor(m_state.backColor));
+    return true;
 }
 
 // ---- freezing ----
@@ -143,11 +148,11 @@ void TimeLines::beginUpdate()
     // The snapshot is what the window shows now: the last frame presented,
     // or a fresh rendering when there is none of the current size.
     const SIZE size = site->clientSize();
-    m_snapshot = std::make_unique<render::FrameBuffer>();
-    if (m_frame && m_frame->width() == size.cx && m_frame->height() == size.cy)
-        *m_snapshot = *m_frame;
-    else
-        renderFrame(*m_snapshot);
+    if (!m_frame || m_frame->width() != size.cx || m_frame->height() != size.cy)
+        renderFrame();
+    m_snapshot = m_frame ? gfx::Surface::create(m_frame->width(), m_frame->height()) : nullptr;
+    if (m_snapshot)
+        m_snapshot->copyPixelsFrom(*m_frame);
 }
 
 void TimeLines::endUpdate()

@@ -2,7 +2,7 @@
 
 #include "model/Line.h"
 #include "model/Selection.h"
-#include "render/FrameBuffer.h"
+#include "render/Colors.h"
 
 #include <nuv/BstrUtf8.h>
 
