@@ -18,6 +18,7 @@
 #include "model/ControlContext.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/Dispatch.h"
+#include "render/LineCaches.h"
 
 #include <nuv/TimeLinesInterfaces.h>
 #include <nuv/WindowSite.h>
@@ -38,7 +39,9 @@ class Line;
 class Selection;
 }
 namespace nuv::gfx {
+class Canvas;
 class Surface;
+struct Rect;
 }
 
 namespace nuv::control {
@@ -122,7 +125,7 @@ struct TimeLinesState {
     std::atomic<bool> lineCacheEnabled{true};
     bool surfacesStale = false;
     LONG scaleHeight = 25;  // of the last frame; 0 when the scale is hidden
-    LONG cursorBottom = 0;
+    LONG cursorBottom = 0;  // LONG_MIN with scsNone: no vertical cursor lines
     LONG bodyOriginCache = 0;
 
     // ---- owned objects ----
@@ -332,6 +335,11 @@ public:
 
     // The last frame rendered (null before the first); for tests and tools.
     const gfx::Surface* lastFrame() const { return m_frame.get(); }
+    // Lines rendered (not copied from their cached pictures) so far: a test hook.
+    size_t lineRenderCount() const { return m_lineRenderCount; }
+    const render::LineCaches& lineCaches() const { return m_lineCaches; }
+    // The control-wide inputs of the lines' pixels as they are now.
+    render::LineLook lineLook() const;
 
     // The horizontal and vertical scroll-bar state; the frame creates each
     // bar on first need and destroys it when it is no longer shown.
@@ -452,6 +460,14 @@ private:
     // Answers a paint request: the frozen picture while one exists, else Refresh.
     void onDraw();
     void presentFrame(const gfx::Surface& frame);
+    // ---- the frame's steps (TimeLinesFrame.cpp) ----
+    // The default caption font, created at the first frame and announced.
+    void ensureDefaultCaptionFont();
+    // The horizontal bar: the view follows its position, then it is created,
+    // placed or (when not shown and not ScrollVisible) destroyed.
+    void layoutHScrollBar(const gfx::Rect& area, int linesRight, LONG height);
+    // Renders or copies every line onto the lines surface and that onto the frame.
+    void drawLines(gfx::Canvas& frameCanvas, const gfx::Rect& area, int linesRight, LONG scaleHeight, LONG hScroll);
     // Pixels per logical inch of the window's surface.
     static constexpr int kDpi = 96;
 
@@ -482,6 +498,9 @@ private:
 
     std::unique_ptr<gfx::Surface> m_frame;     // last rendered frame
     std::unique_ptr<gfx::Surface> m_snapshot;  // the frozen picture while updateCounter > 0
+    std::unique_ptr<gfx::Surface> m_linesSurface;  // the lines region; re-created when surfacesStale
+    render::LineCaches m_lineCaches;
+    size_t m_lineRenderCount = 0;
 
     // Progress machinery.  The job count changes under m_jobsMutex; the
     // thread is started by the first job and stopped (and joined) by the last.

@@ -8,6 +8,8 @@
 #include "model/Selection.h"
 #include "platform/gfx/Canvas.h"
 #include "render/Colors.h"
+#include "render/Fonts.h"
+#include "render/LineLook.h"
 
 #include <algorithm>
 #include <chrono>
@@ -15,40 +17,10 @@
 #include <cstdlib>
 
 namespace nuv::control {
-namespace {
 
-// Pixel width of text in the caption font.  No text layout exists yet, so
-// every character advances by the same estimate of an average glyph:
-// 11/20 of the font's pixel height, at least one pixel.
-LONG estimateTextWidth(const std::u16string& text, HFONT font)
-{
-    LOGFONTW logFont{};
-    LONG height = 9;
-    if (font && GetObjectW(font, sizeof(logFont), &logFont) > 0 && logFont.lfHeight != 0)
-        height = std::abs(logFont.lfHeight);
-    const LONG advance = std::max<LONG>((height * 11 + 10) / 20, 1);
-    return static_cast<LONG>(text.size()) * advance;
-}
+BorderStyle TimeLines::headerBoxStyle() const { return render::headerBoxStyle(m_state.borderStyle); }
 
-}  // namespace
-
-BorderStyle TimeLines::headerBoxStyle() const
-{
-    switch (m_state.borderStyle) {
-    case bsSingle: return bsSingle;
-    case bsRaised: return bsLowered;
-    default: return bsRaised;  // bsNone, bsLowered and values outside the enumeration
-    }
-}
-
-BorderStyle TimeLines::bodyBoxStyle() const
-{
-    switch (m_state.borderStyle) {
-    case bsSingle: return bsNone;
-    case bsRaised: return bsRaised;
-    default: return bsLowered;
-    }
-}
+BorderStyle TimeLines::bodyBoxStyle() const { return render::bodyBoxStyle(m_state.borderStyle); }
 
 // ---- Refresh and invalidate ----
 
@@ -100,39 +72,8 @@ void TimeLines::presentFrame(const gfx::Surface& frame)
 {
     frame.flush();
     if (WindowSite* site = m_site)
-        site->present(FrameView{frame.data(), frame.width(), frame.height(), frame.stride()});
-}
-
-bool TimeLines::renderFrame()
-{
-    std::lock_guard lock(m_paintLock);
-    WindowSite* site = m_site;
-    if (!site || m_state.paintDisabled)
-        return false;
-    const SIZE size = site->clientSize();
-    if (!m_frame || m_frame->width() != size.cx || m_frame->height() != size.cy)
-        m_frame = gfx::Surface::create(size.cx, size.cy);
-    if (!m_frame)
-        return false;
-    gfx::Surface& frame = *m_frame;
-
-    if (!m_state.captionFont) {
-        // The default caption font, created once at the first frame.
-        LOGFONTW logFont{};
-        logFont.lfHeight = -MulDiv(7, kDpi, 72);
-        logFont.lfWeight = 400;
-        std::char_traits<char16_t>::copy(logFont.lfFaceName, u"Small Fonts", 12);
-        m_state.captionFont = CreateFontIndirectW(&logFont);
-        m_state.ownsCaptionFont = m_state.captionFont != nullptr;
-        if (m_state.captionFont)
-            m_sinks->notifyPropertyChanged(6);  // CaptionFont
-    }
-
-    // The layers of the frame are drawn by the rendering subsystem; until it
-    // lands a frame is the background of the whole client area.
-    gfx::Canvas canvas(frame);
-    canvas.fillRect(frame.bounds(), render::argbFromOleColor(m_state.backColor));
-    return true;
+        site->presentRect(FrameView{frame.data(), frame.width(), frame.height(), frame.stride()},
+                          RECT{0, 0, frame.width(), frame.height()});
 }
 
 // ---- freezing ----
@@ -189,14 +130,15 @@ void TimeLines::recalcHeaderWidth()
         m_state.headerLen = 62;
         return;
     }
+    const gfx::FontSpec font = render::fontSpecOf(m_state.captionFont);
     LONG widest = 43;
     for (const ComPtr<model::Line>& line : m_state.lines) {
         if (!line)
             continue;
         BSTR caption = nullptr;
         if (SUCCEEDED(line->get_Caption(&caption))) {
-            widest = std::max(widest, estimateTextWidth(std::u16string(caption ? caption : u"", SysStringLen(caption)),
-                                                         m_state.captionFont));
+            const std::u16string_view text(caption ? caption : u"", SysStringLen(caption));
+            widest = std::max<LONG>(widest, gfx::TextEngine::instance().measure(font, text).width);
             SysFreeString(caption);
         }
     }

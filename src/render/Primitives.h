@@ -16,6 +16,7 @@ namespace nuv::render {
 struct BoxEdges {
     gfx::Argb highlight = 0xFFFFFFFFu;
     gfx::Argb shadow = 0xFF808080u;
+    bool operator==(const BoxEdges&) const = default;
 };
 
 // A box over rect in one of the BorderStyle looks.  Edges are the one-pixel

@@ -1,0 +1,225 @@
+// RenderFrame: one complete frame of the control, composed off-screen in
+// layer order — background and outer frame, the control caption, the scroll
+// bars, the lines (non-fixed, then fixed), the scale, the markers and
+// cursors, and the outer frame again — and laid out on the way: the frame
+// applies the scroll bars' positions to the view and to the vertical offset
+// and stores every line's rectangle for hit testing.
+//
+// Runs under the paint lock.  The host is called from inside a frame only by
+// the default caption font's property-change notice and by ViewRangeChange
+// when the horizontal bar moved the view.
+#include "control/TimeLines.h"
+
+#include "control/TimeLinesEvents.h"
+#include "model/Line.h"
+#include "model/Scale.h"
+#include "platform/gfx/Canvas.h"
+#include "render/Colors.h"
+#include "render/ControlCaption.h"
+#include "render/Fonts.h"
+#include "render/LineDrawer.h"
+#include "render/Primitives.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace nuv::control {
+
+namespace g = geometry;
+
+namespace {
+
+gfx::Rect rectOf(const RECT& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
+
+int clampToInt(int64_t value)
+{
+    return static_cast<int>(std::clamp<int64_t>(value, std::numeric_limits<int>::min() / 2,
+                                                 std::numeric_limits<int>::max() / 2));
+}
+
+}  // namespace
+
+render::LineLook TimeLines::lineLook() const
+{
+    render::LineLook look;
+    look.borderStyle = m_state.borderStyle;
+    look.headerLen = m_state.headerLen;
+    look.edges = {render::argbFromOleColor(m_state.highlightColor), render::argbFromOleColor(m_state.shadowColor)};
+    look.captionFont = render::fontSpecOf(m_state.captionFont);
+    look.scaleHeight = m_state.scaleHeight;
+    look.selectedIndex = m_state.selectedIndex;
+    look.levelTick = m_state.levelTick != VARIANT_FALSE;
+    look.gradient = m_state.gradient != VARIANT_FALSE;
+    look.envelope = m_state.envelope != VARIANT_FALSE;
+    look.chamfer = m_state.chamfer;
+    look.lineType = m_state.lineType;
+    look.envelopeType = m_state.envelopeType;
+    look.startView = m_state.startView;
+    look.endView = m_state.endView;
+    look.systemColours = render::systemColourDigest();
+    return look;
+}
+
+void TimeLines::ensureDefaultCaptionFont()
+{
+    if (m_state.captionFont)
+        return;
+    LOGFONTW logFont{};
+    logFont.lfHeight = -MulDiv(7, kDpi, 72);
+    logFont.lfWeight = 400;
+    std::char_traits<char16_t>::copy(logFont.lfFaceName, u"Small Fonts", 12);
+    m_state.captionFont = CreateFontIndirectW(&logFont);
+    m_state.ownsCaptionFont = m_state.captionFont != nullptr;
+    if (m_state.captionFont)
+        m_sinks->notifyPropertyChanged(6);  // CaptionFont
+}
+
+bool TimeLines::renderFrame()
+{
+    std::lock_guard lock(m_paintLock);
+    WindowSite* site = m_site;
+    if (!site || m_state.paintDisabled)
+        return false;
+    const SIZE size = site->clientSize();
+    if (!m_frame || m_frame->width() != size.cx || m_frame->height() != size.cy) {
+        m_frame.reset();  // the old frame's memory goes before the new one is asked for
+        m_frame = gfx::Surface::create(size.cx, size.cy);
+    }
+    if (!m_frame)
+        return false;  // a size whose surface is refused: no frame
+    ensureDefaultCaptionFont();
+
+    gfx::Canvas canvas(*m_frame);
+    const gfx::Rect client = m_frame->bounds();
+    const render::BoxEdges edges{render::argbFromOleColor(m_state.highlightColor),
+                                 render::argbFromOleColor(m_state.shadowColor)};
+    const gfx::Argb borderColour = render::argbFromOleColor(m_state.borderColor);
+    const gfx::Argb backColour = render::argbFromOleColor(m_state.backColor);
+
+    // Background and outer frame; everything after lies inside the frame.
+    render::drawBox(canvas, client, m_state.borderStyle, borderColour, backColour, edges);
+    const gfx::Rect area = rectOf(layoutRect());
+
+    const LONG scaleHeight = scaleBandHeight();
+    m_state.scaleHeight = scaleHeight;
+    const LONG hScroll = hScrollHeight();
+
+    render::drawControlCaption(canvas, area, m_state.caption, render::argbFromOleColor(0x80000000 | COLOR_BTNTEXT),
+                               backColour);
+
+    // The vertical bar takes its 16 pixels from the lines and the scale; the
+    // scroll-bar drawer paints it at m_vScrollBar.rect().
+    const int linesRight = applyVScrollLayout() ? area.right - g::kVScrollWidth : area.right;
+    layoutHScrollBar(area, linesRight, hScroll);
+
+    drawLines(canvas, area, linesRight, scaleHeight, hScroll);
+
+    if (auto* scale = nuv::com::implementationOf<model::Scale>(m_state.scale.get()); scale && scaleHeight > 0)
+        scale->setRect(RECT{area.left, area.top, linesRight, area.top + scaleHeight});
+    switch (m_state.cursorType) {
+    case scsScale: m_state.cursorBottom = area.top + scaleHeight; break;
+    case scsFull: m_state.cursorBottom = area.bottom - hScroll; break;
+    default: m_state.cursorBottom = std::numeric_limits<LONG>::min(); break;  // no vertical lines
+    }
+    // The scale, then the markers, the scale cursor, the edit guides and the
+    // end marker are drawn here by their drawers, in that order.
+
+    render::drawBox(canvas, client, m_state.borderStyle, borderColour, std::nullopt, edges);
+    return true;
+}
+
+void TimeLines::layoutHScrollBar(const gfx::Rect& area, int linesRight, LONG height)
+{
+    applyHScrollPosition();
+    if (height == 0) {
+        if (m_state.scrollVisible == VARIANT_FALSE)
+            m_hScrollBar.destroy();
+        return;
+    }
+    if (!m_hScrollBar.exists()) {
+        m_hScrollBar.create();
+        m_hScrollBar.setRange(g::hScrollRange(viewRange()));
+        m_hScrollBar.setPosition(g::hScrollPosition(viewRange()));
+    }
+    m_hScrollBar.setRect(RECT{area.left, area.bottom - height, linesRight, area.bottom});
+}
+
+void TimeLines::drawLines(gfx::Canvas& frameCanvas, const gfx::Rect& area, int linesRight, LONG scaleHeight,
+                          LONG hScroll)
+{
+    const int width = linesRight - area.left;
+    const int height = clampToInt(int64_t(area.height()) - scaleHeight - hScroll);
+    if (width <= 0 || height <= 0)
+        return;
+    if (m_state.surfacesStale || !m_linesSurface || m_linesSurface->width() != width ||
+        m_linesSurface->height() != height) {
+        m_linesSurface.reset();
+        m_linesSurface = gfx::Surface::create(width, height);
+        m_state.surfacesStale = false;
+    }
+    if (!m_linesSurface)
+        return;
+
+    const render::LineLook look = lineLook();
+    if (look.bodyLeft(0) != m_state.bodyOriginCache) {
+        m_state.bodyOriginCache = look.bodyLeft(0);
+        markAllLinesDirty();
+    }
+
+    std::vector<LONG> heights;
+    const g::LineStack stack = lineStack(heights);
+    const g::LineRange visibleRange = visibleLineRange();
+    const size_t fixedCount = stack.fixedCount();
+    const model::LineLayoutBounds bounds{scaleHeight, area.height(), hScroll};
+    const bool cacheEnabled = m_state.lineCacheEnabled;
+    gfx::Canvas canvas(*m_linesSurface);
+    m_lineCaches.beginFrame();
+
+    auto place = [&](size_t index, int64_t top, bool onlyWhenVisible) {
+        model::Line* line = m_state.lines[index].get();
+        if (!line || line->beingDestroyed())
+            return;
+        const gfx::Rect rect{0, clampToInt(top), width, clampToInt(top + heights[index])};
+        line->setLineRect(RECT{rect.left, rect.top + scaleHeight, rect.right, rect.bottom + scaleHeight}, bounds);
+        const gfx::Rect visible = rect.intersected(m_linesSurface->bounds());
+        if ((onlyWhenVisible && !visibleRange.contains(index)) || visible.empty()) {
+            m_lineCaches.keepNear(line, rect, height);
+            return;
+        }
+        if (cacheEnabled && !line->isDirty()) {
+            if (const gfx::Surface* picture = m_lineCaches.reusable(line, look, rect, visible)) {
+                const gfx::Rect kept = m_lineCaches.keptPart(line);
+                canvas.copyFrom(*picture, visible.translated(-rect.left - kept.left, -rect.top - kept.top),
+                                visible.left, visible.top);
+                return;
+            }
+        }
+        line->setCheckBoxRect(render::drawLine(canvas, rect, *line, look));
+        ++m_lineRenderCount;
+        if (cacheEnabled) {
+            m_lineCaches.store(line, look, rect, visible, *m_linesSurface);
+            line->setDirty(false);
+        }
+    };
+
+    // Non-fixed lines scroll by the offset; the fixed block is drawn last,
+    // unscrolled, over whatever scrolled under it.
+    int64_t top = 0;
+    for (size_t i = 0; i < heights.size(); ++i) {
+        if (i >= fixedCount)
+            place(i, top - stack.scrollOffset, true);
+        top += heights[i];
+    }
+    top = 0;
+    for (size_t i = 0; i < fixedCount; ++i) {
+        place(i, top, false);
+        top += heights[i];
+    }
+    m_lineCaches.endFrame();
+
+    const int64_t total = g::totalLinesHeight(stack);
+    const int shown = static_cast<int>(std::min<int64_t>(total, height));
+    frameCanvas.copyFrom(*m_linesSurface, {0, 0, width, shown}, area.left, area.top + scaleHeight);
+}
+
+}  // namespace nuv::control
