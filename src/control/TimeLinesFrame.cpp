@@ -186,18 +186,22 @@ void TimeLines::drawLines(gfx::Canvas& frameCanvas, const gfx::Rect& area, int l
             m_lineCaches.keepNear(line, rect, height);
             return;
         }
+        // Only the selected line depends on which line is selected.
+        render::LineLook lineLook = look;
+        if (line->index() != look.selectedIndex)
+            lineLook.selectedIndex = -1;
         if (cacheEnabled && !line->isDirty()) {
-            if (const gfx::Surface* picture = m_lineCaches.reusable(line, look, rect, visible)) {
+            if (const gfx::Surface* picture = m_lineCaches.reusable(line, lineLook, rect, visible)) {
                 const gfx::Rect kept = m_lineCaches.keptPart(line);
                 canvas.copyFrom(*picture, visible.translated(-rect.left - kept.left, -rect.top - kept.top),
                                 visible.left, visible.top);
                 return;
             }
         }
-        line->setCheckBoxRect(render::drawLine(canvas, rect, *line, look));
+        line->setCheckBoxRect(render::drawLine(canvas, rect, *line, lineLook));
         ++m_lineRenderCount;
         if (cacheEnabled) {
-            m_lineCaches.store(line, look, rect, visible, *m_linesSurface);
+            m_lineCaches.store(line, lineLook, rect, visible, *m_linesSurface);
             line->setDirty(false);
         }
     };

@@ -27,6 +27,7 @@ struct LineLook {
     BoxEdges edges;
     gfx::FontSpec captionFont;
     LONG scaleHeight = 0;  // enters the stored check-box rectangles
+    // SelectedIndex, or -1 in the look of every other line than the selected one.
     LONG selectedIndex = -1;
     bool levelTick = false;
     bool gradient = false;
