@@ -2,17 +2,15 @@
 // moment of drawing, so system colours follow the host's scheme.
 #pragma once
 
+#include "platform/com/ColorArgb.h"
 #include "platform/gfx/Geometry.h"
-
-#include <nuv/ComInterfaces.h>
 
 namespace nuv::render {
 
-using gfx::argbFromColorRef;
-
-// Resolves an OLE_COLOR (system colours included) to opaque ARGB; a value
-// that does not resolve (a bad system index) draws black.
-gfx::Argb argbFromOleColor(OLE_COLOR colour);
+// Opaque 0xAARRGGBB from a resolved colour, and from an OLE_COLOR (a value
+// that does not resolve, such as a bad system index, draws black).
+using com::argbFromColorRef;
+using com::argbFromOleColor;
 
 // The red, green and blue channels of an opaque colour.
 struct Rgb {

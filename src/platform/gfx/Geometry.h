@@ -41,10 +41,4 @@ struct RectF {
 // A pixel colour: 0xAARRGGBB, premultiplied (the layer draws opaque colours).
 using Argb = uint32_t;
 
-// 0xAARRGGBB, opaque, from a 0x00BBGGRR colour (the high byte is ignored).
-constexpr Argb argbFromColorRef(uint32_t colorRef)
-{
-    return 0xFF000000u | ((colorRef & 0xFFu) << 16) | (colorRef & 0xFF00u) | ((colorRef >> 16) & 0xFFu);
-}
-
 }  // namespace nuv::gfx
