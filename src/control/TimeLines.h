@@ -466,8 +466,9 @@ private:
     // The horizontal bar: the view follows its position, then it is created,
     // placed or (when not shown and not ScrollVisible) destroyed.
     void layoutHScrollBar(const gfx::Rect& area, int linesRight, LONG height);
-    // Renders or copies every line onto the lines surface and that onto the frame.
-    void drawLines(gfx::Canvas& frameCanvas, const gfx::Rect& area, int linesRight, LONG scaleHeight, LONG hScroll);
+    // Stores every line's rectangle and renders (into its picture) or copies
+    // each line to be shown into the lines region of the frame.
+    void drawLines(gfx::Canvas& frameCanvas, const gfx::Rect& region, LONG scaleHeight, LONG hScroll);
     // Pixels per logical inch of the window's surface.
     static constexpr int kDpi = 96;
 
@@ -498,7 +499,6 @@ private:
 
     std::unique_ptr<gfx::Surface> m_frame;     // last rendered frame
     std::unique_ptr<gfx::Surface> m_snapshot;  // the frozen picture while updateCounter > 0
-    std::unique_ptr<gfx::Surface> m_linesSurface;  // the lines region; re-created when surfacesStale
     render::LineCaches m_lineCaches;
     size_t m_lineRenderCount = 0;
 

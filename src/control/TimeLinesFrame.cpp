@@ -96,23 +96,31 @@ bool TimeLines::renderFrame()
     const gfx::Argb borderColour = render::argbFromOleColor(m_state.borderColor);
     const gfx::Argb backColour = render::argbFromOleColor(m_state.backColor);
 
-    // Background and outer frame; everything after lies inside the frame.
-    render::drawBox(canvas, client, m_state.borderStyle, borderColour, backColour, edges);
+    // Layout first: the frame rectangle inside the outer frame, the scale
+    // band, the bars (the view follows the horizontal one) and so the lines
+    // region.  Drawing then follows the layer order.
     const gfx::Rect area = rectOf(layoutRect());
-
     const LONG scaleHeight = scaleBandHeight();
     m_state.scaleHeight = scaleHeight;
     const LONG hScroll = hScrollHeight();
-
-    render::drawControlCaption(canvas, area, m_state.caption, render::argbFromOleColor(0x80000000 | COLOR_BTNTEXT),
-                               backColour);
-
-    // The vertical bar takes its 16 pixels from the lines and the scale; the
-    // scroll-bar drawer paints it at m_vScrollBar.rect().
     const int linesRight = applyVScrollLayout() ? area.right - g::kVScrollWidth : area.right;
     layoutHScrollBar(area, linesRight, hScroll);
+    const gfx::Rect region{area.left, clampToInt(int64_t(area.top) + scaleHeight), linesRight,
+                           clampToInt(int64_t(area.bottom) - hScroll)};
+    std::vector<LONG> heights;
+    const int64_t total = g::totalLinesHeight(lineStack(heights));
+    // The part of the region the lines cover is painted by them; the
+    // background goes everywhere else.
+    const gfx::Rect covered{region.left, region.top, region.right,
+                            clampToInt(std::min<int64_t>(int64_t(region.top) + total, region.bottom))};
 
-    drawLines(canvas, area, linesRight, scaleHeight, hScroll);
+    render::fillAround(canvas, client, covered, backColour);
+    render::drawBox(canvas, client, m_state.borderStyle, borderColour, std::nullopt, edges);
+    render::drawControlCaption(canvas, area, m_state.caption, render::argbFromOleColor(0x80000000 | COLOR_BTNTEXT),
+                               backColour);
+    // The scroll-bar drawer paints the bars at m_vScrollBar.rect() and m_hScrollBar.rect() here.
+
+    drawLines(canvas, region, scaleHeight, hScroll);
 
     if (auto* scale = nuv::com::implementationOf<model::Scale>(m_state.scale.get()); scale && scaleHeight > 0)
         scale->setRect(RECT{area.left, area.top, linesRight, area.top + scaleHeight});
@@ -144,21 +152,16 @@ void TimeLines::layoutHScrollBar(const gfx::Rect& area, int linesRight, LONG hei
     m_hScrollBar.setRect(RECT{area.left, area.bottom - height, linesRight, area.bottom});
 }
 
-void TimeLines::drawLines(gfx::Canvas& frameCanvas, const gfx::Rect& area, int linesRight, LONG scaleHeight,
-                          LONG hScroll)
+void TimeLines::drawLines(gfx::Canvas& frameCanvas, const gfx::Rect& region, LONG scaleHeight, LONG hScroll)
 {
-    const int width = linesRight - area.left;
-    const int height = clampToInt(int64_t(area.height()) - scaleHeight - hScroll);
+    // Line rectangles are kept in lines-region coordinates (the region's
+    // top-left corner is 0, 0), as hit testing and the stored rectangles use them.
+    const int width = region.width();
+    const int height = region.height();
+    m_state.surfacesStale = false;
     if (width <= 0 || height <= 0)
         return;
-    if (m_state.surfacesStale || !m_linesSurface || m_linesSurface->width() != width ||
-        m_linesSurface->height() != height) {
-        m_linesSurface.reset();
-        m_linesSurface = gfx::Surface::create(width, height);
-        m_state.surfacesStale = false;
-    }
-    if (!m_linesSurface)
-        return;
+    const gfx::Rect regionBounds{0, 0, width, height};
 
     const render::LineLook look = lineLook();
     if (look.bodyLeft(0) != m_state.bodyOriginCache) {
@@ -170,9 +173,10 @@ void TimeLines::drawLines(gfx::Canvas& frameCanvas, const gfx::Rect& area, int l
     const g::LineStack stack = lineStack(heights);
     const g::LineRange visibleRange = visibleLineRange();
     const size_t fixedCount = stack.fixedCount();
-    const model::LineLayoutBounds bounds{scaleHeight, area.height(), hScroll};
+    const model::LineLayoutBounds bounds{scaleHeight, clampToInt(int64_t(height) + scaleHeight + hScroll), hScroll};
     const bool cacheEnabled = m_state.lineCacheEnabled;
-    gfx::Canvas canvas(*m_linesSurface);
+    const gfx::Rect savedClip = frameCanvas.clip();
+    frameCanvas.setClip(region);
     m_lineCaches.beginFrame();
 
     auto place = [&](size_t index, int64_t top, bool onlyWhenVisible) {
@@ -181,7 +185,7 @@ void TimeLines::drawLines(gfx::Canvas& frameCanvas, const gfx::Rect& area, int l
             return;
         const gfx::Rect rect{0, clampToInt(top), width, clampToInt(top + heights[index])};
         line->setLineRect(RECT{rect.left, rect.top + scaleHeight, rect.right, rect.bottom + scaleHeight}, bounds);
-        const gfx::Rect visible = rect.intersected(m_linesSurface->bounds());
+        const gfx::Rect visible = rect.intersected(regionBounds);
         if ((onlyWhenVisible && !visibleRange.contains(index)) || visible.empty()) {
             m_lineCaches.keepNear(line, rect, height);
             return;
@@ -190,20 +194,36 @@ void TimeLines::drawLines(gfx::Canvas& frameCanvas, const gfx::Rect& area, int l
         render::LineLook lineLook = look;
         if (line->index() != look.selectedIndex)
             lineLook.selectedIndex = -1;
-        if (cacheEnabled && !line->isDirty()) {
-            if (const gfx::Surface* picture = m_lineCaches.reusable(line, lineLook, rect, visible)) {
-                const gfx::Rect kept = m_lineCaches.keptPart(line);
-                canvas.copyFrom(*picture, visible.translated(-rect.left - kept.left, -rect.top - kept.top),
-                                visible.left, visible.top);
+        const gfx::Surface* picture =
+            cacheEnabled && !line->isDirty() ? m_lineCaches.reusable(line, lineLook, rect, visible) : nullptr;
+        if (!picture) {
+            ++m_lineRenderCount;
+            if (gfx::Surface* target = m_lineCaches.beginRender(line, lineLook, rect, visible)) {
+                // Drawn into the picture, whose origin is the visible part's corner.
+                gfx::Canvas canvas(*target);
+                RECT checkBox = render::drawLine(canvas, rect.translated(-visible.left, -visible.top), *line, lineLook);
+                if (checkBox.right > checkBox.left)
+                    checkBox = {checkBox.left + visible.left, checkBox.top + visible.top, checkBox.right + visible.left,
+                                checkBox.bottom + visible.top};
+                line->setCheckBoxRect(checkBox);
+                m_lineCaches.endRender(line, cacheEnabled);
+                picture = target;
+            } else {
+                // No memory for a picture: straight onto the frame, every time.
+                RECT checkBox =
+                    render::drawLine(frameCanvas, rect.translated(region.left, region.top), *line, lineLook);
+                if (checkBox.right > checkBox.left)
+                    checkBox = {checkBox.left - region.left, checkBox.top - region.top, checkBox.right - region.left,
+                                checkBox.bottom - region.top};
+                line->setCheckBoxRect(checkBox);
                 return;
             }
+            if (cacheEnabled)
+                line->setDirty(false);
         }
-        line->setCheckBoxRect(render::drawLine(canvas, rect, *line, lineLook));
-        ++m_lineRenderCount;
-        if (cacheEnabled) {
-            m_lineCaches.store(line, lineLook, rect, visible, *m_linesSurface);
-            line->setDirty(false);
-        }
+        const gfx::Rect kept = m_lineCaches.keptPart(line);
+        frameCanvas.copyFrom(*picture, visible.translated(-rect.left - kept.left, -rect.top - kept.top),
+                             region.left + visible.left, region.top + visible.top);
     };
 
     // Non-fixed lines scroll by the offset; the fixed block is drawn last,
@@ -220,10 +240,7 @@ void TimeLines::drawLines(gfx::Canvas& frameCanvas, const gfx::Rect& area, int l
         top += heights[i];
     }
     m_lineCaches.endFrame();
-
-    const int64_t total = g::totalLinesHeight(stack);
-    const int shown = static_cast<int>(std::min<int64_t>(total, height));
-    frameCanvas.copyFrom(*m_linesSurface, {0, 0, width, shown}, area.left, area.top + scaleHeight);
+    frameCanvas.setClip(savedClip);
 }
 
 }  // namespace nuv::control

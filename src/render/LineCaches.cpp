@@ -1,7 +1,5 @@
 #include "render/LineCaches.h"
 
-#include "platform/gfx/Canvas.h"
-
 namespace nuv::render {
 
 void LineCaches::beginFrame()
@@ -20,7 +18,7 @@ const gfx::Surface* LineCaches::reusable(const void* line, const LineLook& look,
         return nullptr;
     Entry& entry = found->second;
     entry.touched = true;
-    if (!entry.pixels || !(entry.look == look) || entry.width != rect.width() || entry.height != rect.height())
+    if (!entry.valid || !entry.pixels || !(entry.look == look) || entry.width != rect.width() || entry.height != rect.height())
         return nullptr;
     const gfx::Rect wanted = visible.translated(-rect.left, -rect.top);
     if (wanted.intersected(entry.kept) != wanted)
@@ -43,23 +41,32 @@ void LineCaches::keepNear(const void* line, const gfx::Rect& rect, int regionHei
     found->second.touched = rect.bottom >= -reach && rect.top <= regionHeight + reach;
 }
 
-void LineCaches::store(const void* line, const LineLook& look, const gfx::Rect& rect, const gfx::Rect& visible,
-                       const gfx::Surface& source)
+gfx::Surface* LineCaches::beginRender(const void* line, const LineLook& look, const gfx::Rect& rect,
+                                      const gfx::Rect& visible)
 {
     Entry& entry = m_entries[line];
     entry.touched = true;
+    entry.valid = false;
     entry.look = look;
     entry.width = rect.width();
     entry.height = rect.height();
     entry.kept = visible.translated(-rect.left, -rect.top);
-    if (!entry.pixels || entry.pixels->width() != visible.width() || entry.pixels->height() != visible.height())
+    if (!entry.pixels || entry.pixels->width() != visible.width() || entry.pixels->height() != visible.height()) {
+        entry.pixels.reset();
         entry.pixels = gfx::Surface::create(visible.width(), visible.height());
+    }
     if (!entry.pixels) {
         m_entries.erase(line);
-        return;
+        return nullptr;
     }
-    gfx::Canvas canvas(*entry.pixels);
-    canvas.copyFrom(source, visible, 0, 0);
+    return entry.pixels.get();
+}
+
+void LineCaches::endRender(const void* line, bool reusable)
+{
+    auto found = m_entries.find(line);
+    if (found != m_entries.end())
+        found->second.valid = reusable;
 }
 
 size_t LineCaches::bytes() const

@@ -40,10 +40,13 @@ public:
     // Keeps the picture of a line that is not drawn this frame, while its
     // rectangle is near the region (regionHeight high).
     void keepNear(const void* line, const gfx::Rect& rect, int regionHeight);
-    // Stores the visible part of rect from source as the line's picture; no
-    // picture (the line is drawn every frame) when the memory is refused.
-    void store(const void* line, const LineLook& look, const gfx::Rect& rect, const gfx::Rect& visible,
-               const gfx::Surface& source);
+    // The surface to draw the visible part of the line into: visible's size,
+    // its origin at visible's top-left corner.  Null when the memory is
+    // refused (the caller draws the line elsewhere).  The picture is not
+    // reusable until endRender says so.
+    gfx::Surface* beginRender(const void* line, const LineLook& look, const gfx::Rect& rect, const gfx::Rect& visible);
+    // reusable: the picture may stand in for the line in later frames.
+    void endRender(const void* line, bool reusable);
     void clear() { m_entries.clear(); }
 
     size_t count() const { return m_entries.size(); }
@@ -56,6 +59,7 @@ private:
         int width = 0;     // of the line's rectangle
         int height = 0;
         gfx::Rect kept;    // relative to the line's top-left corner
+        bool valid = false;
         bool touched = false;
     };
     std::unordered_map<const void*, Entry> m_entries;

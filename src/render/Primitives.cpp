@@ -38,6 +38,19 @@ void drawBox(gfx::Canvas& canvas, const gfx::Rect& rect, BorderStyle style, gfx:
     canvas.fillRect({l, b - 1, r - 1, b}, trailColour);
 }
 
+void fillAround(gfx::Canvas& canvas, const gfx::Rect& rect, const gfx::Rect& hole, gfx::Argb colour)
+{
+    const gfx::Rect inner = rect.intersected(hole);
+    if (inner.empty()) {
+        canvas.fillRect(rect, colour);
+        return;
+    }
+    canvas.fillRect({rect.left, rect.top, rect.right, inner.top}, colour);
+    canvas.fillRect({rect.left, inner.bottom, rect.right, rect.bottom}, colour);
+    canvas.fillRect({rect.left, inner.top, inner.left, inner.bottom}, colour);
+    canvas.fillRect({inner.right, inner.top, rect.right, inner.bottom}, colour);
+}
+
 void drawGradientColumns(gfx::Canvas& canvas, const gfx::Rect& rect, gfx::Argb colour1, gfx::Argb colour2,
                          int64_t from, int64_t to)
 {

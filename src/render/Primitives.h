@@ -30,6 +30,9 @@ struct BoxEdges {
 void drawBox(gfx::Canvas& canvas, const gfx::Rect& rect, BorderStyle style, gfx::Argb frameColour,
              std::optional<gfx::Argb> fill, const BoxEdges& edges);
 
+// Fills rect except where it overlaps hole (at most four rectangles).
+void fillAround(gfx::Canvas& canvas, const gfx::Rect& rect, const gfx::Rect& hole, gfx::Argb colour);
+
 // Columns left ... right - 1, each one colour: the channels run from colour1
 // by (colour2 - colour1) / (right - left) per column in double precision,
 // truncated per column.  Only columns with from < x < to are filled; the
