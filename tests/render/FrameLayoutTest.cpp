@@ -4,6 +4,12 @@
 #include "RenderFixture.h"
 
 #include "model/Line.h"
+#include "platform/gfx/Surface.h"
+
+#include <cairo.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace nuv::test {
 namespace {
@@ -155,6 +161,34 @@ TEST_F(FrameLayoutTest, TheFrameAppliesTheHorizontalBar)
     control->put_ScrollVisible(VARIANT_FALSE);
     paint();
     EXPECT_FALSE(bar.exists());
+}
+
+TEST_F(FrameLayoutTest, AFrameIsPresentedWholeAndItsPngMatchesIt)
+{
+    HeadlessSite& s = show(320, 200);
+    addLine(u"Drums");
+    const auto frame = paint();
+    const RECT changed = s.presentedRects().back();
+    EXPECT_EQ(changed.left, 0);
+    EXPECT_EQ(changed.top, 0);
+    EXPECT_EQ(changed.right, 320);
+    EXPECT_EQ(changed.bottom, 200);
+
+    const std::string path = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/frame.png";
+    ASSERT_TRUE(s.writeLastFramePng(path));
+    cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+    ASSERT_EQ(cairo_image_surface_get_width(png), 320);
+    cairo_surface_flush(png);
+    const auto* data = cairo_image_surface_get_data(png);
+    const int stride = cairo_image_surface_get_stride(png);
+    int differing = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x)
+            differing += reinterpret_cast<const uint32_t*>(data + y * stride)[x] != frame.at(x, y);
+    cairo_surface_destroy(png);
+    std::remove(path.c_str());
+    EXPECT_EQ(differing, 0);
 }
 
 }  // namespace
