@@ -1,80 +1,20 @@
-#include "RenderCommand.h"
+// `nuvtimeline render PROJECT.xml OUT.png [--size WxH]`: loads a control
+// project file into a control of that size (800 x 400 by default) and
+// writes the frame it presents as a PNG file.
+#include "CommandTable.h"
+#include "ToolSite.h"
 
-#include <nuv/BstrUtf8.h>
 #include <nuv/NuvAudioTimeLines.h>
 
 #include <cairo.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <string>
-#include <vector>
 
 namespace nuv::tools {
 namespace {
-
-// A window without a screen: it keeps the last presented frame.
-class CaptureSite final : public WindowSite {
-public:
-    explicit CaptureSite(SIZE size) : m_size(size) {}
-
-    bool writePng(const std::string& path) const
-    {
-        if (m_pixels.empty())
-            return false;
-        cairo_surface_t* surface = cairo_image_surface_create_for_data(
-            reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(m_pixels.data())), CAIRO_FORMAT_ARGB32, m_width,
-            m_height, m_width * 4);
-        const bool written = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
-        cairo_surface_destroy(surface);
-        return written;
-    }
-
-    SIZE clientSize() const override { return m_size; }
-    RECT positionRect() const override { return {0, 0, m_size.cx, m_size.cy}; }
-    bool isInPlaceActive() const override { return true; }
-    POINT cursorPosition() const override { return {-1, -1}; }
-    void present(const FrameView& frame) override
-    {
-        if (!frame.pixels || frame.width <= 0 || frame.height <= 0 || frame.stride < frame.width * 4)
-            return;
-        m_width = frame.width;
-        m_height = frame.height;
-        m_pixels.resize(static_cast<size_t>(frame.width) * frame.height);
-        for (int y = 0; y < frame.height; ++y)
-            std::memcpy(&m_pixels[static_cast<size_t>(y) * frame.width],
-                        reinterpret_cast<const unsigned char*>(frame.pixels) + static_cast<size_t>(y) * frame.stride,
-                        static_cast<size_t>(frame.width) * 4);
-    }
-    void requestClientSize(SIZE size) override { m_size = size; }
-    void invalidate() override {}
-    void setCapture(bool) override {}
-    bool hasCapture() const override { return false; }
-    void setCursor(int) override {}
-    ToolTipWindowId createToolTipWindow(const ToolTipWindowStyle&) override { return ++m_nextToolTip; }
-    void destroyToolTipWindow(ToolTipWindowId) override {}
-    void addTool(ToolTipWindowId, const ToolInfo&) override {}
-    void removeTool(ToolTipWindowId, UINT) override {}
-    void setToolRect(ToolTipWindowId, UINT, const RECT&) override {}
-    void setToolText(ToolTipWindowId, UINT, const std::string&) override {}
-    void setMaxTipWidth(ToolTipWindowId, int) override {}
-    int messageBox(const std::string& text, const std::string& caption, UINT) override
-    {
-        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-        return 1;
-    }
-    // Nothing runs later in a one-shot render; work posted by import threads is dropped.
-    void postToUiThread(std::function<void()>) override {}
-    bool isUiThread() const override { return true; }
-
-private:
-    SIZE m_size;
-    int m_width = 0;
-    int m_height = 0;
-    std::vector<uint32_t> m_pixels;
-    ToolTipWindowId m_nextToolTip = 0;
-};
 
 bool parseSize(const char* text, SIZE& size)
 {
@@ -90,24 +30,36 @@ bool parseSize(const char* text, SIZE& size)
     return true;
 }
 
-}  // namespace
-
-int runRender(int argc, char** argv, std::FILE* err)
+bool writePng(const ToolSite::Frame& frame, const std::string& path)
 {
-    // argv: nuvtimeline render PROJECT OUT [--size WxH]
-    if (argc < 4) {
-        std::fprintf(err, "usage: nuvtimeline render PROJECT.xml OUT.png [--size WxH]\n");
+    if (frame.pixels.empty())
+        return false;
+    // cairo only reads the pixels here.
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(frame.pixels.data())), CAIRO_FORMAT_ARGB32, frame.width,
+        frame.height, frame.width * 4);
+    const bool written = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS &&
+                         cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return written;
+}
+
+int runRender(int argc, char** argv)
+{
+    // argv: render PROJECT OUT [--size WxH]
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: nuvtimeline render PROJECT.xml OUT.png [--size WxH]\n");
         return 2;
     }
-    const std::string project = argv[2];
-    const std::string output = argv[3];
+    const std::string project = argv[1];
+    const std::string output = argv[2];
     SIZE size{800, 400};
-    for (int i = 4; i < argc; ++i) {
+    for (int i = 3; i < argc; ++i) {
         if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc && parseSize(argv[i + 1], size)) {
             ++i;
             continue;
         }
-        std::fprintf(err, "nuvtimeline render: bad argument '%s' (expected --size WxH)\n", argv[i]);
+        std::fprintf(stderr, "nuvtimeline render: bad argument '%s' (expected --size WxH)\n", argv[i]);
         return 2;
     }
 
@@ -115,36 +67,39 @@ int runRender(int argc, char** argv, std::FILE* err)
     int status = 1;
     {
         ComPtr<IATimeLines> control;
+        ComPtr<INuvInPlaceControl> inPlace;
         if (FAILED(CoCreateInstance(CLSID_CATimeLines, nullptr, CLSCTX_INPROC_SERVER, IID_IATimeLines,
-                                    reinterpret_cast<void**>(control.put())))) {
-            std::fprintf(err, "nuvtimeline render: the control cannot be created\n");
+                                    control.putVoid())) ||
+            FAILED(control->QueryInterface(IID_INuvInPlaceControl, inPlace.putVoid()))) {
+            std::fprintf(stderr, "nuvtimeline render: the control cannot be created\n");
             CoUninitialize();
             return 1;
         }
-        ComPtr<INuvInPlaceControl> inPlace;
-        control->QueryInterface(IID_INuvInPlaceControl, reinterpret_cast<void**>(inPlace.put()));
-        CaptureSite site(size);
+        ToolSite site(size);
         inPlace->SetSite(&site);
         LRESULT result = 0;
         inPlace->OnWindowMessage(WM_SIZE, 0, MAKELPARAM(size.cx, size.cy), &result);
 
-        BSTR path = BstrFromUtf8(project);
-        const HRESULT loaded = control->Load(0, path);
-        SysFreeString(path);
-        if (loaded != S_OK) {
-            std::fprintf(err, "nuvtimeline render: '%s' cannot be read as a project\n", project.c_str());
+        const Bstr path(project);
+        if (control->Load(0, path.get()) != S_OK) {
+            std::fprintf(stderr, "nuvtimeline render: '%s' cannot be read as a project\n", project.c_str());
         } else {
+            site.runPostedWork();
             inPlace->OnWindowMessage(WM_PAINT, 0, 0, &result);
-            if (site.writePng(output)) {
+            if (writePng(site.lastFrame(), output))
                 status = 0;
-            } else {
-                std::fprintf(err, "nuvtimeline render: '%s' cannot be written\n", output.c_str());
-            }
+            else
+                std::fprintf(stderr, "nuvtimeline render: '%s' cannot be written\n", output.c_str());
         }
         inPlace->SetSite(nullptr);
     }
     CoUninitialize();
     return status;
 }
+
+}  // namespace
+
+NUV_TOOL_COMMAND(render, "PROJECT.xml OUT.png [--size WxH]", "write the frame of a project file as a PNG image",
+                 runRender);
 
 }  // namespace nuv::tools
