@@ -8,10 +8,12 @@
 
 #include <cairo.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace nuv::tools {
 namespace {
@@ -42,6 +44,23 @@ bool writePng(const ToolSite::Frame& frame, const std::string& path)
                          cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);
     return written;
+}
+
+// Selections with sound files import in the background; the picture is
+// taken once they are done (Percent is 100 without running imports), or
+// after a minute.
+void waitForImports(IATimeLines& control, ToolSite& site)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    for (;;) {
+        site.runPostedWork();
+        LONG percent = 100;
+        control.get_Percent(&percent);
+        if (percent >= 100 || std::chrono::steady_clock::now() > deadline)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    site.runPostedWork();
 }
 
 int runRender(int argc, char** argv)
@@ -84,7 +103,7 @@ int runRender(int argc, char** argv)
         if (control->Load(0, path.get()) != S_OK) {
             std::fprintf(stderr, "nuvtimeline render: '%s' cannot be read as a project\n", project.c_str());
         } else {
-            site.runPostedWork();
+            waitForImports(*control, site);
             inPlace->OnWindowMessage(WM_PAINT, 0, 0, &result);
             if (writePng(site.lastFrame(), output))
                 status = 0;
