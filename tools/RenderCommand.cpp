@@ -47,16 +47,20 @@ bool writePng(const ToolSite::Frame& frame, const std::string& path)
 }
 
 // Selections with sound files import in the background; the picture is
-// taken once they are done (Percent is 100 without running imports), or
-// after a minute.
+// taken once they are done, or after a minute.  Percent is recomputed by
+// the progress ticks (every 50 ms while imports run) and is 100 without
+// imports, so it is read only after the first ticks could have come.
 void waitForImports(IATimeLines& control, ToolSite& site)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    const auto start = std::chrono::steady_clock::now();
+    const auto firstTicks = start + std::chrono::milliseconds(150);
+    const auto deadline = start + std::chrono::minutes(1);
     for (;;) {
         site.runPostedWork();
         LONG percent = 100;
         control.get_Percent(&percent);
-        if (percent >= 100 || std::chrono::steady_clock::now() > deadline)
+        const auto now = std::chrono::steady_clock::now();
+        if ((percent >= 100 && now >= firstTicks) || now > deadline)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
