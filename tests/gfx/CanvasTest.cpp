@@ -236,6 +236,16 @@ TEST(Text, LayoutsAreCachedAndHugeInputsAreBounded)
     engine.measure(font, u"cached text");
     EXPECT_EQ(engine.layoutsCreated(), before);
 
+    // The cache is bounded and forgets the least recently used layout first.
+    for (size_t i = 0; i <= TextEngine::kCacheEntries; ++i)
+        engine.measure(font, u"entry " + std::u16string(1, char16_t(u'A' + i % 26)) + std::u16string(i / 26, u'.'));
+    const size_t filled = engine.layoutsCreated();
+    engine.measure(font, u"entry " + std::u16string(1, char16_t(u'A' + TextEngine::kCacheEntries % 26)) +
+                             std::u16string(TextEngine::kCacheEntries / 26, u'.'));
+    EXPECT_EQ(engine.layoutsCreated(), filled);  // the newest is still there
+    engine.measure(font, u"entry A");
+    EXPECT_EQ(engine.layoutsCreated(), filled + 1);  // the oldest was dropped
+
     // A megabyte of text and a 5000-point font: laid out, cut, not crashing.
     const std::u16string huge(1 << 20, u'W');
     const TextSize cut = engine.measure(font, huge);

@@ -59,27 +59,48 @@ struct LayoutKey {
     FontSpec font;
     std::u16string text;
     TextAlign align = TextAlign::left;
-    bool operator==(const LayoutKey&) const = default;
 };
 
+// What a lookup asks for, without copying the text.
+struct LayoutQuery {
+    const FontSpec& font;
+    std::u16string_view text;
+    TextAlign align;
+};
+
+size_t hashOf(const FontSpec& font, std::u16string_view text, TextAlign align)
+{
+    size_t h = std::hash<std::u16string_view>()(text);
+    auto mix = [&h](size_t v) { h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
+    mix(std::hash<std::string>()(font.face));
+    mix(static_cast<size_t>(font.pixelHeight));
+    mix(static_cast<size_t>(font.weight));
+    mix((font.italic ? 1u : 0u) | (font.underline ? 2u : 0u) | (font.strikeOut ? 4u : 0u));
+    mix(static_cast<size_t>(align));
+    return h;
+}
+
 struct LayoutKeyHash {
-    size_t operator()(const LayoutKey& key) const
+    using is_transparent = void;
+    size_t operator()(const LayoutKey& key) const { return hashOf(key.font, key.text, key.align); }
+    size_t operator()(const LayoutQuery& query) const { return hashOf(query.font, query.text, query.align); }
+};
+
+struct LayoutKeyEqual {
+    using is_transparent = void;
+    static bool same(const FontSpec& font, std::u16string_view text, TextAlign align, const LayoutKey& key)
     {
-        size_t h = std::hash<std::u16string>()(key.text);
-        auto mix = [&h](size_t v) { h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
-        mix(std::hash<std::string>()(key.font.face));
-        mix(static_cast<size_t>(key.font.pixelHeight));
-        mix(static_cast<size_t>(key.font.weight));
-        mix((key.font.italic ? 1u : 0u) | (key.font.underline ? 2u : 0u) | (key.font.strikeOut ? 4u : 0u));
-        mix(static_cast<size_t>(key.align));
-        return h;
+        return align == key.align && text == key.text && font == key.font;
     }
+    bool operator()(const LayoutKey& a, const LayoutKey& b) const { return same(a.font, a.text, a.align, b); }
+    bool operator()(const LayoutQuery& q, const LayoutKey& k) const { return same(q.font, q.text, q.align, k); }
+    bool operator()(const LayoutKey& k, const LayoutQuery& q) const { return same(q.font, q.text, q.align, k); }
 };
 
 struct CachedLayout {
     PangoLayout* layout = nullptr;
     TextSize size;
-    std::list<LayoutKey>::iterator age;
+    std::list<const LayoutKey*>::iterator age;
 };
 
 }  // namespace
@@ -90,8 +111,8 @@ struct TextEngine::Impl {
     PangoContext* context = nullptr;
     std::set<std::string> installedFaces;  // lower case
     std::unordered_map<std::string, std::string> resolved;
-    std::unordered_map<LayoutKey, CachedLayout, LayoutKeyHash> layouts;
-    std::list<LayoutKey> ages;  // most recently used first
+    std::unordered_map<LayoutKey, CachedLayout, LayoutKeyHash, LayoutKeyEqual> layouts;
+    std::list<const LayoutKey*> ages;  // the map's keys, most recently used first
     size_t created = 0;
 
     Impl()
@@ -136,14 +157,15 @@ struct TextEngine::Impl {
 
     CachedLayout& layoutFor(const FontSpec& font, std::u16string_view text, TextAlign align)
     {
-        LayoutKey key{font, std::u16string(text.substr(0, kMaxTextUnits)), align};
-        auto found = layouts.find(key);
+        text = text.substr(0, kMaxTextUnits);
+        auto found = layouts.find(LayoutQuery{font, text, align});
         if (found != layouts.end()) {
             ages.splice(ages.begin(), ages, found->second.age);
             return found->second;
         }
+        LayoutKey key{font, std::u16string(text), align};
         if (layouts.size() >= kCacheEntries) {
-            auto oldest = layouts.find(ages.back());
+            auto oldest = layouts.find(*ages.back());
             g_object_unref(oldest->second.layout);
             layouts.erase(oldest);
             ages.pop_back();
@@ -173,9 +195,10 @@ struct TextEngine::Impl {
         PangoRectangle logical{};
         pango_layout_get_pixel_extents(layout, nullptr, &logical);
         ++created;
-        ages.push_front(key);
-        CachedLayout entry{layout, TextSize{logical.width, logical.height}, ages.begin()};
-        return layouts.emplace(std::move(key), entry).first->second;
+        auto [inserted, fresh] = layouts.emplace(std::move(key), CachedLayout{layout, {logical.width, logical.height}, {}});
+        ages.push_front(&inserted->first);
+        inserted->second.age = ages.begin();
+        return inserted->second;
     }
 };
 
