@@ -468,7 +468,8 @@ private:
     void layoutHScrollBar(const gfx::Rect& area, int linesRight, LONG height);
     // Stores every line's rectangle and renders (into its picture) or copies
     // each line to be shown into the lines region of the frame.
-    void drawLines(gfx::Canvas& frameCanvas, const gfx::Rect& region, LONG scaleHeight, LONG hScroll);
+    void drawLines(gfx::Canvas& frameCanvas, const gfx::Rect& region, LONG scaleHeight, LONG hScroll,
+                   uint32_t backColour);
     // Pixels per logical inch of the window's surface.
     static constexpr int kDpi = 96;
 

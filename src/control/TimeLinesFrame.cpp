@@ -120,7 +120,7 @@ bool TimeLines::renderFrame()
                                backColour);
     // The scroll-bar drawer paints the bars at m_vScrollBar.rect() and m_hScrollBar.rect() here.
 
-    drawLines(canvas, region, scaleHeight, hScroll);
+    drawLines(canvas, region, scaleHeight, hScroll, backColour);
 
     if (auto* scale = nuv::com::implementationOf<model::Scale>(m_state.scale.get()); scale && scaleHeight > 0)
         scale->setRect(RECT{area.left, area.top, linesRight, area.top + scaleHeight});
@@ -152,7 +152,8 @@ void TimeLines::layoutHScrollBar(const gfx::Rect& area, int linesRight, LONG hei
     m_hScrollBar.setRect(RECT{area.left, area.bottom - height, linesRight, area.bottom});
 }
 
-void TimeLines::drawLines(gfx::Canvas& frameCanvas, const gfx::Rect& region, LONG scaleHeight, LONG hScroll)
+void TimeLines::drawLines(gfx::Canvas& frameCanvas, const gfx::Rect& region, LONG scaleHeight, LONG hScroll,
+                          gfx::Argb backColour)
 {
     // Line rectangles are kept in lines-region coordinates (the region's
     // top-left corner is 0, 0), as hit testing and the stored rectangles use them.
@@ -181,9 +182,12 @@ void TimeLines::drawLines(gfx::Canvas& frameCanvas, const gfx::Rect& region, LON
 
     auto place = [&](size_t index, int64_t top, bool onlyWhenVisible) {
         model::Line* line = m_state.lines[index].get();
-        if (!line || line->beingDestroyed())
-            return;
         const gfx::Rect rect{0, clampToInt(top), width, clampToInt(top + heights[index])};
+        if (!line || line->beingDestroyed()) {
+            // Its place shows the background: the frame keeps no older pixels there.
+            frameCanvas.fillRect(rect.translated(region.left, region.top), backColour);
+            return;
+        }
         line->setLineRect(RECT{rect.left, rect.top + scaleHeight, rect.right, rect.bottom + scaleHeight}, bounds);
         const gfx::Rect visible = rect.intersected(regionBounds);
         if ((onlyWhenVisible && !visibleRange.contains(index)) || visible.empty()) {
