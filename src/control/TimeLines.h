@@ -19,6 +19,7 @@
 #include "platform/com/ComObject.h"
 #include "platform/com/Dispatch.h"
 #include "render/LineCaches.h"
+#include "render/UpdateSnapshot.h"
 
 #include <nuv/TimeLinesInterfaces.h>
 #include <nuv/WindowSite.h>
@@ -499,7 +500,7 @@ private:
     std::recursive_mutex m_paintLock;
 
     std::unique_ptr<gfx::Surface> m_frame;     // last rendered frame
-    std::unique_ptr<gfx::Surface> m_snapshot;  // the frozen picture while updateCounter > 0
+    std::unique_ptr<render::UpdateSnapshot> m_snapshot;  // the frozen picture while updateCounter > 0
     render::LineCaches m_lineCaches;
     size_t m_lineRenderCount = 0;
 

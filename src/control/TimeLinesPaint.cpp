@@ -38,8 +38,9 @@ void TimeLines::refresh()
     }
     std::lock_guard lock(m_paintLock);
     if (!m_state.moveCursorMode && m_snapshot) {
-        // Frozen: the saved picture stays on screen.  The drag feedback
-        // composed over it arrives with the drag-and-drop subsystem.
+        // Frozen: the saved picture stays on screen.  While a drag shows
+        // feedback, it is drawn on m_snapshot->beginCompose() and that is
+        // presented instead.
         return;
     }
     if (renderFrame())
@@ -61,7 +62,7 @@ void TimeLines::onDraw()
     {
         std::lock_guard lock(m_paintLock);
         if (m_snapshot && !m_state.moveCursorMode) {
-            presentFrame(*m_snapshot);
+            presentFrame(m_snapshot->saved());
             return;
         }
     }
@@ -91,9 +92,7 @@ void TimeLines::beginUpdate()
     const SIZE size = site->clientSize();
     if (!m_frame || m_frame->width() != size.cx || m_frame->height() != size.cy)
         renderFrame();
-    m_snapshot = m_frame ? gfx::Surface::create(m_frame->width(), m_frame->height()) : nullptr;
-    if (m_snapshot)
-        m_snapshot->copyPixelsFrom(*m_frame);
+    m_snapshot = m_frame ? render::UpdateSnapshot::capture(*m_frame) : nullptr;
 }
 
 void TimeLines::endUpdate()
