@@ -163,6 +163,10 @@ public:
     void endDrawing();
     // Number of background jobs under way.
     int drawingJobs() const { return m_drawingJobs.load(); }
+    // One step of the drags' auto-scroll: with a vertical bar, its position
+    // moves by delta (clamped to its range) and a frame is rendered.  Runs
+    // on the UI thread; the auto-scroll thread posts it there.
+    void autoScrollStep(LONG delta);
     // Recomputes Percent from the selections' progress (the progress thread's step).
     void updatePercent();
     // Renders one complete frame of the client size into the last frame

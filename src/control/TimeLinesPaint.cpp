@@ -77,6 +77,17 @@ void TimeLines::presentFrame(const gfx::Surface& frame)
                           RECT{0, 0, frame.width(), frame.height()});
 }
 
+void TimeLines::autoScrollStep(LONG delta)
+{
+    {
+        std::lock_guard lock(m_paintLock);
+        if (!m_vScrollBar.exists())
+            return;
+        m_vScrollBar.step(delta);
+    }
+    refresh();  // the frame reads the new position into the vertical offset
+}
+
 // ---- freezing ----
 
 void TimeLines::beginUpdate()

@@ -163,6 +163,28 @@ TEST_F(FrameLayoutTest, TheFrameAppliesTheHorizontalBar)
     EXPECT_FALSE(bar.exists());
 }
 
+TEST_F(FrameLayoutTest, AutoScrollStepsMoveTheVerticalBarWithinItsRange)
+{
+    HeadlessSite& s = show(200, 200);
+    addLine();
+    int presented = s.presentCount();
+    timeLines->autoScrollStep(5);  // everything fits: no bar, no frame
+    EXPECT_EQ(s.presentCount(), presented);
+    for (int i = 0; i < 4; ++i)
+        addLine();  // 300 pixels of lines in 174: the bar's range is 0 ... 126
+    const auto& bar = timeLines->vScrollBar();
+    presented = s.presentCount();
+    timeLines->autoScrollStep(5);
+    EXPECT_EQ(bar.position(), 5);
+    EXPECT_EQ(timeLines->state().verticalScrollOffset, 5);
+    EXPECT_EQ(s.presentCount(), presented + 1);
+    EXPECT_EQ(s.lastFrame()->at(10, 25 + 60 - 5), system(COLOR_BTNHIGHLIGHT));  // line 1's top moved up
+    timeLines->autoScrollStep(1000);
+    EXPECT_EQ(bar.position(), 126);
+    timeLines->autoScrollStep(-5);
+    EXPECT_EQ(bar.position(), 121);
+}
+
 TEST_F(FrameLayoutTest, AFrameIsPresentedWholeAndItsPngMatchesIt)
 {
     HeadlessSite& s = show(320, 200);
