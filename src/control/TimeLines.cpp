@@ -564,6 +564,7 @@ HRESULT TimeLines::SetSite(WindowSite* site)
         m_site = site;
         m_progressTickQueued = false;  // a tick queued at the old site may never run
         m_snapshot.reset();
+        m_lineCaches.clear();  // pictures of another window; a new one starts without
         m_state.surfacesStale = true;
     }
     m_events.setSite(site);

@@ -114,6 +114,12 @@ TEST_F(LineCacheTest, PicturesOfLinesFarOutOfViewAreDropped)
     control->DeleteAll();
     paint();
     EXPECT_EQ(timeLines->lineCaches().count(), 0u);
+
+    addLine();
+    paint();
+    EXPECT_EQ(timeLines->lineCaches().count(), 1u);
+    inPlace->SetSite(nullptr);  // leaving the window drops the pictures
+    EXPECT_EQ(timeLines->lineCaches().count(), 0u);
 }
 
 TEST_F(LineCacheTest, AVeryTallLineKeepsOnlyItsVisiblePart)
