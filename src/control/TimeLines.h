@@ -13,8 +13,11 @@
 #pragma once
 
 #include "control/EventSender.h"
+#include "control/ScrollBarInput.h"
 #include "control/ScrollBarModel.h"
+#include "control/ScrollRepeat.h"
 #include "control/ViewGeometry.h"
+#include "control/ZoomButtons.h"
 #include "model/ControlContext.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/Dispatch.h"
@@ -352,6 +355,13 @@ public:
     ScrollBarModel& vScrollBar() { return m_vScrollBar; }
     const ScrollBarModel& hScrollBar() const { return m_hScrollBar; }
     const ScrollBarModel& vScrollBar() const { return m_vScrollBar; }
+    // What the mouse holds on each bar, and the parts as last laid out.
+    const ScrollBarInput& hScrollInput() const { return m_hScrollInput; }
+    const ScrollBarInput& vScrollInput() const { return m_vScrollInput; }
+    // The zoom buttons as the last frame placed them.
+    const ZoomButtons& zoomButtons() const { return m_zoomButtons; }
+    // True while an arrow or the track of a bar is held and repeating.
+    bool scrollRepeatRunning() const { return m_scrollRepeat.running(); }
 
     // ---- view and layout (TimeLinesView.cpp) ----
     // Client size of the window; without one, the size last read from a
@@ -475,6 +485,30 @@ private:
     // each line to be shown into the lines region of the frame.
     void drawLines(gfx::Canvas& frameCanvas, const gfx::Rect& region, LONG scaleHeight, LONG hScroll,
                    uint32_t backColour);
+    // ---- the scroll bars and the scale on the frame (TimeLinesScaleAndBars.cpp) ----
+    // Draws the bars the layout shows, from the parts it computed.
+    void drawScrollBars(gfx::Canvas& canvas);
+    // Draws the scale band into scaleRect and places the zoom buttons.
+    void drawScaleBand(gfx::Canvas& canvas, const gfx::Rect& scaleRect);
+    // ---- the mouse on the scroll bars and zoom buttons (TimeLinesMouse.cpp) ----
+    // Press, move and release as the window delivers them: the vertical bar
+    // first, then (unless busy) the horizontal one, then the zoom buttons.
+    void onMouseDown(POINT point);
+    void onMouseMove(POINT point, bool buttonDown);
+    void onMouseUp(POINT point);
+    bool busy() const { return m_drawingJobs.load() > 0; }
+    // A press on a zoom button zooms at once; true when one took it.
+    bool pressZoomButton(POINT point);
+    void hoverZoomButtons(POINT point);
+    void releaseZoomButtons();
+    // The auto-repeat of the held arrow or track of one bar.  The worker
+    // posts each step; a step from an earlier hold (an older generation)
+    // does nothing.
+    void startScrollRepeat(bool vertical);
+    void stopScrollRepeats();
+    void scrollRepeatStep(bool vertical, uint64_t generation);
+    // Drops every hold, repeat and capture (the window goes away).
+    void releaseMouse();
     // Pixels per logical inch of the window's surface.
     static constexpr int kDpi = 96;
 
@@ -494,6 +528,20 @@ private:
     TimeLinesState m_state;
     ScrollBarModel m_hScrollBar{false};
     ScrollBarModel m_vScrollBar{true};
+    ScrollBarInput m_hScrollInput{false};
+    ScrollBarInput m_vScrollInput{true};
+    ZoomButtons m_zoomButtons;
+    bool m_zoomHover = false;    // the hand cursor was set over a zoom button
+    bool m_mouseCaptured = false;
+    // One repeat serves both bars: only one part is held at a time.  Its
+    // posted steps reach the control through the target, which teardown
+    // empties, and act only for the current generation.
+    struct ScrollRepeatTarget {
+        TimeLines* control = nullptr;
+    };
+    std::shared_ptr<ScrollRepeatTarget> m_scrollRepeatTarget;
+    uint64_t m_scrollRepeatGeneration = 0;
+    ScrollRepeat m_scrollRepeat;
     // The client size clientSize() last read from a site.
     mutable std::atomic<LONG> m_knownClientWidth{0};
     mutable std::atomic<LONG> m_knownClientHeight{0};
