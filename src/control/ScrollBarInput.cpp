@@ -28,7 +28,13 @@ void ScrollBarInput::layout(ScrollBarModel& bar, bool raisedBorder)
     const int64_t storedEdge = m_vertical ? m_storedThumb.top : m_storedThumb.left;
     const int64_t edge = render::clampThumbEdge(m_parts, storedEdge + moved);
     m_thumbShown = render::thumbAt(m_parts, edge);
-    bar.setPosition(render::positionAtThumbEdge(m_parts, values, edge));
+    // A thumb back where it was pressed keeps the position it had: mapping
+    // its pixel back would round the position to the thumb's pixel grid, and
+    // a click on the thumb would scroll.
+    if (edge != storedEdge)
+        bar.setPosition(render::positionAtThumbEdge(m_parts, values, edge));
+    else
+        bar.setPosition(m_pressPosition);
 }
 
 bool ScrollBarInput::mouseDown(ScrollBarModel& bar, IAScrollBarOptions* options, POINT point)
@@ -47,6 +53,7 @@ bool ScrollBarInput::mouseDown(ScrollBarModel& bar, IAScrollBarOptions* options,
         bar.stepSmall(+1, options);
     } else if (m_storedThumb.contains(point.x, point.y)) {
         m_hold = ScrollBarHold::thumb;
+        m_pressPosition = bar.position();
     } else if (track.before.contains(point.x, point.y)) {
         m_hold = ScrollBarHold::trackBefore;
         bar.stepLarge(-1, options);

@@ -55,6 +55,7 @@ private:
     render::ScrollBarHold m_hold = render::ScrollBarHold::none;
     POINT m_press{};
     POINT m_mouse{};
+    int64_t m_pressPosition = 0;  // of a pressed thumb
     render::ScrollBarParts m_parts;
     gfx::Rect m_thumbShown;
     gfx::Rect m_storedThumb;
