@@ -22,6 +22,7 @@
 #include "platform/com/ComObject.h"
 #include "platform/com/Dispatch.h"
 #include "render/LineCaches.h"
+#include "render/ScaleBandPicture.h"
 #include "render/UpdateSnapshot.h"
 
 #include <nuv/TimeLinesInterfaces.h>
@@ -360,6 +361,8 @@ public:
     const ScrollBarInput& vScrollInput() const { return m_vScrollInput; }
     // The zoom buttons as the last frame placed them.
     const ZoomButtons& zoomButtons() const { return m_zoomButtons; }
+    // Renderings of the scale band (not copied from its kept picture) so far: a test hook.
+    size_t scaleBandRenders() const { return m_scaleBand.renders(); }
     // True while an arrow or the track of a bar is held and repeating.
     bool scrollRepeatRunning() const { return m_scrollRepeat.running(); }
 
@@ -531,6 +534,7 @@ private:
     ScrollBarInput m_hScrollInput{false};
     ScrollBarInput m_vScrollInput{true};
     ZoomButtons m_zoomButtons;
+    render::ScaleBandPicture m_scaleBand;
     bool m_zoomHover = false;    // the hand cursor was set over a zoom button
     bool m_mouseCaptured = false;
     // One repeat serves both bars: only one part is held at a time.  Its

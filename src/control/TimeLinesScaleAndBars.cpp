@@ -7,6 +7,7 @@
 #include "render/Colors.h"
 #include "render/Fonts.h"
 #include "render/LineLook.h"
+#include "render/ScaleBandPicture.h"
 #include "render/ScaleDrawer.h"
 #include "render/ScrollBarDrawer.h"
 
@@ -106,7 +107,8 @@ void TimeLines::drawScaleBand(gfx::Canvas& canvas, const gfx::Rect& scaleRect)
 
     m_zoomButtons.rects = render::placeZoomButtons(scaleRect, bodyLeft(scaleRect.left));
     m_zoomButtons.shown = look.zoomButtons;
-    render::drawScale(canvas, scaleRect, look, context, m_zoomButtons.rects);
+    m_scaleBand.draw(canvas, scaleRect, look, context);
+    render::drawZoomButtons(canvas, m_zoomButtons.rects, look, context);
 }
 
 }  // namespace nuv::control

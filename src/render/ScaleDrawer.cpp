@@ -68,25 +68,32 @@ ScaleRangeSpan selectedRangeSpan(const gfx::Rect& scaleRect, const ScaleLook& lo
     return {clampToInt(std::min(start, end)), clampToInt(std::max(start, end))};
 }
 
-void drawScale(gfx::Canvas& canvas, const gfx::Rect& scaleRect, const ScaleLook& look, const ScaleContext& context,
-               const std::array<gfx::Rect, kZoomButtonCount>& zoomButtons)
+gfx::Rect scaleBandRect(const gfx::Rect& scaleRect, const ScaleContext& context)
 {
     const int x0 = clampToInt(scaleAxis(scaleRect, context).x0());
-    drawBox(canvas, {x0 - 1, scaleRect.top, scaleRect.right, scaleRect.bottom}, context.headerBoxStyle, look.border,
-            look.back, context.edges);
+    return {x0 - 1, scaleRect.top, scaleRect.right, scaleRect.bottom};
+}
+
+void drawScale(gfx::Canvas& canvas, const gfx::Rect& scaleRect, const ScaleLook& look, const ScaleContext& context)
+{
+    drawBox(canvas, scaleBandRect(scaleRect, context), context.headerBoxStyle, look.border, look.back, context.edges);
 
     const ScaleRangeSpan range = selectedRangeSpan(scaleRect, look, context);
     if (range.right > range.left)
         canvas.fillRect({range.left, scaleRect.top + 1, range.right, scaleRect.bottom - 1}, look.selected);
 
     drawTicksAndLabels(canvas, scaleRect, look, context);
+}
 
-    if (look.zoomButtons) {
-        ZoomButtonLook buttonLook = context.zoomLook;
-        buttonLook.face = look.back;
-        for (int i = 0; i < kZoomButtonCount; ++i)
-            drawZoomButton(canvas, zoomButtons[i], static_cast<ZoomGlyph>(i), context.pressed[i], buttonLook);
-    }
+void drawZoomButtons(gfx::Canvas& canvas, const std::array<gfx::Rect, kZoomButtonCount>& buttons,
+                     const ScaleLook& look, const ScaleContext& context)
+{
+    if (!look.zoomButtons)
+        return;
+    ZoomButtonLook buttonLook = context.zoomLook;
+    buttonLook.face = look.back;
+    for (int i = 0; i < kZoomButtonCount; ++i)
+        drawZoomButton(canvas, buttons[i], static_cast<ZoomGlyph>(i), context.pressed[i], buttonLook);
 }
 
 }  // namespace nuv::render

@@ -24,6 +24,8 @@ struct ScaleLook {
     LONG endSelect = 0;
     gfx::FontSpec font;
     bool zoomButtons = true;
+
+    bool operator==(const ScaleLook&) const = default;
 };
 
 // What the scale takes from its control.
@@ -54,9 +56,15 @@ ScaleRangeSpan selectedRangeSpan(const gfx::Rect& scaleRect, const ScaleLook& lo
 
 // Draws the band at scaleRect (L, T, R, B): box (x0 - 1, T, R, B), the
 // selected range, the ticks (4 pixels long, 6 at labels, two columns wide
-// ending at B - 1), the labels centred on their ticks in the clip (x0, T + 1,
-// R - 2, B - 8), and, when look.zoomButtons, the buttons given.
-void drawScale(gfx::Canvas& canvas, const gfx::Rect& scaleRect, const ScaleLook& look, const ScaleContext& context,
-               const std::array<gfx::Rect, kZoomButtonCount>& zoomButtons);
+// ending at B - 1) and the labels centred on their ticks in the clip (x0,
+// T + 1, R - 2, B - 8).  The zoom buttons are drawn apart.
+void drawScale(gfx::Canvas& canvas, const gfx::Rect& scaleRect, const ScaleLook& look, const ScaleContext& context);
+
+// The band's rectangle: (x0 - 1, T, R, B).
+gfx::Rect scaleBandRect(const gfx::Rect& scaleRect, const ScaleContext& context);
+
+// The three buttons at the rectangles given, when look.zoomButtons.
+void drawZoomButtons(gfx::Canvas& canvas, const std::array<gfx::Rect, kZoomButtonCount>& buttons,
+                     const ScaleLook& look, const ScaleContext& context);
 
 }  // namespace nuv::render

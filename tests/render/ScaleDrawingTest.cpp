@@ -7,6 +7,7 @@
 #include "render/ScaleTimeFormat.h"
 
 #include <cmath>
+#include <functional>
 
 namespace nuv::test {
 namespace {
@@ -301,6 +302,54 @@ TEST_F(ScaleDrawingTest, HoverShowsTheHandAndHiddenButtonsTakeNoClicks)
     send(WM_LBUTTONUP, 0, MAKELPARAM(10, 12));
     control->get_EndView(&end);
     EXPECT_EQ(end, 1000000);
+}
+
+TEST_F(ScaleDrawingTest, TheBandIsDrawnAgainOnlyWhenSomethingItShowsChanges)
+{
+    show(kWidth, 200);
+    const auto first = paint();
+    const size_t renders = timeLines->scaleBandRenders();
+    EXPECT_EQ(paint().pixels, first.pixels);
+    EXPECT_EQ(timeLines->scaleBandRenders(), renders);  // a warm frame copies the band
+
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"view", [&] { control->SetViewRange(1000, 500000); }},
+        {"range end", [&] { control->put_MaxPos(2000000); }},
+        {"scale type", [&] { scale->put_ScaleType(stTime5); }},
+        {"selection", [&] { scale->SelectionRange(100000, 200000); }},
+        {"back colour", [&] { scale->put_BackColor(RGB(200, 200, 255)); }},
+        {"tick colour", [&] { scale->put_TickColor(RGB(255, 0, 0)); }},
+        {"captions colour", [&] { scale->put_CaptionsColor(RGB(0, 0, 255)); }},
+        {"selected colour", [&] { scale->put_SelectedColor(RGB(0, 255, 0)); }},
+        {"border style", [&] { control->put_BorderStyle(bsRaised); }},
+        {"highlight", [&] { control->put_HighlightColor(RGB(250, 250, 0)); }},
+        {"frame rate", [&] { control->put_RecalcFramerate(44100.0); }},
+        {"header width", [&] { addLine(u"A rather long caption for the header"); }},
+        {"size", [&] { show(kWidth - 100, 200); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        const auto before = paint();
+        const size_t count = timeLines->scaleBandRenders();
+        change.apply();
+        const auto after = paint();
+        EXPECT_EQ(timeLines->scaleBandRenders(), count + 1);
+        EXPECT_NE(after.pixels, before.pixels);
+    }
+    // A band drawn afresh in the same state has the pixels of the copied one.
+    const auto copied = paint();
+    OLE_COLOR tick = 0;
+    scale->get_TickColor(&tick);
+    scale->put_TickColor(RGB(1, 2, 3));
+    paint();
+    const size_t count = timeLines->scaleBandRenders();
+    scale->put_TickColor(tick);  // renders a frame
+    EXPECT_EQ(timeLines->scaleBandRenders(), count + 1);
+    EXPECT_EQ(paint().pixels, copied.pixels);
 }
 
 TEST_F(ScaleDrawingTest, OddViewsAndTypesDrawWhatTheyCan)
