@@ -1,5 +1,7 @@
 #include "render/ScaleDrawer.h"
 
+#include "render/PixelCoordinate.h"
+
 #include "render/ScaleTicks.h"
 #include "render/ScaleTimeFormat.h"
 
@@ -15,13 +17,12 @@ constexpr int kMinorTickLength = 4;
 constexpr int kMajorTickLength = 6;
 constexpr int kLabelBottomMargin = 8;  // labels end this far above the band's bottom
 
-int clampToInt(int64_t value) { return int(std::clamp<int64_t>(value, INT32_MIN / 2, INT32_MAX / 2)); }
 
 void drawTicksAndLabels(gfx::Canvas& canvas, const gfx::Rect& rect, const ScaleLook& look,
                         const ScaleContext& context)
 {
     const g::TimeAxis axis = scaleAxis(rect, context);
-    const int x0 = clampToInt(axis.x0());
+    const int x0 = pixelCoordinate(axis.x0());
     const std::u16string sample = scaleSampleLabel(context.view.endView, look.type);
     const gfx::TextSize sampleSize = canvas.measureText(look.font, sample);
     const ScaleTickPlan plan = planScaleTicks(axis, context.view, sampleSize.width);
@@ -65,12 +66,12 @@ ScaleRangeSpan selectedRangeSpan(const gfx::Rect& scaleRect, const ScaleLook& lo
     const int64_t end = xOf(look.endSelect);
     if (start == end || start >= int64_t(scaleRect.right) - 3)
         return {};
-    return {clampToInt(std::min(start, end)), clampToInt(std::max(start, end))};
+    return {pixelCoordinate(std::min(start, end)), pixelCoordinate(std::max(start, end))};
 }
 
 gfx::Rect scaleBandRect(const gfx::Rect& scaleRect, const ScaleContext& context)
 {
-    const int x0 = clampToInt(scaleAxis(scaleRect, context).x0());
+    const int x0 = pixelCoordinate(scaleAxis(scaleRect, context).x0());
     return {x0 - 1, scaleRect.top, scaleRect.right, scaleRect.bottom};
 }
 

@@ -1,21 +1,22 @@
 #include "render/ScrollBarGeometry.h"
 
+#include "render/PixelCoordinate.h"
+
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace nuv::render {
 namespace {
-
-int clampToInt(int64_t value) { return int(std::clamp<int64_t>(value, INT32_MIN / 2, INT32_MAX / 2)); }
 
 // A rectangle from 64-bit coordinates; vertical bars swap the axes, so
 // "along" runs with the bar and "across" over its thickness.
 gfx::Rect oriented(bool vertical, int64_t alongFrom, int64_t acrossFrom, int64_t alongTo, int64_t acrossTo)
 {
     if (vertical)
-        return {clampToInt(acrossFrom), clampToInt(alongFrom), clampToInt(acrossTo), clampToInt(alongTo)};
-    return {clampToInt(alongFrom), clampToInt(acrossFrom), clampToInt(alongTo), clampToInt(acrossTo)};
+        return {pixelCoordinate(acrossFrom), pixelCoordinate(alongFrom), pixelCoordinate(acrossTo),
+                pixelCoordinate(alongTo)};
+    return {pixelCoordinate(alongFrom), pixelCoordinate(acrossFrom), pixelCoordinate(alongTo),
+            pixelCoordinate(acrossTo)};
 }
 
 int64_t thumbLengthFor(int64_t trackLength, double pageRatio)
@@ -74,11 +75,11 @@ gfx::Rect thumbAt(const ScrollBarParts& parts, int64_t leadingEdge)
     const int64_t edge = clampThumbEdge(parts, leadingEdge);
     gfx::Rect thumb = parts.thumb;
     if (parts.vertical) {
-        thumb.top = clampToInt(edge);
-        thumb.bottom = clampToInt(edge + parts.thumbLength);
+        thumb.top = pixelCoordinate(edge);
+        thumb.bottom = pixelCoordinate(edge + parts.thumbLength);
     } else {
-        thumb.left = clampToInt(edge);
-        thumb.right = clampToInt(edge + parts.thumbLength);
+        thumb.left = pixelCoordinate(edge);
+        thumb.right = pixelCoordinate(edge + parts.thumbLength);
     }
     return thumb;
 }

@@ -22,7 +22,15 @@ namespace nuv::render {
 // What the mouse holds on a bar, with the bar's state numbers: 0 idle, 1
 // pressed in the bar, 2 first arrow, 3 second arrow, 4 thumb dragged, 5 the
 // track before the thumb, 6 the track after it.
-enum class ScrollBarHold { none = 0, bar = 1, firstArrow = 2, secondArrow = 3, thumb = 4, trackBefore = 5, trackAfter = 6 };
+enum class ScrollBarHold {
+    none = 0,
+    bar = 1,
+    firstArrow = 2,
+    secondArrow = 3,
+    thumb = 4,
+    trackBefore = 5,
+    trackAfter = 6,
+};
 
 struct ScrollBarParts {
     bool vertical = false;

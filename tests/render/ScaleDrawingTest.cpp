@@ -360,8 +360,8 @@ TEST_F(ScaleDrawingTest, OddViewsAndTypesDrawWhatTheyCan)
     scale->put_ScaleType(static_cast<ScaleType>(42));
     auto frame = paint();
     EXPECT_EQ(frame.at(tickX(5000, 0, 1000000), kBottom - 2), tick);
-    EXPECT_EQ(inkBox(frame, RECT{kX0 + 3, kTop + 1, kRight - 2, kBottom - 8}, scaleColour(&IAScale::get_BackColor)).right,
-              kX0 + 3);
+    const RECT labelRows{kX0 + 3, kTop + 1, kRight - 2, kBottom - 8};
+    EXPECT_EQ(inkBox(frame, labelRows, scaleColour(&IAScale::get_BackColor)).right, kX0 + 3);
     // The narrowest control: the band and buttons squeeze, nothing breaks.
     scale->put_ScaleType(stTime1);
     show(100, 20);
