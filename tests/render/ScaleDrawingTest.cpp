@@ -161,10 +161,12 @@ TEST_F(ScaleDrawingTest, SelectedRangeFillsTheBandBetweenItsEnds)
         EXPECT_EQ(frame.at(c.left, row), colour(selected));
         EXPECT_EQ(frame.at(c.right - 1, row), colour(selected));
         EXPECT_EQ(frame.at(c.right - 1, kBottom - 2 - 6), colour(selected));  // down to B - 1
-        if (c.left > kX0)
+        if (c.left > kX0) {
             EXPECT_EQ(frame.at(c.left - 1, row), back);
-        if (c.right < kRight - 1)
+        }
+        if (c.right < kRight - 1) {
             EXPECT_EQ(frame.at(c.right, row), back);
+        }
     }
 }
 
