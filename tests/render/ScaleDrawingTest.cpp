@@ -380,6 +380,25 @@ TEST_F(ScaleDrawingTest, OddViewsAndTypesDrawWhatTheyCan)
     scale->put_ScaleType(stFrame);
     frame = paint();
     EXPECT_EQ(frame.at(kX0, kBottom - 2), tick);  // INT32_MIN's multiple of the step is left of x0 - 1
+
+    // Scale fonts of 0 and 5 000 points: the band grows with the font (taller
+    // than the control at 5 000), the labels are drawn bounded.
+    for (LONGLONG size : {LONGLONG(0), LONGLONG(5000) * 10000}) {
+        FONTDESC description{};
+        description.cbSizeofstruct = sizeof(FONTDESC);
+        std::u16string face = u"Small Fonts";
+        description.lpstrName = face.data();
+        description.cySize.int64 = size;
+        description.sWeight = 400;
+        ComPtr<IFontDisp> font;
+        ASSERT_EQ(OleCreateFontIndirect(&description, IID_IFontDisp, font.putVoid()), S_OK);
+        scale->putref_CaptionFont(font.get());
+        frame = paint();
+        LONG height = 0;
+        control->GetHeightScale(&height);
+        EXPECT_GE(height, 24) << size;
+        EXPECT_EQ(frame.width, kWidth);
+    }
 }
 
 }  // namespace
