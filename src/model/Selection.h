@@ -97,6 +97,9 @@ struct SelectionState {
     std::atomic<bool> waveDirty{false};
     std::atomic<LONG> convertPercent{0};
     std::atomic<LONG> peakPercent{-1};
+    // Set by the import thread while it writes or opens the selection's
+    // audio; the mixdown plays the clip as silence meanwhile.
+    std::atomic<bool> importRunning{false};
 
     // ---- envelope (its curve type is the copy of the control's EnvelopeType) ----
     nuv::audio::Envelope envelope;
