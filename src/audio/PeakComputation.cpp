@@ -144,6 +144,8 @@ std::shared_ptr<PeakData> computePeaks(FrameStream& source, const PeakFileNamer&
     if (channels < 1 || length < 1 || PeakData::peakCount(length, frequency) < 1)
         return nullptr;
     auto peaks = std::make_shared<PeakData>(channels, length, frequency);
+    if (progress.created)
+        progress.created(peaks);
 
     std::error_code ignored;
     if (std::filesystem::exists(peakFile(0), ignored) && readPeakFiles(*peaks, peakFile)) {

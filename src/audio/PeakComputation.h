@@ -24,8 +24,11 @@ namespace nuv::audio {
 using PeakFileNamer = std::function<std::filesystem::path(int channel)>;
 
 struct PeakProgress {
-    std::function<bool()> stopping;           // polled once per block; true ends the work early
+    std::function<bool()> stopping = {};         // polled once per block; true ends the work early
     std::atomic<int32_t>* percent = nullptr;      // 0 .. 100 while scanning, -1 otherwise
+    // Receives the peaks before they are filled, so that the wave image can
+    // show the part already final while the scan runs.
+    std::function<void(const std::shared_ptr<PeakData>&)> created = {};
 };
 
 // Runs on the import thread.  Null when the source has no channels or no

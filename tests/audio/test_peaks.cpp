@@ -125,7 +125,7 @@ TEST_F(PeaksTest, ScanAgreesWithTheFrameByFrameWalk)
         const auto samples = noise(c.frames * c.channels, seed++);
         VectorStream stream(c.channels, c.frequency, samples);
         std::atomic<int32_t> percent{-1};
-        const auto peaks = audio::computePeaks(stream, namer("scan" + std::to_string(seed)), {{}, &percent});
+        const auto peaks = audio::computePeaks(stream, namer("scan" + std::to_string(seed)), {.percent = &percent});
         ASSERT_TRUE(peaks);
         EXPECT_EQ(peaks->count(), PeakData::peakCount(c.frames, c.frequency));
         const auto expected = literalPeaks(samples, c.channels, c.frequency);
@@ -167,7 +167,7 @@ TEST_F(PeaksTest, PeakFilesHoldTheValuesInChannelOrderAndAreReadBack)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     });
-    const auto restored = audio::computePeaks(other, namer("song0"), {{}, &percent});
+    const auto restored = audio::computePeaks(other, namer("song0"), {.percent = &percent});
     watcher.join();
     ASSERT_TRUE(restored);
     EXPECT_EQ(other.reads, 0);
@@ -219,7 +219,7 @@ TEST_F(PeaksTest, NothingToComputeAndStoppedScans)
     EXPECT_FALSE(std::filesystem::exists(dir / "tiny0.tlt"));
 
     VectorStream stopping(1, 48000, noise(48000 * 3, 8));
-    const auto peaks = audio::computePeaks(stopping, namer("stop"), {[] { return true; }, nullptr});
+    const auto peaks = audio::computePeaks(stopping, namer("stop"), {.stopping = [] { return true; }});
     ASSERT_TRUE(peaks);
     EXPECT_FALSE(peaks->complete());
     EXPECT_FALSE(std::filesystem::exists(dir / "stop0.tlt"));
