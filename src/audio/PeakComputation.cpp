@@ -48,30 +48,34 @@ public:
     int64_t framesSeen() const { return m_frame; }
 
     // Takes one block of frames (stops early once every peak frame is final).
+    // The block is cut into runs of one peak frame first, then scanned in one
+    // call.
     void take(const int16_t* block, std::size_t frames)
     {
-        const int channels = m_peaks.channels();
+        m_runs.clear();
         std::size_t i = 0;
         while (i < frames) {
             const int64_t frame = m_frame + static_cast<int64_t>(i);
             if (static_cast<double>(frame) > m_next) {
                 ++m_pair;
                 m_computed += m_pairValues;
-                m_peaks.setComputed(m_computed);
                 m_next += m_step;
                 if (done())
-                    return;
+                    break;
             }
             // This frame and every following one up to next (inclusive) stay
             // in the current peak frame.
-            const double lastInPair = std::floor(m_next);
+            // (next is positive, so the cast is its floor.)
+            const auto lastInPair = static_cast<int64_t>(m_next);
             std::size_t run = 1;
-            if (lastInPair > static_cast<double>(frame))
-                run = static_cast<std::size_t>(std::min<double>(lastInPair - static_cast<double>(frame) + 1.0,
-                                                                static_cast<double>(frames - i)));
-            scanMinMax(block + i * channels, run, channels, &m_peaks.buffer()[m_pair * m_pairValues]);
+            if (lastInPair > frame)
+                run = static_cast<std::size_t>(std::min<int64_t>(lastInPair - frame + 1, static_cast<int64_t>(frames - i)));
+            m_runs.push_back({run, &m_peaks.buffer()[m_pair * m_pairValues]});
             i += run;
         }
+        scanMinMax(block, m_peaks.channels(), m_runs);
+        // Published after the scan: every pair before the current one is final.
+        m_peaks.setComputed(std::min(m_computed, m_total));
         m_frame += static_cast<int64_t>(frames);
     }
 
@@ -84,6 +88,7 @@ private:
     int64_t m_pair = 0;
     int64_t m_computed = 0;
     int64_t m_frame = 0;
+    std::vector<PeakRun> m_runs;
 };
 
 bool trustworthy(std::span<const int16_t> buffer)

@@ -92,19 +92,29 @@ protected:
 
 TEST(PeakScan, MatchesAPlainLoopOverEveryRunLength)
 {
-    const auto samples = noise(3 * 100, 3);
+    const auto samples = noise(3 * 400, 3);
     for (int channels : {1, 2, 3}) {
-        for (std::size_t frames : {1u, 7u, 8u, 9u, 16u, 33u, 100u}) {
-            int16_t pairs[4] = {32760, -32760, 32760, -32760};
-            audio::scanMinMax(samples.data(), frames, channels, pairs);
-            int16_t expected[4] = {32760, -32760, 32760, -32760};
-            for (std::size_t f = 0; f < frames; ++f)
-                for (int c = 0; c < std::min(channels, 2); ++c) {
-                    expected[2 * c] = std::min(expected[2 * c], samples[f * channels + c]);
-                    expected[2 * c + 1] = std::max(expected[2 * c + 1], samples[f * channels + c]);
-                }
-            EXPECT_TRUE(std::equal(pairs, pairs + 4, expected)) << channels << " channels, " << frames << " frames";
+        // Runs around the vector width, one after the other.
+        const std::vector<std::size_t> lengths = {1, 7, 8, 9, 16, 33, 100, 48};
+        std::vector<int16_t> pairs(lengths.size() * 4);
+        for (std::size_t i = 0; i < pairs.size(); i += 2) {
+            pairs[i] = 32760;
+            pairs[i + 1] = -32760;
         }
+        std::vector<int16_t> expected = pairs;
+        std::vector<audio::PeakRun> runs;
+        std::size_t frame = 0;
+        for (std::size_t r = 0; r < lengths.size(); ++r) {
+            runs.push_back({lengths[r], &pairs[4 * r]});
+            for (std::size_t f = frame; f < frame + lengths[r]; ++f)
+                for (int c = 0; c < std::min(channels, 2); ++c) {
+                    expected[4 * r + 2 * c] = std::min(expected[4 * r + 2 * c], samples[f * channels + c]);
+                    expected[4 * r + 2 * c + 1] = std::max(expected[4 * r + 2 * c + 1], samples[f * channels + c]);
+                }
+            frame += lengths[r];
+        }
+        audio::scanMinMax(samples.data(), channels, runs);
+        EXPECT_EQ(pairs, expected) << channels << " channels";
     }
 }
 
