@@ -4,13 +4,15 @@
 #include <cmath>
 #include <cstring>
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define NUV_AVX2_KERNELS 1
+#endif
+
+#if defined(__GNUC__) && !defined(__clang__)
 // The 32-byte vectors below never cross a function boundary that is not
 // inlined, so the ABI note about them does not apply.
 #pragma GCC diagnostic ignored "-Wpsabi"
-#define NUV_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define NUV_VECTOR_CLONES
 #endif
 
 namespace nuv::audio {
@@ -29,7 +31,8 @@ inline d4 loadSamples(const int16_t* at)
 {
     s4 v;
     std::memcpy(&v, at, sizeof v);
-    return __builtin_convertvector(v, d4);
+    // Through 32 bits: a direct conversion is emitted one lane at a time.
+    return __builtin_convertvector(__builtin_convertvector(v, i4), d4);
 }
 
 // Truncates and saturates four products (clamping first is the same as
@@ -46,7 +49,6 @@ inline void storeSamples(int16_t* at, d4 v)
 
 inline double frameFactor(float gain) { return 0.5 * (1.0 + static_cast<double>(gain)); }
 
-NUV_VECTOR_CLONES
 void applyEnvelopeMono(const int16_t* in, const float* gains, int16_t* out, std::size_t frames)
 {
     std::size_t i = 0;
@@ -60,7 +62,6 @@ void applyEnvelopeMono(const int16_t* in, const float* gains, int16_t* out, std:
         out[i] = truncateToSample(in[i] * frameFactor(gains[i]));
 }
 
-NUV_VECTOR_CLONES
 void applyEnvelopeStereo(const int16_t* in, const float* gains, int16_t* out, std::size_t frames)
 {
     std::size_t i = 0;
@@ -80,7 +81,6 @@ void applyEnvelopeStereo(const int16_t* in, const float* gains, int16_t* out, st
     }
 }
 
-NUV_VECTOR_CLONES
 void accumulateWeightedVector(int16_t* out, const int16_t* line, std::size_t count, double weight)
 {
     const d4 w = {weight, weight, weight, weight};
@@ -102,6 +102,134 @@ void accumulateWeightedVector(int16_t* out, const int16_t* line, std::size_t cou
         out[i] = saturate16(int64_t{out[i]} + truncateToSample(line[i] * weight));
 }
 
+
+#if NUV_AVX2_KERNELS
+bool haveAvx2()
+{
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available;
+}
+
+// Four products x × factor, truncated and saturated into four 32-bit lanes
+// (within the 16-bit range).
+__attribute__((target("avx2"))) inline __m128i scaledLanes(__m256d x, __m256d factor)
+{
+    const __m256d p = _mm256_mul_pd(x, factor);
+    const __m256d clamped = _mm256_min_pd(_mm256_max_pd(p, _mm256_set1_pd(kLowest)), _mm256_set1_pd(kHighest));
+    return _mm256_cvttpd_epi32(clamped);
+}
+
+__attribute__((target("avx2"))) inline __m256d halfOfOnePlus(const float* gains)
+{
+    const __m256d g = _mm256_cvtps_pd(_mm_loadu_ps(gains));
+    return _mm256_mul_pd(_mm256_add_pd(g, _mm256_set1_pd(1.0)), _mm256_set1_pd(0.5));
+}
+
+__attribute__((target("avx2"))) void applyEnvelopeStereoAvx2(const int16_t* in, const float* gains, int16_t* out,
+                                                             std::size_t frames)
+{
+    std::size_t i = 0;
+    for (; i + 4 <= frames; i += 4) {
+        const __m256d factor = halfOfOnePlus(gains + i);
+        const __m256d first = _mm256_permute4x64_pd(factor, 0x50);   // f0 f0 f1 f1
+        const __m256d second = _mm256_permute4x64_pd(factor, 0xFA);  // f2 f2 f3 f3
+        const __m256i x = _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 2 * i)));
+        const __m128i lo = scaledLanes(_mm256_cvtepi32_pd(_mm256_castsi256_si128(x)), first);
+        const __m128i hi = scaledLanes(_mm256_cvtepi32_pd(_mm256_extracti128_si256(x, 1)), second);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i), _mm_packs_epi32(lo, hi));
+    }
+    for (; i < frames; ++i) {
+        const double factor = frameFactor(gains[i]);
+        out[2 * i] = truncateToSample(in[2 * i] * factor);
+        out[2 * i + 1] = truncateToSample(in[2 * i + 1] * factor);
+    }
+}
+
+__attribute__((target("avx2"))) void applyEnvelopeMonoAvx2(const int16_t* in, const float* gains, int16_t* out,
+                                                           std::size_t frames)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= frames; i += 8) {
+        const __m256i x = _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)));
+        const __m128i lo = scaledLanes(_mm256_cvtepi32_pd(_mm256_castsi256_si128(x)), halfOfOnePlus(gains + i));
+        const __m128i hi = scaledLanes(_mm256_cvtepi32_pd(_mm256_extracti128_si256(x, 1)), halfOfOnePlus(gains + i + 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packs_epi32(lo, hi));
+    }
+    for (; i < frames; ++i)
+        out[i] = truncateToSample(in[i] * frameFactor(gains[i]));
+}
+
+// trunc(line × weight) lies in the 16-bit range for a weight up to 1, so
+// the saturating 16-bit add is exactly the saturated sum.
+__attribute__((target("avx2"))) void accumulateWeightedAvx2(int16_t* out, const int16_t* line, std::size_t count,
+                                                            double weight)
+{
+    const __m256d w = _mm256_set1_pd(weight);
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i x = _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i)));
+        const __m128i lo = _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_cvtepi32_pd(_mm256_castsi256_si128(x)), w));
+        const __m128i hi = _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_cvtepi32_pd(_mm256_extracti128_si256(x, 1)), w));
+        const __m128i current = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_adds_epi16(current, _mm_packs_epi32(lo, hi)));
+    }
+    for (; i < count; ++i)
+        out[i] = saturate16(int64_t{out[i]} + truncateToSample(line[i] * weight));
+}
+
+// One pass of applyEnvelopeStereoAvx2 and accumulateWeightedAvx2.
+__attribute__((target("avx2"))) inline __m128i weightedLanes(__m256d x, __m256d factor, __m256d weight)
+{
+    const __m256d p = _mm256_mul_pd(x, factor);
+    const __m256d clamped = _mm256_min_pd(_mm256_max_pd(p, _mm256_set1_pd(kLowest)), _mm256_set1_pd(kHighest));
+    const __m256d y = _mm256_round_pd(clamped, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+    return _mm256_cvttpd_epi32(_mm256_mul_pd(y, weight));
+}
+
+__attribute__((target("avx2"))) void mixScaledStereoAvx2(int16_t* out, const int16_t* in, const float* gains,
+                                                         std::size_t frames, double weight)
+{
+    const __m256d w = _mm256_set1_pd(weight);
+    std::size_t i = 0;
+    for (; i + 4 <= frames; i += 4) {
+        const __m256d factor = halfOfOnePlus(gains + i);
+        const __m256i x = _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 2 * i)));
+        const __m128i lo = weightedLanes(_mm256_cvtepi32_pd(_mm256_castsi256_si128(x)),
+                                         _mm256_permute4x64_pd(factor, 0x50), w);
+        const __m128i hi = weightedLanes(_mm256_cvtepi32_pd(_mm256_extracti128_si256(x, 1)),
+                                         _mm256_permute4x64_pd(factor, 0xFA), w);
+        const __m128i current = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + 2 * i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i), _mm_adds_epi16(current, _mm_packs_epi32(lo, hi)));
+    }
+    for (; i < frames; ++i) {
+        const double factor = frameFactor(gains[i]);
+        for (int c = 0; c < 2; ++c) {
+            const int16_t y = truncateToSample(in[2 * i + c] * factor);
+            out[2 * i + c] = saturate16(int64_t{out[2 * i + c]} + truncateToSample(y * weight));
+        }
+    }
+}
+
+__attribute__((target("avx2"))) void mixScaledMonoAvx2(int16_t* out, const int16_t* in, const float* gains,
+                                                       std::size_t frames, double weight)
+{
+    const __m256d w = _mm256_set1_pd(weight);
+    std::size_t i = 0;
+    for (; i + 8 <= frames; i += 8) {
+        const __m256i x = _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)));
+        const __m128i lo = weightedLanes(_mm256_cvtepi32_pd(_mm256_castsi256_si128(x)), halfOfOnePlus(gains + i), w);
+        const __m128i hi =
+            weightedLanes(_mm256_cvtepi32_pd(_mm256_extracti128_si256(x, 1)), halfOfOnePlus(gains + i + 4), w);
+        const __m128i current = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_adds_epi16(current, _mm_packs_epi32(lo, hi)));
+    }
+    for (; i < frames; ++i) {
+        const int16_t y = truncateToSample(in[i] * frameFactor(gains[i]));
+        out[i] = saturate16(int64_t{out[i]} + truncateToSample(y * weight));
+    }
+}
+#endif
+
 }  // namespace
 
 int16_t saturate16(int64_t value) { return static_cast<int16_t>(std::clamp<int64_t>(value, -32768, 32767)); }
@@ -116,6 +244,12 @@ int16_t truncateToSample(double value)
 void applyEnvelope(std::span<const int16_t> in, std::span<const float> gains, int channels, std::span<int16_t> out)
 {
     const std::size_t frames = std::min({gains.size(), in.size() / channels, out.size() / channels});
+#if NUV_AVX2_KERNELS
+    if (channels <= 2 && haveAvx2()) {
+        (channels == 1 ? applyEnvelopeMonoAvx2 : applyEnvelopeStereoAvx2)(in.data(), gains.data(), out.data(), frames);
+        return;
+    }
+#endif
     if (channels == 1) {
         applyEnvelopeMono(in.data(), gains.data(), out.data(), frames);
     } else if (channels == 2) {
@@ -131,6 +265,28 @@ void applyEnvelope(std::span<const int16_t> in, std::span<const float> gains, in
     }
 }
 
+void mixScaledInto(std::span<int16_t> out, std::span<const int16_t> in, std::span<const float> gains, int channels,
+                   double weight)
+{
+    const std::size_t frames = std::min({gains.size(), in.size() / channels, out.size() / channels});
+#if NUV_AVX2_KERNELS
+    if (channels <= 2 && haveAvx2() && weight >= 0.0 && weight <= 1.0) {
+        (channels == 1 ? mixScaledMonoAvx2 : mixScaledStereoAvx2)(out.data(), in.data(), gains.data(), frames, weight);
+        return;
+    }
+#endif
+    // Elsewhere, the two passes through a small buffer.
+    constexpr std::size_t kChunkValues = 4096;
+    int16_t scaled[kChunkValues];
+    const std::size_t framesPerChunk = kChunkValues / channels;
+    for (std::size_t f = 0; f < frames; f += framesPerChunk) {
+        const std::size_t n = std::min(framesPerChunk, frames - f);
+        const auto values = n * channels;
+        applyEnvelope(in.subspan(f * channels, values), gains.subspan(f, n), channels, std::span(scaled, values));
+        accumulateWeighted(out.subspan(f * channels, values), std::span<const int16_t>(scaled, values), weight);
+    }
+}
+
 void addShared(std::span<int16_t> mix, std::span<const int16_t> values, std::span<const int32_t> coverage,
                int channels)
 {
@@ -143,7 +299,14 @@ void addShared(std::span<int16_t> mix, std::span<const int16_t> values, std::spa
 
 void accumulateWeighted(std::span<int16_t> out, std::span<const int16_t> line, double weight)
 {
-    accumulateWeightedVector(out.data(), line.data(), std::min(out.size(), line.size()), weight);
+    const std::size_t count = std::min(out.size(), line.size());
+#if NUV_AVX2_KERNELS
+    if (haveAvx2() && weight >= 0.0 && weight <= 1.0) {
+        accumulateWeightedAvx2(out.data(), line.data(), count, weight);
+        return;
+    }
+#endif
+    accumulateWeightedVector(out.data(), line.data(), count, weight);
 }
 
 }  // namespace nuv::audio

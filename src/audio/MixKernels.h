@@ -4,8 +4,8 @@
 // end instead of wrapping to the other sign).  For results inside the
 // range that is exactly the plain truncated arithmetic.
 //
-// The two hot kernels are written with explicit vectors; on x86-64 they
-// are also built for AVX2 and chosen at load time.
+// The two hot kernels are written with explicit vectors; on x86-64 with
+// AVX2 (checked once at run time) they use its intrinsics.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +22,13 @@ int16_t truncateToSample(double value);
 // frame; in, out hold frames × channels values (out may be in).
 void applyEnvelope(std::span<const int16_t> in, std::span<const float> gains, int channels,
                    std::span<int16_t> out);
+
+// accumulateWeighted of applyEnvelope's result in one pass, for a line
+// whose segment is alone in the chunk: out = out + trunc(y × weight),
+// y = trunc(x × 0.5 × (1 + gain)), every store saturated.  Only the first
+// `gains.size()` frames of `in` are scaled; the rest counts as silence.
+void mixScaledInto(std::span<int16_t> out, std::span<const int16_t> in, std::span<const float> gains, int channels,
+                   double weight);
 
 // Where k segments of one line cover a frame, each adds its share:
 // mix = trunc(x × (1 / k) + mix).  coverage holds k per frame (at least 1).

@@ -122,8 +122,9 @@ void MixdownSession::mixChunk(int64_t from, int64_t frames, int16_t* out)
 
         if (segmentCount == 1) {
             const Segment& only = m_segments[0];
-            accumulateWeighted(std::span(out + (only.span.begin - from) * channels, only.values.size()), only.values,
-                               weight);
+            const std::size_t read = only.framesRead * channels;
+            mixScaledInto(std::span(out + (only.span.begin - from) * channels, read),
+                          std::span(only.values).first(read), only.gains, channels, weight);
             continue;
         }
         // Overlapping clips of one line share the level where they overlap:
@@ -137,7 +138,9 @@ void MixdownSession::mixChunk(int64_t from, int64_t frames, int16_t* out)
         for (std::size_t p = 1; p < m_coverage.size(); ++p)
             m_coverage[p] += m_coverage[p - 1];
         for (std::size_t s = 0; s < segmentCount; ++s) {
-            const Segment& segment = m_segments[s];
+            Segment& segment = m_segments[s];
+            const auto scaled = std::span(segment.values).first(segment.framesRead * channels);
+            applyEnvelope(scaled, segment.gains, channels, scaled);
             const auto offset = static_cast<std::size_t>(segment.span.begin - from);
             addShared(std::span(m_lineMix).subspan(offset * channels, segment.values.size()), segment.values,
                       std::span(m_coverage).subspan(offset, static_cast<std::size_t>(segment.span.length())),
@@ -163,6 +166,8 @@ void MixdownSession::readSegment(Segment& segment)
     const MixClip& clip = *state.clip;
     const int64_t length = segment.span.length();
     segment.values.assign(static_cast<std::size_t>(length) * channels, 0);
+    segment.framesRead = 0;
+    segment.gains.clear();
     PlaybackSource* source = sourceOf(state);
     if (!source)
         return;  // contributes silence
@@ -181,12 +186,12 @@ void MixdownSession::readSegment(Segment& segment)
         if (delivered < wanted)
             break;  // the rest stays silent
     }
-    if (got == 0)
-        return;
-    m_gains.resize(static_cast<std::size_t>(got));
-    clip.envelope.fillGains(segment.span.begin, m_gains);
-    const auto scaled = std::span(segment.values).first(static_cast<std::size_t>(got) * channels);
-    applyEnvelope(scaled, m_gains, channels, scaled);
+    // The gains of the frames read only: a filtered curve is filtered over
+    // exactly that run.
+    segment.framesRead = static_cast<std::size_t>(got);
+    segment.gains.resize(segment.framesRead);
+    if (got > 0)
+        clip.envelope.fillGains(segment.span.begin, segment.gains);
 }
 
 }  // namespace nuv::audio

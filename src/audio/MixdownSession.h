@@ -41,7 +41,9 @@ private:
     struct Segment {
         std::size_t clip = 0;  // index into m_clips
         Interval span;
-        std::vector<int16_t> values;  // span.length() frames, envelope applied
+        std::vector<int16_t> values;  // span.length() frames as read, silence past framesRead
+        std::vector<float> gains;     // one per frame read
+        std::size_t framesRead = 0;
     };
     struct ClipState {
         const MixClip* clip = nullptr;
@@ -53,7 +55,7 @@ private:
     int64_t chunkCut(int64_t from, int64_t to) const;
     void mixChunk(int64_t from, int64_t frames, int16_t* out);
     // Fills segment.values from the clip's source, looping at its length,
-    // and applies the envelope.
+    // and the gains of the frames read.
     void readSegment(Segment& segment);
     PlaybackSource* sourceOf(ClipState& state);
 
@@ -70,7 +72,6 @@ private:
     std::vector<Segment> m_segments;
     std::vector<int16_t> m_lineMix;
     std::vector<int32_t> m_coverage;
-    std::vector<float> m_gains;
 };
 
 }  // namespace nuv::audio

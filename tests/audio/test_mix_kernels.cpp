@@ -82,6 +82,28 @@ TEST(MixKernels, WeightedAccumulationTruncatesTheProductThenSaturatesTheSum)
     EXPECT_EQ(out, (std::vector<int16_t>{32767, -32768, 2}));
 }
 
+TEST(MixKernels, OnePassMixEqualsTheEnvelopeThenTheWeightedSum)
+{
+    std::mt19937 rng(13);
+    std::uniform_real_distribution<float> gain(-1.0f, 1.0f);
+    for (int channels : {1, 2, 3}) {
+        for (std::size_t frames : {1u, 4u, 9u, 4096u, 5000u}) {
+            const auto in = randomSamples(frames * channels, rng);
+            std::vector<float> gains(frames);
+            for (auto& g : gains)
+                g = gain(rng);
+            const auto start = randomSamples(frames * channels, rng);
+            for (double weight : {1.0, 1.0 / 3.0}) {
+                std::vector<int16_t> twoPasses = start, onePass = start, scaled(in.size());
+                audio::applyEnvelope(in, gains, channels, scaled);
+                audio::accumulateWeighted(twoPasses, scaled, weight);
+                audio::mixScaledInto(onePass, in, gains, channels, weight);
+                ASSERT_EQ(onePass, twoPasses) << channels << " channels, " << frames << " frames, " << weight;
+            }
+        }
+    }
+}
+
 TEST(MixKernels, SharedSegmentsAddTheirShareInOrder)
 {
     // Two segments over three frames of one channel: k = 1, 2, 2.
