@@ -45,16 +45,18 @@ __attribute__((always_inline)) inline void scanInterleaved(const int16_t* sample
         lo = v < lo ? v : lo;
         hi = v > hi ? v : hi;
     }
-    // 16 lanes to 2: fold the upper half onto the lower three times.
-    const s16 by8 = {8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7};
-    const s16 by4 = {4, 5, 6, 7, 0, 1, 2, 3, 12, 13, 14, 15, 8, 9, 10, 11};
-    const s16 by2 = {2, 3, 0, 1, 6, 7, 4, 5, 10, 11, 8, 9, 14, 15, 12, 13};
-    for (const s16& order : {by8, by4, by2}) {
-        const s16 l = __builtin_shuffle(lo, order);
-        const s16 h = __builtin_shuffle(hi, order);
+    // 16 lanes to 2: fold the upper half onto the lower three times (an even
+    // shift keeps every lane's channel).
+    auto fold = [&](const s16& l, const s16& h) {
         lo = l < lo ? l : lo;
         hi = h > hi ? h : hi;
-    }
+    };
+    fold(__builtin_shufflevector(lo, lo, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7),
+         __builtin_shufflevector(hi, hi, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7));
+    fold(__builtin_shufflevector(lo, lo, 4, 5, 6, 7, 0, 1, 2, 3, 12, 13, 14, 15, 8, 9, 10, 11),
+         __builtin_shufflevector(hi, hi, 4, 5, 6, 7, 0, 1, 2, 3, 12, 13, 14, 15, 8, 9, 10, 11));
+    fold(__builtin_shufflevector(lo, lo, 2, 3, 0, 1, 6, 7, 4, 5, 10, 11, 8, 9, 14, 15, 12, 13),
+         __builtin_shufflevector(hi, hi, 2, 3, 0, 1, 6, 7, 4, 5, 10, 11, 8, 9, 14, 15, 12, 13));
     const int16_t lo1 = channels == 1 ? std::min(lo[0], lo[1]) : lo[1];
     const int16_t hi1 = channels == 1 ? std::max(hi[0], hi[1]) : hi[1];
     if (channels == 1) {
