@@ -23,8 +23,10 @@ std::vector<int16_t> randomSamples(std::size_t count, std::mt19937& rng)
     for (auto& s : samples)
         s = static_cast<int16_t>(value(rng));
     // The extremes, where truncation and saturation matter.
-    samples[0] = -32768;
-    samples[1] = 32767;
+    if (count >= 2) {
+        samples[0] = -32768;
+        samples[1] = 32767;
+    }
     return samples;
 }
 
