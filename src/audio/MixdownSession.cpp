@@ -10,13 +10,14 @@ namespace nuv::audio {
 void MixdownSession::publish(std::shared_ptr<const MixSnapshot> snapshot)
 {
     const std::lock_guard lock(m_requestMutex);
+    m_published = m_published || snapshot;
     m_requestedSnapshot = std::move(snapshot);
 }
 
 bool MixdownSession::hasSnapshot() const
 {
     const std::lock_guard lock(m_requestMutex);
-    return m_requestedSnapshot || m_snapshot;
+    return m_published;
 }
 
 void MixdownSession::seek(int64_t position)

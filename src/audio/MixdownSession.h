@@ -59,9 +59,10 @@ private:
     void readSegment(Segment& segment);
     PlaybackSource* sourceOf(ClipState& state);
 
-    mutable std::mutex m_requestMutex;  // guards the two requests only
+    mutable std::mutex m_requestMutex;  // guards the requests only
     std::shared_ptr<const MixSnapshot> m_requestedSnapshot;
     std::optional<int64_t> m_requestedSeek;
+    bool m_published = false;  // a snapshot was ever published
 
     std::mutex m_readMutex;  // serialises read(); guards everything below
     std::shared_ptr<const MixSnapshot> m_snapshot;
