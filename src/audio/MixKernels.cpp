@@ -228,6 +228,46 @@ __attribute__((target("avx2"))) void mixScaledMonoAvx2(int16_t* out, const int16
         out[i] = saturate16(int64_t{out[i]} + truncateToSample(y * weight));
     }
 }
+
+bool haveAvx512()
+{
+    static const bool available = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                                  __builtin_cpu_supports("avx512vl");
+    return available;
+}
+
+#define NUV_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl")))
+
+NUV_AVX512 inline __m256i weightedLanes512(__m512d x, __m512d factor, __m512d weight)
+{
+    const __m512d p = _mm512_mul_pd(x, factor);
+    const __m512d clamped = _mm512_min_pd(_mm512_max_pd(p, _mm512_set1_pd(kLowest)), _mm512_set1_pd(kHighest));
+    const __m512d y = _mm512_roundscale_pd(clamped, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+    return _mm512_cvttpd_epi32(_mm512_mul_pd(y, weight));
+}
+
+// mixScaledStereoAvx2 eight frames at a time.
+NUV_AVX512 void mixScaledStereoAvx512(int16_t* out, const int16_t* in, const float* gains, std::size_t frames,
+                                      double weight)
+{
+    const __m512d w = _mm512_set1_pd(weight);
+    const __m512i firstFour = _mm512_set_epi64(3, 3, 2, 2, 1, 1, 0, 0);
+    const __m512i lastFour = _mm512_set_epi64(7, 7, 6, 6, 5, 5, 4, 4);
+    std::size_t i = 0;
+    for (; i + 8 <= frames; i += 8) {
+        const __m512d g = _mm512_cvtps_pd(_mm256_loadu_ps(gains + i));
+        const __m512d factor = _mm512_mul_pd(_mm512_add_pd(g, _mm512_set1_pd(1.0)), _mm512_set1_pd(0.5));
+        const __m512i x = _mm512_cvtepi16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 2 * i)));
+        const __m256i lo = weightedLanes512(_mm512_cvtepi32_pd(_mm512_castsi512_si256(x)),
+                                            _mm512_permutexvar_pd(firstFour, factor), w);
+        const __m256i hi = weightedLanes512(_mm512_cvtepi32_pd(_mm512_extracti64x4_epi64(x, 1)),
+                                            _mm512_permutexvar_pd(lastFour, factor), w);
+        const __m256i sum = _mm512_cvtsepi32_epi16(_mm512_inserti64x4(_mm512_castsi256_si512(lo), hi, 1));
+        const __m256i current = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + 2 * i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 2 * i), _mm256_adds_epi16(current, sum));
+    }
+    mixScaledStereoAvx2(out + 2 * i, in + 2 * i, gains + i, frames - i, weight);
+}
 #endif
 
 }  // namespace
@@ -270,6 +310,10 @@ void mixScaledInto(std::span<int16_t> out, std::span<const int16_t> in, std::spa
 {
     const std::size_t frames = std::min({gains.size(), in.size() / channels, out.size() / channels});
 #if NUV_AVX2_KERNELS
+    if (channels == 2 && haveAvx512() && weight >= 0.0 && weight <= 1.0) {
+        mixScaledStereoAvx512(out.data(), in.data(), gains.data(), frames, weight);
+        return;
+    }
     if (channels <= 2 && haveAvx2() && weight >= 0.0 && weight <= 1.0) {
         (channels == 1 ? mixScaledMonoAvx2 : mixScaledStereoAvx2)(out.data(), in.data(), gains.data(), frames, weight);
         return;
