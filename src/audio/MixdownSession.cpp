@@ -72,6 +72,20 @@ void MixdownSession::read(int64_t amount, std::vector<int16_t>& out)
         produced += frames;
     }
     out.resize(static_cast<std::size_t>(produced) * channels);
+    closeFinishedSources();
+}
+
+// A long arrangement has more clips than a process has file descriptors:
+// sources of clips the reading has passed are closed (a seek back opens them
+// again).
+void MixdownSession::closeFinishedSources()
+{
+    for (ClipState& state : m_clips) {
+        if (state.opened && state.clip->geometry.endPos <= m_position) {
+            state.source.reset();
+            state.opened = false;
+        }
+    }
 }
 
 int64_t MixdownSession::chunkCut(int64_t from, int64_t to) const

@@ -58,6 +58,7 @@ private:
     // and the gains of the frames read.
     void readSegment(Segment& segment);
     PlaybackSource* sourceOf(ClipState& state);
+    void closeFinishedSources();
 
     mutable std::mutex m_requestMutex;  // guards the requests only
     std::shared_ptr<const MixSnapshot> m_requestedSnapshot;

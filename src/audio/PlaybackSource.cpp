@@ -60,12 +60,12 @@ PlaybackOpener& installedOpener()
 
 }  // namespace
 
-std::unique_ptr<PlaybackSource> openWavPlaybackSource(const std::filesystem::path& path, int channels)
+std::unique_ptr<PlaybackSource> openWavPlaybackSource(const std::filesystem::path& path, int rate, int channels)
 {
     if (channels < 1)
         return nullptr;
     WavReader reader;
-    if (!reader.open(path))
+    if (!reader.open(path) || reader.format().sampleRate != rate)
         return nullptr;
     return std::make_unique<WavPlaybackSource>(std::move(reader), channels);
 }
@@ -79,7 +79,7 @@ std::unique_ptr<PlaybackSource> openPlaybackSource(const std::filesystem::path& 
     }
     if (opener)
         return opener(path, rate, channels);
-    return openWavPlaybackSource(path, channels);
+    return openWavPlaybackSource(path, rate, channels);
 }
 
 void setPlaybackOpener(PlaybackOpener opener)

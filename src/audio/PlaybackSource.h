@@ -1,10 +1,11 @@
 // What the mixdown reads a clip's audio through: frames of a source at the
 // mix's output channel count, addressed by source frame.
 //
-// The default opener reads 16-bit PCM WAVE files with our own reader (the
-// format of working copies), mapping channels (mono is doubled, more
-// channels are averaged into mono or cut to the first two).  The file
-// components install an opener for every other format with
+// The default opener reads 16-bit PCM WAVE files at the mix's rate with our
+// own reader, mapping channels (mono is doubled, more channels are averaged
+// into mono or cut to the first two); a file at another rate is not opened
+// (it would play at the wrong speed).  The file components install an
+// opener for every other format and for rate conversion with
 // setPlaybackOpener; the mixdown never knows which one it got.
 #pragma once
 
@@ -33,7 +34,7 @@ using PlaybackOpener =
 std::unique_ptr<PlaybackSource> openPlaybackSource(const std::filesystem::path& path, int rate, int channels);
 // Replaces the opener; an empty function restores the WAVE reader.
 void setPlaybackOpener(PlaybackOpener opener);
-// The WAVE reader the default opener uses.
-std::unique_ptr<PlaybackSource> openWavPlaybackSource(const std::filesystem::path& path, int channels);
+// The WAVE reader the default opener uses; null for a file not at `rate`.
+std::unique_ptr<PlaybackSource> openWavPlaybackSource(const std::filesystem::path& path, int rate, int channels);
 
 }  // namespace nuv::audio

@@ -45,7 +45,7 @@ protected:
     static constexpr LONG kMaxPos = 20000;
 
     // A source whose frames differ from each other and from other sources'.
-    const Source& makeSource(const std::string& name, int64_t frames, int16_t channels, int seed)
+    const Source& makeSource(const std::string& name, int64_t frames, int16_t channels, int seed, int32_t rate = 48000)
     {
         auto source = std::make_unique<Source>();
         source->path = dir / name;
@@ -53,7 +53,7 @@ protected:
         for (int64_t f = 0; f < frames; ++f)
             for (int c = 0; c < channels; ++c)
                 source->samples.push_back(static_cast<int16_t>(((f * 97 + seed * 1013 + c * 5000) % 60001) - 30000));
-        writeWav(source->path, 48000, channels, source->samples);
+        writeWav(source->path, rate, channels, source->samples);
         sources.push_back(std::move(source));
         return *sources.back();
     }
@@ -300,6 +300,10 @@ TEST_F(MixdownTest, ClipsWithoutReadyAudioAreSilentAndUnreadableSourcesToo)
     ComPtr<IATimeLine> broken = newLine();
     model::Selection* missing = addClip(broken.get(), b, 0, 2000);
     missing->state().fileName = Utf16FromUtf8((dir / "missing.wav").string());
+    // Our reader plays no file at another rate than the mix's (it would
+    // play at the wrong speed).
+    const Source& otherRate = makeSource("c.wav", 2000, 2, 17, 44100);
+    model::Selection* resampled = addClip(broken.get(), otherRate, 0, 2000);
     ASSERT_EQ(control->BeginReading(2), S_OK);
     const auto mix = readMix(4096, 2000, 2);
     ASSERT_EQ(mix.size(), 4000u);
@@ -311,8 +315,25 @@ TEST_F(MixdownTest, ClipsWithoutReadyAudioAreSilentAndUnreadableSourcesToo)
     // Once its import is done, a new reading session plays it.
     importing->state().importRunning = false;
     missing->state().contentKind = 0;
+    resampled->state().contentKind = 0;
     ASSERT_EQ(control->BeginReading(2), S_OK);
     EXPECT_EQ(readMix(4096, 2000, 2), expectedMix(0, 2000, 2));
+}
+
+TEST_F(MixdownTest, SourcesOfClipsThePlaybackHasPassedAreClosed)
+{
+    auto openFiles = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
+    };
+    const Source& a = makeSource("a.wav", 10, 2, 19);
+    ComPtr<IATimeLine> line = newLine();
+    for (LONG i = 0; i < 1500; ++i)
+        addClip(line.get(), a, 10 * i, 10 * i + 10);
+    const auto before = openFiles();
+    ASSERT_EQ(control->BeginReading(2), S_OK);
+    const auto mix = readMix(4096, 15000, 2);
+    EXPECT_EQ(mix, expectedMix(0, 15000, 2));
+    EXPECT_LE(openFiles(), before + 5);
 }
 
 TEST_F(MixdownTest, ChannelCountsOutsideOneToEightAreRefused)
