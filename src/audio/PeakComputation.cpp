@@ -40,7 +40,8 @@ public:
           m_pairValues(2 * static_cast<int64_t>(peaks.channels())),
           m_total(static_cast<int64_t>(peaks.totalValues())),
           m_step(static_cast<double>(peaks.sourceLength()) / static_cast<double>(peaks.count())),
-          m_next(m_step)
+          m_next(m_step),
+          m_lastInPair(static_cast<int64_t>(m_next))
     {
     }
 
@@ -56,20 +57,22 @@ public:
         std::size_t i = 0;
         while (i < frames) {
             const int64_t frame = m_frame + static_cast<int64_t>(i);
-            if (static_cast<double>(frame) > m_next) {
+            // For a whole frame and next >= 0, frame > next exactly when
+            // frame > floor(next): the test stays in integers.
+            if (frame > m_lastInPair) {
                 ++m_pair;
                 m_computed += m_pairValues;
                 m_next += m_step;
+                m_lastInPair = static_cast<int64_t>(m_next);
                 if (done())
                     break;
             }
             // This frame and every following one up to next (inclusive) stay
             // in the current peak frame.
-            // (next is positive, so the cast is its floor.)
-            const auto lastInPair = static_cast<int64_t>(m_next);
             std::size_t run = 1;
-            if (lastInPair > frame)
-                run = static_cast<std::size_t>(std::min<int64_t>(lastInPair - frame + 1, static_cast<int64_t>(frames - i)));
+            if (m_lastInPair > frame)
+                run = static_cast<std::size_t>(
+                    std::min<int64_t>(m_lastInPair - frame + 1, static_cast<int64_t>(frames - i)));
             m_runs.push_back({run, &m_peaks.buffer()[m_pair * m_pairValues]});
             i += run;
         }
@@ -85,6 +88,7 @@ private:
     int64_t m_total;
     double m_step;
     double m_next;
+    int64_t m_lastInPair;  // floor(next): the last frame of the current peak frame
     int64_t m_pair = 0;
     int64_t m_computed = 0;
     int64_t m_frame = 0;
