@@ -3,8 +3,10 @@
 // file, against `sox -m` of the same 8 files (run here, in the same run);
 // the goal is 0.3x sox's time or less.  And the mixing kernel (gains
 // applied, lines summed, stored as 16-bit) against memcpy of its input
-// bytes; the goal is 0.4x memcpy's bandwidth or better.
+// bytes; the goal is 0.4x memcpy's bandwidth or better.  BM_Ratios prints
+// the ratios, medians of interleaved rounds.
 #include "AudioBenchFiles.h"
+#include "InterleavedRatio.h"
 
 #include "audio/MixKernels.h"
 #include "control/TimeLines.h"
@@ -71,6 +73,33 @@ ComPtr<IATimeLines> buildArrangement(const Fixture& f)
     return control;
 }
 
+void mixToWav(IATimeLines* control, const std::filesystem::path& out)
+{
+    audio::WavWriter writer;
+    writer.create(out, {kRate, 2});
+    control->BeginReading(2);
+    for (;;) {
+        SAFEARRAY* block = nullptr;
+        if (control->ReadAudio(kReadFrames, &block) != S_OK || !block)
+            break;
+        void* data = nullptr;
+        SafeArrayAccessData(block, &data);
+        writer.write({static_cast<const int16_t*>(data), block->rgsabound[0].cElements});
+        SafeArrayUnaccessData(block);
+        SafeArrayDestroy(block);
+    }
+    control->EndReading();
+    writer.close();
+}
+
+std::string soxCommand(const Fixture& f)
+{
+    std::string command = "sox -m";
+    for (const auto& file : f.files)
+        command += " '" + file.string() + "'";
+    return command + " '" + (f.folder.path() / "sox.wav").string() + "'";
+}
+
 void BM_MixdownToWav(benchmark::State& state)
 {
     Fixture& f = fixture();
@@ -79,24 +108,8 @@ void BM_MixdownToWav(benchmark::State& state)
         return;
     }
     ComPtr<IATimeLines> control = buildArrangement(f);
-    const auto out = f.folder.path() / "mix.wav";
-    for (auto _ : state) {
-        audio::WavWriter writer;
-        writer.create(out, {kRate, 2});
-        control->BeginReading(2);
-        for (;;) {
-            SAFEARRAY* block = nullptr;
-            if (control->ReadAudio(kReadFrames, &block) != S_OK || !block)
-                break;
-            void* data = nullptr;
-            SafeArrayAccessData(block, &data);
-            writer.write({static_cast<const int16_t*>(data), block->rgsabound[0].cElements});
-            SafeArrayUnaccessData(block);
-            SafeArrayDestroy(block);
-        }
-        control->EndReading();
-        writer.close();
-    }
+    for (auto _ : state)
+        mixToWav(control.get(), f.folder.path() / "mix.wav");
     state.counters["frames"] = kFrames;
 }
 BENCHMARK(BM_MixdownToWav)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
@@ -108,10 +121,7 @@ void BM_SoxMix(benchmark::State& state)
         state.SkipWithError("sox or the clips are missing");
         return;
     }
-    std::string command = "sox -m";
-    for (const auto& file : f.files)
-        command += " '" + file.string() + "'";
-    command += " '" + (f.folder.path() / "sox.wav").string() + "'";
+    const std::string command = soxCommand(f);
     for (auto _ : state) {
         if (std::system(command.c_str()) != 0)
             state.SkipWithError("sox failed");
@@ -142,22 +152,26 @@ struct KernelInput {
     }
 };
 
+void mixAll(const KernelInput& in, std::vector<int16_t>& out)
+{
+    const std::size_t frames = in.gains[0].size();
+    for (std::size_t chunk = 0; chunk < frames; chunk += kReadFrames) {
+        std::fill(out.begin(), out.end(), int16_t{0});
+        for (int l = 0; l < kLines; ++l) {
+            const auto samples = std::span(in.samples[l]).subspan(2 * chunk, 2 * kReadFrames);
+            const auto gains = std::span(in.gains[l]).subspan(chunk, kReadFrames);
+            audio::mixScaledInto(out, samples, gains, 2, 1.0 / kLines);
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
 void BM_MixKernel(benchmark::State& state)
 {
-    const auto frames = static_cast<std::size_t>(state.range(0));
-    KernelInput in(frames);
+    KernelInput in(static_cast<std::size_t>(state.range(0)));
     std::vector<int16_t> out(2 * kReadFrames);
-    for (auto _ : state) {
-        for (std::size_t chunk = 0; chunk < frames; chunk += kReadFrames) {
-            std::fill(out.begin(), out.end(), int16_t{0});
-            for (int l = 0; l < kLines; ++l) {
-                const auto samples = std::span(in.samples[l]).subspan(2 * chunk, 2 * kReadFrames);
-                const auto gains = std::span(in.gains[l]).subspan(chunk, kReadFrames);
-                audio::mixScaledInto(out, samples, gains, 2, 1.0 / kLines);
-            }
-            benchmark::DoNotOptimize(out.data());
-        }
-    }
+    for (auto _ : state)
+        mixAll(in, out);
     state.SetBytesProcessed(state.iterations() * in.bytes);
 }
 BENCHMARK(BM_MixKernel)->Arg(kReadFrames)->Arg(1 << 20);
@@ -173,5 +187,52 @@ void BM_MemcpyKernelInput(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * bytes);
 }
 BENCHMARK(BM_MemcpyKernelInput)->Arg(kReadFrames)->Arg(1 << 20);
+
+void BM_Ratios(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const bool haveSox = f.ready && std::system("command -v sox >/dev/null 2>&1") == 0;
+    ComPtr<IATimeLines> control = buildArrangement(f);
+    double mixOverSox = 0;
+    double kernel[2] = {0, 0};
+    for (auto _ : state) {
+        if (haveSox) {
+            const std::string command = soxCommand(f);
+            mixOverSox = bench::medianTimeRatio(
+                3, [&] { mixToWav(control.get(), f.folder.path() / "mix.wav"); },
+                [&] { benchmark::DoNotOptimize(std::system(command.c_str())); });
+        }
+        const std::size_t sizes[2] = {static_cast<std::size_t>(kReadFrames), std::size_t{1} << 20};
+        for (int i = 0; i < 2; ++i) {
+            const KernelInput in(sizes[i]);
+            std::vector<int16_t> out(2 * kReadFrames);
+            std::vector<char> from(in.bytes, 1), to(in.bytes);
+            const int repeats = i == 0 ? 2000 : 4;
+            // Bandwidth of the kernel over memcpy's: memcpy's time over its.
+            kernel[i] = bench::medianTimeRatio(
+                15,
+                [&] {
+                    for (int r = 0; r < repeats; ++r) {
+                        std::memcpy(to.data(), from.data(), from.size());
+                        benchmark::ClobberMemory();
+                    }
+                },
+                [&] {
+                    for (int r = 0; r < repeats; ++r)
+                        mixAll(in, out);
+                });
+        }
+    }
+    state.counters["mix/sox"] = mixOverSox;
+    state.counters["kernel/memcpy cached"] = kernel[0];
+    state.counters["kernel/memcpy streamed"] = kernel[1];
+    if (haveSox)
+        std::printf("8-line mixdown to a WAVE file / sox -m of the same files, time: %.2f (goal <= 0.3)\n",
+                    mixOverSox);
+    std::printf("mixing kernel / memcpy of its input, bandwidth: %.2f in cache, %.2f streamed from memory "
+                "(goal >= 0.4)\n",
+                kernel[0], kernel[1]);
+}
+BENCHMARK(BM_Ratios)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

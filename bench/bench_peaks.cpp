@@ -1,13 +1,16 @@
 // Peaks of a 10-minute stereo 48 kHz working file read with our own reader,
 // against memcpy of the same bytes.  The goal: the peaks at 0.5x memcpy's
-// bandwidth or better (compare the bytes_per_second of the two).
+// bandwidth or better.  BM_Ratio prints the ratio, the median of
+// interleaved rounds.
 #include "AudioBenchFiles.h"
+#include "InterleavedRatio.h"
 
 #include "audio/PeakComputation.h"
 #include "audio/PeakScan.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -100,3 +103,35 @@ void BM_ReadOnly(benchmark::State& state)
 }
 BENCHMARK(BM_ReadOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
+
+namespace {
+void peaksOnce(Fixture& f)
+{
+    const auto peakFile = [&](int c) { return f.folder.path() / ("ratio" + std::to_string(c) + ".tlt"); };
+    std::filesystem::remove(peakFile(0));
+    audio::WavReader reader;
+    reader.open(f.working);
+    audio::WavFrameStream stream(reader);
+    benchmark::DoNotOptimize(audio::computePeaks(stream, peakFile, {}));
+}
+
+void BM_Ratio(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    std::vector<char> from(kDataBytes, 1), to(kDataBytes, 0);
+    double ratio = 0;
+    for (auto _ : state) {
+        // Bandwidth of the peaks over memcpy's: memcpy's time over theirs.
+        ratio = bench::medianTimeRatio(
+            15,
+            [&] {
+                std::memcpy(to.data(), from.data(), from.size());
+                benchmark::ClobberMemory();
+            },
+            [&] { peaksOnce(f); });
+    }
+    state.counters["peaks/memcpy"] = ratio;
+    std::printf("peaks from the working file / memcpy of its bytes, bandwidth: %.2f (goal >= 0.5)\n", ratio);
+}
+BENCHMARK(BM_Ratio)->Iterations(1)->Unit(benchmark::kMillisecond);
+}  // namespace
