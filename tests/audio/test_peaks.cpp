@@ -206,7 +206,7 @@ TEST_F(PeaksTest, UntrustworthyPeakFilesAreRecomputedAndRewritten)
     int n = 0;
     for (const auto& [name, damage] : damages) {
         SCOPED_TRACE(name);
-        const std::string stem = "w" + std::to_string(n++) + "_";
+        const std::string stem = std::string("w").append(std::to_string(n++)).append("_");
         VectorStream first(1, 48000, samples);
         ASSERT_TRUE(audio::computePeaks(first, namer(stem), {}));
         damage(dir / (stem + "0.tlt"));

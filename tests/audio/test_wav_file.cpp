@@ -29,7 +29,11 @@ void append16(Bytes& b, uint16_t v)
     b.push_back(static_cast<unsigned char>(v));
     b.push_back(static_cast<unsigned char>(v >> 8));
 }
-void appendTag(Bytes& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
+void appendTag(Bytes& b, const char* tag)
+{
+    for (int i = 0; i < 4; ++i)
+        b.push_back(static_cast<unsigned char>(tag[i]));
+}
 
 struct HeaderSpec {
     uint16_t tag = 1;
@@ -190,8 +194,9 @@ TEST(WavFile, ReaderClampsToTheRealDataAndRefusesWhatIsNotPcm16)
             continue;
         std::vector<int16_t> all(1000);
         ASSERT_EQ(reader.read(all), static_cast<std::size_t>(c.frames));
-        if (c.frames > 0)
+        if (c.frames > 0) {
             EXPECT_EQ(all[1], int16_t(0x0302));  // bytes 2, 3 of the data
+        }
     }
 }
 
