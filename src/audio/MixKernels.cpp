@@ -13,6 +13,9 @@
 // The 32-byte vectors below never cross a function boundary that is not
 // inlined, so the ABI note about them does not apply.
 #pragma GCC diagnostic ignored "-Wpsabi"
+// GCC 12's AVX-512 headers start some conversions from an undefined
+// register and then warn about it wherever they are inlined.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 
 namespace nuv::audio {
