@@ -9,9 +9,11 @@
 //   TimeLinesEvents.cpp      connection point container and the event sink list
 //   TimeLinesView.cpp        range, view, zoom, position/pixel mapping
 //   TimeLinesCollection.cpp  line collection operations
+//   TimeLinesMixdown.cpp     the mixdown reader over a snapshot of the arrangement
 //   TimeLinesPending.cpp     members whose work lands with later subsystems
 #pragma once
 
+#include "audio/MixdownSession.h"
 #include "control/EventSender.h"
 #include "control/ScrollBarInput.h"
 #include "control/ScrollBarModel.h"
@@ -165,6 +167,10 @@ public:
     // Percent to 100 and fires EndDrawing.  Callable from any thread.
     void startDrawing();
     void endDrawing();
+    // A reading session that has begun mixes a fresh snapshot of the
+    // arrangement from its current position on (after an import finished or
+    // an edit the host wants heard).  UI thread; costs one copy.
+    void refreshMixdownSnapshot();
     // Number of background jobs under way.
     int drawingJobs() const { return m_drawingJobs.load(); }
     // One step of the drags' auto-scroll: with a vertical bar, its position
@@ -512,6 +518,8 @@ private:
     void scrollRepeatStep(bool vertical, uint64_t generation);
     // Drops every hold, repeat and capture (the window goes away).
     void releaseMouse();
+    // Copies what the mixdown reads from the lines and selections (UI thread).
+    std::shared_ptr<const audio::MixSnapshot> buildMixSnapshot() const;
     // Pixels per logical inch of the window's surface.
     static constexpr int kDpi = 96;
 
@@ -577,6 +585,10 @@ private:
     std::atomic<bool> m_progressTickQueued{false};
     std::mutex m_siteMutex;  // the progress thread holds it while posting a tick to the site
     std::atomic<bool> m_closing{false};
+
+    // The mixdown reader: its own lock, never the paint lock (see MixdownSession).
+    audio::MixdownSession m_mixdown;
+    std::atomic<SHORT> m_mixChannels{2};
 };
 
 }  // namespace nuv::control
