@@ -4,6 +4,11 @@
 // The bars step their positions and ask for a frame; the frame applies the
 // positions to the view and the vertical offset.  Held arrows and track
 // parts repeat from a worker that posts its steps to the UI thread.
+//
+// The bars mark no line dirty: a line's picture is kept by what its pixels
+// depend on, so a vertical scroll copies the pictures at their new places,
+// and a view the horizontal bar moves marks the visible lines when the frame
+// applies it.
 #include "control/TimeLines.h"
 
 #include "model/Scale.h"
@@ -32,7 +37,6 @@ void TimeLines::onMouseDown(POINT point)
             startScrollRepeat(false);
     }
     if (taken) {
-        markVisibleLinesDirty();
         refresh();
     } else {
         taken = pressZoomButton(point);
@@ -50,7 +54,6 @@ void TimeLines::onMouseMove(POINT point, bool buttonDown)
     const ComPtr<IATimeLines> keepAlive(this);
     const bool vertical = m_vScrollBar.exists() && m_vScrollInput.mouseMove(m_vScrollBar, point);
     if (vertical && m_vScrollInput.dragging()) {
-        markVisibleLinesDirty();
         refresh();  // the frame moves the thumb and scrolls the lines
     }
     bool horizontal = false;
@@ -59,7 +62,6 @@ void TimeLines::onMouseMove(POINT point, bool buttonDown)
     if ((!vertical || buttonDown) && (!busy() || hHeld) && m_hScrollBar.exists()) {
         horizontal = m_hScrollInput.mouseMove(m_hScrollBar, point);
         if (horizontal && m_hScrollInput.dragging()) {
-            markVisibleLinesDirty();
             refresh();  // the view follows at the next frame
         }
     }
@@ -169,7 +171,6 @@ void TimeLines::scrollRepeatStep(bool vertical, uint64_t generation)
     IAScrollBarOptions* options = vertical ? m_state.vScroll.get() : m_state.hScroll.get();
     if (!bar.exists() || !input.repeatStep(bar, options))
         return;
-    markVisibleLinesDirty();
     refresh();
 }
 

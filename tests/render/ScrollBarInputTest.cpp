@@ -92,6 +92,24 @@ TEST_F(ScrollBarInputTest, DraggingTheVerticalThumbScrollsTheLinesInTheSameFrame
     EXPECT_EQ(verticalOffset(), offset);
 }
 
+TEST_F(ScrollBarInputTest, ScrollingCopiesTheLinePicturesAndANewViewRendersTheLines)
+{
+    addSelection(addLine().get(), 0, 100000);
+    paint();
+    const size_t rendered = timeLines->lineRenderCount();
+    const auto before = *site->lastFrame();
+    click(391, 175);  // 6 pixels down: the lines move
+    // Line 1 was wholly visible and is copied; line 0 reached under the
+    // scale and line 2 under the bar, so their stored rectangles renew them.
+    EXPECT_EQ(timeLines->lineRenderCount(), rendered + 2);
+    const auto after = *site->lastFrame();
+    for (int y = 30; y < 170; ++y)
+        ASSERT_EQ(after.at(30, y), before.at(30, y + 6)) << y;
+
+    click(375, 190);  // a new view: every visible line is drawn again
+    EXPECT_EQ(timeLines->lineRenderCount(), rendered + 2 + 3);
+}
+
 TEST_F(ScrollBarInputTest, TheHorizontalBarIgnoresTheMouseWhileBackgroundJobsRun)
 {
     timeLines->startDrawing();
