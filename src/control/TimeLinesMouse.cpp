@@ -164,6 +164,10 @@ void TimeLines::stopScrollRepeats()
 
 void TimeLines::scrollRepeatStep(bool vertical, uint64_t generation)
 {
+    // A site that ran the work at once on the worker would let it paint there.
+    WindowSite* site = m_site;
+    if (!site || !site->isUiThread())
+        return;
     if (generation != m_scrollRepeatGeneration || m_state.paintDisabled)
         return;
     ScrollBarModel& bar = vertical ? m_vScrollBar : m_hScrollBar;
