@@ -21,6 +21,7 @@
 #include "platform/com/ComObject.h"
 #include "platform/com/Dispatch.h"
 #include "render/LineCaches.h"
+#include "render/SelectionWaveImage.h"
 #include "render/UpdateSnapshot.h"
 
 #include <nuv/TimeLinesInterfaces.h>
@@ -349,6 +350,9 @@ public:
     // Lines rendered (not copied from their cached pictures) so far: a test hook.
     size_t lineRenderCount() const { return m_lineRenderCount; }
     const render::LineCaches& lineCaches() const { return m_lineCaches; }
+    // Where audio selections get their wave images from; without one they
+    // show their import percentage.
+    void setWaveImageSource(render::WaveImageSource source) { m_waveImages = std::move(source); }
     // The control-wide inputs of the lines' pixels as they are now.
     render::LineLook lineLook() const;
 
@@ -515,6 +519,7 @@ private:
     std::unique_ptr<render::UpdateSnapshot> m_snapshot;  // the frozen picture while updateCounter > 0
     render::LineCaches m_lineCaches;
     size_t m_lineRenderCount = 0;
+    render::WaveImageSource m_waveImages;
 
     // Progress machinery.  The job count changes under m_jobsMutex; the
     // thread is started by the first job and stopped (and joined) by the last.

@@ -1,0 +1,61 @@
+// The envelope of an audio selection: its shown curve (Part of the envelope
+// model: the points, smoothed or filtered by the curve type) as a smoothed
+// polyline in the selection's envelope colour, and on the selected line a
+// dot in the tick colour for each point over the body.
+#include "model/Line.h"
+#include "model/Selection.h"
+#include "render/AntialiasedLine.h"
+#include "render/SelectionPainting.h"
+
+#include <vector>
+
+namespace nuv::render {
+
+void drawSelectionEnvelope(gfx::Canvas& canvas, SelectionPainting& p)
+{
+    audio::Envelope& envelope = p.selection.state().envelope;
+    const int top = p.t + 1 + p.inset;
+    const int64_t height = int64_t(p.shapeBottom()) - top + 1;
+    const audio::EnvelopeArea area = audio::Envelope::areaOf(
+        LONG(p.xs), top, LONG(std::clamp<int64_t>(p.xe - p.xs, 0, INT32_MAX)), LONG(std::max<int64_t>(height, 0)));
+    if (area.width < 2 || area.height < 1)
+        return;
+
+    // The envelope stays over the body, never over the header.
+    const gfx::Rect savedClip = canvas.clip();
+    canvas.setClip(gfx::Rect{int(p.bodyLeft), p.t, int(p.axisRight + 1), p.b}.intersected(savedClip));
+
+    const int64_t lineType = p.context.look.lineType;
+    const double penWidth = double(std::clamp<int64_t>(lineType + 1, 1, 64));
+    const gfx::Argb colour = p.state.envelopeColor | 0xFF000000u;
+    const std::vector<audio::EnvelopePoint>& curve = envelope.shownCurve();
+    std::vector<gfx::PointF> pixels;
+    pixels.reserve(curve.size());
+    for (const audio::EnvelopePoint& point : curve) {
+        const audio::PixelPoint pixel = envelope.toPixel(point, area);
+        pixels.push_back({double(pixel.x), double(pixel.y)});
+    }
+    if (penWidth == 1.0) {
+        for (size_t i = 1; i < pixels.size(); ++i)
+            drawAntialiasedLine(canvas, pixels[i - 1].x, pixels[i - 1].y, pixels[i].x, pixels[i].y, colour);
+    } else if (pixels.size() > 1) {
+        canvas.setAntialias(true);
+        canvas.strokePolyline(pixels, gfx::Pen{gfx::SolidBrush{colour}, penWidth});
+        canvas.setAntialias(false);
+    }
+
+    if (p.context.line.index() == p.context.look.selectedIndex) {
+        const double radius = double(std::clamp<int64_t>(lineType + 2, 0, 64));
+        const gfx::Brush tick = gfx::SolidBrush{p.state.tickColor | 0xFF000000u};
+        canvas.setAntialias(true);
+        for (const audio::EnvelopePoint& point : envelope.points()) {
+            const audio::PixelPoint pixel = envelope.toPixel(point, area);
+            if (p.inBody(pixel.x))
+                canvas.fillEllipse({pixel.x - radius, pixel.y - radius, 2 * radius, 2 * radius}, tick);
+        }
+        canvas.setAntialias(false);
+    }
+    canvas.setClip(savedClip);
+}
+
+}  // namespace nuv::render
