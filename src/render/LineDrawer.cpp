@@ -63,7 +63,7 @@ RECT drawLine(gfx::Canvas& canvas, const gfx::Rect& rect, const model::Line& lin
 
     // Selections in index order.  Beside each audio selection the header
     // shows the level ticks.
-    const SelectionDrawContext selectionContext{look, rect, colours, line, waveImages};
+    const SelectionDrawContext selectionContext{look, rect, colours, line, waveImages, {}};
     for (const ComPtr<model::Selection>& selection : line.selections()) {
         if (!selection)
             continue;

@@ -14,6 +14,7 @@
 #include "render/Colors.h"
 #include "render/Fonts.h"
 #include "render/SelectionPainting.h"
+#include "platform/gfx/TextStamps.h"
 
 #include <string>
 
@@ -152,10 +153,11 @@ void drawDenseCopies(gfx::Canvas& canvas, const SelectionPainting& p, const Audi
     fillWithBrush(canvas, {toInt(xa), top, toInt(xb), (p.b - 3 - 2 * p.inset)}, p.brush);
     const std::u16string label = u"Total: " + decimal(a.N) + u" copies";
     const gfx::FontSpec& font = p.context.look.captionFont;
-    const gfx::TextSize size = canvas.measureText(font, label);
+    const gfx::TextSize size = gfx::TextStamps::instance().measure(font, label);
     const gfx::Rect box{toInt(xa), top, toInt(xb), bottom};
-    canvas.drawText(font, label, toInt((xa + xb - size.width) / 2), (top + bottom - size.height) / 2,
-                    gfx::TextStyle{argbFromOleColor(p.state.textColor), p.background}, box);
+    const int x = toInt((xa + xb - size.width) / 2), y = (top + bottom - size.height) / 2;
+    canvas.fillRect(gfx::Rect{x, y, x + size.width, y + size.height}.intersected(box), p.background);
+    gfx::TextStamps::instance().draw(canvas, font, label, x, y, argbFromOleColor(p.state.textColor), box);
     drawChamferOutline(canvas, xa, top, xb, bottom, 0, 0, p.boundary);
 }
 
@@ -234,9 +236,9 @@ void drawImportPercentage(gfx::Canvas& canvas, const SelectionPainting& p)
 {
     const LONG percent = std::clamp<LONG>(p.state.convertPercent.load(), 0, 100);
     const std::u16string text = decimal(percent) + u"%";
-    canvas.drawText(progressFont(), text, toInt(p.x1 + 4), p.t - 7 + (p.b - p.t) / 2,
-                    gfx::TextStyle{argbFromOleColor(p.state.waveTextColor), std::nullopt},
-                    gfx::Rect{toInt(p.x1), p.t, toInt(p.x2), p.b});
+    gfx::TextStamps::instance().draw(canvas, progressFont(), text, toInt(p.x1 + 4), p.t - 7 + (p.b - p.t) / 2,
+                                     argbFromOleColor(p.state.waveTextColor),
+                                     gfx::Rect{toInt(p.x1), p.t, toInt(p.x2), p.b});
 }
 
 }  // namespace

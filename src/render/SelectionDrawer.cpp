@@ -5,6 +5,7 @@
 #include "render/Colors.h"
 #include "render/Primitives.h"
 #include "render/SelectionPainting.h"
+#include "platform/gfx/TextStamps.h"
 
 namespace nuv::render {
 
@@ -117,12 +118,11 @@ void drawFadeGuides(gfx::Canvas& canvas, const SelectionPainting& p)
 // scrolled; centred on every other kind.
 void drawLabel(gfx::Canvas& canvas, const SelectionPainting& p)
 {
-    const std::u16string& text = p.state.text;
-    if (text.empty())
+    if (!p.label)
         return;
-    const gfx::FontSpec& font = p.context.look.captionFont;
-    const gfx::TextSize size = canvas.measureText(font, text);
-    const gfx::TextStyle style{argbFromOleColor(p.state.textColor), std::nullopt};
+    const gfx::TextStamp& label = *p.label;
+    const gfx::TextSize size = label.size;
+    const gfx::Argb colour = argbFromOleColor(p.state.textColor);
     if (p.state.contentKind == 2) {
         const int top = p.b - size.height - 4;
         const gfx::Rect clip{toInt(p.x1), top, toInt(p.x2), p.b};
@@ -138,7 +138,7 @@ void drawLabel(gfx::Canvas& canvas, const SelectionPainting& p)
         }
         do {
             if (x < visible.right && x + size.width > visible.left)
-                canvas.drawText(font, text, toInt(x), top, style, clip);
+                gfx::TextStamps::draw(canvas, label, toInt(x), top, colour, clip);
             x += stride;
         } while (x + size.width < p.xe && x < visible.right);
         return;
@@ -148,7 +148,7 @@ void drawLabel(gfx::Canvas& canvas, const SelectionPainting& p)
     const int64_t y = (top + bottom - size.height) / 2;
     const gfx::Rect clip{toInt(std::max<int64_t>(p.xs, p.bodyLeft - p.inset + 1)), int(top),
                          toInt(std::min<int64_t>(p.xe, p.r - 1)), int(bottom)};
-    canvas.drawText(font, text, toInt(x), int(y), style, clip);
+    gfx::TextStamps::draw(canvas, label, toInt(x), int(y), colour, clip);
 }
 
 }  // namespace
@@ -197,7 +197,12 @@ void drawSelection(gfx::Canvas& canvas, const SelectionDrawContext& context, mod
     if (s.startPos > context.look.endView || s.endPos < context.look.startView)
         return;
     SelectionPainting paint(context, selection, levelTicksDrawn);
-    paint.labelHeight = render::labelHeight(canvas, context.look.captionFont, s.text);
+    context.gradientRows.prepare(paint.brush, std::max(paint.t, canvas.clip().top),
+                                 std::min(paint.b, canvas.clip().bottom));
+    if (!s.text.empty()) {
+        paint.label = gfx::TextStamps::instance().find(context.look.captionFont, s.text);
+        paint.labelHeight = paint.label->size.height;
+    }
 
     if (s.contentKind == 2) {
         drawAudioSelection(canvas, paint);

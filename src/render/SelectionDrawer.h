@@ -7,6 +7,7 @@
 #include "platform/gfx/Canvas.h"
 #include "render/ItemColourSet.h"
 #include "render/LineLook.h"
+#include "render/SelectionShape.h"
 #include "render/SelectionWaveImage.h"
 
 #include <nuv/ComTypes.h>
@@ -27,6 +28,8 @@ struct SelectionDrawContext {
     // The selection's wave image; none when not set (audio selections then
     // show their import percentage).
     const WaveImageSource* waveImages = nullptr;
+    // Gradient colours reused from one selection to the next.
+    mutable GradientRows gradientRows;
 };
 
 // Draws the selection when it is visible and overlaps the view.

@@ -6,6 +6,7 @@
 #include "render/SelectionDrawer.h"
 #include "render/SelectionShape.h"
 #include "render/WaveBand.h"
+#include "platform/gfx/TextStamps.h"
 
 #include <algorithm>
 #include <limits>
@@ -52,7 +53,8 @@ struct SelectionPainting {
     gfx::Argb main = 0, end = 0, boundary = 0;
     gfx::Argb background = 0;  // the background of the moment
     SelectionBrush brush;
-    int labelHeight = 0;  // of the selection's Text, 0 without one
+    gfx::TextStamps::Handle label;  // the selection's Text; null without one
+    int labelHeight = 0;            // 0 without a Text
 
     int shapeTop() const { return t + 2 + inset; }
     int shapeBottom() const { return b - 2 - inset; }

@@ -8,6 +8,7 @@
 #include "platform/gfx/Canvas.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace nuv::render {
 
@@ -19,8 +20,32 @@ struct SelectionBrush {
     bool gradient = false;
     int top = 0;
     int height = 1;
+    // Row colours computed ahead for rows [rowsFirst, rowsFirst + rowCount).
+    const gfx::Argb* rows = nullptr;
+    int rowsFirst = 0;
+    int rowCount = 0;
 
-    gfx::Argb colourAt(int y) const;
+    gfx::Argb colourAt(int y) const
+    {
+        if (!gradient)
+            return main;
+        const int64_t index = int64_t(y) - rowsFirst;
+        return index >= 0 && index < rowCount ? rows[index] : computeColourAt(y);
+    }
+    gfx::Argb computeColourAt(int y) const;
+};
+
+// The row colours of the gradient brushes of one line, shared by its
+// selections while they use the same colours.
+class GradientRows {
+public:
+    // Points brush.rows at the colours of rows [first, last).
+    void prepare(SelectionBrush& brush, int first, int last);
+
+private:
+    SelectionBrush m_key;
+    int m_first = 0;
+    std::vector<gfx::Argb> m_colours;
 };
 
 // Fills columns [left, right) of rows [top, bottom).
