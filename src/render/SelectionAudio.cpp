@@ -150,7 +150,7 @@ void drawDenseCopies(gfx::Canvas& canvas, const SelectionPainting& p, const Audi
 {
     const int64_t xa = p.xOf(a.P0, true), xb = p.xOf(p.state.endPos, true);
     const int top = p.t + 1 + p.inset, bottom = p.b - 2 - p.inset;
-    fillWithBrush(canvas, {toInt(xa), top, toInt(xb), (p.b - 3 - 2 * p.inset)}, p.brush);
+    fillWithBrush(canvas, {toInt(xa), top, toInt(xb), top + (p.b - 3 - 2 * p.inset) - p.t}, p.brush);
     const std::u16string label = u"Total: " + decimal(a.N) + u" copies";
     const gfx::FontSpec& font = p.context.look.captionFont;
     const gfx::TextSize size = gfx::TextStamps::instance().measure(font, label);

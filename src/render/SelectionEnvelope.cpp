@@ -31,13 +31,15 @@ void drawSelectionEnvelope(gfx::Canvas& canvas, SelectionPainting& p)
     const std::vector<audio::EnvelopePoint>& curve = envelope.shownCurve();
     std::vector<gfx::PointF> pixels;
     pixels.reserve(curve.size());
+    // Integer coordinates name pixel centres, as on the platform.
     for (const audio::EnvelopePoint& point : curve) {
         const audio::PixelPoint pixel = envelope.toPixel(point, area);
-        pixels.push_back({double(pixel.x), double(pixel.y)});
+        pixels.push_back({pixel.x + 0.5, pixel.y + 0.5});
     }
     if (penWidth == 1.0) {
         for (size_t i = 1; i < pixels.size(); ++i)
-            drawAntialiasedLine(canvas, pixels[i - 1].x, pixels[i - 1].y, pixels[i].x, pixels[i].y, colour);
+            drawAntialiasedLine(canvas, pixels[i - 1].x - 0.5, pixels[i - 1].y - 0.5, pixels[i].x - 0.5, pixels[i].y - 0.5,
+                                colour);
     } else if (pixels.size() > 1) {
         canvas.setAntialias(true);
         canvas.strokePolyline(pixels, gfx::Pen{gfx::SolidBrush{colour}, penWidth});
@@ -51,7 +53,7 @@ void drawSelectionEnvelope(gfx::Canvas& canvas, SelectionPainting& p)
         for (const audio::EnvelopePoint& point : envelope.points()) {
             const audio::PixelPoint pixel = envelope.toPixel(point, area);
             if (p.inBody(pixel.x))
-                canvas.fillEllipse({pixel.x - radius, pixel.y - radius, 2 * radius, 2 * radius}, tick);
+                canvas.fillEllipse({pixel.x + 0.5 - radius, pixel.y + 0.5 - radius, 2 * radius, 2 * radius}, tick);
         }
         canvas.setAntialias(false);
     }

@@ -42,7 +42,8 @@ protected:
     // Frame row of a row of the line rectangle.
     static int frameY(int lineRow) { return lineRow + kOffsetY; }
 
-    // Makes the selection an audio selection of the given loop length.
+    // Makes the selection an audio selection of the given loop length and
+    // marks its line for drawing (state written directly marks nothing).
     void makeAudio(IASelection* selection, LONG samples, LONG startOffset = 0)
     {
         auto& s = impl(selection).state();
