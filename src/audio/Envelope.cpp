@@ -210,25 +210,23 @@ bool Envelope::setClipRect(LONG left, LONG top, LONG width, LONG height)
 {
     if (m_editDepth > 0 || width < 2 || height < 2)
         return false;
-    m_area = areaOf(left, top, width, height);
+    m_area.left = left;
+    m_area.top = com::saturateToLong(int64_t{top} + height / 8);
+    m_area.width = width;
+    // A band too low for the 11-pixel margin leaves no envelope height.
+    m_area.height = std::max<LONG>(0, height - (height / 8 + 11));
     return true;
 }
 
-EnvelopeArea Envelope::areaOf(LONG left, LONG top, LONG width, LONG height)
-{
-    // A band too low for the 11-pixel margin leaves no envelope height.
-    return {left, com::saturateToLong(int64_t{top} + height / 8), width, std::max<LONG>(0, height - (height / 8 + 11))};
-}
-
-PixelPoint Envelope::toPixel(const EnvelopePoint& point, const EnvelopeArea& area) const
+PixelPoint Envelope::toPixel(const EnvelopePoint& point) const
 {
     const float x1 = mappingStart();
     const float x2 = mappingEnd();
-    const LONG dx = x2 != x1 ? com::saturateToLong((point.x - x1) * static_cast<float>(area.width) / (x2 - x1)) : 0;
+    const LONG dx = x2 != x1 ? com::saturateToLong((point.x - x1) * static_cast<float>(m_area.width) / (x2 - x1)) : 0;
     const float levels = m_levelTop - m_levelBottom;
     const LONG dy =
-        levels != 0.0f ? com::saturateToLong((m_levelTop - point.y) * static_cast<float>(area.height) / levels) : 0;
-    return {com::saturateToLong(int64_t{area.left} + dx), com::saturateToLong(int64_t{area.top} + dy)};
+        levels != 0.0f ? com::saturateToLong((m_levelTop - point.y) * static_cast<float>(m_area.height) / levels) : 0;
+    return {com::saturateToLong(int64_t{m_area.left} + dx), com::saturateToLong(int64_t{m_area.top} + dy)};
 }
 
 std::optional<EnvelopePoint> Envelope::fromPixel(LONG px, LONG py) const

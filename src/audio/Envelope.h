@@ -105,12 +105,7 @@ public:
     const EnvelopeArea& area() const { return m_area; }
     // Value to pixel, in client coordinates.  During an edge drag the range
     // saved at its start maps onto the area.
-    PixelPoint toPixel(const EnvelopePoint& point) const { return toPixel(point, m_area); }
-    // The same mapping into another area (drawing maps into its own surface).
-    PixelPoint toPixel(const EnvelopePoint& point, const EnvelopeArea& area) const;
-    // The area of a clip rectangle: its top eighth and 11 pixels at the
-    // bottom left out.
-    static EnvelopeArea areaOf(LONG left, LONG top, LONG width, LONG height);
+    PixelPoint toPixel(const EnvelopePoint& point) const;
     // Pixel to value for editing; nothing when the pixel lies more than 20
     // pixels outside the area.  Within those 20 pixels it counts as the edge.
     std::optional<EnvelopePoint> fromPixel(LONG px, LONG py) const;

@@ -14,12 +14,22 @@ namespace nuv::render {
 void drawSelectionEnvelope(gfx::Canvas& canvas, SelectionPainting& p)
 {
     audio::Envelope& envelope = p.selection.state().envelope;
+    // The clip's rectangle is known here: the envelope's area follows it in
+    // the control's client coordinates (which the mouse editing hit-tests
+    // in), and the drawing maps back to this surface.
+    const RECT& screen = p.selection.lineRect();
+    const int64_t dx = int64_t(screen.left) - p.l, dy = int64_t(screen.top) - p.t;
     const int top = p.t + 1 + p.inset;
     const int64_t height = int64_t(p.shapeBottom()) - top + 1;
-    const audio::EnvelopeArea area = audio::Envelope::areaOf(
-        LONG(p.xs), top, LONG(std::clamp<int64_t>(p.xe - p.xs, 0, INT32_MAX)), LONG(std::max<int64_t>(height, 0)));
+    envelope.setClipRect(LONG(limitPixel(p.xs + dx)), LONG(limitPixel(top + dy)),
+                         LONG(std::clamp<int64_t>(p.xe - p.xs, 0, INT32_MAX)), LONG(std::max<int64_t>(height, 0)));
+    const audio::EnvelopeArea& area = envelope.area();
     if (area.width < 2 || area.height < 1)
         return;
+    auto toSurface = [&](const audio::EnvelopePoint& point) {
+        const audio::PixelPoint pixel = envelope.toPixel(point);
+        return gfx::PointF{double(pixel.x - dx), double(pixel.y - dy)};
+    };
 
     // The envelope stays over the body, never over the header.
     const gfx::Rect savedClip = canvas.clip();
@@ -33,7 +43,7 @@ void drawSelectionEnvelope(gfx::Canvas& canvas, SelectionPainting& p)
     pixels.reserve(curve.size());
     // Integer coordinates name pixel centres, as on the platform.
     for (const audio::EnvelopePoint& point : curve) {
-        const audio::PixelPoint pixel = envelope.toPixel(point, area);
+        const gfx::PointF pixel = toSurface(point);
         pixels.push_back({pixel.x + 0.5, pixel.y + 0.5});
     }
     if (penWidth == 1.0) {
@@ -51,8 +61,8 @@ void drawSelectionEnvelope(gfx::Canvas& canvas, SelectionPainting& p)
         const gfx::Brush tick = gfx::SolidBrush{p.state.tickColor | 0xFF000000u};
         canvas.setAntialias(true);
         for (const audio::EnvelopePoint& point : envelope.points()) {
-            const audio::PixelPoint pixel = envelope.toPixel(point, area);
-            if (p.inBody(pixel.x))
+            const gfx::PointF pixel = toSurface(point);
+            if (p.inBody(int64_t(pixel.x)))
                 canvas.fillEllipse({pixel.x + 0.5 - radius, pixel.y + 0.5 - radius, 2 * radius, 2 * radius}, tick);
         }
         canvas.setAntialias(false);

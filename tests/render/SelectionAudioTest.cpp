@@ -164,6 +164,11 @@ TEST_F(AudioSelectionTest, EnvelopeLineAndPointsOnTheSelectedLine)
         EXPECT_EQ(frame.at(x, row), line) << x;
     EXPECT_NE(frame.at(xs + 20, row - 1), line);
     EXPECT_NE(frame.at(xs, row), tick);  // points only on the selected line
+    // The drawing left the envelope's area where the clip is on screen, so
+    // the mouse finds the first point under its dot.
+    const RECT screen = lineImpl().lineRect();
+    auto& envelope = impl(selection.get()).state().envelope;
+    EXPECT_EQ(envelope.hitTest(xs - kOffsetX + screen.left, row - kOffsetY + screen.top), 0);
 
     control->put_SelectedIndex(0);
     frame = paint();
@@ -173,7 +178,6 @@ TEST_F(AudioSelectionTest, EnvelopeLineAndPointsOnTheSelectedLine)
     EXPECT_NE(frame.at(xs + 4, row), tick);
 
     // A raised point moves the line up by its share of the area's height.
-    auto& envelope = impl(selection.get()).state().envelope;
     envelope.addPoint(25000.0f, 20.0f);
     envelope.setType(0);  // straight
     control->put_SelectedIndex(-1);
