@@ -23,6 +23,9 @@ namespace {
 
 int toInt(int64_t value) { return int(limitPixel(value)); }
 
+// Widest loop image asked for where a visible-part image would do.
+constexpr int64_t kMaxLoopImageWidth = 8192;
+
 int64_t floorDiv(int64_t a, int64_t b)
 {
     const int64_t q = a / b;
@@ -116,15 +119,20 @@ void prepareImage(SelectionPainting& p, AudioLayout& a)
     request.loopLength = a.L;
     request.bandTop = a.band.top();
     request.bandBottom = a.band.bottom();
-    if (ve - std::max<int64_t>(a.P0, p.view.startView) >= a.L) {
+    // A visible part that crosses a loop boundary takes the loop image too
+    // (each block then draws its own columns of it), unless one loop is
+    // wider than any screen: then the visible part wraps.
+    const int64_t first = positiveModulo(vs - a.P0, a.L);
+    const bool crosses = first + (ve - vs) > a.L;
+    if (ve - std::max<int64_t>(a.P0, p.view.startView) >= a.L || (crosses && a.w - 1 <= kMaxLoopImageWidth)) {
         request.loopImage = true;
         request.width = toInt(a.w - 1);
         request.first = 0;
         request.last = a.L;
     } else {
         request.width = toInt(p.xOf(ve, true) - p.xOf(vs, true));
-        request.first = positiveModulo(vs - a.P0, a.L);
-        request.last = request.first + (ve - vs);
+        request.first = first;
+        request.last = first + (ve - vs);
     }
     if (request.width < 1 || request.last <= request.first)
         return;

@@ -30,9 +30,10 @@ struct WaveImageView {
 };
 
 // What to render: source frames first ... last (last exclusive) into width
-// pixels, for the band bandTop ... bandBottom of the lines surface.  When the
-// visible part of a looped clip crosses a loop boundary, last exceeds the
-// loop length: the image continues with the start of the source.
+// pixels, for the band bandTop ... bandBottom of the lines surface.  A
+// visible part that crosses a loop boundary is asked for as a loop image;
+// only when one loop would be wider than kMaxLoopImageWidth does last exceed
+// the loop length, meaning the image continues with the start of the source.
 struct WaveImageRequest {
     int width = 0;
     int64_t first = 0;

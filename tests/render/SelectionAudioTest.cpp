@@ -107,27 +107,43 @@ TEST_F(AudioSelectionTest, OneLoopImageIsDrawnIntoEveryCopy)
     }
 }
 
-TEST_F(AudioSelectionTest, AVisiblePartImageShowsTheAudioUnderEachColumn)
+TEST_F(AudioSelectionTest, EveryColumnShowsTheAudioUnderIt)
 {
-    // Head of 5000 positions (the source's last 5000 frames), then the
-    // start of a source longer than the view.
-    selection->SetPos(10000, 90000);
-    makeAudio(selection.get(), 200000, 5000);
+    // A source longer than the view: a visible-part image, or the loop image
+    // when the visible part crosses the loop boundary (here: a head of 5000
+    // positions, which plays the source's last 5000 frames).
+    struct Case {
+        LONG startOffset, viewStart;
+        bool loopImage;
+        int64_t first;  // of a visible-part image
+        std::vector<LONG> marks;  // positions whose source frame is a multiple of 20000
+    };
+    const Case cases[] = {
+        {0, 0, false, 0, {30000, 50000, 70000}},
+        {0, 25000, false, 15000, {30000, 50000, 70000, 110000}},
+        {5000, 0, true, 0, {15000 + 20000, 15000 + 40000, 15000 + 60000}},
+    };
     useStripedWaves(kWave, 20000);
-    const auto frame = paint();
-    ASSERT_FALSE(requests.empty());
-    const render::WaveImageRequest& request = requests.back();
-    EXPECT_FALSE(request.loopImage);
-    EXPECT_EQ(request.first, 195000);
-    EXPECT_EQ(request.last - request.first, 80000);
-    EXPECT_EQ(request.width, frameX(90000, true) - frameX(10000, true));
-    const int row = frameY(render::waveBand(0, 60, 1, 0).top() + 10);
-    // Source frames 20000 and 40000 lie under positions 35000 and 55000.
-    for (const LONG pos : {35000, 55000}) {
-        const int x = frameX(pos) + 1;
-        EXPECT_TRUE(frame.at(x, row) == kWave || frame.at(x - 1, row) == kWave) << pos;
-        EXPECT_NE(frame.at(x + 4, row), kWave);
-        EXPECT_NE(frame.at(x - 4, row), kWave);
+    for (const Case& c : cases) {
+        selection->SetPos(10000, 190000);
+        makeAudio(selection.get(), 200000, c.startOffset);
+        control->SetViewRange(c.viewStart, c.viewStart + 100000);
+        requests.clear();
+        const auto frame = paint();
+        ASSERT_FALSE(requests.empty());
+        const render::WaveImageRequest& request = requests.back();
+        EXPECT_EQ(request.loopImage, c.loopImage) << c.startOffset << " " << c.viewStart;
+        if (!c.loopImage) {
+            EXPECT_EQ(request.first, c.first);
+            EXPECT_EQ(request.last - request.first, std::min<LONG>(190000, c.viewStart + 100000) - std::max<LONG>(10000, c.viewStart));
+        }
+        const int row = frameY(render::waveBand(0, 60, 1, 0).top() + 10);
+        for (const LONG pos : c.marks) {
+            const int x = frameX(pos) + 1;
+            EXPECT_TRUE(frame.at(x, row) == kWave || frame.at(x - 1, row) == kWave) << pos;
+            EXPECT_NE(frame.at(x + 4, row), kWave) << pos;
+            EXPECT_NE(frame.at(x - 4, row), kWave) << pos;
+        }
     }
 }
 
