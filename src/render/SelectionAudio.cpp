@@ -21,8 +21,6 @@
 namespace nuv::render {
 namespace {
 
-int toInt(int64_t value) { return int(limitPixel(value)); }
-
 // Widest loop image asked for where a visible-part image would do.
 constexpr int64_t kMaxLoopImageWidth = 8192;
 

@@ -13,8 +13,6 @@ namespace g = control::geometry;
 
 namespace {
 
-int toInt(int64_t value) { return int(limitPixel(value)); }
-
 struct SelectionColours {
     OLE_COLOR main, end, boundary;
 };

@@ -24,6 +24,7 @@ inline int64_t limitPixel(int64_t x)
     constexpr int64_t kLimit = std::numeric_limits<int>::max() / 4;
     return std::clamp<int64_t>(x, -kLimit, kLimit);
 }
+inline int toInt(int64_t x) { return int(limitPixel(x)); }
 
 struct SelectionPainting {
     SelectionPainting(const SelectionDrawContext& context, model::Selection& selection, bool levelTicksDrawn);

@@ -44,8 +44,14 @@ std::shared_ptr<const Stamp> rasterise(const FontSpec& font, std::u16string_view
     const int margin = std::max(2, font.pixelHeight / 2);
     const int64_t width = int64_t(size.width) + 2 * margin;
     const int64_t height = int64_t(size.height) + 2 * margin;
-    if (text.empty() || width > Surface::kMaxSide || height > Surface::kMaxSide || width * height > (int64_t(4) << 20))
+    if (text.empty())
         return stamp;
+    if (width > Surface::kMaxSide || height > Surface::kMaxSide || width * height > (int64_t(4) << 20)) {
+        stamp->direct = true;
+        stamp->font = font;
+        stamp->text.assign(text);
+        return stamp;
+    }
     std::unique_ptr<Surface> surface = Surface::create(int(width), int(height));
     if (!surface)
         return stamp;
@@ -138,7 +144,13 @@ void TextStamps::draw(Canvas& canvas, const FontSpec& font, std::u16string_view 
 void TextStamps::draw(Canvas& canvas, const TextStamp& stamp, int x, int y, Argb colour, const Rect& clipRect)
 {
     const Rect clip = clipRect.intersected(canvas.clip());
-    if (clip.empty() || stamp.coverage.empty())
+    if (clip.empty())
+        return;
+    if (stamp.direct) {
+        canvas.drawText(stamp.font, stamp.text, x, y, TextStyle{colour, std::nullopt}, clip);
+        return;
+    }
+    if (stamp.coverage.empty())
         return;
     const int64_t left = int64_t(x) + stamp.left, top = int64_t(y) + stamp.top;
     const int64_t fromX = std::max<int64_t>(left, clip.left), toX = std::min<int64_t>(left + stamp.width, clip.right);

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +27,10 @@ struct TextStamp {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> coverage;  // width * height
+    // A text too large to keep as a mask is drawn through its layout.
+    bool direct = false;
+    FontSpec font;
+    std::u16string text;
 };
 
 class TextStamps {
