@@ -129,10 +129,13 @@ void drawLabel(gfx::Canvas& canvas, const SelectionPainting& p)
             return;
         const int64_t stride = std::max<int64_t>(1, int64_t(p.r) - p.bodyLeft);
         int64_t x = p.xs + size.height;
-        // Copies left of the visible part are skipped in one step.
+        // Copies left of the visible part are skipped in one step; a copy
+        // after the first is drawn only while it ends before the clip does.
         if (x + size.width <= visible.left && x + size.width < p.xe) {
             const int64_t skip = (visible.left - (x + size.width)) / stride;
             x += skip * stride;
+            if (skip > 0 && x + size.width >= p.xe)
+                return;
         }
         do {
             if (x < visible.right && x + size.width > visible.left)
