@@ -1,5 +1,5 @@
-// The envelope of an audio selection: its shown curve (Part of the envelope
-// model: the points, smoothed or filtered by the curve type) as a smoothed
+// The envelope of an audio selection: its shown curve (the points as the
+// envelope smooths or filters them for its curve type) as an anti-aliased
 // polyline in the selection's envelope colour, and on the selected line a
 // dot in the tick colour for each point over the body.
 #include "model/Line.h"
