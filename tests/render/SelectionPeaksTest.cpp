@@ -2,6 +2,7 @@
 #include "SelectionFixture.h"
 
 #include "audio/PeakData.h"
+#include "audio/WavFile.h"
 #include "render/WaveBand.h"
 
 #include <cmath>
@@ -41,6 +42,42 @@ TEST_F(SelectionTest, PeaksSetOnASelectionBecomeItsWaveImage)
     EXPECT_GT(inkRows(frameX(30000)), (band.bottom() - band.top()) / 2);
     EXPECT_LE(inkRows(frameX(75000)), 2);
     EXPECT_GE(inkRows(frameX(75000)), 1);
+}
+
+TEST_F(SelectionTest, ZoomedInTheWaveImageComesFromTheWorkingFilesSamples)
+{
+    // FullZoom lets the view shrink to a few hundred frames, and draws from
+    // the samples: here 400 frames, the first half at +30000, then silence.
+    control->put_FullZoom(VARIANT_TRUE);
+    auto selection = addSelection(line.get(), 0, 400);
+    control->SetViewRange(0, 400);
+    selection->put_WaveColor(0x0000FF);
+    auto& s = impl(selection.get()).state();
+    s.outFileName = u"raw_samples_test.wav";
+    s.countChannels = 1;
+    s.frequency = 48000;
+    {
+        audio::WavWriter writer;
+        ASSERT_TRUE(writer.create(Utf8FromUtf16(impl(selection.get()).workingFilePath()), {48000, 1}));
+        std::vector<int16_t> samples(400, 0);
+        std::fill(samples.begin(), samples.begin() + 200, int16_t(30000));
+        ASSERT_TRUE(writer.write(samples));
+        ASSERT_TRUE(writer.close());
+    }
+    makeAudio(selection.get(), 400);
+    const auto frame = paint();
+    const render::WaveBand band = render::waveBand(0, 60, 1, 0);
+    const int height = band.bottom() - band.top();
+    const gfx::Argb wave = 0xFFFF0000u;
+    // One channel: the centre is h + 1 of the image, full scale 30000 lies
+    // 30000 * (height / 2) / 36863 above it.
+    const int centre = band.top() + height / 2 + 1;
+    const int loud = centre - int(30000 * (height / 2.0) / 36863.0 + 0.5);
+    EXPECT_EQ(frame.at(frameX(100), frameY(loud)), wave);
+    EXPECT_NE(frame.at(frameX(100), frameY(centre)), wave);
+    EXPECT_EQ(frame.at(frameX(300), frameY(centre)), wave);
+    EXPECT_NE(frame.at(frameX(300), frameY(loud)), wave);
+    std::filesystem::remove(Utf8FromUtf16(impl(selection.get()).workingFilePath()));
 }
 
 }  // namespace
