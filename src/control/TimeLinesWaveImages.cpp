@@ -52,7 +52,9 @@ render::WaveImageView TimeLines::waveImageOf(model::Selection& selection, const 
         build.width = int32_t(int64_t(request.width) * (build.last - build.first) / (request.last - request.first));
     }
     build.height = request.bandBottom - request.bandTop;
-    build.fullZoom = m_state.fullZoom;
+    // FullZoom draws from the samples; a range too long to read in a paint
+    // is drawn from the peaks instead.
+    build.fullZoom = build.last - build.first > kMaxSampleFrames ? SHORT(0) : m_state.fullZoom;
     build.stopping = selection.stopping();
     build.waveDirty = s.waveDirty.load();
     build.argb = com::argbFromOleColor(s.waveColor);
