@@ -116,6 +116,7 @@ constexpr bool operator==(const GUID& a, const GUID& b)
 }
 inline constexpr GUID GUID_NULL = {0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}};
 inline constexpr IID IID_NULL = GUID_NULL;
+inline constexpr CLSID CLSID_NULL = GUID_NULL;
 
 // ---- currency (font sizes use it: units of 1/10000) ----
 union CY {
