@@ -23,7 +23,11 @@
 // for every member whose 16-bit argument is a VARIANT_BOOL.
 //
 // The same tables describe the interfaces for the type library: each entry
-// carries the automation type of every parameter.
+// carries the automation type of every parameter, and where the defaults do
+// not fit, its parameters' names and its help string:
+//
+//       NUV_DISP_METHOD(56, IASelection, SetPos).named("StartPos, EndPos"),
+//       NUV_DISP_METHOD(12, IASelection, Save).named("bstrFileName").help("Save to XML file."),
 #pragma once
 
 #include <nuv/ComInterfaces.h>
@@ -42,6 +46,24 @@ struct DispatchMember {
     WORD kind;  // DISPATCH_METHOD, DISPATCH_PROPERTYGET, DISPATCH_PROPERTYPUT or DISPATCH_PROPERTYPUTREF
     HRESULT (*invoke)(Iface* self, DISPPARAMS* params, VARIANT* result, UINT* argErr);
     std::span<const DispatchParam> params{};  // in C++ order
+    // The parameters' names in C++ order, separated by ", "; null: "pVal" for
+    // a lone out-parameter, "newVal" for the value of a put.
+    const char* paramNames = nullptr;
+    // The type library's help string; null: "property Name" or "method Name".
+    const char* helpString = nullptr;
+
+    constexpr DispatchMember named(const char* names) const
+    {
+        DispatchMember copy = *this;
+        copy.paramNames = names;
+        return copy;
+    }
+    constexpr DispatchMember help(const char* text) const
+    {
+        DispatchMember copy = *this;
+        copy.helpString = text;
+        return copy;
+    }
 };
 
 }  // namespace nuv::com
