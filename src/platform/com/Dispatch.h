@@ -101,6 +101,11 @@ HRESULT dispatchInvoke(const DispatchIndex& index, std::span<const DispatchMembe
 // property put may name its value, as DISPID_PROPERTYPUT.
 HRESULT checkNamedArguments(WORD kind, const DISPPARAMS* params);
 
+// The type information of an interface of this module's type library
+// (TypeLibrary.cpp); TYPE_E_ELEMENTNOTFOUND when the library has none.
+HRESULT typeInfoOfInterface(REFIID iid, ITypeInfo** typeInfo);
+bool hasTypeInfo(REFIID iid);
+
 // Implements the IDispatch members of Iface for Derived, which provides
 //   static std::span<const DispatchMember<Iface>> dispatchTable();
 template <class Derived, class Iface>
