@@ -11,6 +11,7 @@
 //   TimeLinesCollection.cpp  line collection operations
 //   TimeLinesMixdown.cpp     the mixdown reader over a snapshot of the arrangement
 //   TimeLinesPending.cpp     members whose work lands with later subsystems
+//   TimeLinesHostPersistence.cpp  stream, storage and property-bag persistence, pages, extent
 #pragma once
 
 #include "audio/MixdownSession.h"
@@ -24,6 +25,7 @@
 #include "render/SelectionWaveImage.h"
 #include "render/UpdateSnapshot.h"
 
+#include <nuv/PersistInterfaces.h>
 #include <nuv/TimeLinesInterfaces.h>
 #include <nuv/WindowSite.h>
 
@@ -69,6 +71,7 @@ struct TimeLinesState {
     LONG verticalScrollOffset = 0;     // pixels the non-fixed lines are scrolled up
 
     // ---- layout ----
+    SIZE extent = {5080, 5080};  // HIMETRIC, as the host set it (2 x 2 inches by default)
     LONG lineHeight = 60;  // never below 10
     LONG headerLen = 62;
     SHORT fixedLines = 0;
@@ -142,7 +145,8 @@ struct TimeLinesState {
 
 class TimeLines final
     : public nuv::com::ComObject<TimeLines, nuv::com::DispatchImpl<TimeLines, IATimeLines>, IConnectionPointContainer,
-                                 INuvInPlaceControl>,
+                                 INuvInPlaceControl, IPersistStreamInit, IPersistStorage, IPersistPropertyBag,
+                                 ISpecifyPropertyPages, IOleObjectExtent>,
       public model::ControlContext {
 public:
     static constexpr IID kImplementationId = {0x3E0C5B71, 0x9A42, 0x4D8B, {0xA1, 0x6F, 0x52, 0x7D, 0x0E, 0x93, 0xC4, 0x18}};
@@ -317,6 +321,25 @@ public:
     HRESULT GetSite(WindowSite** site) override;
     HRESULT OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
+    // ---- host persistence (TimeLinesHostPersistence.cpp) ----
+    void* queryExtraInterface(REFIID riid);
+    HRESULT GetClassID(CLSID* pClassID) override;
+    HRESULT IsDirty() override;
+    HRESULT Load(IStream* pStm) override;
+    HRESULT Save(IStream* pStm, BOOL fClearDirty) override;
+    HRESULT GetSizeMax(ULARGE_INTEGER* pcbSize) override;
+    HRESULT InitNew() override;
+    HRESULT InitNew(IStorage* pStg) override;
+    HRESULT Load(IStorage* pStg) override;
+    HRESULT Save(IStorage* pStgSave, BOOL fSameAsLoad) override;
+    HRESULT SaveCompleted(IStorage* pStgNew) override;
+    HRESULT HandsOffStorage() override;
+    HRESULT Load(IPropertyBag* pPropBag, IErrorLog* pErrorLog) override;
+    HRESULT Save(IPropertyBag* pPropBag, BOOL fClearDirty, BOOL fSaveAllProperties) override;
+    HRESULT GetPages(CAUUID* pPages) override;
+    HRESULT SetExtent(DWORD dwDrawAspect, SIZEL* psizel) override;
+    HRESULT GetExtent(DWORD dwDrawAspect, SIZEL* psizel) override;
+
     // ---- model::ControlContext ----
     IATimeLines* automation() override { return this; }
     LONG minPos() const override { return m_state.minPos; }
@@ -442,7 +465,8 @@ public:
 private:
     ~TimeLines() override;
     friend class nuv::com::ComObject<TimeLines, nuv::com::DispatchImpl<TimeLines, IATimeLines>,
-                                     IConnectionPointContainer, INuvInPlaceControl>;
+                                     IConnectionPointContainer, INuvInPlaceControl, IPersistStreamInit,
+                                     IPersistStorage, IPersistPropertyBag, ISpecifyPropertyPages, IOleObjectExtent>;
 
     // Creates the four option objects in their order and attaches them.
     HRESULT createOptionObjects();
