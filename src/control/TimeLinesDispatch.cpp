@@ -109,7 +109,7 @@ const nuv::com::DispatchMember<I> kMembers[] = {
     NUV_DISP_METHOD(70, I, BeginMoveOut),
     NUV_DISP_METHOD(71, I, MouseMoveOut).named("xPos, yPos"),
     NUV_DISP_METHOD(72, I, MouseDownOut).named("xPos, yPos, MouseButton"),
-    NUV_DISP_METHOD(73, I, MouseUpOut).named("xPos, yPos, MoveLine"),
+    NUV_DISP_METHOD(73, I, MouseUpOut).named("xPos, yPos, MoveLine").noRetval(),
     NUV_DISP_METHOD(74, I, GetLengthHeader),
     NUV_DISP_METHOD(75, I, GetHeightScale),
     NUV_DISP_GET(76, I, Percent),
@@ -126,7 +126,7 @@ const nuv::com::DispatchMember<I> kMembers[] = {
     NUV_DISP_GET(82, I, LevelTick, VT_BOOL),
     NUV_DISP_PUT(82, I, LevelTick, VT_BOOL),
     NUV_DISP_METHOD(83, I, SetAdditionalParam).named("ParamName, ParamValue"),
-    NUV_DISP_METHOD(84, I, GetAdditionalParam).named("ParamName, ParamValue"),
+    NUV_DISP_METHOD(84, I, GetAdditionalParam).named("ParamName, ParamValue").noRetval(),
 };
 
 }  // namespace

@@ -10,7 +10,7 @@ using nuv::com::DispatchMember;
 const DispatchMember<IATimeLine> kLineMembers[] = {
     NUV_DISP_GET(1, IATimeLine, Selection).named("Index, pVal"),
     NUV_DISP_GET(2, IATimeLine, SelectionCount),
-    NUV_DISP_METHOD(3, IATimeLine, AddSelection),
+    NUV_DISP_METHOD(3, IATimeLine, AddSelection).noRetval(),
     NUV_DISP_METHOD(4, IATimeLine, DeleteSelection).named("Index"),
     NUV_DISP_GET(5, IATimeLine, Caption),
     NUV_DISP_PUT(5, IATimeLine, Caption),
@@ -44,7 +44,7 @@ const DispatchMember<IATimeLine> kLineMembers[] = {
     NUV_DISP_PUT(25, IATimeLine, Height),
     NUV_DISP_GET(26, IATimeLine, CheckBox, VT_BOOL),
     NUV_DISP_PUT(26, IATimeLine, CheckBox, VT_BOOL),
-    NUV_DISP_METHOD(27, IATimeLine, InsertSelection).named("Index, pVal"),
+    NUV_DISP_METHOD(27, IATimeLine, InsertSelection).named("Index, pVal").noRetval(),
     NUV_DISP_METHOD(28, IATimeLine, MoveSelection).named("OldIndex, NewIndex"),
     NUV_DISP_METHOD(29, IATimeLine, DuplicateSelection).named("Index, Sel, pVal"),
     NUV_DISP_METHOD(30, IATimeLine, MakeVisible),

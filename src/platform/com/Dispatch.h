@@ -51,6 +51,9 @@ struct DispatchMember {
     const char* paramNames = nullptr;
     // The type library's help string; null: "property Name" or "method Name".
     const char* helpString = nullptr;
+    // Whether a trailing out-parameter of a get or method is the [retval];
+    // false where it is an in/out argument the caller passes.
+    bool hasRetval = true;
 
     constexpr DispatchMember named(const char* names) const
     {
@@ -62,6 +65,12 @@ struct DispatchMember {
     {
         DispatchMember copy = *this;
         copy.helpString = text;
+        return copy;
+    }
+    constexpr DispatchMember noRetval() const
+    {
+        DispatchMember copy = *this;
+        copy.hasRetval = false;
         return copy;
     }
 };

@@ -42,7 +42,7 @@ HRESULT SHCreateStreamOnFileEx(LPCWSTR pszFile, DWORD grfMode, DWORD, BOOL fCrea
     *ppstm = nullptr;
     if (!pszFile || !*pszFile || pstmTemplate)
         return E_INVALIDARG;
-    const std::filesystem::path path(nuv::Utf8FromBstr(pszFile));
+    const std::filesystem::path path(nuv::Utf8FromUtf16(pszFile));
     return nuv::com::FileStream::open(path, grfMode, fCreate != FALSE, ppstm);
 }
 

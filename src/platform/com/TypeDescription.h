@@ -81,6 +81,7 @@ std::vector<MemberDescription> describeMembers(std::span<const DispatchMember<If
         member.params.assign(entry.params.begin(), entry.params.end());
         member.paramNames = parameterNames(entry.paramNames, entry.kind, entry.params.size());
         member.help = entry.helpString ? entry.helpString : defaultHelp(entry.kind, entry.name);
+        member.mayReturn = entry.hasRetval;
         members.push_back(std::move(member));
     }
     return members;

@@ -46,7 +46,7 @@ HRESULT LoadTypeLib(LPCOLESTR szFile, ITypeLib** pptlib)
     *pptlib = nullptr;
     if (!szFile || !*szFile)
         return E_INVALIDARG;
-    if (!nuv::com::namesThisModule(std::filesystem::path(nuv::Utf8FromBstr(szFile))))
+    if (!nuv::com::namesThisModule(std::filesystem::path(nuv::Utf8FromUtf16(szFile))))
         return TYPE_E_CANTLOADLIBRARY;
     return nuv::com::giveLibrary(pptlib);
 }
