@@ -219,6 +219,7 @@ HRESULT readHostBag(IPropertyBag* bag, IErrorLog* errorLog, HostValues& values)
         HRESULT hr = bag->Read(row.bagName, &read, errorLog);
         if (hr == E_INVALIDARG) {
             VariantInit(&read);  // not in the bag: the property keeps its value
+            hr = S_OK;
         } else if (FAILED(hr)) {
             VariantInit(&read);
             reportError(errorLog, row.bagName, hr);
