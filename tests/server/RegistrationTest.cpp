@@ -265,3 +265,38 @@ TEST(ClassObjects, ServerLocksAndObjectsKeepTheModuleLoaded)
 
 }  // namespace
 }  // namespace nuv::test
+
+namespace nuv::test {
+namespace {
+
+TEST_F(RegistrationTest, ClassesOutsideTheModuleAreLookedUpInTheRegistry)
+{
+    const GUID other = {0x00000000, 0x1111, 0x2222, {0x33, 0x33, 0x44, 0x44, 0x44, 0x44, 0x44, 0x44}};
+    const std::string key = "[CLSID\\" + Utf8FromUtf16(guid(other)) + "\\InprocServer32]\n";
+    struct Case {
+        std::string server;
+        HRESULT expected;
+    };
+    const Case cases[] = {
+        {Utf8FromUtf16(modulePath()), CLASS_E_CLASSNOTAVAILABLE},  // loaded and asked: not one of its classes
+        {"/no/such/server.so", NUV_HR(0x800401F8)},                // CO_E_DLLNOTFOUND
+        {"server.so", REGDB_E_CLASSNOTREG},                        // never searched for
+    };
+    for (const Case& c : cases) {
+        writeFile("NUVREGISTRY 1\n" + key + "@=\"" + c.server + "\"\n");
+        ComPtr<IUnknown> object;
+        EXPECT_EQ(CoCreateInstance(other, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, object.putVoid()), c.expected)
+            << c.server;
+        ComPtr<IClassFactory> factory;
+        EXPECT_EQ(CoGetClassObject(other, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory, factory.putVoid()),
+                  c.expected)
+            << c.server;
+    }
+    std::filesystem::remove(file);
+    ComPtr<IUnknown> object;
+    EXPECT_EQ(CoCreateInstance(other, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, object.putVoid()),
+              REGDB_E_CLASSNOTREG);
+}
+
+}  // namespace
+}  // namespace nuv::test

@@ -49,6 +49,8 @@ public:
 
 protected:
     const std::shared_ptr<StreamBytes>& bytes() const { return m_bytes; }
+    ULONGLONG position() const;
+    void setPosition(ULONGLONG position);
 
 private:
     std::shared_ptr<StreamBytes> m_bytes;
@@ -63,6 +65,8 @@ public:
     {
     }
     HRESULT commitBytes() { return S_OK; }
+    // A stream over the same bytes with its own seek pointer, starting where this one is.
+    HRESULT Clone(IStream** ppstm) override;
     // A copy of the whole content.
     std::vector<BYTE> contents() const;
 };

@@ -146,19 +146,21 @@ HRESULT ByteStreamImpl<Derived>::Clone(IStream** ppstm)
     if (!ppstm)
         return STG_E_INVALIDPOINTER;
     *ppstm = nullptr;
-    if constexpr (std::is_same_v<Derived, MemoryStream>) {
-        auto clone = MemoryStream::create(m_bytes);
-        if (!clone)
-            return E_OUTOFMEMORY;
-        {
-            std::lock_guard lock(m_bytes->mutex);
-            clone->m_position = m_position;
-        }
-        *ppstm = clone.detach();
-        return S_OK;
-    } else {
-        return E_NOTIMPL;
-    }
+    return E_NOTIMPL;
+}
+
+template <class Derived>
+ULONGLONG ByteStreamImpl<Derived>::position() const
+{
+    std::lock_guard lock(m_bytes->mutex);
+    return m_position;
+}
+
+template <class Derived>
+void ByteStreamImpl<Derived>::setPosition(ULONGLONG position)
+{
+    std::lock_guard lock(m_bytes->mutex);
+    m_position = position;
 }
 
 }  // namespace nuv::com

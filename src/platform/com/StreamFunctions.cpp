@@ -9,6 +9,19 @@
 
 namespace nuv::com {
 
+HRESULT MemoryStream::Clone(IStream** ppstm)
+{
+    if (!ppstm)
+        return STG_E_INVALIDPOINTER;
+    *ppstm = nullptr;
+    auto clone = MemoryStream::create(bytes());
+    if (!clone)
+        return E_OUTOFMEMORY;
+    clone->setPosition(position());
+    *ppstm = clone.detach();
+    return S_OK;
+}
+
 std::vector<BYTE> MemoryStream::contents() const
 {
     std::lock_guard lock(bytes()->mutex);
