@@ -1,5 +1,5 @@
-// Component registration: the server's exported entry points, and read
-// access to the registry they write.
+// Component registration: read access to the registry that the server's
+// DllRegisterServer and DllUnregisterServer (ServerEntryPoints.h) write.
 //
 // The registry is a file of this component layer's own, never a system
 // location: $NUV_REGISTRY_FILE when set, else $XDG_DATA_HOME/nuvtimelines/
@@ -20,26 +20,9 @@
 #pragma once
 
 #include <nuv/ComInterfaces.h>
+#include <nuv/ServerEntryPoints.h>
 
 struct FILETIME;
-
-// ---- the server's entry points (C linkage, exported by libnuvtimelines.so) ----
-using HINSTANCE = void*;
-inline constexpr DWORD DLL_PROCESS_DETACH = 0;
-inline constexpr DWORD DLL_PROCESS_ATTACH = 1;
-inline constexpr DWORD DLL_THREAD_ATTACH = 2;
-inline constexpr DWORD DLL_THREAD_DETACH = 3;
-
-extern "C" {
-// Runs from the module's constructor and destructor; FALSE on attach when start-up failed.
-NUV_API BOOL DllMain(HINSTANCE hinstDLL, DWORD fdwReason, void* lpvReserved);
-// The class object (IClassFactory) of one of the seven classes; CLASS_E_CLASSNOTAVAILABLE otherwise.
-NUV_API HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv);
-// S_OK when no object of the module lives and no server lock is held, else S_FALSE.
-NUV_API HRESULT DllCanUnloadNow();
-NUV_API HRESULT DllRegisterServer();
-NUV_API HRESULT DllUnregisterServer();
-}
 
 // ---- registry access ----
 struct HKEY__;

@@ -37,14 +37,14 @@ inline constexpr HRESULT STG_E_REVERTED = NUV_HR(0x80030102);
 
 // ---- stream and storage types ----
 union LARGE_INTEGER {
-    struct {
+    __extension__ struct {
         DWORD LowPart;
         LONG HighPart;
     };
     LONGLONG QuadPart;
 };
 union ULARGE_INTEGER {
-    struct {
+    __extension__ struct {
         DWORD LowPart;
         DWORD HighPart;
     };

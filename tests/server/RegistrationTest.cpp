@@ -278,7 +278,7 @@ TEST_F(RegistrationTest, ClassesOutsideTheModuleAreLookedUpInTheRegistry)
         HRESULT expected;
     };
     const Case cases[] = {
-        {Utf8FromUtf16(modulePath()), CLASS_E_CLASSNOTAVAILABLE},  // loaded and asked: not one of its classes
+        {NUV_LIBRARY_PATH, CLASS_E_CLASSNOTAVAILABLE},  // loaded and asked: not one of its classes
         {"/no/such/server.so", NUV_HR(0x800401F8)},                // CO_E_DLLNOTFOUND
         {"server.so", REGDB_E_CLASSNOTREG},                        // never searched for
     };
