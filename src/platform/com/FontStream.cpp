@@ -1,6 +1,7 @@
 #include "platform/com/FontStream.h"
 
 #include "platform/com/StreamValues.h"
+#include "platform/com/Utf8Validation.h"
 
 #include <nuv/BstrUtf8.h>
 #include <nuv/ComPtr.h>
@@ -16,22 +17,6 @@ constexpr BYTE kUnderline = 0x04;
 constexpr BYTE kStrikethrough = 0x08;
 constexpr size_t kMaxNameBytes = 96;
 constexpr LONGLONG kMaxSize = 16384LL * 10000;  // 16384 points
-
-bool validUtf8(const std::string& text)
-{
-    size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
-        if (extra < 0 || lead == 0 || i + static_cast<size_t>(extra) >= text.size())
-            return false;
-        for (int k = 1; k <= extra; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-                return false;
-        i += static_cast<size_t>(extra) + 1;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -108,7 +93,7 @@ HRESULT loadFontObject(IStream* stream, IFontDisp** font)
     std::string face(nameBytes, '\0');
     if (const HRESULT hr = readExact(stream, face.data(), static_cast<ULONG>(nameBytes)); FAILED(hr))
         return hr;
-    if (!validUtf8(face))
+    if (!isWellFormedUtf8(face))
         return STG_E_READFAULT;
 
     std::u16string name = Utf16FromUtf8(face);

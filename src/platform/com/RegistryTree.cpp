@@ -1,5 +1,7 @@
 #include "platform/com/RegistryTree.h"
 
+#include "platform/com/Utf8Validation.h"
+
 #include <nuv/BstrUtf8.h>
 
 #include <algorithm>
@@ -55,22 +57,6 @@ bool unquote(std::string_view& text, std::string& out)
         out += c;
     }
     return false;
-}
-
-bool validUtf8(std::string_view text)
-{
-    size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const size_t extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : 9;
-        if (extra == 9 || i + extra >= text.size() + (extra == 0))
-            return false;
-        for (size_t k = 1; k <= extra; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-                return false;
-        i += extra + 1;
-    }
-    return true;
 }
 
 void formatKey(const RegistryKey& key, const std::string& path, std::string& out)
@@ -183,7 +169,7 @@ bool parseRegistry(std::string_view text, RegistryKey& root)
         root = RegistryKey(root.name());
         return false;
     };
-    if (!validUtf8(text))
+    if (!isWellFormedUtf8(text))
         return fail();
     bool first = true;
     RegistryKey* current = nullptr;
