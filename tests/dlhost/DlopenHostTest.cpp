@@ -79,7 +79,8 @@ TEST(DlopenHost, FindsRegistersAndCreatesTheControlThroughTheRegistry)
     const auto server = values.find("CLSID\\" + progId->second + "\\InprocServer32");
     ASSERT_NE(server, values.end());
 
-    void* module = ::dlopen(server->second.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Kept mapped after dlclose: the module's process-wide singletons stay reachable for leak checkers.
+    void* module = ::dlopen(server->second.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     ASSERT_NE(module, nullptr) << ::dlerror();
     auto getClassObject = reinterpret_cast<GetClassObjectFn>(::dlsym(module, "DllGetClassObject"));
     auto canUnloadNow = reinterpret_cast<CanUnloadNowFn>(::dlsym(module, "DllCanUnloadNow"));

@@ -19,7 +19,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
-#include <regex>
+#include <sstream>
 
 namespace nuv::test {
 namespace {
@@ -58,29 +58,32 @@ std::vector<std::string> names(ITypeInfo* info, MEMBERID id)
 }
 
 // The parameter names of every member in the public header, by interface and C++ member name.
-std::map<std::string, std::map<std::string, std::vector<std::string>>> headerNames()
+const std::map<std::string, std::map<std::string, std::vector<std::string>>>& headerNames()
 {
-    std::ifstream in(std::string(NUV_SOURCE_DIR) + "/include/nuv/TimeLinesInterfaces.h");
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string header = text.str();
-    std::map<std::string, std::map<std::string, std::vector<std::string>>> result;
-    const std::regex iface(R"(struct (IA\w+) : IDispatch \{([\s\S]*?)\n\};)");
-    const std::regex member(R"(virtual HRESULT (\w+)\(([^)]*)\) = 0;)");
-    for (std::sregex_iterator i(header.begin(), header.end(), iface), end; i != end; ++i) {
-        const std::string body = (*i)[2];
-        for (std::sregex_iterator m(body.begin(), body.end(), member); m != end; ++m) {
-            std::vector<std::string> params;
-            std::stringstream list((*m)[2]);
-            for (std::string param; std::getline(list, param, ',');) {
-                const size_t last = param.find_last_of(" *");
-                if (param.find_first_not_of(' ') != std::string::npos)
-                    params.push_back(param.substr(last + 1));
+    static const auto names = [] {
+        std::ifstream in(std::string(NUV_SOURCE_DIR) + "/include/nuv/TimeLinesInterfaces.h");
+        std::map<std::string, std::map<std::string, std::vector<std::string>>> result;
+        std::string line, iface;
+        while (std::getline(in, line)) {
+            if (line.rfind("struct IA", 0) == 0 && line.find(" : IDispatch {") != std::string::npos) {
+                iface = line.substr(7, line.find(' ', 7) - 7);
+                continue;
             }
-            result[(*i)[1]][(*m)[1]] = params;
+            const size_t start = line.find("virtual HRESULT ");
+            if (iface.empty() || start == std::string::npos)
+                continue;
+            const size_t open = line.find('(', start), close = line.find(')', open);
+            const std::string member = line.substr(start + 16, open - start - 16);
+            std::vector<std::string> params;
+            std::stringstream list(line.substr(open + 1, close - open - 1));
+            for (std::string param; std::getline(list, param, ',');)
+                if (param.find_first_not_of(' ') != std::string::npos)
+                    params.push_back(param.substr(param.find_last_of(" *") + 1));
+            result[iface][member] = params;
         }
-    }
-    return result;
+        return result;
+    }();
+    return names;
 }
 
 std::string cppName(WORD kind, const char* name)
@@ -116,7 +119,7 @@ void expectMatchesTable(const char* interfaceName, std::span<const com::Dispatch
     EXPECT_EQ(docName(info.get()), interfaceName);
     EXPECT_EQ(docHelp(info.get()), std::string(interfaceName) + " Interface");
 
-    const auto header = headerNames()[interfaceName];
+    const auto& header = headerNames().at(interfaceName);
     ASSERT_FALSE(header.empty());
     for (size_t i = 0; i < table.size(); ++i) {
         const auto& entry = table[i];
