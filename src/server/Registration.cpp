@@ -119,7 +119,7 @@ HRESULT registerTypeLibrary(RegistryKey& root, const Replacements& r)
     keyWithDefault(version, u"FLAGS", u"0");
     const std::u16string folder = Utf16FromUtf8(com::modulePath().parent_path().string());
     keyWithDefault(version, u"HELPDIR", folder);
-    keyWithDefault(version.ensureChild(u"0"), sizeof(void*) == 8 ? u"win64" : u"win32", r.module);
+    keyWithDefault(version.ensureChild(u"0"), u"win32", r.module);
 
     RegistryKey& interfaces = root.ensureChild(u"Interface");  // NoRemove
     for (const com::InterfaceDescription& iface : description->interfaces) {

@@ -112,7 +112,7 @@ HRESULT TypeLibrary::GetLibAttr(TLIBATTR** ppTLibAttr)
         return E_OUTOFMEMORY;
     attr->guid = m_description.libid;
     attr->lcid = m_description.lcid;
-    attr->syskind = sizeof(void*) == 8 ? SYS_WIN64 : SYS_WIN32;
+    attr->syskind = SYS_WIN32;  // as the library is declared; pointer-sized values are LONG_PTR
     attr->wMajorVerNum = m_description.majorVersion;
     attr->wMinorVerNum = m_description.minorVersion;
     *ppTLibAttr = attr;
