@@ -199,6 +199,8 @@ TEST_F(RegistrationTest, RegistryReadFunctions)
     EXPECT_EQ(RegCloseKey(child), ERROR_SUCCESS);
     EXPECT_EQ(RegOpenKeyExW(folderKey, u"Third", 0, KEY_READ, &child), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(RegCloseKey(folderKey), ERROR_SUCCESS);
+    EXPECT_EQ(RegCloseKey(folderKey), ERROR_INVALID_HANDLE);  // closed handles are refused, not read
+    EXPECT_EQ(RegOpenKeyExW(folderKey, u"First", 0, KEY_READ, &child), ERROR_INVALID_HANDLE);
     EXPECT_EQ(RegOpenKeyExW(nullptr, u"Folder", 0, KEY_READ, &child), ERROR_INVALID_HANDLE);
 
     std::filesystem::remove(file);  // a missing registry is an empty one

@@ -6,19 +6,27 @@
 
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <string>
+#include <unordered_set>
 
 namespace nuv::com {
 namespace {
 
-constexpr uint32_t kKeyMagic = 0x4E52454B;  // marks a live key handle
-
 struct OpenKey {
-    uint32_t magic = kKeyMagic;
     std::shared_ptr<const RegistryKey> root;  // the snapshot
     const RegistryKey* key;
 };
+
+// The handles given out and not yet closed: a handle is checked against
+// them, never read before it is known to be live.
+std::mutex g_openKeysMutex;
+std::unordered_set<const void*>& openKeys()
+{
+    static auto* keys = new std::unordered_set<const void*>;  // never destroyed: handles may close at exit
+    return *keys;
+}
 
 bool isRoot(HKEY key) { return key == HKEY_CLASSES_ROOT; }
 
@@ -26,8 +34,22 @@ OpenKey* openKeyOf(HKEY key)
 {
     if (!key || isRoot(key))
         return nullptr;
-    auto* open = reinterpret_cast<OpenKey*>(key);
-    return open->magic == kKeyMagic ? open : nullptr;
+    std::lock_guard lock(g_openKeysMutex);
+    return openKeys().count(key) ? reinterpret_cast<OpenKey*>(key) : nullptr;
+}
+
+HKEY handOut(OpenKey* open)
+{
+    std::lock_guard lock(g_openKeysMutex);
+    openKeys().insert(open);
+    return reinterpret_cast<HKEY>(open);
+}
+
+// Removes the handle from the live set; the key to delete, or null for a handle that is not live.
+OpenKey* takeBack(HKEY key)
+{
+    std::lock_guard lock(g_openKeysMutex);
+    return openKeys().erase(key) ? reinterpret_cast<OpenKey*>(key) : nullptr;
 }
 
 size_t length(const OLECHAR* text)
@@ -66,10 +88,10 @@ LSTATUS RegOpenKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, DWORD, HKEY* phkResult
     const nuv::com::RegistryKey* key = base->find(path);
     if (!key)
         return ERROR_FILE_NOT_FOUND;
-    auto* open = new (std::nothrow) OpenKey{nuv::com::kKeyMagic, std::move(root), key};
+    auto* open = new (std::nothrow) OpenKey{std::move(root), key};
     if (!open)
         return ERROR_NOT_ENOUGH_MEMORY;
-    *phkResult = reinterpret_cast<HKEY>(open);
+    *phkResult = nuv::com::handOut(open);
     return ERROR_SUCCESS;
 }
 
@@ -121,10 +143,9 @@ LSTATUS RegCloseKey(HKEY hKey)
 {
     if (nuv::com::isRoot(hKey))
         return ERROR_SUCCESS;
-    OpenKey* open = nuv::com::openKeyOf(hKey);
+    OpenKey* open = nuv::com::takeBack(hKey);
     if (!open)
         return ERROR_INVALID_HANDLE;
-    open->magic = 0;
     delete open;
     return ERROR_SUCCESS;
 }
