@@ -73,7 +73,15 @@ TEST(FontPersistence, BagWithWrongTypesChangesNothing)
 
 // A host that keeps the control's bag as text saves the nested font through
 // the font's own bag persistence and rebuilds it for the load.
+void saveAndRestoreTheNestedFont();
+
 TEST(FontPersistence, HostSavesTheControlsNestedFont)
+{
+    saveAndRestoreTheNestedFont();
+    EXPECT_EQ(DllCanUnloadNow(), S_OK);  // no object of the round trip is left alive
+}
+
+void saveAndRestoreTheNestedFont()
 {
     auto control = coCreate<IATimeLines>(CLSID_CATimeLines);
     ComPtr<IFont> chosen = makeFont(u"DejaVu Sans Mono", 100000, 400, true);
@@ -85,7 +93,6 @@ TEST(FontPersistence, HostSavesTheControlsNestedFont)
     bag.set(u"CaptionFont", font);  // what the control writes when it has a window
     TestPropertyBag fontText;
     ComPtr<IUnknown> nested(bag.find(u"CaptionFont")->pdispVal);
-    nested->AddRef();
     ASSERT_EQ(as<IPersistPropertyBag>(nested.get())->Save(&fontText, TRUE, TRUE), S_OK);
 
     ComPtr<IFont> rebuilt = coCreate<IFont>(CLSID_StdFont);

@@ -368,7 +368,15 @@ LONG constantNamed(ITypeLib* library, const char16_t* name)
     return -1;
 }
 
+void driveTheControlByName();
+
 TEST(TypeLibrary, ScriptClientDrivesTheControlByName)
+{
+    driveTheControlByName();
+    EXPECT_EQ(DllCanUnloadNow(), S_OK);  // every object the client saw was released
+}
+
+void driveTheControlByName()
 {
     ComPtr<ITypeLib> library = moduleLibrary();
     ASSERT_TRUE(library);
