@@ -11,6 +11,7 @@
 //   TimeLinesCollection.cpp  line collection operations
 //   TimeLinesMixdown.cpp     the mixdown reader over a snapshot of the arrangement
 //   TimeLinesPending.cpp     members whose work lands with later subsystems
+//   TimeLinesHostPersistence.cpp  stream, storage and property-bag persistence, pages, extent
 #pragma once
 
 #include "audio/MixdownSession.h"
@@ -25,8 +26,10 @@
 #include "platform/com/Dispatch.h"
 #include "render/LineCaches.h"
 #include "render/ScaleBandPicture.h"
+#include "render/SelectionWaveImage.h"
 #include "render/UpdateSnapshot.h"
 
+#include <nuv/PersistInterfaces.h>
 #include <nuv/TimeLinesInterfaces.h>
 #include <nuv/WindowSite.h>
 
@@ -72,6 +75,7 @@ struct TimeLinesState {
     LONG verticalScrollOffset = 0;     // pixels the non-fixed lines are scrolled up
 
     // ---- layout ----
+    SIZE extent = {5080, 5080};  // HIMETRIC, as the host set it (2 x 2 inches by default)
     LONG lineHeight = 60;  // never below 10
     LONG headerLen = 62;
     SHORT fixedLines = 0;
@@ -145,7 +149,8 @@ struct TimeLinesState {
 
 class TimeLines final
     : public nuv::com::ComObject<TimeLines, nuv::com::DispatchImpl<TimeLines, IATimeLines>, IConnectionPointContainer,
-                                 INuvInPlaceControl>,
+                                 INuvInPlaceControl, IPersistStreamInit, IPersistStorage, IPersistPropertyBag,
+                                 ISpecifyPropertyPages, IOleObjectExtent>,
       public model::ControlContext {
 public:
     static constexpr IID kImplementationId = {0x3E0C5B71, 0x9A42, 0x4D8B, {0xA1, 0x6F, 0x52, 0x7D, 0x0E, 0x93, 0xC4, 0x18}};
@@ -320,6 +325,25 @@ public:
     HRESULT GetSite(WindowSite** site) override;
     HRESULT OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
+    // ---- host persistence (TimeLinesHostPersistence.cpp) ----
+    void* queryExtraInterface(REFIID riid);
+    HRESULT GetClassID(CLSID* pClassID) override;
+    HRESULT IsDirty() override;
+    HRESULT Load(IStream* pStm) override;
+    HRESULT Save(IStream* pStm, BOOL fClearDirty) override;
+    HRESULT GetSizeMax(ULARGE_INTEGER* pcbSize) override;
+    HRESULT InitNew() override;
+    HRESULT InitNew(IStorage* pStg) override;
+    HRESULT Load(IStorage* pStg) override;
+    HRESULT Save(IStorage* pStgSave, BOOL fSameAsLoad) override;
+    HRESULT SaveCompleted(IStorage* pStgNew) override;
+    HRESULT HandsOffStorage() override;
+    HRESULT Load(IPropertyBag* pPropBag, IErrorLog* pErrorLog) override;
+    HRESULT Save(IPropertyBag* pPropBag, BOOL fClearDirty, BOOL fSaveAllProperties) override;
+    HRESULT GetPages(CAUUID* pPages) override;
+    HRESULT SetExtent(DWORD dwDrawAspect, SIZEL* psizel) override;
+    HRESULT GetExtent(DWORD dwDrawAspect, SIZEL* psizel) override;
+
     // ---- model::ControlContext ----
     IATimeLines* automation() override { return this; }
     LONG minPos() const override { return m_state.minPos; }
@@ -353,6 +377,11 @@ public:
     // Lines rendered (not copied from their cached pictures) so far: a test hook.
     size_t lineRenderCount() const { return m_lineRenderCount; }
     const render::LineCaches& lineCaches() const { return m_lineCaches; }
+    // Where audio selections get their wave images from; without one they
+    // show their import percentage.
+    void setWaveImageSource(render::WaveImageSource source) { m_waveImages = std::move(source); }
+    // The default source: the selection's own wave image cache.
+    render::WaveImageView waveImageOf(model::Selection& selection, const render::WaveImageRequest& request);
     // The control-wide inputs of the lines' pixels as they are now.
     render::LineLook lineLook() const;
 
@@ -449,7 +478,8 @@ public:
 private:
     ~TimeLines() override;
     friend class nuv::com::ComObject<TimeLines, nuv::com::DispatchImpl<TimeLines, IATimeLines>,
-                                     IConnectionPointContainer, INuvInPlaceControl>;
+                                     IConnectionPointContainer, INuvInPlaceControl, IPersistStreamInit,
+                                     IPersistStorage, IPersistPropertyBag, ISpecifyPropertyPages, IOleObjectExtent>;
 
     // Creates the four option objects in their order and attaches them.
     HRESULT createOptionObjects();
@@ -567,6 +597,7 @@ private:
     std::unique_ptr<render::UpdateSnapshot> m_snapshot;  // the frozen picture while updateCounter > 0
     render::LineCaches m_lineCaches;
     size_t m_lineRenderCount = 0;
+    render::WaveImageSource m_waveImages;
 
     // Progress machinery.  The job count changes under m_jobsMutex; the
     // thread is started by the first job and stopped (and joined) by the last.

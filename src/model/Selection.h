@@ -16,6 +16,7 @@
 #include "audio/SelectionWave.h"
 #include "model/ControlContext.h"
 #include "model/ParamList.h"
+#include "model/VideoPicture.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/Dispatch.h"
 
@@ -104,6 +105,9 @@ struct SelectionState {
 
     // ---- peaks and wave image ----
     nuv::audio::SelectionWave wave;
+
+    // ---- video picture (SetVideoArray) ----
+    VideoPicture video;
 
     // ---- envelope (its curve type is the copy of the control's EnvelopeType) ----
     nuv::audio::Envelope envelope;
