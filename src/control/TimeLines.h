@@ -12,10 +12,11 @@
 //   TimeLinesPending.cpp     members whose work lands with later subsystems
 #pragma once
 
-#include "control/EventSender.h"
+#include "events/EventSender.h"
 #include "control/ScrollBarModel.h"
 #include "control/ViewGeometry.h"
 #include "model/ControlContext.h"
+#include "model/UiThread.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/Dispatch.h"
 
@@ -136,7 +137,8 @@ struct TimeLinesState {
 class TimeLines final
     : public nuv::com::ComObject<TimeLines, nuv::com::DispatchImpl<TimeLines, IATimeLines>, IConnectionPointContainer,
                                  INuvInPlaceControl>,
-      public model::ControlContext {
+      public model::ControlContext,
+      public model::UiThreadBound {
 public:
     static constexpr IID kImplementationId = {0x3E0C5B71, 0x9A42, 0x4D8B, {0xA1, 0x6F, 0x52, 0x7D, 0x0E, 0x93, 0xC4, 0x18}};
 
@@ -163,12 +165,6 @@ public:
     void updatePercent();
     // Renders one complete frame of the client size (under the paint lock).
     void renderFrame(render::FrameBuffer& frame);
-    // The header box style and body box style derived from BorderStyle.
-    BorderStyle headerBoxStyle() const;
-    BorderStyle bodyBoxStyle() const;
-    LONG bodyInset() const { return bodyBoxStyle() == bsNone ? 0 : 1; }
-    // x of the first time-axis pixel inside a line body starting at left.
-    LONG bodyLeft(LONG left) const { return left + m_state.headerLen + 4 + bodyInset(); }
 
     // ---- IATimeLines ----
     HRESULT get_Item(LONG Index, IATimeLine** pVal) override;
@@ -301,7 +297,9 @@ public:
     HRESULT OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
     // ---- model::ControlContext ----
-    IATimeLines* automation() override { return this; }
+    std::thread::id uiThreadId() const override { return m_uiThread.id(); }
+    ComPtr<IUnknown> keepAlive() override { return ComPtr<IUnknown>(static_cast<IATimeLines*>(this)); }
+    void extendRangeTo(LONG endPos) override;
     LONG minPos() const override { return m_state.minPos; }
     LONG maxPos() const override { return m_state.maxPos; }
     LONG startView() const override { return m_state.startView; }
@@ -320,9 +318,8 @@ public:
     void beginUpdate() override;
     void endUpdate() override;
     void recalcHeaderWidth() override;
-    std::recursive_mutex& paintLock() override { return m_paintLock; }
     WindowSite* site() const override { return m_site; }
-    EventSender& events() override { return m_events; }
+    events::EventSender& events() override { return m_events; }
     model::ControlDocumentValues documentValues() const override;
     void storeDocumentValues(const model::ControlDocumentValues& values) override;
     LONG lineCount() const override { return static_cast<LONG>(m_state.lines.size()); }
@@ -362,6 +359,9 @@ public:
     void markVisibleLinesDirty();
     // SetViewRange over 64-bit requests: zoom and paging compute past 32 bits.
     void setView(int64_t start, int64_t end);
+    // The MaxPos rule: a value not above MinPos is ignored; otherwise the
+    // range grows or shrinks, the scale's selection collapses and the control refreshes.
+    void setMaxPos(LONG newVal);
     // Resets the horizontal bar's range and page from the view, when the bar exists.
     void resetHScrollRange();
     enum class ZoomMode { in, out, full };
@@ -453,19 +453,6 @@ private:
     // Pixels per logical inch of the window's surface.
     static constexpr int kDpi = 96;
 
-    // While one exists, refresh() renders nothing: a member that changes many
-    // parts (each of which asks for a frame) shows the result in one frame.
-    class RefreshBatch {
-    public:
-        explicit RefreshBatch(TimeLines& control) : m_control(control) { ++m_control.m_refreshBatch; }
-        ~RefreshBatch() { --m_control.m_refreshBatch; }
-        RefreshBatch(const RefreshBatch&) = delete;
-        RefreshBatch& operator=(const RefreshBatch&) = delete;
-
-    private:
-        TimeLines& m_control;
-    };
-
     TimeLinesState m_state;
     ScrollBarModel m_hScrollBar{false};
     ScrollBarModel m_vScrollBar{true};
@@ -473,10 +460,8 @@ private:
     mutable std::atomic<LONG> m_knownClientWidth{0};
     mutable std::atomic<LONG> m_knownClientHeight{0};
     std::atomic<WindowSite*> m_site{nullptr};
-    std::atomic<int> m_refreshBatch{0};
-    EventSender m_events;
+    events::EventSender m_events;
     std::unique_ptr<EventSinks> m_sinks;  // the connection point of _IATimeLinesEvents
-    std::recursive_mutex m_paintLock;
 
     std::unique_ptr<render::FrameBuffer> m_frame;     // last rendered frame
     std::unique_ptr<render::FrameBuffer> m_snapshot;  // the frozen picture while updateCounter > 0

@@ -31,30 +31,12 @@ LONG estimateTextWidth(const std::u16string& text, HFONT font)
 
 }  // namespace
 
-BorderStyle TimeLines::headerBoxStyle() const
-{
-    switch (m_state.borderStyle) {
-    case bsSingle: return bsSingle;
-    case bsRaised: return bsLowered;
-    default: return bsRaised;  // bsNone, bsLowered and values outside the enumeration
-    }
-}
-
-BorderStyle TimeLines::bodyBoxStyle() const
-{
-    switch (m_state.borderStyle) {
-    case bsSingle: return bsNone;
-    case bsRaised: return bsRaised;
-    default: return bsLowered;
-    }
-}
-
 // ---- Refresh and invalidate ----
 
 void TimeLines::refresh()
 {
     WindowSite* site = m_site;
-    if (!site || m_state.paintDisabled || m_refreshBatch > 0)
+    if (!site || m_state.paintDisabled)
         return;
     // A frame may call the host (the caption font notice), which may release
     // the control there; it goes only after the paint lock below is let go.
@@ -63,7 +45,6 @@ void TimeLines::refresh()
         site->invalidate();
         return;
     }
-    std::lock_guard lock(m_paintLock);
     if (!m_state.moveCursorMode && m_snapshot) {
         // Frozen: the saved picture stays on screen.  The drag feedback
         // composed over it arrives with the drag-and-drop subsystem.
@@ -88,7 +69,6 @@ void TimeLines::onDraw()
     if (!site || m_state.paintDisabled || !site->isInPlaceActive())
         return;
     {
-        std::lock_guard lock(m_paintLock);
         if (m_snapshot && !m_state.moveCursorMode) {
             presentFrame(*m_snapshot);
             return;
@@ -105,7 +85,6 @@ void TimeLines::presentFrame(const render::FrameBuffer& frame)
 
 void TimeLines::renderFrame(render::FrameBuffer& frame)
 {
-    std::lock_guard lock(m_paintLock);
     WindowSite* site = m_site;
     if (!site || m_state.paintDisabled)
         return;
@@ -137,7 +116,6 @@ void TimeLines::beginUpdate()
     WindowSite* site = m_site;
     if (!site)
         return;
-    std::lock_guard lock(m_paintLock);
     if (++m_state.updateCounter != 1)
         return;
     // The snapshot is what the window shows now: the last frame presented,
@@ -155,7 +133,6 @@ void TimeLines::endUpdate()
     if (!m_site)
         return;
     {
-        std::lock_guard lock(m_paintLock);
         if (--m_state.updateCounter != 0)
             return;
         m_snapshot.reset();
@@ -165,14 +142,18 @@ void TimeLines::endUpdate()
 
 HRESULT TimeLines::BeginUpdate()
 {
-    beginUpdate();
-    return S_OK;
+    return onUiThread([&] {
+        beginUpdate();
+        return S_OK;
+    });
 }
 
 HRESULT TimeLines::EndUpdate()
 {
-    endUpdate();
-    return S_OK;
+    return onUiThread([&] {
+        endUpdate();
+        return S_OK;
+    });
 }
 
 // ---- header width ----
@@ -285,7 +266,6 @@ void TimeLines::drawingFrameOnUiThread(bool finished)
 
 void TimeLines::setWaveDirty(bool dirty)
 {
-    std::lock_guard lock(m_paintLock);  // the lines list changes under it
     for (const ComPtr<model::Line>& line : m_state.lines)
         if (line)
             for (const ComPtr<model::Selection>& selection : line->selections())

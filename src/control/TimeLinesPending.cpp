@@ -6,21 +6,21 @@
 namespace nuv::control {
 
 // ---- move cursor drawing over the frozen picture (rendering) ----
-HRESULT TimeLines::DrawMoveCursor(LONG) { return E_NOTIMPL; }
+HRESULT TimeLines::DrawMoveCursor(LONG) { return onUiThread([&] { return E_NOTIMPL; }); }
 
 // ---- mixdown reader ----
-HRESULT TimeLines::BeginReading(SHORT) { return E_NOTIMPL; }
-HRESULT TimeLines::EndReading() { return E_NOTIMPL; }
-HRESULT TimeLines::Seek(LONG) { return E_NOTIMPL; }
-HRESULT TimeLines::ReadAudio(LONG, SAFEARRAY**) { return E_NOTIMPL; }
+HRESULT TimeLines::BeginReading(SHORT) { return anyThreadMember([&] { return E_NOTIMPL; }); }
+HRESULT TimeLines::EndReading() { return anyThreadMember([&] { return E_NOTIMPL; }); }
+HRESULT TimeLines::Seek(LONG) { return anyThreadMember([&] { return E_NOTIMPL; }); }
+HRESULT TimeLines::ReadAudio(LONG, SAFEARRAY**) { return anyThreadMember([&] { return E_NOTIMPL; }); }
 
 // ---- audio import: working files ----
-HRESULT TimeLines::ClearNotUsesTempFile() { return E_NOTIMPL; }
+HRESULT TimeLines::ClearNotUsesTempFile() { return onUiThread([&] { return E_NOTIMPL; }); }
 
 // ---- external drag ----
-HRESULT TimeLines::BeginMoveOut() { return E_NOTIMPL; }
-HRESULT TimeLines::MouseMoveOut(LONG, LONG) { return E_NOTIMPL; }
-HRESULT TimeLines::MouseDownOut(SHORT, SHORT, LONG) { return E_NOTIMPL; }
-HRESULT TimeLines::MouseUpOut(SHORT, SHORT, IATimeLine**) { return E_NOTIMPL; }
+HRESULT TimeLines::BeginMoveOut() { return onUiThread([&] { return E_NOTIMPL; }); }
+HRESULT TimeLines::MouseMoveOut(LONG, LONG) { return onUiThread([&] { return E_NOTIMPL; }); }
+HRESULT TimeLines::MouseDownOut(SHORT, SHORT, LONG) { return onUiThread([&] { return E_NOTIMPL; }); }
+HRESULT TimeLines::MouseUpOut(SHORT, SHORT, IATimeLine**) { return onUiThread([&] { return E_NOTIMPL; }); }
 
 }  // namespace nuv::control

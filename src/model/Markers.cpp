@@ -1,6 +1,6 @@
 #include "model/Markers.h"
 
-#include "control/EventSender.h"
+#include "events/EventSender.h"
 #include "model/PropertyHelpers.h"
 #include "model/ToolTipWindowStyles.h"
 
@@ -60,6 +60,8 @@ void Markers::setControl(ControlContext* control)
     if (control == m_control)
         return;
     destroyToolTipWindow();
+    if (control)
+        m_uiThread.bindTo(control->uiThreadId());
     m_control = control;
 }
 
@@ -89,7 +91,6 @@ LONG Markers::resort(LONG i)
     if (k >= n)
         k = n - 1;
     if (k != i) {
-        auto lock = paintLockOf(m_control);
         moveElement(m_state.positions, i, k);
         moveElement(m_state.colors, i, k);
         moveElement(m_state.toolTipTexts, i, k);
@@ -186,172 +187,189 @@ void Markers::setToolTextFor(LONG markerIndex)
 
 HRESULT Markers::Add(LONG Frame, LONG* RetVal)
 {
-    if (!RetVal)
-        return E_POINTER;
-    if (count() == std::numeric_limits<LONG>::max())
-        return E_OUTOFMEMORY;
-    const bool first = count() == 0;
-    {
-        auto lock = paintLockOf(m_control);
-        try {
-            reserveOneMore(m_state.positions);
-            reserveOneMore(m_state.colors);
-            reserveOneMore(m_state.toolTipTexts);
-        } catch (const std::bad_alloc&) {
+    return onUiThread([&] {
+        if (!RetVal)
+            return E_POINTER;
+        if (count() == std::numeric_limits<LONG>::max())
             return E_OUTOFMEMORY;
+        const bool first = count() == 0;
+        {
+            try {
+                reserveOneMore(m_state.positions);
+                reserveOneMore(m_state.colors);
+                reserveOneMore(m_state.toolTipTexts);
+            } catch (const std::bad_alloc&) {
+                return E_OUTOFMEMORY;
+            }
+            m_state.positions.push_back(Frame);
+            m_state.colors.push_back(0);
+            m_state.toolTipTexts.emplace_back();
         }
-        m_state.positions.push_back(Frame);
-        m_state.colors.push_back(0);
-        m_state.toolTipTexts.emplace_back();
-    }
-    const LONG index = resort(count() - 1);
-    // The insertion may have shifted the marker whose text the tool holds.
-    m_state.shownTip = -2;
-    if (first) {
-        recreateToolTipWindow();
-        addTool();
-    }
-    *RetVal = index;
-    redraw();
-    return S_OK;
+        const LONG index = resort(count() - 1);
+        // The insertion may have shifted the marker whose text the tool holds.
+        m_state.shownTip = -2;
+        if (first) {
+            recreateToolTipWindow();
+            addTool();
+        }
+        *RetVal = index;
+        redraw();
+        return S_OK;
+    });
 }
 
 HRESULT Markers::Remove(LONG mIndex)
 {
-    if (!inRange(mIndex))
+    return onUiThread([&] {
+        if (!inRange(mIndex))
+            return S_OK;
+        {
+            m_state.positions.erase(m_state.positions.begin() + mIndex);
+            m_state.colors.erase(m_state.colors.begin() + mIndex);
+            m_state.toolTipTexts.erase(m_state.toolTipTexts.begin() + mIndex);
+        }
+        m_state.shownTip = -2;
+        if (count() == 0)
+            removeTool();
+        redraw();
         return S_OK;
-    {
-        auto lock = paintLockOf(m_control);
-        m_state.positions.erase(m_state.positions.begin() + mIndex);
-        m_state.colors.erase(m_state.colors.begin() + mIndex);
-        m_state.toolTipTexts.erase(m_state.toolTipTexts.begin() + mIndex);
-    }
-    m_state.shownTip = -2;
-    if (count() == 0)
-        removeTool();
-    redraw();
-    return S_OK;
+    });
 }
 
 HRESULT Markers::RemoveAll()
 {
-    {
-        auto lock = paintLockOf(m_control);
-        m_state.positions.clear();
-        m_state.colors.clear();
-        m_state.toolTipTexts.clear();
-    }
-    m_state.shownTip = -2;
-    removeTool();
-    redraw();
-    return S_OK;
+    return onUiThread([&] {
+        {
+            m_state.positions.clear();
+            m_state.colors.clear();
+            m_state.toolTipTexts.clear();
+        }
+        m_state.shownTip = -2;
+        removeTool();
+        redraw();
+        return S_OK;
+    });
 }
 
-HRESULT Markers::get_Count(LONG* pVal) { return readValue(count(), pVal); }
+HRESULT Markers::get_Count(LONG* pVal) { return onUiThread([&] { return readValue(count(), pVal); }); }
 
 HRESULT Markers::get_Marker(LONG mIndex, LONG* pVal)
 {
-    if (!pVal)
-        return E_POINTER;
-    if (inRange(mIndex))
-        *pVal = m_state.positions[mIndex];
-    return S_OK;
+    return onUiThread([&] {
+        if (!pVal)
+            return E_POINTER;
+        if (inRange(mIndex))
+            *pVal = m_state.positions[mIndex];
+        return S_OK;
+    });
 }
 
 HRESULT Markers::get_MarkerColor(LONG mIndex, OLE_COLOR* pVal)
 {
-    if (!pVal)
-        return E_POINTER;
-    if (inRange(mIndex))
-        *pVal = m_state.colors[mIndex];
-    return S_OK;
+    return onUiThread([&] {
+        if (!pVal)
+            return E_POINTER;
+        if (inRange(mIndex))
+            *pVal = m_state.colors[mIndex];
+        return S_OK;
+    });
 }
 
 HRESULT Markers::put_MarkerColor(LONG mIndex, OLE_COLOR newVal)
 {
-    if (!inRange(mIndex))
+    return onUiThread([&] {
+        if (!inRange(mIndex))
+            return S_OK;
+        {
+            m_state.colors[mIndex] = newVal;
+        }
+        redraw();
         return S_OK;
-    {
-        auto lock = paintLockOf(m_control);
-        m_state.colors[mIndex] = newVal;
-    }
-    redraw();
-    return S_OK;
+    });
 }
 
 HRESULT Markers::get_ToolTipText(LONG mIndex, BSTR* pVal)
 {
-    if (!pVal)
-        return E_POINTER;
-    if (!inRange(mIndex))
+    return onUiThread([&] {
+        if (!pVal)
+            return E_POINTER;
+        if (!inRange(mIndex))
+            return S_OK;
+        const auto& text = m_state.toolTipTexts[mIndex];
+        if (!text) {
+            *pVal = nullptr;
+            return S_OK;
+        }
+        BSTR copy = SysAllocStringLen(text->data(), static_cast<UINT>(text->size()));
+        if (!copy)
+            return E_OUTOFMEMORY;
+        *pVal = copy;
         return S_OK;
-    const auto& text = m_state.toolTipTexts[mIndex];
-    if (!text) {
-        *pVal = nullptr;
-        return S_OK;
-    }
-    BSTR copy = SysAllocStringLen(text->data(), static_cast<UINT>(text->size()));
-    if (!copy)
-        return E_OUTOFMEMORY;
-    *pVal = copy;
-    return S_OK;
+    });
 }
 
 HRESULT Markers::put_ToolTipText(LONG mIndex, BSTR newVal)
 {
-    if (!inRange(mIndex))
-        return S_OK;
-    std::optional<std::u16string> text;
-    if (const UINT length = SysStringLen(newVal); length > 0) {
-        try {
-            text.emplace(newVal, length);
-        } catch (const std::bad_alloc&) {
-            return E_OUTOFMEMORY;
+    return onUiThread([&] {
+        if (!inRange(mIndex))
+            return S_OK;
+        std::optional<std::u16string> text;
+        if (const UINT length = SysStringLen(newVal); length > 0) {
+            try {
+                text.emplace(newVal, length);
+            } catch (const std::bad_alloc&) {
+                return E_OUTOFMEMORY;
+            }
         }
-    }
-    {
-        auto lock = paintLockOf(m_control);
-        m_state.toolTipTexts[mIndex] = std::move(text);
-    }
-    // The tool still holds the old text; the next hover reloads it.
-    if (m_state.shownTip == mIndex)
-        m_state.shownTip = -2;
-    return S_OK;
+        {
+            m_state.toolTipTexts[mIndex] = std::move(text);
+        }
+        // The tool still holds the old text; the next hover reloads it.
+        if (m_state.shownTip == mIndex)
+            m_state.shownTip = -2;
+        return S_OK;
+    });
 }
 
-HRESULT Markers::get_ToolTipStyle(ToolTipStyleMarker* pVal) { return readValue(m_state.toolTipStyle, pVal); }
+HRESULT Markers::get_ToolTipStyle(ToolTipStyleMarker* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.toolTipStyle, pVal); });
+}
 
 HRESULT Markers::put_ToolTipStyle(ToolTipStyleMarker newVal)
 {
-    m_state.toolTipStyle = newVal;
-    recreateToolTipWindow();
-    // The new window starts without tools: keep the markers' tooltips working.
-    if (count() > 0)
-        addTool();
-    m_state.shownTip = -2;
-    return S_OK;
+    return onUiThread([&] {
+        m_state.toolTipStyle = newVal;
+        recreateToolTipWindow();
+        // The new window starts without tools: keep the markers' tooltips working.
+        if (count() > 0)
+            addTool();
+        m_state.shownTip = -2;
+        return S_OK;
+    });
 }
 
 HRESULT Markers::SetMarker(LONG mIndex, LONG newVal, LONG* NewIndex)
 {
-    if (!NewIndex)
-        return E_POINTER;
-    if (!inRange(mIndex))
+    return onUiThread([&] {
+        if (!NewIndex)
+            return E_POINTER;
+        if (!inRange(mIndex))
+            return S_OK;
+        {
+            m_state.positions[mIndex] = newVal;
+        }
+        ComPtr<IAMarkers> keepAlive(this);  // a sink may release the collection
+        if (!m_state.dragging) {
+            const LONG newIndex = resort(mIndex);
+            *NewIndex = newIndex;
+            m_state.shownTip = -2;
+            if (m_control)
+                m_control->events().fireMarkerPosChange(mIndex, newIndex);
+        }
+        redraw();
         return S_OK;
-    {
-        auto lock = paintLockOf(m_control);
-        m_state.positions[mIndex] = newVal;
-    }
-    ComPtr<IAMarkers> keepAlive(this);  // a sink may release the collection
-    if (!m_state.dragging) {
-        const LONG newIndex = resort(mIndex);
-        *NewIndex = newIndex;
-        m_state.shownTip = -2;
-        if (m_control)
-            m_control->events().fireMarkerPosChange(mIndex, newIndex);
-    }
-    redraw();
-    return S_OK;
+    });
 }
 
 }  // namespace nuv::model

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "model/ControlContext.h"
+#include "model/UiThread.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/Dispatch.h"
 
@@ -34,7 +35,8 @@ struct MarkersState {
     bool dragging = false;  // a scale gesture runs: SetMarker neither sorts nor fires
 };
 
-class Markers final : public nuv::com::ComObject<Markers, nuv::com::DispatchImpl<Markers, IAMarkers>> {
+class Markers final : public nuv::com::ComObject<Markers, nuv::com::DispatchImpl<Markers, IAMarkers>>,
+      public UiThreadBound {
 public:
     static constexpr IID kImplementationId = {0xE89E2779, 0x878E, 0x4402, {0xB7, 0x34, 0x74, 0xD7, 0xCB, 0x0C, 0x3F, 0x36}};
     static constexpr UINT kToolId = 1;

@@ -14,6 +14,7 @@
 
 #include "audio/Envelope.h"
 #include "model/ControlContext.h"
+#include "model/UiThread.h"
 #include "model/ParamList.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/Dispatch.h"
@@ -102,7 +103,8 @@ struct SelectionState {
     nuv::audio::Envelope envelope;
 };
 
-class Selection final : public nuv::com::ComObject<Selection, nuv::com::DispatchImpl<Selection, IASelection>> {
+class Selection final : public nuv::com::ComObject<Selection, nuv::com::DispatchImpl<Selection, IASelection>>,
+      public UiThreadBound {
 public:
     static constexpr IID kImplementationId = {0x6D2F8A14, 0x3B7C, 0x4E91, {0xA5, 0x0E, 0x9C, 0x41, 0x7B, 0x23, 0xD8, 0x56}};
 

@@ -62,36 +62,51 @@ void Selection::rebuildToolTip()
     site->setMaxTipWidth(m_toolTip, m_state.toolTipMaxWidth >= 1 ? m_state.toolTipMaxWidth : kDefaultMaxTipWidth);
 }
 
-HRESULT Selection::get_ToolTipText(BSTR* pVal) { return copyString(m_state.toolTipText, pVal); }
+HRESULT Selection::get_ToolTipText(BSTR* pVal)
+{
+    return onUiThread([&] { return copyString(m_state.toolTipText, pVal); });
+}
 
 HRESULT Selection::put_ToolTipText(BSTR newVal)
 {
-    const HRESULT hr = storeString(m_state.toolTipText, newVal);
-    if (FAILED(hr))
-        return hr;
-    rebuildToolTip();
-    return S_OK;
+    return onUiThread([&] {
+        const HRESULT hr = storeString(m_state.toolTipText, newVal);
+        if (FAILED(hr))
+            return hr;
+        rebuildToolTip();
+        return S_OK;
+    });
 }
 
-HRESULT Selection::get_ToolTipStyle(ToolTipStyle* pVal) { return readValue(m_state.toolTipStyle, pVal); }
+HRESULT Selection::get_ToolTipStyle(ToolTipStyle* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.toolTipStyle, pVal); });
+}
 
 HRESULT Selection::put_ToolTipStyle(ToolTipStyle newVal)
 {
-    m_state.toolTipStyle = newVal;
-    rebuildToolTip();
-    return S_OK;
+    return onUiThread([&] {
+        m_state.toolTipStyle = newVal;
+        rebuildToolTip();
+        return S_OK;
+    });
 }
 
-HRESULT Selection::get_ToolTipMaxWidth(LONG* pVal) { return readValue(m_state.toolTipMaxWidth, pVal); }
+HRESULT Selection::get_ToolTipMaxWidth(LONG* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.toolTipMaxWidth, pVal); });
+}
 
 HRESULT Selection::put_ToolTipMaxWidth(LONG newVal)
 {
-    m_state.toolTipMaxWidth = newVal > 0 ? newVal : 0;
-    if (m_toolTip && m_control) {
-        if (WindowSite* site = m_control->site())
-            site->setMaxTipWidth(m_toolTip, m_state.toolTipMaxWidth >= 1 ? m_state.toolTipMaxWidth : kDefaultMaxTipWidth);
-    }
-    return S_OK;
+    return onUiThread([&] {
+        m_state.toolTipMaxWidth = newVal > 0 ? newVal : 0;
+        if (m_toolTip && m_control) {
+            if (WindowSite* site = m_control->site())
+                site->setMaxTipWidth(m_toolTip, m_state.toolTipMaxWidth >= 1 ? m_state.toolTipMaxWidth : kDefaultMaxTipWidth);
+        }
+        return S_OK;
+    });
 }
 
 }  // namespace nuv::model

@@ -1,6 +1,6 @@
 #include "persistence/LineXml.h"
 
-#include "control/EventSender.h"
+#include "events/EventSender.h"
 #include "model/Line.h"
 #include "platform/com/ComObject.h"
 #include "persistence/DocumentReader.h"

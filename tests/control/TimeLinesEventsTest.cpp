@@ -17,7 +17,7 @@ namespace {
 
 class EventsTest : public nuv::test::SinkControlTest {
 protected:
-    control::EventSender& events() { return timeLines->events(); }
+    events::EventSender& events() { return timeLines->events(); }
 };
 
 }  // namespace

@@ -1,11 +1,11 @@
-#include "control/EventSender.h"
+#include "events/EventSender.h"
 
 #include "platform/com/EventDelivery.h"
 
 #include <algorithm>
 #include <memory>
 
-namespace nuv::control {
+namespace nuv::events {
 namespace {
 
 VARIANT longArg(LONG value)
@@ -189,4 +189,4 @@ void EventSender::fireSelectSelection(LONG itemIndex, LONG selectionIndex)
     fire(DISPID_SelectSelection, {longArg(itemIndex), longArg(selectionIndex)});
 }
 
-}  // namespace nuv::control
+}  // namespace nuv::events

@@ -21,7 +21,7 @@
 #include <mutex>
 #include <vector>
 
-namespace nuv::control {
+namespace nuv::events {
 
 // The connected sinks of the event interface, in connection order.
 class SinkList {
@@ -101,4 +101,4 @@ private:
     std::mutex m_siteMutex;  // held while an event is handed to the site
 };
 
-}  // namespace nuv::control
+}  // namespace nuv::events
