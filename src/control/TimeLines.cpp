@@ -103,10 +103,12 @@ void forEachSelection(const std::vector<ComPtr<model::Line>>& lines, F&& visit)
 
 // ---- construction and teardown ----
 
-TimeLines::TimeLines() : m_sinks(std::make_unique<EventSinks>(static_cast<IConnectionPointContainer*>(this)))
+TimeLines::TimeLines()
+    : m_sinks(std::make_unique<EventSinks>(static_cast<IConnectionPointContainer*>(this))),
+      m_self(events::OwnerHandle::make(static_cast<IATimeLines*>(this)))
 {
     m_events.setSinkSource(m_sinks.get());
-    m_events.setOwner(static_cast<IATimeLines*>(this));
+    m_events.setOwner(m_self, m_uiThread.id());
 }
 
 HRESULT TimeLines::CreateInstance(REFIID riid, void** ppv)
@@ -173,20 +175,15 @@ static void detachOption(ComPtr<Iface>& slot, model::ControlContext* control)
 
 TimeLines::~TimeLines()
 {
-    // From here on the reference count is zero: events go out without the
-    // keep-alive reference, and nothing paints.
-    m_events.setOwner(nullptr);
+    // From here on the reference count is zero: work still queued at the
+    // site finds the handle empty and does nothing, events go out without
+    // the keep-alive reference, and nothing paints.
+    m_self->clear();
     m_state.paintDisabled = true;
     m_closing = true;
     {
         std::lock_guard lock(m_jobsMutex);
         m_drawingJobs = 1;
-        if (m_progressTarget) {
-            // Work still queued at the site does nothing; a step running now
-            // on the UI thread finishes before the teardown goes on.
-            std::lock_guard guard(m_progressTarget->mutex);
-            m_progressTarget->control = nullptr;
-        }
     }
     endDrawing();  // stops the progress thread and fires EndDrawing
 

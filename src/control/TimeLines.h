@@ -444,8 +444,9 @@ private:
     // before the first job (line caches off, one frame) or after the last
     // (Percent 100, one frame with every wave image rebuilt, caches on).
     void drawingFrame(bool finished);
-    // Runs drawingFrame here on the UI thread (or without a site, where
-    // nothing paints), else hands it to the site's UI thread.
+    // Runs drawingFrame here on the UI thread, else hands it to the site's
+    // UI thread; a worker without a site only sets the atomic flags (nothing
+    // paints there, and the lines belong to the UI thread).
     void drawingFrameOnUiThread(bool finished);
     // Answers a paint request: the frozen picture while one exists, else Refresh.
     void onDraw();
@@ -468,18 +469,13 @@ private:
 
     // Progress machinery.  The job count changes under m_jobsMutex; the
     // thread is started by the first job and stopped (and joined) by the last.
-    // Its ticks run on the UI thread through the site (see progressLoop), and
-    // m_progressTarget lets a queued tick find out that the control is gone.
-    // Recursive: a queued step that holds it may see the control released
-    // (and destroyed) on its own thread by a host called from the frame.
-    struct ProgressTarget {
-        std::recursive_mutex mutex;
-        TimeLines* control = nullptr;
-    };
+    // Its ticks run on the UI thread through the site (see progressLoop);
+    // work handed to the UI thread holds m_self, the weak handle that tells
+    // it whether the control still lives (cleared first in the teardown).
+    std::shared_ptr<events::OwnerHandle> m_self;
     std::mutex m_jobsMutex;
     std::atomic<int> m_drawingJobs{0};
     std::jthread m_progressThread;
-    std::shared_ptr<ProgressTarget> m_progressTarget;
     std::atomic<bool> m_progressTickQueued{false};
     std::mutex m_siteMutex;  // the progress thread holds it while posting a tick to the site
     std::atomic<bool> m_closing{false};

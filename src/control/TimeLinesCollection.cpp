@@ -9,6 +9,7 @@
 #include "control/TimeLines.h"
 
 #include "model/Line.h"
+#include "model/UpdateGuard.h"
 #include "model/PropertyHelpers.h"
 #include "model/Selection.h"
 
@@ -256,15 +257,13 @@ ComPtr<model::Selection> TimeLines::moveSelection(LONG oldLine, LONG oldSelectio
     if (!moving)
         return nullptr;
 
-    // A frame rendered meanwhile (repeat thread) never sees the selection in
-    // neither or both lines.
-    beginUpdate();
+    // One frame at the end: none shows the selection in neither or both lines.
+    const model::UpdateGuard update(this);
     ComPtr<model::Selection> slot = from->takeSlot(oldSelection);  // the old line's reference
     from->DeleteSelection(oldSelection);                           // removes the emptied slot
     IASelection* handOver = moving.get();
     to->InsertSelection(newSelection, &handOver);  // the new line takes its own reference
     slot = nullptr;
-    endUpdate();
     return moving;
 }
 

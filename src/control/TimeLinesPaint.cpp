@@ -191,10 +191,6 @@ void TimeLines::startDrawing()
         std::lock_guard lock(m_jobsMutex);
         if (++m_drawingJobs != 1)
             return;
-        if (!m_progressTarget) {
-            m_progressTarget = std::make_shared<ProgressTarget>();
-            m_progressTarget->control = this;
-        }
         m_progressThread = std::jthread([this](std::stop_token stop) { progressLoop(stop); });
     }
     drawingFrameOnUiThread(false);
@@ -242,26 +238,22 @@ void TimeLines::drawingFrame(bool finished)
 // the UI thread edits them: the frame is handed over like the events.
 void TimeLines::drawingFrameOnUiThread(bool finished)
 {
-    {
-        std::lock_guard siteLock(m_siteMutex);
-        WindowSite* site = m_site;
-        if (site && !site->isUiThread()) {
-            std::shared_ptr<ProgressTarget> target;
-            {
-                std::lock_guard lock(m_jobsMutex);
-                target = m_progressTarget;
-            }
-            if (target) {
-                site->postToUiThread([target, finished] {
-                    std::lock_guard guard(target->mutex);
-                    if (target->control)
-                        target->control->drawingFrame(finished);
-                });
-                return;
-            }
-        }
+    if (m_uiThread.isCurrent()) {
+        drawingFrame(finished);
+        return;
     }
-    drawingFrame(finished);
+    std::lock_guard siteLock(m_siteMutex);
+    if (WindowSite* site = m_site) {
+        site->postToUiThread([self = m_self, this, finished] {
+            if (const ComPtr<IUnknown> alive = self->lock())
+                drawingFrame(finished);
+        });
+        return;
+    }
+    // No window: nothing is drawn, only what the next frame reads is set.
+    if (finished)
+        m_state.percent = 100;
+    m_state.lineCacheEnabled = finished;
 }
 
 void TimeLines::setWaveDirty(bool dirty)
@@ -301,7 +293,7 @@ void TimeLines::progressLoop(std::stop_token stop)
 {
     std::mutex mutex;
     std::condition_variable_any wake;
-    std::shared_ptr<ProgressTarget> target = m_progressTarget;
+    const std::shared_ptr<events::OwnerHandle> self = m_self;
     std::unique_lock lock(mutex);
     while (!stop.stop_requested()) {
         if (wake.wait_for(lock, stop, std::chrono::milliseconds(50), [] { return false; }))
@@ -312,10 +304,9 @@ void TimeLines::progressLoop(std::stop_token stop)
         WindowSite* site = m_site;
         if (!site || m_progressTickQueued.exchange(true))
             continue;
-        site->postToUiThread([target] {
-            std::lock_guard guard(target->mutex);
-            if (target->control)
-                target->control->progressTick();
+        site->postToUiThread([self, this] {
+            if (const ComPtr<IUnknown> alive = self->lock())
+                progressTick();
         });
     }
 }

@@ -3,14 +3,16 @@
 // in connection order (empty slots skipped), arguments packed as VARIANTs in
 // reverse order.  A failing sink stops delivery of that one event; the caller
 // carries on regardless.  Called on a thread other than the control's UI
-// thread, the event is handed to the site and delivered on the UI thread.
+// thread, the event is handed to the site and delivered on the UI thread;
+// without a site such an event has no thread to run on and is dropped.
 //
-// Off the UI thread nothing waits for the hand-over (a worker may hold the
-// paint lock that the UI thread needs): by-reference values are copied into
+// Off the UI thread nothing waits for the hand-over: by-reference values are copied into
 // the queued event, so the caller sees them unchanged (Accept stays 1, the
 // proposed positions stand) and the sinks' answers to that delivery are
 // dropped.  Objects passed as arguments are referenced while queued.
 #pragma once
+
+#include "events/OwnerHandle.h"
 
 #include <nuv/TimeLinesInterfaces.h>
 #include <nuv/WindowSite.h>
@@ -18,7 +20,9 @@
 #include <nuv/ComPtr.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace nuv::events {
@@ -51,9 +55,15 @@ public:
         m_site = site;
     }
     // The object kept alive while an event is delivered (a sink may release
-    // the control inside its handler).  Null while the owner is being
-    // destroyed: events are then delivered inline without the extra reference.
-    void setOwner(IUnknown* owner) { m_owner = owner; }
+    // the control inside its handler), as a weak handle, and the thread the
+    // sinks are called on.  Set once, before any event; the owner clears the
+    // handle when its teardown begins, and events are then delivered without
+    // the extra reference.  Without an owner every event is delivered inline.
+    void setOwner(std::shared_ptr<OwnerHandle> owner, std::thread::id uiThread)
+    {
+        m_owner = std::move(owner);
+        m_uiThread = uiThread;
+    }
 
     void fireMouseDown(SHORT x, SHORT y);
     void fireSelectItem(LONG itemIndex);
@@ -97,7 +107,8 @@ private:
     // Read by workers that raise events, written on the UI thread.
     std::atomic<SinkList*> m_sinks{nullptr};
     std::atomic<WindowSite*> m_site{nullptr};
-    std::atomic<IUnknown*> m_owner{nullptr};
+    std::shared_ptr<OwnerHandle> m_owner;  // written before any event only
+    std::thread::id m_uiThread;
     std::mutex m_siteMutex;  // held while an event is handed to the site
 };
 

@@ -6,7 +6,7 @@
 #include "persistence/KeepAlive.h"
 #include "persistence/LineXml.h"
 #include "persistence/SelectionXml.h"
-#include "persistence/UpdateScope.h"
+#include "model/UpdateGuard.h"
 #include "persistence/XmlFiles.h"
 #include "persistence/XmlNumbers.h"
 #include "persistence/XmlParse.h"
@@ -131,7 +131,7 @@ HRESULT Line::DuplicateSelection(LONG Index, IASelection** Sel, IASelection** pV
         if (!copy || !control)
             return S_OK;
 
-        const px::UpdateScope update(control);
+        const model::UpdateGuard update(control);
         const SHORT kind = source ? source->state().contentKind : 0;
         if (kind != 1) {
             std::string text;

@@ -170,6 +170,39 @@ TEST_F(WrongThreadCalls, ConcurrentCallersAreRefusedWhileTheUiThreadEdits)
     EXPECT_EQ(maxPos, 1000199);
 }
 
+// Background jobs that start and end on workers leave the lines to the UI
+// thread, with a window (the frames are posted) and without one (nothing is
+// drawn; only the flags the next frame reads are set).  The sanitizer build
+// sees any walk of the lines from a worker here.
+TEST_F(ControlTest, JobsEndingOnWorkersNeverTouchTheLines)
+{
+    for (const bool withSite : {false, true}) {
+        if (withSite)
+            activate();
+        std::atomic<bool> done{false};
+        std::thread worker([&] {
+            for (int i = 0; i < 50; ++i) {
+                timeLines->startDrawing();
+                timeLines->endDrawing();
+            }
+            done = true;
+        });
+        while (!done) {
+            ComPtr<IATimeLine> line;
+            ASSERT_EQ(control->Add(line.put()), S_OK);
+            addSelection(line.get());
+            if (site)
+                site->pumpPostedWork();
+        }
+        worker.join();
+        if (site)
+            site->pumpPostedWork();
+        EXPECT_EQ(timeLines->drawingJobs(), 0);
+        EXPECT_EQ(timeLines->state().percent.load(), 100);
+        EXPECT_TRUE(timeLines->state().lineCacheEnabled.load());
+    }
+}
+
 TEST(MemberBoundary, ExceptionsBecomeStatusCodes)
 {
     const model::UiThread thread;
