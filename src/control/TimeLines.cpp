@@ -742,6 +742,8 @@ HRESULT TimeLines::GetAdditionalParam(BSTR, VARIANT*) { return onUiThread([&] { 
 HRESULT TimeLines::SetSite(WindowSite* site)
 {
     return onUiThread([&] {
+        if (site != m_site)
+            tearDownToolTips();
         {
             std::lock_guard siteLock(m_siteMutex);
             m_site = site;
@@ -750,8 +752,19 @@ HRESULT TimeLines::SetSite(WindowSite* site)
             m_state.surfacesStale = true;
         }
         m_events.setSite(site);
+        // The selections' tips come back on the new site; the markers' with the next hover.
+        forEachSelection(m_state.lines, [](model::Selection& selection) { selection.rebuildToolTip(); });
         return S_OK;
     });
+}
+
+// Every tooltip window is destroyed on the site that made it while that
+// site is still the control's (the host keeps it valid until it is replaced).
+void TimeLines::tearDownToolTips()
+{
+    forEachSelection(m_state.lines, [](model::Selection& selection) { selection.destroyToolTip(); });
+    if (auto* markers = nuv::com::implementationOf<model::Markers>(m_state.markers.get()))
+        markers->destroyToolTipWindow();
 }
 
 HRESULT TimeLines::GetSite(WindowSite** site) { return onUiThread([&] { return readValue(m_site.load(), site); }); }

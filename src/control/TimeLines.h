@@ -448,6 +448,8 @@ private:
     // UI thread; a worker without a site only sets the atomic flags (nothing
     // paints there, and the lines belong to the UI thread).
     void drawingFrameOnUiThread(bool finished);
+    // Before the site changes: every selection's and the markers' tooltip window goes.
+    void tearDownToolTips();
     // Answers a paint request: the frozen picture while one exists, else Refresh.
     void onDraw();
     void presentFrame(const render::FrameBuffer& frame);

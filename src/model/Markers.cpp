@@ -2,7 +2,7 @@
 
 #include "events/EventSender.h"
 #include "model/PropertyHelpers.h"
-#include "model/ToolTipWindowStyles.h"
+#include "model/ToolTipWindow.h"
 
 #include <nuv/BstrUtf8.h>
 
@@ -104,32 +104,27 @@ WindowSite* Markers::currentSite() const { return m_control ? m_control->site() 
 
 ToolTipWindowId Markers::toolTipWindow() const
 {
-    return m_toolTip.window && m_toolTip.site == currentSite() ? m_toolTip.window : 0;
+    return m_toolTip.window.site() == currentSite() ? m_toolTip.window.id() : 0;
 }
 
 ToolTipWindowId Markers::liveWindow()
 {
-    if (m_toolTip.window && m_toolTip.site != currentSite())
-        m_toolTip = {};
-    return m_toolTip.window;
+    if (m_toolTip.window && m_toolTip.window.site() != currentSite())
+        destroyToolTipWindow();
+    return m_toolTip.window.id();
 }
 
 void Markers::destroyToolTipWindow()
 {
-    if (liveWindow())
-        m_toolTip.site->destroyToolTipWindow(m_toolTip.window);
-    m_toolTip = {};
+    m_toolTip.window.destroy();
+    m_toolTip.toolAdded = false;
 }
 
 void Markers::recreateToolTipWindow()
 {
     destroyToolTipWindow();
-    WindowSite* site = currentSite();
-    if (!site)
-        return;
-    const ToolTipWindowId window = site->createToolTipWindow(toolTipWindowStyle(m_state.toolTipStyle == ttsRect));
-    if (window != 0)
-        m_toolTip = {site, window, false};
+    if (WindowSite* site = currentSite())
+        m_toolTip.window.create(*site, toolTipWindowStyle(m_state.toolTipStyle == ttsRect));
 }
 
 void Markers::addTool()
@@ -141,7 +136,7 @@ void Markers::addTool()
     tool.toolId = kToolId;
     tool.rect = {};
     tool.textCallback = true;
-    m_toolTip.site->addTool(m_toolTip.window, tool);
+    m_toolTip.window.site()->addTool(m_toolTip.window.id(), tool);
     m_toolTip.toolAdded = true;
 }
 
@@ -149,7 +144,7 @@ void Markers::removeTool()
 {
     if (!liveWindow() || !m_toolTip.toolAdded)
         return;
-    m_toolTip.site->removeTool(m_toolTip.window, kToolId);
+    m_toolTip.window.site()->removeTool(m_toolTip.window.id(), kToolId);
     m_toolTip.toolAdded = false;
 }
 
@@ -168,7 +163,7 @@ void Markers::setToolRect(const RECT& rect)
 {
     ensureToolTip();
     if (liveWindow())
-        m_toolTip.site->setToolRect(m_toolTip.window, kToolId, rect);
+        m_toolTip.window.site()->setToolRect(m_toolTip.window.id(), kToolId, rect);
 }
 
 void Markers::setToolTextFor(LONG markerIndex)
@@ -179,7 +174,7 @@ void Markers::setToolTextFor(LONG markerIndex)
     if (!liveWindow())
         return;
     const auto& text = m_state.toolTipTexts[markerIndex];
-    m_toolTip.site->setToolText(m_toolTip.window, kToolId, text ? Utf8FromUtf16(*text) : std::string());
+    m_toolTip.window.site()->setToolText(m_toolTip.window.id(), kToolId, text ? Utf8FromUtf16(*text) : std::string());
     m_state.shownTip = markerIndex;
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "model/ControlContext.h"
+#include "model/ToolTipWindow.h"
 #include "model/UiThread.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/Dispatch.h"
@@ -71,6 +72,9 @@ public:
     void setToolTextFor(LONG markerIndex);
     // The tooltip window on the current site, 0 when there is none.
     ToolTipWindowId toolTipWindow() const;
+    // Destroys the window on the site that made it (the control calls it
+    // before its site changes; hovering builds a new one).
+    void destroyToolTipWindow();
 
     // ---- IAMarkers ----
     HRESULT Add(LONG Frame, LONG* RetVal) override;
@@ -91,21 +95,16 @@ private:
     Markers() = default;
     ~Markers() override;
 
-    // The tooltip window and the site it was created on.  A window whose site
-    // is no longer the control's is forgotten without calling that site,
-    // which may be gone.
     struct ToolTip {
-        WindowSite* site = nullptr;
-        ToolTipWindowId window = 0;
+        ToolTipWindow window;
         bool toolAdded = false;
     };
 
     bool inRange(LONG i) const { return i >= 0 && i < count(); }
     void redraw();
     WindowSite* currentSite() const;
-    // The window on the current site, after dropping one left on an old site.
+    // The window on the current site (one on another site is destroyed there).
     ToolTipWindowId liveWindow();
-    void destroyToolTipWindow();
     void recreateToolTipWindow();
     void addTool();
     void removeTool();

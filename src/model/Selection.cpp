@@ -78,11 +78,14 @@ void Selection::rescaleSamples(LONG oldRate, LONG newRate)
 
 void Selection::setLineRect(const RECT& rect)
 {
-    if (rect.left != m_lineRect.left || rect.top != m_lineRect.top || rect.right != m_lineRect.right ||
-        rect.bottom != m_lineRect.bottom) {
-        m_lineRect = rect;
+    if (rect.left == m_lineRect.left && rect.top == m_lineRect.top && rect.right == m_lineRect.right &&
+        rect.bottom == m_lineRect.bottom)
+        return;
+    m_lineRect = rect;
+    if (m_toolTip && rect.top != rect.bottom)
+        moveToolTip();
+    else
         rebuildToolTip();
-    }
 }
 
 void Selection::setEnvelopeType(SHORT type) { m_state.envelope.setType(type); }
