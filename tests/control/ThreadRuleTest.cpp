@@ -58,7 +58,17 @@ TEST_F(WrongThreadCalls, EveryKindOfMemberIsRefusedAndChangesNothing)
              return control->Add(added.put());
          }},
         {"control site", [&] { return inPlace(control)->SetSite(&other); }},
+        {"control document", [&] {
+             Bstr document("<Lines></Lines>");
+             return control->PutXMLString(0, document.get());
+         }},
         {"line", [&] { return line->put_Height(77); }},
+        {"line document", [&] {
+             BSTR text = nullptr;
+             const HRESULT hr = line->get_XMLString(&text);
+             SysFreeString(text);
+             return hr;
+         }},
         {"line collection", [&] {
              ComPtr<IASelection> added;
              return line->AddSelection(added.put());
