@@ -112,19 +112,12 @@ struct TimeLinesState {
     std::atomic<LONG> percent{100};
     bool moveCursorMode = false;
     LONG moveCursorPos = -1;
-    // What DrawMoveCursor recorded at its previous call (re-freezes when they change).
-    RECT moveCursorRect{};
-    LONG moveCursorStartView = 0;
-    LONG moveCursorEndView = 0;
 
     // ---- paint state ----
     LONG updateCounter = 0;  // BeginUpdate nesting; unbalanced calls may make it negative
     std::atomic<bool> paintDisabled{false};
     std::atomic<bool> lineCacheEnabled{true};
     bool surfacesStale = false;
-    LONG scaleHeight = 25;  // of the last frame; 0 when the scale is hidden
-    LONG cursorBottom = 0;
-    LONG bodyOriginCache = 0;
 
     // ---- owned objects ----
     std::u16string workingDir;
