@@ -47,7 +47,7 @@ namespace nuv::control {
 class EventSinks;
 
 // Every field of the control's state with its value right after construction.
-// Readers on worker threads (progress, auto-scroll) read the atomic fields only.
+// It belongs to the UI thread; workers read the atomic fields only.
 struct TimeLinesState {
     // ---- collection ----
     std::vector<ComPtr<model::Line>> lines;  // index 0 at the top; one reference each
@@ -156,7 +156,7 @@ public:
     int drawingJobs() const { return m_drawingJobs.load(); }
     // Recomputes Percent from the selections' progress (the progress thread's step).
     void updatePercent();
-    // Renders one complete frame of the client size (under the paint lock).
+    // Renders one complete frame of the client size.
     void renderFrame(render::FrameBuffer& frame);
 
     // ---- IATimeLines ----
@@ -366,13 +366,13 @@ public:
     bool pageViewForMoveCursor(LONG pos);
     // The frame's use of the horizontal bar: range from the view, then the
     // view moved to the bar's position; ViewRangeChange when it changed.
-    // Runs under the paint lock.  True when the view changed.
+    // True when the view changed.
     bool applyHScrollPosition();
     // The frame's layout of the vertical bar: shown under the VScroll options
     // when the lines do not fit (or always with vtYes), with its range and
     // page from the line heights; the scroll offset becomes its position.  A
     // bar no longer shown is destroyed (the surfaces go stale) and the offset
-    // is 0.  Runs under the paint lock.  True while the bar is shown.
+    // is 0.  True while the bar is shown.
     bool applyVScrollLayout();
     // Scrolls the vertical bar so that a line with this screen rectangle (as
     // the frame stores it: the lines region begins at S) is wholly in the
@@ -391,7 +391,7 @@ public:
     // Each line's Index becomes its position; each selection's index and line index follow.
     void renumber();
     // Moves the very selection object at (oldLine, oldSelection) into newLine
-    // at newSelection, under the paint lock and inside BeginUpdate/EndUpdate.
+    // at newSelection; the control shows the result in one frame.
     // Returns the moved selection, or null when the indices name no lines or
     // no selection (then nothing happens).
     ComPtr<model::Selection> moveSelection(LONG oldLine, LONG oldSelection, LONG newLine, LONG newSelection);

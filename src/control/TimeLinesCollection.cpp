@@ -2,10 +2,9 @@
 // selecting lines, moving and duplicating selections between lines, and the
 // multi-selection with its alignment.
 //
-// The lines vector changes only under the paint lock, because frames on the
-// scroll bars' repeat thread walk it.  Lines leave the list detached from
-// the control before the list's reference goes, so a line the host still
-// holds is an ordinary unattached line.
+// The lines vector belongs to the UI thread, like every frame that walks it.
+// Lines leave the list detached from the control before the list's reference
+// goes, so a line the host still holds is an ordinary unattached line.
 #include "control/TimeLines.h"
 
 #include "model/Line.h"
@@ -14,7 +13,6 @@
 #include "model/Selection.h"
 
 #include <algorithm>
-#include <mutex>
 #include <new>
 #include <utility>
 

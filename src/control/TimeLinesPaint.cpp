@@ -39,7 +39,7 @@ void TimeLines::refresh()
     if (!site || m_state.paintDisabled)
         return;
     // A frame may call the host (the caption font notice), which may release
-    // the control there; it goes only after the paint lock below is let go.
+    // the control there; it goes only once the frame is presented.
     const ComPtr<IUnknown> keepAlive(static_cast<IATimeLines*>(this));
     if (!site->isInPlaceActive()) {
         site->invalidate();

@@ -7,7 +7,6 @@
 #include "model/PropertyHelpers.h"
 #include "model/Scale.h"
 
-#include <mutex>
 
 namespace nuv::control {
 

@@ -30,10 +30,7 @@ std::span<const nuv::com::DispatchMember<IAItemColors>> ItemColors::dispatchTabl
 HRESULT ItemColors::write(OLE_COLOR ItemColorsState::*field, OLE_COLOR newVal)
 {
     ControlContext* control = m_control;
-    {
-        // A frame may be rendering on another thread; it reads the colours under the paint lock.
-        m_state.*field = newVal;
-    }
+    m_state.*field = newVal;
     if (!control)
         return S_OK;
     if (m_line)

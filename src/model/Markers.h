@@ -25,8 +25,7 @@
 namespace nuv::model {
 
 // Three parallel arrays of equal length, indexed by marker.  Outside a drag,
-// positions are in non-decreasing order.  Rendering reads them under the
-// control's paint lock; the collection changes them under that lock.
+// positions are in non-decreasing order.
 struct MarkersState {
     std::vector<LONG> positions;
     std::vector<OLE_COLOR> colors;                            // 0: none of its own

@@ -20,8 +20,7 @@
 namespace nuv::model {
 
 // The scale's fields with their values right after creation.  Rendering and
-// persistence read them; writers from outside the object hold the control's
-// paint lock.
+// persistence read them, on the UI thread like every writer.
 struct ScaleState {
     ScaleState();  // SelectedColor derives from the button face at creation
 
@@ -114,7 +113,7 @@ private:
     Scale() = default;
     ~Scale() override;
 
-    // Stores a field under the paint lock and redraws.
+    // Stores a field and redraws.
     template <class T>
     HRESULT write(T ScaleState::*field, T newVal);
     // The shared rule of StartSelect (changeType 1) and EndSelect (2).

@@ -58,7 +58,7 @@ private:
     ScrollBarOptions() = default;
     ~ScrollBarOptions() override = default;
 
-    // Stores under the paint lock (a frame may be rendering elsewhere), then redraws when asked.
+    // Stores, then redraws when asked.
     template <class T>
     HRESULT write(T ScrollBarOptionsState::*field, T newVal, bool redraw);
 
