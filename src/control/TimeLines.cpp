@@ -108,6 +108,7 @@ TimeLines::TimeLines()
       m_self(events::OwnerHandle::make(static_cast<IATimeLines*>(this)))
 {
     m_events.setSinkSource(m_sinks.get());
+    m_events.setHandOver(&m_handOver);
     m_events.setOwner(m_self, m_uiThread.id());
 }
 
@@ -745,13 +746,12 @@ HRESULT TimeLines::SetSite(WindowSite* site)
         if (site != m_site)
             tearDownToolTips();
         {
-            std::lock_guard siteLock(m_siteMutex);
             m_site = site;
+            m_handOver.setSite(site);  // no worker posts to the old site after this
             m_progressTickQueued = false;  // a tick queued at the old site may never run
             m_snapshot.reset();
             m_state.surfacesStale = true;
         }
-        m_events.setSite(site);
         // The selections' tips come back on the new site; the markers' with the next hover.
         forEachSelection(m_state.lines, [](model::Selection& selection) { selection.rebuildToolTip(); });
         return S_OK;

@@ -456,6 +456,7 @@ private:
     mutable std::atomic<LONG> m_knownClientWidth{0};
     mutable std::atomic<LONG> m_knownClientHeight{0};
     std::atomic<WindowSite*> m_site{nullptr};
+    events::SiteHandOver m_handOver;  // how workers reach the site's UI thread
     events::EventSender m_events;
     std::unique_ptr<EventSinks> m_sinks;  // the connection point of _IATimeLinesEvents
 
@@ -472,7 +473,6 @@ private:
     std::atomic<int> m_drawingJobs{0};
     std::jthread m_progressThread;
     std::atomic<bool> m_progressTickQueued{false};
-    std::mutex m_siteMutex;  // the progress thread holds it while posting a tick to the site
     std::atomic<bool> m_closing{false};
 };
 

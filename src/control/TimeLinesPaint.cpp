@@ -242,14 +242,12 @@ void TimeLines::drawingFrameOnUiThread(bool finished)
         drawingFrame(finished);
         return;
     }
-    std::lock_guard siteLock(m_siteMutex);
-    if (WindowSite* site = m_site) {
-        site->postToUiThread([self = m_self, this, finished] {
-            if (const ComPtr<IUnknown> alive = self->lock())
-                drawingFrame(finished);
-        });
+    const bool posted = m_handOver.post([self = m_self, this, finished] {
+        if (const ComPtr<IUnknown> alive = self->lock())
+            drawingFrame(finished);
+    });
+    if (posted)
         return;
-    }
     // No window: nothing is drawn, only what the next frame reads is set.
     if (finished)
         m_state.percent = 100;
@@ -300,14 +298,14 @@ void TimeLines::progressLoop(std::stop_token stop)
             break;
         if (stop.stop_requested())
             break;
-        std::lock_guard siteLock(m_siteMutex);  // SetSite waits for the post to finish
-        WindowSite* site = m_site;
-        if (!site || m_progressTickQueued.exchange(true))
+        if (!m_handOver.site() || m_progressTickQueued.exchange(true))
             continue;
-        site->postToUiThread([self, this] {
+        const bool posted = m_handOver.post([self, this] {
             if (const ComPtr<IUnknown> alive = self->lock())
                 progressTick();
         });
+        if (!posted)
+            m_progressTickQueued = false;
     }
 }
 

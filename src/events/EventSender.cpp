@@ -101,12 +101,10 @@ void EventSender::fire(DISPID id, std::vector<VARIANT> args)
     // A worker: hand the event over to the UI thread, taking no reference.
     // The handle tells the UI thread whether the owner (and so this sender)
     // still lives when the event comes up.
-    std::lock_guard lock(m_siteMutex);
-    WindowSite* site = m_site;
-    if (!site)
+    if (!m_handOver || !m_handOver->site())
         return;
     auto queued = std::make_shared<QueuedEvent>(id, args);
-    site->postToUiThread([this, owner = m_owner, queued] {
+    m_handOver->post([this, owner = m_owner, queued] {
         if (const ComPtr<IUnknown> alive = owner->lock())
             deliver(queued->id, queued->args);
     });

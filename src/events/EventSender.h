@@ -13,6 +13,7 @@
 #pragma once
 
 #include "events/OwnerHandle.h"
+#include "events/SiteHandOver.h"
 
 #include <nuv/TimeLinesInterfaces.h>
 #include <nuv/WindowSite.h>
@@ -21,7 +22,6 @@
 
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -46,14 +46,9 @@ public:
 
     // The sinks the events go to, in connection order (null for an empty slot).
     void setSinkSource(class SinkList* sinks) { m_sinks = sinks; }
-    // Where events raised off the UI thread are sent; null delivers inline.
-    // Waits for a hand-over in progress on another thread, so that the old
-    // site is not used once this returns.
-    void setSite(WindowSite* site)
-    {
-        std::lock_guard lock(m_siteMutex);
-        m_site = site;
-    }
+    // Where events raised off the UI thread are handed to the UI thread
+    // (the owner's, which outlives this sender); null drops them.
+    void setHandOver(SiteHandOver* handOver) { m_handOver = handOver; }
     // The object kept alive while an event is delivered (a sink may release
     // the control inside its handler), as a weak handle, and the thread the
     // sinks are called on.  Set once, before any event; the owner clears the
@@ -106,10 +101,9 @@ private:
 
     // Read by workers that raise events, written on the UI thread.
     std::atomic<SinkList*> m_sinks{nullptr};
-    std::atomic<WindowSite*> m_site{nullptr};
+    SiteHandOver* m_handOver = nullptr;  // written before any event only
     std::shared_ptr<OwnerHandle> m_owner;  // written before any event only
     std::thread::id m_uiThread;
-    std::mutex m_siteMutex;  // held while an event is handed to the site
 };
 
 }  // namespace nuv::events

@@ -19,7 +19,7 @@
 
 namespace nuv {
 
-class HeadlessSite final : public WindowSite {
+class HeadlessSite : public WindowSite {
 public:
     struct ToolTipWindow {
         ToolTipWindowStyle windowStyle;
