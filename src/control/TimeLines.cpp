@@ -298,13 +298,11 @@ HRESULT TimeLines::putref_CaptionFont(IFontDisp* newVal)
         HFONT handle = nullptr;
         if (const HRESULT hr = font->get_hFont(&handle); FAILED(hr))
             return hr;
-        {
-            if (m_state.ownsCaptionFont && m_state.captionFont)
-                DeleteObject(m_state.captionFont);
-            m_state.ownsCaptionFont = false;
-            m_state.captionFont = handle;
-            m_state.captionFontObject = std::move(font);  // keeps the handle valid
-        }
+        if (m_state.ownsCaptionFont && m_state.captionFont)
+            DeleteObject(m_state.captionFont);
+        m_state.ownsCaptionFont = false;
+        m_state.captionFont = handle;
+        m_state.captionFontObject = std::move(font);  // keeps the handle valid
         recalcHeaderWidth();
         return S_OK;
     });
@@ -370,9 +368,7 @@ HRESULT TimeLines::replaceOption(ComPtr<Iface>& slot, Iface* newVal)
     ComPtr<Iface> replacement;
     if (const HRESULT hr = newVal->QueryInterface(Iface::iid(), replacement.putVoid()); FAILED(hr))
         return hr;
-    {
-        slot.swap(replacement);
-    }
+    slot.swap(replacement);
     // The old object may live on with the host: it must not call back into
     // us.  Putting back the object in place keeps it as it was.
     if (replacement == slot) {
@@ -745,13 +741,11 @@ HRESULT TimeLines::SetSite(WindowSite* site)
     return onUiThread([&] {
         if (site != m_site)
             tearDownToolTips();
-        {
-            m_site = site;
-            m_handOver.setSite(site);  // no worker posts to the old site after this
-            m_progressTickQueued = false;  // a tick queued at the old site may never run
-            m_snapshot.reset();
-            m_state.surfacesStale = true;
-        }
+        m_site = site;
+        m_handOver.setSite(site);  // no worker posts to the old site after this
+        m_progressTickQueued = false;  // a tick queued at the old site may never run
+        m_snapshot.reset();
+        m_state.surfacesStale = true;
         // The selections' tips come back on the new site; the markers' with the next hover.
         forEachSelection(m_state.lines, [](model::Selection& selection) { selection.rebuildToolTip(); });
         return S_OK;

@@ -125,13 +125,11 @@ HRESULT TimeLines::Insert(LONG Index, IATimeLine** Line)
             *Line = nullptr;
             return S_OK;
         }
-        {
-            auto& lines = m_state.lines;
-            // Appended by createLine (unless the list could not grow): rotate it
-            // into place; an Index at or past the old end leaves it last.
-            if (!lines.empty() && lines.back() == line && size_t(Index) < lines.size() - 1)
-                std::rotate(lines.begin() + Index, lines.end() - 1, lines.end());
-        }
+        auto& lines = m_state.lines;
+        // Appended by createLine (unless the list could not grow): rotate it
+        // into place; an Index at or past the old end leaves it last.
+        if (!lines.empty() && lines.back() == line && size_t(Index) < lines.size() - 1)
+            std::rotate(lines.begin() + Index, lines.end() - 1, lines.end());
         refresh();
         renumber();
         *Line = line.detach();
@@ -144,17 +142,15 @@ HRESULT TimeLines::Delete(LONG Index)
     return onUiThread([&] {
         const ComPtr<IATimeLines> keepAlive(this);  // a handler may release the control
         ComPtr<model::Line> removed;
-        {
-            auto& lines = m_state.lines;
-            if (Index >= 0 && size_t(Index) < lines.size()) {
-                removed = std::move(lines[size_t(Index)]);
-                lines.erase(lines.begin() + Index);
-                for (size_t i = size_t(Index); i < lines.size(); ++i)
-                    if (lines[i])
-                        lines[i]->setIndex(LONG(i));
-                if (removed)
-                    removed->detach();
-            }
+        auto& lines = m_state.lines;
+        if (Index >= 0 && size_t(Index) < lines.size()) {
+            removed = std::move(lines[size_t(Index)]);
+            lines.erase(lines.begin() + Index);
+            for (size_t i = size_t(Index); i < lines.size(); ++i)
+                if (lines[i])
+                    lines[i]->setIndex(LONG(i));
+            if (removed)
+                removed->detach();
         }
         removed = nullptr;  // the list's reference; a host may still hold the line
         recalcHeaderWidth();
@@ -171,12 +167,10 @@ HRESULT TimeLines::DeleteAll()
     return onUiThread([&] {
         const ComPtr<IATimeLines> keepAlive(this);  // a handler may release the control
         std::vector<ComPtr<model::Line>> removed;
-        {
-            removed.swap(m_state.lines);
-            for (const auto& line : removed)
-                if (line)
-                    line->detach();
-        }
+        removed.swap(m_state.lines);
+        for (const auto& line : removed)
+            if (line)
+                line->detach();
         removed.clear();
         put_SelectedIndex(-1);  // fires SelectItem when it changes, and refreshes
         return S_OK;
@@ -206,13 +200,11 @@ HRESULT TimeLines::put_SelectedIndex(LONG newVal)
             m_events.fireSelectItem(newVal);
         // The handler may have removed lines; the stored index must still name one.
         newVal = clampIndex(newVal);
-        {
-            if (model::Line* old = lineAt(m_state.selectedIndex))
-                old->setDirty(true);
-            if (model::Line* selected = lineAt(newVal))
-                selected->setDirty(true);
-            m_state.selectedIndex = newVal;
-        }
+        if (model::Line* old = lineAt(m_state.selectedIndex))
+            old->setDirty(true);
+        if (model::Line* selected = lineAt(newVal))
+            selected->setDirty(true);
+        m_state.selectedIndex = newVal;
         refresh();
         return S_OK;
     });

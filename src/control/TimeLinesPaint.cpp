@@ -68,11 +68,9 @@ void TimeLines::onDraw()
     WindowSite* site = m_site;
     if (!site || m_state.paintDisabled || !site->isInPlaceActive())
         return;
-    {
-        if (m_snapshot && !m_state.moveCursorMode) {
-            presentFrame(*m_snapshot);
-            return;
-        }
+    if (m_snapshot && !m_state.moveCursorMode) {
+        presentFrame(*m_snapshot);
+        return;
     }
     refresh();
 }
@@ -132,11 +130,9 @@ void TimeLines::endUpdate()
 {
     if (!m_site)
         return;
-    {
-        if (--m_state.updateCounter != 0)
-            return;
-        m_snapshot.reset();
-    }
+    if (--m_state.updateCounter != 0)
+        return;
+    m_snapshot.reset();
     refresh();
 }
 

@@ -147,18 +147,16 @@ void TimeLines::resetHScrollRange()
 
 void TimeLines::setView(int64_t start, int64_t end)
 {
-    {
-        const double span =
-            g::minimumSpan(m_state.fullZoom != VARIANT_FALSE, timeAxisWidth(), m_state.recalcFramerate);
-        const g::ViewRange view = g::applyViewRange(viewRange(), {start, end}, span);
-        m_state.startView = view.startView;
-        m_state.endView = view.endView;
-        if (m_hScrollBar.exists()) {
-            m_hScrollBar.setRange(g::hScrollRange(view));
-            m_hScrollBar.setPosition(g::hScrollPosition(view));
-        }
-        markVisibleLinesDirty();
+    const double span =
+        g::minimumSpan(m_state.fullZoom != VARIANT_FALSE, timeAxisWidth(), m_state.recalcFramerate);
+    const g::ViewRange view = g::applyViewRange(viewRange(), {start, end}, span);
+    m_state.startView = view.startView;
+    m_state.endView = view.endView;
+    if (m_hScrollBar.exists()) {
+        m_hScrollBar.setRange(g::hScrollRange(view));
+        m_hScrollBar.setPosition(g::hScrollPosition(view));
     }
+    markVisibleLinesDirty();
     // Fired whether or not the view changed; the caller (or the host's handler) repaints.
     m_events.fireViewRangeChange();
 }
@@ -189,9 +187,7 @@ void TimeLines::zoom(ZoomMode mode)
         break;
     }
     setView(target.start, target.end);
-    {
-        m_state.surfacesStale = true;
-    }
+    m_state.surfacesStale = true;
     refresh();
 }
 
@@ -207,18 +203,16 @@ bool TimeLines::pageViewForMoveCursor(LONG pos)
 bool TimeLines::applyHScrollPosition()
 {
     bool changed = false;
-    {
-        if (!m_hScrollBar.exists())
-            return false;
-        const g::ViewRange view = viewRange();
-        m_hScrollBar.setRange(g::hScrollRange(view));
-        const g::ViewRange moved = g::viewAtHScrollPosition(view, m_hScrollBar.position());
-        changed = moved.startView != view.startView || moved.endView != view.endView;
-        if (changed) {
-            m_state.startView = moved.startView;
-            m_state.endView = moved.endView;
-            markVisibleLinesDirty();
-        }
+    if (!m_hScrollBar.exists())
+        return false;
+    const g::ViewRange view = viewRange();
+    m_hScrollBar.setRange(g::hScrollRange(view));
+    const g::ViewRange moved = g::viewAtHScrollPosition(view, m_hScrollBar.position());
+    changed = moved.startView != view.startView || moved.endView != view.endView;
+    if (changed) {
+        m_state.startView = moved.startView;
+        m_state.endView = moved.endView;
+        markVisibleLinesDirty();
     }
     if (changed)
         m_events.fireViewRangeChange();

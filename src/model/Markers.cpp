@@ -217,11 +217,9 @@ HRESULT Markers::Remove(LONG mIndex)
     return onUiThread([&] {
         if (!inRange(mIndex))
             return S_OK;
-        {
-            m_state.positions.erase(m_state.positions.begin() + mIndex);
-            m_state.colors.erase(m_state.colors.begin() + mIndex);
-            m_state.toolTipTexts.erase(m_state.toolTipTexts.begin() + mIndex);
-        }
+        m_state.positions.erase(m_state.positions.begin() + mIndex);
+        m_state.colors.erase(m_state.colors.begin() + mIndex);
+        m_state.toolTipTexts.erase(m_state.toolTipTexts.begin() + mIndex);
         m_state.shownTip = -2;
         if (count() == 0)
             removeTool();
@@ -233,11 +231,9 @@ HRESULT Markers::Remove(LONG mIndex)
 HRESULT Markers::RemoveAll()
 {
     return onUiThread([&] {
-        {
-            m_state.positions.clear();
-            m_state.colors.clear();
-            m_state.toolTipTexts.clear();
-        }
+        m_state.positions.clear();
+        m_state.colors.clear();
+        m_state.toolTipTexts.clear();
         m_state.shownTip = -2;
         removeTool();
         redraw();
@@ -274,9 +270,7 @@ HRESULT Markers::put_MarkerColor(LONG mIndex, OLE_COLOR newVal)
     return onUiThread([&] {
         if (!inRange(mIndex))
             return S_OK;
-        {
-            m_state.colors[mIndex] = newVal;
-        }
+        m_state.colors[mIndex] = newVal;
         redraw();
         return S_OK;
     });
@@ -315,9 +309,7 @@ HRESULT Markers::put_ToolTipText(LONG mIndex, BSTR newVal)
                 return E_OUTOFMEMORY;
             }
         }
-        {
-            m_state.toolTipTexts[mIndex] = std::move(text);
-        }
+        m_state.toolTipTexts[mIndex] = std::move(text);
         // The tool still holds the old text; the next hover reloads it.
         if (m_state.shownTip == mIndex)
             m_state.shownTip = -2;
@@ -350,9 +342,7 @@ HRESULT Markers::SetMarker(LONG mIndex, LONG newVal, LONG* NewIndex)
             return E_POINTER;
         if (!inRange(mIndex))
             return S_OK;
-        {
-            m_state.positions[mIndex] = newVal;
-        }
+        m_state.positions[mIndex] = newVal;
         ComPtr<IAMarkers> keepAlive(this);  // a sink may release the collection
         if (!m_state.dragging) {
             const LONG newIndex = resort(mIndex);

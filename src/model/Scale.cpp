@@ -108,9 +108,7 @@ template <class T>
 HRESULT Scale::write(T ScaleState::*field, T newVal)
 {
     ControlContext* control = m_control;
-    {
-        m_state.*field = newVal;
-    }
+    m_state.*field = newVal;
     if (control)
         control->refresh();
     return S_OK;
@@ -190,12 +188,10 @@ HRESULT Scale::writeSelectEdge(LONG ScaleState::*edge, LONG changeType, LONG new
     if (newVal == m_state.*edge)
         return S_OK;
     const bool gesture = m_state.gesture;
-    {
-        m_state.*edge = newVal;
-        // During a gesture the edges may cross; the release puts them in order.
-        if (!gesture && m_state.startSelect > m_state.endSelect)
-            std::swap(m_state.startSelect, m_state.endSelect);
-    }
+    m_state.*edge = newVal;
+    // During a gesture the edges may cross; the release puts them in order.
+    if (!gesture && m_state.startSelect > m_state.endSelect)
+        std::swap(m_state.startSelect, m_state.endSelect);
     ComPtr<IAScale> keepAlive(this);  // a sink may release the scale
     if (gesture) {
         const RECT band = m_state.rect;
@@ -223,10 +219,8 @@ HRESULT Scale::SelectionRange(LONG StartSelect, LONG EndSelect)
             std::swap(StartSelect, EndSelect);
         if (StartSelect == m_state.startSelect && EndSelect == m_state.endSelect)
             return S_OK;
-        {
-            m_state.startSelect = StartSelect;
-            m_state.endSelect = EndSelect;
-        }
+        m_state.startSelect = StartSelect;
+        m_state.endSelect = EndSelect;
         ComPtr<IAScale> keepAlive(this);
         control->events().firePosChange();
         if (m_control)
@@ -292,13 +286,11 @@ HRESULT Scale::putref_CaptionFont(IFontDisp* newVal)
 
         // The old font object is released after the lock: it may be the host's.
         ComPtr<IFont> previous;
-        {
-            previous = std::exchange(m_state.captionFontObject, std::move(font));
-            m_state.captionFont = handle;
-            if (HFONT owned = std::exchange(m_state.ownedCaptionFont, nullptr))
-                DeleteObject(owned);
-            recomputeHeight();
-        }
+        previous = std::exchange(m_state.captionFontObject, std::move(font));
+        m_state.captionFont = handle;
+        if (HFONT owned = std::exchange(m_state.ownedCaptionFont, nullptr))
+            DeleteObject(owned);
+        recomputeHeight();
         previous = nullptr;
         if (m_control)
             m_control->refresh();

@@ -26,9 +26,7 @@ template <class T>
 HRESULT ScrollBarOptions::write(T ScrollBarOptionsState::*field, T newVal, bool redraw)
 {
     ControlContext* control = m_control;
-    {
-        m_state.*field = newVal;
-    }
+    m_state.*field = newVal;
     if (control && redraw)
         control->refresh();
     return S_OK;
