@@ -13,11 +13,11 @@
 // anyThreadMember() (exceptions only) and read an immutable snapshot.
 #pragma once
 
+#include "platform/com/ExceptionTranslation.h"
+
 #include <nuv/ComTypes.h>
 
 #include <atomic>
-#include <new>
-#include <stdexcept>
 #include <thread>
 
 namespace nuv::model {
@@ -44,28 +44,10 @@ void setWrongThreadAssertion(bool enabled);
 // Reports a call from a wrong thread (asserts when enabled, in debug builds).
 void reportWrongThread();
 
-// Only valid inside a catch handler: the HRESULT of the exception in flight.
-inline HRESULT currentExceptionResult() noexcept
-{
-    try {
-        throw;
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    } catch (const std::length_error&) {
-        return E_OUTOFMEMORY;
-    } catch (...) {
-        return E_FAIL;
-    }
-}
-
 template <class Body>
 HRESULT anyThreadMember(Body&& body) noexcept
 {
-    try {
-        return body();
-    } catch (...) {
-        return currentExceptionResult();
-    }
+    return com::guardedCall(static_cast<Body&&>(body));
 }
 
 template <class Body>
