@@ -30,9 +30,9 @@ public:
     UiThread(const UiThread&) = delete;
     UiThread& operator=(const UiThread&) = delete;
 
-    bool isCurrent() const { return m_id.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
-    std::thread::id id() const { return m_id.load(std::memory_order_relaxed); }
-    void bindTo(std::thread::id id) { m_id.store(id, std::memory_order_relaxed); }
+    bool isCurrent() const { return m_id.load() == std::this_thread::get_id(); }
+    std::thread::id id() const { return m_id.load(); }
+    void bindTo(std::thread::id id) { m_id.store(id); }
 
 private:
     std::atomic<std::thread::id> m_id;
