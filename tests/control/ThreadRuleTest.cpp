@@ -213,6 +213,17 @@ TEST_F(ControlTest, JobsEndingOnWorkersNeverTouchTheLines)
     }
 }
 
+#ifndef NDEBUG
+// In a debug build a wrong-thread call is a failed assertion unless a test turned it off.
+TEST(WrongThreadAssertion, StopsADebugBuild)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ComPtr<IATimeLines> control = createControl();
+    ASSERT_TRUE(control);
+    EXPECT_DEATH(std::thread([&] { control->put_MinPos(5); }).join(), "UI thread");
+}
+#endif
+
 TEST(MemberBoundary, ExceptionsBecomeStatusCodes)
 {
     const model::UiThread thread;
