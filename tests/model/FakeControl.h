@@ -10,8 +10,8 @@
 #include <nuv/TimeLinesInterfaces.h>
 #include <nuv/WindowSite.h>
 
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace nuv::test {
