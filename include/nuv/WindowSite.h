@@ -114,6 +114,13 @@ public:
 
     // The block transfer of a finished frame to the window.
     virtual void present(const FrameView& frame) = 0;
+    // The same, saying which rectangle of the frame changed since the last
+    // one presented (the whole frame after a size change): a host may upload
+    // just that.  The default presents the whole frame.
+    virtual void presentRect(const FrameView& frame, const RECT& changed) { present(frame); }
+    // A size message made the control clamp its client size (at least 100 x
+    // 20): the control asks its window for that size.  The default ignores it.
+    virtual void requestClientSize(SIZE size) {}
     // Asks the host to repaint the control later.
     virtual void invalidate() = 0;
 

@@ -14,7 +14,7 @@
 #include "model/UpdateGuard.h"
 #include "platform/com/ClassTable.h"
 #include <nuv/BstrUtf8.h>
-#include "render/FrameBuffer.h"
+#include "platform/gfx/Surface.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -745,6 +745,7 @@ HRESULT TimeLines::SetSite(WindowSite* site)
         m_handOver.setSite(site);  // no worker posts to the old site after this
         m_progressTickQueued = false;  // a tick queued at the old site may never run
         m_snapshot.reset();
+        m_lineCaches.clear();  // pictures of another window; a new one starts without
         m_state.surfacesStale = true;
         // The selections' tips come back on the new site; the markers' with the next hover.
         forEachSelection(m_state.lines, [](model::Selection& selection) { selection.rebuildToolTip(); });
@@ -774,13 +775,20 @@ HRESULT TimeLines::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, L
         case WM_ERASEBKGND:
             answer = 1;  // handled: the frame covers the whole client area
             break;
-        case WM_SIZE:
+        case WM_SIZE: {
+            // The client area is at least 100 x 20; the window is asked for the
+            // clamped size.  The size is two unsigned 16-bit halves.
+            const SIZE clamped{std::max<LONG>(static_cast<LONG>(lParam & 0xFFFF), 100),
+                               std::max<LONG>(static_cast<LONG>((lParam >> 16) & 0xFFFF), 20)};
+            if (WindowSite* site = m_site)
+                site->requestClientSize(clamped);
             // Every wave image is rebuilt at the new size.
             forEachSelection(m_state.lines, [](model::Selection& selection) { selection.state().waveDirty = true; });
             markAllLinesDirty();
             m_state.surfacesStale = true;
             refresh();
             break;
+        }
         case WM_KEYDOWN:
             if (wParam == static_cast<WPARAM>(VK_CONTROL))
                 m_state.copyModifier = m_state.ctrlKeyEnabled ? true : m_state.copyModifier;

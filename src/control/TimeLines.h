@@ -19,6 +19,8 @@
 #include "model/UiThread.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/Dispatch.h"
+#include "render/LineCaches.h"
+#include "render/UpdateSnapshot.h"
 
 #include <nuv/TimeLinesInterfaces.h>
 #include <nuv/WindowSite.h>
@@ -38,8 +40,10 @@ namespace nuv::model {
 class Line;
 class Selection;
 }
-namespace nuv::render {
-class FrameBuffer;
+namespace nuv::gfx {
+class Canvas;
+class Surface;
+struct Rect;
 }
 
 namespace nuv::control {
@@ -118,6 +122,9 @@ struct TimeLinesState {
     std::atomic<bool> paintDisabled{false};
     std::atomic<bool> lineCacheEnabled{true};
     bool surfacesStale = false;
+    LONG scaleHeight = 25;  // of the last frame; 0 when the scale is hidden
+    LONG cursorBottom = 0;  // LONG_MIN with scsNone: no vertical cursor lines
+    LONG bodyOriginCache = 0;
 
     // ---- owned objects ----
     std::u16string workingDir;
@@ -154,10 +161,22 @@ public:
     void endDrawing();
     // Number of background jobs under way.
     int drawingJobs() const { return m_drawingJobs.load(); }
+    // One step of the drags' auto-scroll: with a vertical bar, its position
+    // moves by delta (clamped to its range) and a frame is rendered.  Runs
+    // on the UI thread; the auto-scroll thread posts it there.
+    void autoScrollStep(LONG delta);
     // Recomputes Percent from the selections' progress (the progress thread's step).
     void updatePercent();
-    // Renders one complete frame of the client size.
-    void renderFrame(render::FrameBuffer& frame);
+    // Renders one complete frame of the client size into the last frame;
+    // false when none was drawn (no site, painting
+    // disabled, a size whose surface was refused).
+    bool renderFrame();
+    // The header box style and body box style derived from BorderStyle.
+    BorderStyle headerBoxStyle() const;
+    BorderStyle bodyBoxStyle() const;
+    LONG bodyInset() const { return bodyBoxStyle() == bsNone ? 0 : 1; }
+    // x of the first time-axis pixel inside a line body starting at left.
+    LONG bodyLeft(LONG left) const { return left + m_state.headerLen + 4 + bodyInset(); }
 
     // ---- IATimeLines ----
     HRESULT get_Item(LONG Index, IATimeLine** pVal) override;
@@ -319,7 +338,12 @@ public:
     void replaceLinesFrom(LONG first, const std::vector<ComPtr<model::Line>>& lines) override;
 
     // The last frame rendered (null before the first); for tests and tools.
-    const render::FrameBuffer* lastFrame() const { return m_frame.get(); }
+    const gfx::Surface* lastFrame() const { return m_frame.get(); }
+    // Lines rendered (not copied from their cached pictures) so far: a test hook.
+    size_t lineRenderCount() const { return m_lineRenderCount; }
+    const render::LineCaches& lineCaches() const { return m_lineCaches; }
+    // The control-wide inputs of the lines' pixels as they are now.
+    render::LineLook lineLook() const;
 
     // The horizontal and vertical scroll-bar state; the frame creates each
     // bar on first need and destroys it when it is no longer shown.
@@ -445,7 +469,17 @@ private:
     void tearDownToolTips();
     // Answers a paint request: the frozen picture while one exists, else Refresh.
     void onDraw();
-    void presentFrame(const render::FrameBuffer& frame);
+    void presentFrame(const gfx::Surface& frame);
+    // ---- the frame's steps (TimeLinesFrame.cpp) ----
+    // The default caption font, created at the first frame and announced.
+    void ensureDefaultCaptionFont();
+    // The horizontal bar: the view follows its position, then it is created,
+    // placed or (when not shown and not ScrollVisible) destroyed.
+    void layoutHScrollBar(const gfx::Rect& area, int linesRight, LONG height);
+    // Stores every line's rectangle and renders (into its picture) or copies
+    // each line to be shown into the lines region of the frame.
+    void drawLines(gfx::Canvas& frameCanvas, const gfx::Rect& region, LONG scaleHeight, LONG hScroll,
+                   uint32_t backColour);
     // Pixels per logical inch of the window's surface.
     static constexpr int kDpi = 96;
 
@@ -460,8 +494,10 @@ private:
     events::EventSender m_events;
     std::unique_ptr<EventSinks> m_sinks;  // the connection point of _IATimeLinesEvents
 
-    std::unique_ptr<render::FrameBuffer> m_frame;     // last rendered frame
-    std::unique_ptr<render::FrameBuffer> m_snapshot;  // the frozen picture while updateCounter > 0
+    std::unique_ptr<gfx::Surface> m_frame;     // last rendered frame
+    std::unique_ptr<render::UpdateSnapshot> m_snapshot;  // the frozen picture while updateCounter > 0
+    render::LineCaches m_lineCaches;
+    size_t m_lineRenderCount = 0;
 
     // Progress machinery.  The job count changes under m_jobsMutex; the
     // thread is started by the first job and stopped (and joined) by the last.

@@ -6,7 +6,10 @@
 #include "control/TimeLinesEvents.h"
 #include "model/Line.h"
 #include "model/Selection.h"
-#include "render/FrameBuffer.h"
+#include "platform/gfx/Canvas.h"
+#include "render/Colors.h"
+#include "render/Fonts.h"
+#include "render/LineLook.h"
 
 #include <algorithm>
 #include <chrono>
@@ -14,22 +17,10 @@
 #include <cstdlib>
 
 namespace nuv::control {
-namespace {
 
-// Pixel width of text in the caption font.  No text layout exists yet, so
-// every character advances by the same estimate of an average glyph:
-// 11/20 of the font's pixel height, at least one pixel.
-LONG estimateTextWidth(const std::u16string& text, HFONT font)
-{
-    LOGFONTW logFont{};
-    LONG height = 9;
-    if (font && GetObjectW(font, sizeof(logFont), &logFont) > 0 && logFont.lfHeight != 0)
-        height = std::abs(logFont.lfHeight);
-    const LONG advance = std::max<LONG>((height * 11 + 10) / 20, 1);
-    return static_cast<LONG>(text.size()) * advance;
-}
+BorderStyle TimeLines::headerBoxStyle() const { return render::headerBoxStyle(m_state.borderStyle); }
 
-}  // namespace
+BorderStyle TimeLines::bodyBoxStyle() const { return render::bodyBoxStyle(m_state.borderStyle); }
 
 // ---- Refresh and invalidate ----
 
@@ -46,14 +37,13 @@ void TimeLines::refresh()
         return;
     }
     if (!m_state.moveCursorMode && m_snapshot) {
-        // Frozen: the saved picture stays on screen.  The drag feedback
-        // composed over it arrives with the drag-and-drop subsystem.
+        // Frozen: the saved picture stays on screen.  While a drag shows
+        // feedback, it is drawn on m_snapshot->beginCompose() and that is
+        // presented instead.
         return;
     }
-    if (!m_frame)
-        m_frame = std::make_unique<render::FrameBuffer>();
-    renderFrame(*m_frame);
-    presentFrame(*m_frame);
+    if (renderFrame())
+        presentFrame(*m_frame);
 }
 
 void TimeLines::invalidate()
@@ -69,42 +59,28 @@ void TimeLines::onDraw()
     if (!site || m_state.paintDisabled || !site->isInPlaceActive())
         return;
     if (m_snapshot && !m_state.moveCursorMode) {
-        presentFrame(*m_snapshot);
+        presentFrame(m_snapshot->saved());
         return;
     }
     refresh();
 }
 
-void TimeLines::presentFrame(const render::FrameBuffer& frame)
+void TimeLines::presentFrame(const gfx::Surface& frame)
 {
+    frame.flush();
     if (WindowSite* site = m_site)
-        site->present(frame.view());
+        site->presentRect(FrameView{frame.data(), frame.width(), frame.height(), frame.stride()},
+                          RECT{0, 0, frame.width(), frame.height()});
 }
 
-void TimeLines::renderFrame(render::FrameBuffer& frame)
+void TimeLines::autoScrollStep(LONG delta)
 {
-    WindowSite* site = m_site;
-    if (!site || m_state.paintDisabled)
-        return;
-    const SIZE size = site->clientSize();
-    if (frame.width() != size.cx || frame.height() != size.cy)
-        frame.resize(size.cx, size.cy);
-
-    if (!m_state.captionFont) {
-        // The default caption font, created once at the first frame.
-        LOGFONTW logFont{};
-        logFont.lfHeight = -MulDiv(7, kDpi, 72);
-        logFont.lfWeight = 400;
-        std::char_traits<char16_t>::copy(logFont.lfFaceName, u"Small Fonts", 12);
-        m_state.captionFont = CreateFontIndirectW(&logFont);
-        m_state.ownsCaptionFont = m_state.captionFont != nullptr;
-        if (m_state.captionFont)
-            m_sinks->notifyPropertyChanged(6);  // CaptionFont
+    {
+        if (!m_vScrollBar.exists())
+            return;
+        m_vScrollBar.step(delta);
     }
-
-    // The layers of the frame are drawn by the rendering subsystem; until it
-    // lands a frame is the background of the whole client area.
-    frame.fill(render::argbFromOleColor(m_state.backColor));
+    refresh();  // the frame reads the new position into the vertical offset
 }
 
 // ---- freezing ----
@@ -119,11 +95,9 @@ void TimeLines::beginUpdate()
     // The snapshot is what the window shows now: the last frame presented,
     // or a fresh rendering when there is none of the current size.
     const SIZE size = site->clientSize();
-    m_snapshot = std::make_unique<render::FrameBuffer>();
-    if (m_frame && m_frame->width() == size.cx && m_frame->height() == size.cy)
-        *m_snapshot = *m_frame;
-    else
-        renderFrame(*m_snapshot);
+    if (!m_frame || m_frame->width() != size.cx || m_frame->height() != size.cy)
+        renderFrame();
+    m_snapshot = m_frame ? render::UpdateSnapshot::capture(*m_frame) : nullptr;
 }
 
 void TimeLines::endUpdate()
@@ -161,14 +135,15 @@ void TimeLines::recalcHeaderWidth()
         m_state.headerLen = 62;
         return;
     }
+    const gfx::FontSpec font = render::fontSpecOf(m_state.captionFont);
     LONG widest = 43;
     for (const ComPtr<model::Line>& line : m_state.lines) {
         if (!line)
             continue;
         BSTR caption = nullptr;
         if (SUCCEEDED(line->get_Caption(&caption))) {
-            widest = std::max(widest, estimateTextWidth(std::u16string(caption ? caption : u"", SysStringLen(caption)),
-                                                         m_state.captionFont));
+            const std::u16string_view text(caption ? caption : u"", SysStringLen(caption));
+            widest = std::max<LONG>(widest, gfx::TextEngine::instance().measure(font, text).width);
             SysFreeString(caption);
         }
     }

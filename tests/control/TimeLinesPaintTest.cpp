@@ -2,7 +2,7 @@
 
 #include "model/Line.h"
 #include "model/Selection.h"
-#include "render/FrameBuffer.h"
+#include "render/Colors.h"
 
 #include <nuv/BstrUtf8.h>
 
@@ -80,8 +80,9 @@ TEST_F(ControlTest, FrameCoversTheClientAreaInTheResolvedBackColor)
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->width, 32);
     EXPECT_EQ(frame->height, 16);
-    EXPECT_EQ(frame->at(0, 0), 0xFF0A141Eu);
-    EXPECT_EQ(frame->at(31, 15), 0xFF0A141Eu);
+    // Inside the one-pixel outer frame of the default border style.
+    EXPECT_EQ(frame->at(1, 1), 0xFF0A141Eu);
+    EXPECT_EQ(frame->at(30, 14), 0xFF0A141Eu);
 
     // A system colour resolves through the colour table at drawing time.
     ASSERT_EQ(control->put_BackColor(0x80000000 | COLOR_BTNFACE), S_OK);
@@ -97,7 +98,9 @@ TEST_F(ControlTest, UpdateFreezingNestsAndEndsWithOneFrame)
     HeadlessSite& s = activate();
     ASSERT_EQ(control->put_MarkerColor(1), S_OK);
     ASSERT_EQ(s.presentCount(), 1);
-    const uint32_t before = s.lastFrame()->at(0, 0);
+    // A background pixel of the empty lines region.
+    const auto probe = [&] { return s.lastFrame()->at(100, 60); };
+    const uint32_t before = probe();
 
     control->BeginUpdate();
     control->BeginUpdate();
@@ -111,12 +114,12 @@ TEST_F(ControlTest, UpdateFreezingNestsAndEndsWithOneFrame)
     // A paint request while frozen shows the saved picture, not the new state.
     LRESULT result = 0;
     inPlace(control)->OnWindowMessage(WM_PAINT, 0, 0, &result);
-    EXPECT_EQ(s.lastFrame()->at(0, 0), before);
+    EXPECT_EQ(probe(), before);
 
     const int presented = s.presentCount();
     control->EndUpdate();
     EXPECT_EQ(s.presentCount(), presented + 1);
-    EXPECT_EQ(s.lastFrame()->at(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(probe(), 0xFFFF0000u);
 }
 
 TEST_F(ControlTest, UnbalancedEndUpdateIsNotGuarded)
@@ -204,13 +207,14 @@ TEST_F(ControlTest, ResizeMarksEveryLineDirtyAndRendersAtTheNewSize)
     auto* clip = com::implementationOf<model::Selection>(selection.get());
     clip->state().waveDirty = false;
     impl->setDirty(false);
+    const size_t rendered = timeLines->lineRenderCount();
     s.setClientSize({120, 40});
     LRESULT result = 0;
     inPlace(control)->OnWindowMessage(WM_SIZE, 0, MAKELPARAM(120, 40), &result);
     ASSERT_TRUE(s.lastFrame());
     EXPECT_EQ(s.lastFrame()->width, 120);
     EXPECT_EQ(s.lastFrame()->height, 40);
-    EXPECT_TRUE(impl->isDirty());
+    EXPECT_EQ(timeLines->lineRenderCount(), rendered + 1);  // marked dirty and drawn again
     EXPECT_TRUE(clip->state().waveDirty.load());
 }
 

@@ -259,41 +259,43 @@ TEST_F(ControlTest, RecalcFramerateSnapsEdgesEvenWhenTheIntegerRateStays)
     impl->state().samples = 1000;
     impl->state().endPos = 3030;  // 30 past the third repeat boundary
     lineImpl->setDirty(false);
+    const size_t rendered = timeLines->lineRenderCount();
 
     ASSERT_EQ(control->put_RecalcFramerate(48000.5), S_OK);  // still 48000 as an integer
     EXPECT_EQ(impl->state().samples, 1000);
     EXPECT_EQ(impl->state().endPos, 3000);
-    EXPECT_TRUE(lineImpl->isDirty());
+    EXPECT_EQ(timeLines->lineRenderCount(), rendered + 1);  // the line was marked and drawn again
 }
 
 TEST_F(ControlTest, LineMakeVisibleScrollsTheVerticalBarAndRedraws)
 {
     HeadlessSite& s = activate();  // 200 x 100: a lines region of 74 pixels under the scale
     auto first = addLine();
-    auto second = addLine();
-    auto* secondImpl = com::implementationOf<model::Line>(second.get());
-    // The rectangles a frame stores: the lines region starts under the 24-pixel scale.
-    com::implementationOf<model::Line>(first.get())->setLineRect({0, 24, 198, 84});
-    secondImpl->setLineRect({0, 84, 198, 144});
+    ASSERT_EQ(first->MakeVisible(), S_OK);  // everything fits: no vertical bar, nothing happens
+    EXPECT_FALSE(timeLines->vScrollBar().exists());
+    auto second = addLine();  // 120 pixels of lines: the frame shows the bar, range 0 ... 46
     auto& bar = timeLines->vScrollBar();
+    ASSERT_TRUE(bar.exists());
+    EXPECT_EQ(bar.maximum(), 46);
 
     const int before = s.presentCount();
-    ASSERT_EQ(second->MakeVisible(), S_OK);  // no vertical bar: nothing happens
-    EXPECT_EQ(s.presentCount(), before);
-
-    bar.create();
-    bar.setRange(0, 46, 74.0 / 120.0);
-    secondImpl->setDirty(false);
+    const size_t rendered = timeLines->lineRenderCount();
     ASSERT_EQ(second->MakeVisible(), S_OK);
     EXPECT_EQ(bar.position(), 46);  // its bottom meets the bottom of the region
     EXPECT_EQ(timeLines->state().verticalScrollOffset, 46);
     EXPECT_GT(s.presentCount(), before);
-    EXPECT_TRUE(secondImpl->isDirty());
+    EXPECT_GT(timeLines->lineRenderCount(), rendered);
+    RECT stored{};
+    auto* secondImpl = com::implementationOf<model::Line>(second.get());
+    stored = secondImpl->lineRect();
+    EXPECT_EQ(stored.bottom, 24 + 74);  // the frame stored it at its new place
 
     const int after = s.presentCount();
-    ASSERT_EQ(first->MakeVisible(), S_OK);  // wholly inside at its stored rectangle: no move, no frame
-    EXPECT_EQ(bar.position(), 46);
+    ASSERT_EQ(second->MakeVisible(), S_OK);  // wholly inside now: no move, no frame
     EXPECT_EQ(s.presentCount(), after);
+    ASSERT_EQ(first->MakeVisible(), S_OK);  // above: its top meets the top of the region
+    EXPECT_EQ(bar.position(), 0);
+    EXPECT_GT(s.presentCount(), after);
 }
 
 TEST_F(ControlTest, EnvelopeSettingsReachEverySelectionAndDirtyTheirLines)

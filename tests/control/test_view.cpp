@@ -24,6 +24,14 @@ protected:
         s.setClientSize(SIZE{width, height});
         return s;
     }
+    // A site whose control is not in place: refreshes only invalidate, so no
+    // frame applies the bars and the rules can be driven one by one.
+    HeadlessSite& siteWithoutFrames(LONG width, LONG height)
+    {
+        HeadlessSite& s = activate(false);
+        s.setClientSize(SIZE{width, height});
+        return s;
+    }
 
     std::pair<LONG, LONG> view()
     {
@@ -294,7 +302,7 @@ TEST_F(ViewTest, ZoomWithoutAScaleDoesNothing)
 
 TEST_F(ViewTest, HorizontalBarFollowsTheViewAndTheViewFollowsTheBar)
 {
-    activateWithSize(kWidth800, 200);
+    siteWithoutFrames(kWidth800, 200);
     RecordingSink* sink = connect();
     control->put_FullZoom(VARIANT_TRUE);
     control->put_MinPos(1000);
@@ -377,7 +385,7 @@ TEST_F(ViewTest, PixelMappingUsesTheHeaderAndTheBorderStyle)
 
 TEST_F(ViewTest, ViewChangesMarkOnlyTheVisibleLinesDirty)
 {
-    activateWithSize(kWidth800, 200);
+    siteWithoutFrames(kWidth800, 200);
     for (int i = 0; i < 5; ++i)
         addLine();
     const auto clean = [&] {
@@ -409,7 +417,7 @@ TEST_F(ViewTest, ViewChangesMarkOnlyTheVisibleLinesDirty)
 
 TEST_F(ViewTest, ScrollIntoViewMovesTheVerticalBarAsLittleAsPossible)
 {
-    activateWithSize(kWidth800, 200);
+    siteWithoutFrames(kWidth800, 200);
     for (int i = 0; i < 5; ++i)
         addLine();
     // Layout height 198, scale 24, no horizontal bar: a lines region of 174
@@ -452,7 +460,7 @@ TEST_F(ViewTest, MoveCursorPagingGoesThroughSetViewRange)
 
 TEST_F(ViewTest, VerticalBarLayoutFollowsTheLinesAndItsOptions)
 {
-    activateWithSize(kWidth800, 200);
+    siteWithoutFrames(kWidth800, 200);
     for (int i = 0; i < 5; ++i)
         addLine();
     auto& bar = timeLines->vScrollBar();

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <thread>
 
 using nuv::HeadlessSite;
@@ -139,4 +143,49 @@ TEST(HeadlessSite, UiThreadIsTheCreatingThreadAndWorkersMayPost)
     worker.join();
     EXPECT_FALSE(workerIsUi);
     EXPECT_EQ(site.pumpPostedWork(), 100u);
+}
+
+TEST(HeadlessSite, PresentedRectanglesUpdateOnlyTheirPixelsAndAreRecorded)
+{
+    HeadlessSite site;
+    std::vector<uint32_t> pixels(4 * 3, 1);
+    site.presentRect({pixels.data(), 4, 3, 16}, RECT{0, 0, 4, 3});
+    std::fill(pixels.begin(), pixels.end(), 2);
+    site.presentRect({pixels.data(), 4, 3, 16}, RECT{1, 1, 3, 5});  // clipped to the frame
+    const auto frame = site.lastFrame();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->at(0, 0), 1u);
+    EXPECT_EQ(frame->at(1, 1), 2u);
+    EXPECT_EQ(frame->at(2, 2), 2u);
+    EXPECT_EQ(frame->at(3, 2), 1u);
+    const std::vector<RECT> rects = site.presentedRects();
+    ASSERT_EQ(rects.size(), 2u);
+    EXPECT_EQ(rects[1].left, 1);
+    EXPECT_EQ(rects[1].bottom, 5);
+
+    // A frame of another size replaces the kept one whole.
+    std::vector<uint32_t> wide(6 * 1, 3);
+    site.presentRect({wide.data(), 6, 1, 24}, RECT{0, 0, 1, 1});
+    EXPECT_EQ(site.lastFrame()->width, 6);
+    EXPECT_EQ(site.lastFrame()->at(5, 0), 3u);
+}
+
+TEST(HeadlessSite, WritesItsLastFrameAsPng)
+{
+    HeadlessSite site;
+    const std::string path = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/headless-frame.png";
+    EXPECT_FALSE(site.writeLastFramePng(path));  // nothing presented yet
+    std::vector<uint32_t> pixels(5 * 2, 0xFF336699u);
+    site.present({pixels.data(), 5, 2, 20});
+    ASSERT_TRUE(site.writeLastFramePng(path));
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    unsigned char header[24] = {};
+    EXPECT_EQ(std::fread(header, 1, sizeof header, file), sizeof header);
+    std::fclose(file);
+    EXPECT_EQ(std::memcmp(header, "\x89PNG\r\n\x1a\n", 8), 0);
+    EXPECT_EQ(header[19], 5);  // IHDR width and height, big-endian
+    EXPECT_EQ(header[23], 2);
+    std::remove(path.c_str());
+    EXPECT_FALSE(site.writeLastFramePng("/nonexistent-directory/frame.png"));
 }

@@ -1,5 +1,8 @@
 #include "platform/site/HeadlessSite.h"
 
+#include "platform/gfx/Surface.h"
+
+#include <algorithm>
 #include <cstring>
 
 namespace nuv {
@@ -92,18 +95,61 @@ POINT HeadlessSite::cursorPosition() const { return readLocked(m_cursorPosition)
 
 void HeadlessSite::present(const FrameView& frame)
 {
-    Frame copy;
-    if (frame.pixels && frame.width > 0 && frame.height > 0 && frame.stride >= frame.width * 4) {
-        copy.width = frame.width;
-        copy.height = frame.height;
-        copy.pixels.resize(static_cast<size_t>(frame.width) * frame.height);
-        const auto* row = reinterpret_cast<const unsigned char*>(frame.pixels);
-        for (int y = 0; y < frame.height; ++y, row += frame.stride)
-            std::memcpy(&copy.pixels[static_cast<size_t>(y) * frame.width], row, static_cast<size_t>(frame.width) * 4);
-    }
+    presentRect(frame, RECT{0, 0, frame.width, frame.height});
+}
+
+void HeadlessSite::presentRect(const FrameView& frame, const RECT& changed)
+{
+    const bool wellFormed = frame.pixels && frame.width > 0 && frame.height > 0 && frame.stride >= frame.width * 4;
     std::lock_guard lock(m_mutex);
     ++m_presentCount;
-    m_lastFrame = std::move(copy);
+    m_presentedRects.push_back(changed);
+    if (m_presentedRects.size() > kRecordedRects)
+        m_presentedRects.pop_front();
+    if (!wellFormed) {
+        m_lastFrame = Frame{};
+        return;
+    }
+    // The kept frame takes the changed rows and columns; a new size, or no
+    // frame yet, takes the whole frame.
+    RECT area{std::max<LONG>(changed.left, 0), std::max<LONG>(changed.top, 0), std::min<LONG>(changed.right, frame.width),
+              std::min<LONG>(changed.bottom, frame.height)};
+    if (!m_lastFrame || m_lastFrame->width != frame.width || m_lastFrame->height != frame.height) {
+        m_lastFrame = Frame{frame.width, frame.height, std::vector<uint32_t>(static_cast<size_t>(frame.width) * frame.height)};
+        area = RECT{0, 0, frame.width, frame.height};
+    }
+    if (area.right <= area.left || area.bottom <= area.top)
+        return;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(frame.pixels);
+    const size_t columns = static_cast<size_t>(area.right - area.left);
+    for (LONG y = area.top; y < area.bottom; ++y)
+        std::memcpy(&m_lastFrame->pixels[static_cast<size_t>(y) * frame.width + area.left],
+                    bytes + static_cast<size_t>(y) * frame.stride + static_cast<size_t>(area.left) * 4, columns * 4);
+}
+
+void HeadlessSite::requestClientSize(SIZE size)
+{
+    std::lock_guard lock(m_mutex);
+    m_clientSize = size;
+    m_requestedSizes.push_back(size);
+}
+
+std::vector<RECT> HeadlessSite::presentedRects() const
+{
+    std::lock_guard lock(m_mutex);
+    return {m_presentedRects.begin(), m_presentedRects.end()};
+}
+
+std::vector<SIZE> HeadlessSite::requestedSizes() const { return readLocked(m_requestedSizes); }
+
+bool HeadlessSite::writeLastFramePng(const std::string& path) const
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_lastFrame || m_lastFrame->pixels.empty())
+        return false;
+    const auto surface = gfx::Surface::wrap(m_lastFrame->pixels.data(), m_lastFrame->width, m_lastFrame->height,
+                                            m_lastFrame->width * 4);
+    return surface && surface->writePng(path);
 }
 
 void HeadlessSite::invalidate()

@@ -14,6 +14,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -51,6 +52,13 @@ public:
 
     // ---- what the tests read ----
     int presentCount() const;
+    // The changed rectangles of the latest presents, oldest first (the last
+    // kRecordedRects of them).
+    std::vector<RECT> presentedRects() const;
+    // The sizes the control asked for (requestClientSize); the site adopts each.
+    std::vector<SIZE> requestedSizes() const;
+    // Writes the last frame presented as a PNG file; false without one or on failure.
+    bool writeLastFramePng(const std::string& path) const;
     int invalidateCount() const;
     std::optional<Frame> lastFrame() const;
     int cursorId() const;
@@ -67,6 +75,8 @@ public:
     bool isInPlaceActive() const override;
     POINT cursorPosition() const override;
     void present(const FrameView& frame) override;
+    void presentRect(const FrameView& frame, const RECT& changed) override;
+    void requestClientSize(SIZE size) override;
     void invalidate() override;
     void setCapture(bool captured) override;
     bool hasCapture() const override;
@@ -100,6 +110,9 @@ private:
     int m_presentCount = 0;
     int m_invalidateCount = 0;
     std::optional<Frame> m_lastFrame;
+    static constexpr size_t kRecordedRects = 256;
+    std::deque<RECT> m_presentedRects;
+    std::vector<SIZE> m_requestedSizes;
     bool m_capture = false;
     int m_cursorId = 0;
     ToolTipWindowId m_nextToolTipWindow = 1;

@@ -1,0 +1,190 @@
+// Frame costs as multiples of one floor measured in the same run: a
+// full-frame cairo SOURCE paint of a 1920 x 1080 ARGB32 surface onto another
+// (the block transfer any frame must make).  Each benchmark reports its time
+// per frame and the counter x_floor.
+//
+//   BM_Floor        the floor itself
+//   BM_WarmFrame    1920 x 1080, 16 visible lines x 50 clips with envelopes, nothing dirty
+//   BM_AllDirty     64 visible lines of height 16 x 100 clips with texts, gradients on,
+//                   every line rendered in every frame
+//   BM_ScrollMemory scrolls once through 1000 lines of 60 px at 1920 px width and
+//                   reports the resident size and the bytes of the kept line pictures
+#include "control/TimeLines.h"
+#include "model/Selection.h"
+#include "platform/gfx/Surface.h"
+#include "platform/site/HeadlessSite.h"
+
+#include <nuv/BstrUtf8.h>
+#include <nuv/NuvAudioTimeLines.h>
+
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+
+void sourcePaint(cairo_t* cr, cairo_surface_t* source)
+{
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, source, 0, 0);
+    cairo_paint(cr);
+    cairo_surface_flush(cairo_get_target(cr));
+}
+
+// Seconds of one floor paint: the median of many.
+double floorSeconds()
+{
+    static const double seconds = [] {
+        auto from = nuv::gfx::Surface::create(kWidth, kHeight);
+        auto to = nuv::gfx::Surface::create(kWidth, kHeight);
+        cairo_t* cr = cairo_create(to->cairoSurface());
+        for (int i = 0; i < 100; ++i)  // pages touched, caches warm
+            sourcePaint(cr, from->cairoSurface());
+        std::vector<double> samples;
+        for (int i = 0; i < 500; ++i) {
+            const auto start = Clock::now();
+            sourcePaint(cr, from->cairoSurface());
+            samples.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        }
+        cairo_destroy(cr);
+        std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
+        return samples[samples.size() / 2];
+    }();
+    return seconds;
+}
+
+// Times the loop body and reports it against the floor.
+template <class Frame>
+void runFrames(benchmark::State& state, Frame&& frame)
+{
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        frame();
+        total += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    state.counters["x_floor"] = total / double(state.iterations()) / floorSeconds();
+}
+
+// A control of kWidth x kHeight on a headless site.
+struct Bench {
+    std::unique_ptr<nuv::HeadlessSite> site;
+    ComPtr<IATimeLines> control;
+    ComPtr<INuvInPlaceControl> inPlace;
+    nuv::control::TimeLines* timeLines = nullptr;
+
+    Bench()
+    {
+        CoCreateInstance(CLSID_CATimeLines, nullptr, CLSCTX_INPROC_SERVER, IID_IATimeLines, control.putVoid());
+        control->QueryInterface(IID_INuvInPlaceControl, inPlace.putVoid());
+        timeLines = nuv::com::implementationOf<nuv::control::TimeLines>(control.get());
+        site = std::make_unique<nuv::HeadlessSite>(SIZE{kWidth, kHeight});
+        inPlace->SetSite(site.get());
+    }
+    ~Bench()
+    {
+        inPlace->SetSite(nullptr);
+        inPlace = nullptr;
+        control = nullptr;
+    }
+    void paint()
+    {
+        LRESULT result = 0;
+        inPlace->OnWindowMessage(WM_PAINT, 0, 0, &result);
+    }
+    // lines x clips, each clip with a text and a few envelope points.
+    void fill(int lines, LONG lineHeight, int clips)
+    {
+        control->BeginUpdate();
+        control->put_LineHeight(lineHeight);
+        for (int i = 0; i < lines; ++i) {
+            ComPtr<IATimeLine> line;
+            control->Add(line.put());
+            line->put_Caption(nuv::Bstr("Track " + std::to_string(i)).get());
+            const LONG span = 1000000 / clips;
+            for (int k = 0; k < clips; ++k) {
+                ComPtr<IASelection> clip;
+                line->AddSelection(clip.put());
+                clip->SetPos(k * span + span / 10, (k + 1) * span - span / 10);
+                clip->put_Text(nuv::Bstr("clip " + std::to_string(k)).get());
+                clip->put_FadeEnabled(VARIANT_TRUE);
+                clip->put_FadeInLen(span / 10);
+            }
+        }
+        control->put_Envelope(VARIANT_TRUE);
+        control->EndUpdate();
+        paint();
+    }
+};
+
+void BM_Floor(benchmark::State& state)
+{
+    auto from = nuv::gfx::Surface::create(kWidth, kHeight);
+    auto to = nuv::gfx::Surface::create(kWidth, kHeight);
+    cairo_t* cr = cairo_create(to->cairoSurface());
+    runFrames(state, [&] { sourcePaint(cr, from->cairoSurface()); });
+    cairo_destroy(cr);
+}
+BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond);
+
+void BM_WarmFrame(benchmark::State& state)
+{
+    Bench bench;
+    bench.fill(16, 60, 50);
+    runFrames(state, [&] { bench.paint(); });
+    state.counters["lines_rendered"] = double(bench.timeLines->lineRenderCount());
+}
+BENCHMARK(BM_WarmFrame)->Unit(benchmark::kMillisecond);
+
+void BM_AllDirty(benchmark::State& state)
+{
+    Bench bench;
+    bench.control->put_Gradient(VARIANT_TRUE);
+    bench.fill(64, 16, 100);
+    bench.timeLines->state().lineCacheEnabled = false;  // every visible line, every frame
+    const size_t before = bench.timeLines->lineRenderCount();
+    runFrames(state, [&] { bench.paint(); });
+    state.counters["lines_per_frame"] =
+        double(bench.timeLines->lineRenderCount() - before) / double(std::max<int64_t>(state.iterations(), 1));
+}
+BENCHMARK(BM_AllDirty)->Unit(benchmark::kMillisecond);
+
+long residentKiB()
+{
+    long pages = 0, resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return resident * 4;
+}
+
+void BM_ScrollMemory(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Bench bench;
+        bench.fill(1000, 60, 2);
+        const long before = residentKiB();
+        for (LONG i = 0; i < 1000; i += 9)
+            bench.control->MakeVisible(i);
+        bench.control->MakeVisible(999);
+        state.counters["resident_MiB"] = double(residentKiB()) / 1024.0;
+        state.counters["growth_MiB"] = double(residentKiB() - before) / 1024.0;
+        state.counters["pictures"] = double(bench.timeLines->lineCaches().count());
+        state.counters["pictures_MiB"] = double(bench.timeLines->lineCaches().bytes()) / (1024.0 * 1024.0);
+    }
+}
+BENCHMARK(BM_ScrollMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
