@@ -9,9 +9,11 @@
 //   TimeLinesEvents.cpp      connection point container and the event sink list
 //   TimeLinesView.cpp        range, view, zoom, position/pixel mapping
 //   TimeLinesCollection.cpp  line collection operations
+//   TimeLinesMixdown.cpp     the mixdown reader over a snapshot of the arrangement
 //   TimeLinesPending.cpp     members whose work lands with later subsystems
 #pragma once
 
+#include "audio/MixdownSession.h"
 #include "events/EventSender.h"
 #include "control/ScrollBarModel.h"
 #include "control/ViewGeometry.h"
@@ -159,6 +161,10 @@ public:
     // Percent to 100 and fires EndDrawing.  Callable from any thread.
     void startDrawing();
     void endDrawing();
+    // A reading session that has begun mixes a fresh snapshot of the
+    // arrangement from its current position on (after an import finished or
+    // an edit the host wants heard).  UI thread; costs one copy.
+    void refreshMixdownSnapshot();
     // Number of background jobs under way.
     int drawingJobs() const { return m_drawingJobs.load(); }
     // One step of the drags' auto-scroll: with a vertical bar, its position
@@ -480,6 +486,8 @@ private:
     // each line to be shown into the lines region of the frame.
     void drawLines(gfx::Canvas& frameCanvas, const gfx::Rect& region, LONG scaleHeight, LONG hScroll,
                    uint32_t backColour);
+    // Copies what the mixdown reads from the lines and selections (UI thread).
+    std::shared_ptr<const audio::MixSnapshot> buildMixSnapshot() const;
     // Pixels per logical inch of the window's surface.
     static constexpr int kDpi = 96;
 
@@ -510,6 +518,10 @@ private:
     std::jthread m_progressThread;
     std::atomic<bool> m_progressTickQueued{false};
     std::atomic<bool> m_closing{false};
+
+    // The mixdown reader: its own lock, never the paint lock (see MixdownSession).
+    audio::MixdownSession m_mixdown;
+    std::atomic<SHORT> m_mixChannels{2};
 };
 
 }  // namespace nuv::control

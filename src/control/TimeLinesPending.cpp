@@ -8,12 +8,6 @@ namespace nuv::control {
 // ---- move cursor drawing over the frozen picture (rendering) ----
 HRESULT TimeLines::DrawMoveCursor(LONG) { return onUiThread([&] { return E_NOTIMPL; }); }
 
-// ---- mixdown reader ----
-HRESULT TimeLines::BeginReading(SHORT) { return anyThreadMember([&] { return E_NOTIMPL; }); }
-HRESULT TimeLines::EndReading() { return anyThreadMember([&] { return E_NOTIMPL; }); }
-HRESULT TimeLines::Seek(LONG) { return anyThreadMember([&] { return E_NOTIMPL; }); }
-HRESULT TimeLines::ReadAudio(LONG, SAFEARRAY**) { return anyThreadMember([&] { return E_NOTIMPL; }); }
-
 // ---- audio import: working files ----
 HRESULT TimeLines::ClearNotUsesTempFile() { return onUiThread([&] { return E_NOTIMPL; }); }
 

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "audio/Envelope.h"
+#include "audio/SelectionWave.h"
 #include "model/ControlContext.h"
 #include "model/UiThread.h"
 #include "model/ParamList.h"
@@ -99,6 +100,12 @@ struct SelectionState {
     std::atomic<bool> waveDirty{false};
     std::atomic<LONG> convertPercent{0};
     std::atomic<LONG> peakPercent{-1};
+    // Set by the import thread while it writes or opens the selection's
+    // audio; the mixdown plays the clip as silence meanwhile.
+    std::atomic<bool> importRunning{false};
+
+    // ---- peaks and wave image ----
+    nuv::audio::SelectionWave wave;
 
     // ---- envelope (its curve type is the copy of the control's EnvelopeType) ----
     nuv::audio::Envelope envelope;

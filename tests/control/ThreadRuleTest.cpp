@@ -104,21 +104,25 @@ TEST_F(WrongThreadCalls, EveryKindOfMemberIsRefusedAndChangesNothing)
     EXPECT_EQ(current, nullptr);
 }
 
-TEST_F(WrongThreadCalls, TheMixdownReaderIsNotBoundToTheUiThread)
+// BeginReading snapshots the arrangement on the UI thread; the reads that
+// follow may come from any thread.  A read off the UI thread with no
+// snapshot to read is refused: it would read the live arrangement.
+TEST_F(WrongThreadCalls, TheMixdownReaderReadsItsSnapshotFromAnyThread)
 {
-    for (const auto& call : std::vector<std::function<HRESULT()>>{
-             [&] { return control->BeginReading(2); },
-             [&] { return control->Seek(0); },
-             [&] {
-                 SAFEARRAY* block = nullptr;
-                 const HRESULT hr = control->ReadAudio(16, &block);
-                 if (block)
-                     SafeArrayDestroy(block);
-                 return hr;
-             },
-             [&] { return control->EndReading(); },
-         })
-        EXPECT_NE(onOtherThread(call), RPC_E_WRONG_THREAD);
+    const auto readBlock = [&] {
+        SAFEARRAY* block = nullptr;
+        const HRESULT hr = control->ReadAudio(16, &block);
+        if (block)
+            SafeArrayDestroy(block);
+        return hr;
+    };
+    EXPECT_EQ(onOtherThread(readBlock), RPC_E_WRONG_THREAD);
+    EXPECT_EQ(onOtherThread([&] { return control->BeginReading(2); }), RPC_E_WRONG_THREAD);
+
+    ASSERT_EQ(control->BeginReading(2), S_OK);
+    EXPECT_EQ(onOtherThread([&] { return control->Seek(0); }), S_OK);
+    EXPECT_EQ(onOtherThread(readBlock), S_OK);
+    EXPECT_EQ(onOtherThread([&] { return control->EndReading(); }), S_OK);
 }
 
 // A selection a host creates on a worker belongs to that worker until a line
