@@ -7,9 +7,13 @@
 //   BM_WarmFrame    1920 x 1080, 16 visible lines x 50 clips with envelopes, nothing dirty
 //   BM_AllDirty     64 visible lines of height 16 x 100 clips with texts, gradients on,
 //                   every line rendered in every frame
+//   BM_AllDirtyAudio the same lines with audio clips: each a wave image (the
+//                   kept picture a wave image cache answers with), two loop
+//                   copies and a remainder, an envelope of four points, a text
 //   BM_ScrollMemory scrolls once through 1000 lines of 60 px at 1920 px width and
 //                   reports the resident size and the bytes of the kept line pictures
 #include "control/TimeLines.h"
+#include "model/Line.h"
 #include "model/Selection.h"
 #include "platform/gfx/Surface.h"
 #include "platform/site/HeadlessSite.h"
@@ -158,6 +162,43 @@ void BM_AllDirty(benchmark::State& state)
         double(bench.timeLines->lineRenderCount() - before) / double(std::max<int64_t>(state.iterations(), 1));
 }
 BENCHMARK(BM_AllDirty)->Unit(benchmark::kMillisecond);
+
+void BM_AllDirtyAudio(benchmark::State& state)
+{
+    Bench bench;
+    bench.control->put_Gradient(VARIANT_TRUE);
+    bench.fill(64, 16, 100);
+    LONG count = 0;
+    bench.control->get_Count(&count);
+    for (LONG i = 0; i < count; ++i) {
+        ComPtr<IATimeLine> line;
+        bench.control->get_Item(i, line.put());
+        for (const auto& clip : nuv::com::implementationOf<nuv::model::Line>(line.get())->selections()) {
+            nuv::model::SelectionState& s = clip->state();
+            s.contentKind = 2;
+            s.samples = (s.endPos - s.startPos) * 2 / 5;
+            s.envelope.addPoint(float(s.startPos + (s.endPos - s.startPos) / 4), 12.0f);
+            s.envelope.addPoint(float(s.startPos + (s.endPos - s.startPos) / 2), -8.0f);
+        }
+    }
+    std::vector<uint32_t> wave;
+    bench.timeLines->setWaveImageSource([&wave](nuv::model::Selection&, const nuv::render::WaveImageRequest& request) {
+        const int height = request.bandBottom - request.bandTop + 1;
+        if (wave.size() < size_t(request.width) * height) {
+            wave.assign(size_t(request.width) * height, 0);
+            for (size_t i = 0; i < wave.size(); i += 3)
+                wave[i] = 0xFF204080u;
+        }
+        return nuv::render::WaveImageView{wave.data(), request.width, height, request.width * 4};
+    });
+    bench.timeLines->state().lineCacheEnabled = false;  // every visible line, every frame
+    bench.paint();
+    const size_t before = bench.timeLines->lineRenderCount();
+    runFrames(state, [&] { bench.paint(); });
+    state.counters["lines_per_frame"] =
+        double(bench.timeLines->lineRenderCount() - before) / double(std::max<int64_t>(state.iterations(), 1));
+}
+BENCHMARK(BM_AllDirtyAudio)->Unit(benchmark::kMillisecond);
 
 long residentKiB()
 {

@@ -22,6 +22,7 @@
 #include "platform/com/ComObject.h"
 #include "platform/com/Dispatch.h"
 #include "render/LineCaches.h"
+#include "render/SelectionWaveImage.h"
 #include "render/UpdateSnapshot.h"
 
 #include <nuv/TimeLinesInterfaces.h>
@@ -348,6 +349,11 @@ public:
     // Lines rendered (not copied from their cached pictures) so far: a test hook.
     size_t lineRenderCount() const { return m_lineRenderCount; }
     const render::LineCaches& lineCaches() const { return m_lineCaches; }
+    // Where audio selections get their wave images from; without one they
+    // show their import percentage.
+    void setWaveImageSource(render::WaveImageSource source) { m_waveImages = std::move(source); }
+    // The default source: the selection's own wave image cache.
+    render::WaveImageView waveImageOf(model::Selection& selection, const render::WaveImageRequest& request);
     // The control-wide inputs of the lines' pixels as they are now.
     render::LineLook lineLook() const;
 
@@ -506,6 +512,7 @@ private:
     std::unique_ptr<render::UpdateSnapshot> m_snapshot;  // the frozen picture while updateCounter > 0
     render::LineCaches m_lineCaches;
     size_t m_lineRenderCount = 0;
+    render::WaveImageSource m_waveImages;
 
     // Progress machinery.  The job count changes under m_jobsMutex; the
     // thread is started by the first job and stopped (and joined) by the last.

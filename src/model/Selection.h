@@ -18,6 +18,7 @@
 #include "model/UiThread.h"
 #include "model/ParamList.h"
 #include "model/ToolTipWindow.h"
+#include "model/VideoPicture.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/Dispatch.h"
 
@@ -106,6 +107,9 @@ struct SelectionState {
 
     // ---- peaks and wave image ----
     nuv::audio::SelectionWave wave;
+
+    // ---- video picture (SetVideoArray) ----
+    VideoPicture video;
 
     // ---- envelope (its curve type is the copy of the control's EnvelopeType) ----
     nuv::audio::Envelope envelope;

@@ -52,8 +52,6 @@ HRESULT Selection::PutFileName(BSTR, LONG, LONG) { return onUiThread([&] { retur
 HRESULT Selection::ReplaceWorkFileName(BSTR) { return onUiThread([&] { return E_NOTIMPL; }); }
 
 // Provided with the audio import.
-HRESULT Selection::SetVideoArray(SAFEARRAY**) { return onUiThread([&] { return E_NOTIMPL; }); }
-
 HRESULT Selection::GetOutFileName(BSTR* pVal)
 {
     return onUiThread([&] { return copyString(workingFilePath(), pVal); });
