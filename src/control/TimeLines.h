@@ -11,6 +11,7 @@
 //   TimeLinesCollection.cpp  line collection operations
 //   TimeLinesMixdown.cpp     the mixdown reader over a snapshot of the arrangement
 //   TimeLinesPending.cpp     members whose work lands with later subsystems
+//   TimeLinesHostPersistence.cpp  stream, storage and property-bag persistence, pages, extent
 #pragma once
 
 #include "audio/MixdownSession.h"
@@ -25,6 +26,7 @@
 #include "render/SelectionWaveImage.h"
 #include "render/UpdateSnapshot.h"
 
+#include <nuv/PersistInterfaces.h>
 #include <nuv/TimeLinesInterfaces.h>
 #include <nuv/WindowSite.h>
 
@@ -70,6 +72,7 @@ struct TimeLinesState {
     LONG verticalScrollOffset = 0;     // pixels the non-fixed lines are scrolled up
 
     // ---- layout ----
+    SIZE extent = {5080, 5080};  // HIMETRIC, as the host set it (2 x 2 inches by default)
     LONG lineHeight = 60;  // never below 10
     LONG headerLen = 62;
     SHORT fixedLines = 0;
@@ -139,7 +142,8 @@ struct TimeLinesState {
 
 class TimeLines final
     : public nuv::com::ComObject<TimeLines, nuv::com::DispatchImpl<TimeLines, IATimeLines>, IConnectionPointContainer,
-                                 INuvInPlaceControl>,
+                                 INuvInPlaceControl, IPersistStreamInit, IPersistStorage, IPersistPropertyBag,
+                                 ISpecifyPropertyPages, IOleObjectExtent>,
       public model::ControlContext,
       public model::UiThreadBound {
 public:
@@ -315,6 +319,25 @@ public:
     HRESULT GetSite(WindowSite** site) override;
     HRESULT OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
+    // ---- host persistence (TimeLinesHostPersistence.cpp) ----
+    void* queryExtraInterface(REFIID riid);
+    HRESULT GetClassID(CLSID* pClassID) override;
+    HRESULT IsDirty() override;
+    HRESULT Load(IStream* pStm) override;
+    HRESULT Save(IStream* pStm, BOOL fClearDirty) override;
+    HRESULT GetSizeMax(ULARGE_INTEGER* pcbSize) override;
+    HRESULT InitNew() override;
+    HRESULT InitNew(IStorage* pStg) override;
+    HRESULT Load(IStorage* pStg) override;
+    HRESULT Save(IStorage* pStgSave, BOOL fSameAsLoad) override;
+    HRESULT SaveCompleted(IStorage* pStgNew) override;
+    HRESULT HandsOffStorage() override;
+    HRESULT Load(IPropertyBag* pPropBag, IErrorLog* pErrorLog) override;
+    HRESULT Save(IPropertyBag* pPropBag, BOOL fClearDirty, BOOL fSaveAllProperties) override;
+    HRESULT GetPages(CAUUID* pPages) override;
+    HRESULT SetExtent(DWORD dwDrawAspect, SIZEL* psizel) override;
+    HRESULT GetExtent(DWORD dwDrawAspect, SIZEL* psizel) override;
+
     // ---- model::ControlContext ----
     std::thread::id uiThreadId() const override { return m_uiThread.id(); }
     ComPtr<IUnknown> keepAlive() override { return ComPtr<IUnknown>(static_cast<IATimeLines*>(this)); }
@@ -444,7 +467,8 @@ public:
 private:
     ~TimeLines() override;
     friend class nuv::com::ComObject<TimeLines, nuv::com::DispatchImpl<TimeLines, IATimeLines>,
-                                     IConnectionPointContainer, INuvInPlaceControl>;
+                                     IConnectionPointContainer, INuvInPlaceControl, IPersistStreamInit,
+                                     IPersistStorage, IPersistPropertyBag, ISpecifyPropertyPages, IOleObjectExtent>;
 
     // Creates the four option objects in their order and attaches them.
     HRESULT createOptionObjects();
