@@ -172,8 +172,10 @@ bool CodecStream::seek(int64_t frame)
         return true;
     if (frame > here && frame - here <= forwardDecodeLimit())
         return skipTo(frame);
-    if (seekSourceNear(std::max<int64_t>(frame - seekPreroll(), 0)) && decodeAfterSourceSeek() &&
-        m_frameStart <= frame)
+    // Within the warm-up of the start the first packets (encoder priming)
+    // matter, and only a read from the start has them.
+    const int64_t from = frame - seekPreroll();
+    if (from >= 0 && seekSourceNear(from) && decodeAfterSourceSeek() && m_frameStart <= frame)
         return skipTo(frame);
     // The exact way: from the first frame.
     if (!rewindSource() || !restartDecoder(0))

@@ -100,10 +100,10 @@ int64_t seekBytes(void* opaque, int64_t offset, int whence)
 int refuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) { return AVERROR(EPERM); }
 
 // Demuxers whose timestamps after a seek name the decoded samples exactly.
-// Others (MPEG audio among them) are positioned by decoding from the start.
+// Others (MPEG audio, Ogg among them) are positioned by decoding from the start.
 bool seeksByTimestamp(std::string_view demuxer)
 {
-    for (std::string_view name : {"wav", "w64", "flac", "aiff", "au", "caf", "ogg", "mov,mp4,m4a,3gp,3g2,mj2",
+    for (std::string_view name : {"wav", "w64", "flac", "aiff", "au", "caf", "mov,mp4,m4a,3gp,3g2,mj2",
                                   "matroska,webm"})
         if (demuxer == name)
             return true;
