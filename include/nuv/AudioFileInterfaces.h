@@ -70,6 +70,8 @@ struct INuvAudioFile2 : IDispatch {
     virtual HRESULT get_Channels(SHORT* channels) = 0;                       // 18: of the open file
     virtual HRESULT get_Frequency(LONG* frequency) = 0;                      // 19: of the open file
     virtual HRESULT SetInitOption(VARIANT_BOOL option) = 0;                  // 20
+    // What decodes the open file: "container: codec" (for example "flac: FLAC").
+    virtual HRESULT get_FormatName(BSTR* name) = 0;                          // 21
 
 protected:
     ~INuvAudioFile2() = default;

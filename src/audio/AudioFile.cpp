@@ -34,6 +34,7 @@ const nuv::com::DispatchMember<INuvAudioFile2> kMembers[] = {
     NUV_DISP_GET(18, INuvAudioFile2, Channels),
     NUV_DISP_GET(19, INuvAudioFile2, Frequency),
     NUV_DISP_METHOD(20, INuvAudioFile2, SetInitOption, VT_BOOL),
+    NUV_DISP_GET(21, INuvAudioFile2, FormatName),
 };
 
 std::string pathOf(BSTR path) { return Utf8FromUtf16(std::u16string(path ? path : u"", SysStringLen(path))); }
@@ -124,20 +125,26 @@ HRESULT AudioFile::WriteSamples(SAFEARRAY** samples, LONG* result)
         return S_OK;
     }
     const size_t values = array->rgsabound[0].cElements;
-    if (values % static_cast<size_t>(m_writer.format().channels) != 0) {
-        setResult(result, NUV_FILE_BAD_FORMAT);
-        return S_OK;
-    }
     void* data = nullptr;
     if (FAILED(SafeArrayAccessData(array, &data))) {
         setResult(result, NUV_FILE_BAD_FORMAT);
         return S_OK;
     }
-    const bool written = m_writer.write(std::span<const int16_t>(static_cast<const int16_t*>(data), values));
+    setResult(result, writeFrames(std::span<const int16_t>(static_cast<const int16_t*>(data), values)));
     SafeArrayUnaccessData(array);
-    setResult(result, written ? NUV_FILE_OK : NUV_FILE_WRITE_FAILED);
     return S_OK;
 }
+
+LONG AudioFile::writeFrames(std::span<const int16_t> values)
+{
+    if (!m_writer.isOpen())
+        return NUV_FILE_NOT_OPEN;
+    if (values.size() % static_cast<size_t>(m_writer.format().channels) != 0)
+        return NUV_FILE_BAD_FORMAT;
+    return m_writer.write(values) ? NUV_FILE_OK : NUV_FILE_WRITE_FAILED;
+}
+
+size_t AudioFile::readInto(std::span<int16_t> out) { return m_reader ? m_reader->read(out) : 0; }
 
 int64_t AudioFile::readFrames(int64_t frames, std::vector<int16_t>& out)
 {
@@ -265,5 +272,14 @@ HRESULT AudioFile::get_Frequency(LONG* frequency)
 }
 
 HRESULT AudioFile::SetInitOption(VARIANT_BOOL) { return S_OK; }
+
+HRESULT AudioFile::get_FormatName(BSTR* name)
+{
+    if (!name)
+        return E_POINTER;
+    const std::u16string text = m_reader ? Utf16FromUtf8(m_reader->stream().formatName()) : std::u16string();
+    *name = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    return *name || text.empty() ? S_OK : E_OUTOFMEMORY;
+}
 
 }  // namespace nuv::audio

@@ -35,6 +35,11 @@ public:
     void openStream(std::unique_ptr<DecodedStream> stream);
     // Reads up to frames frames into out (appended), as ReadSamples does.
     int64_t readFrames(int64_t frames, std::vector<int16_t>& out);
+    // Fills up to out.size() / channels frames at the output format; returns how many.
+    size_t readInto(std::span<int16_t> out);
+    // Appends interleaved frames to the file being written, as WriteSamples
+    // does; returns its result code.
+    LONG writeFrames(std::span<const int16_t> values);
     bool isReading() const { return m_reader != nullptr; }
 
     // ---- INuvAudioFile2 ----
@@ -58,6 +63,7 @@ public:
     HRESULT get_Channels(SHORT* channels) override;
     HRESULT get_Frequency(LONG* frequency) override;
     HRESULT SetInitOption(VARIANT_BOOL option) override;
+    HRESULT get_FormatName(BSTR* name) override;
 
 private:
     ~AudioFile() override = default;

@@ -60,6 +60,12 @@ bool CodecStream::startDecoding(const AVCodecParameters& parameters)
     return true;
 }
 
+std::string CodecStream::codecName() const
+{
+    const AVCodecDescriptor* descriptor = m_parameters ? avcodec_descriptor_get(m_parameters->codec_id) : nullptr;
+    return descriptor ? (descriptor->long_name ? descriptor->long_name : descriptor->name) : "unknown";
+}
+
 bool CodecStream::restartDecoder(int64_t startFrame)
 {
     av_frame_unref(m_frame);

@@ -24,6 +24,8 @@ public:
     const AVChannelLayout& channelLayout() const override { return m_layout; }
     AVSampleFormat sampleFormat() const override { return m_format; }
     int64_t lengthFrames() const override { return m_length; }
+    // The codec's long name.
+    std::string codecName() const;
 
     bool nextBlock(NativeBlock& block) override;
     int64_t position() const override { return m_frameStart + m_consumed; }

@@ -9,6 +9,7 @@ extern "C" {
 }
 
 #include <cstdint>
+#include <string>
 
 namespace nuv::audio {
 
@@ -23,6 +24,8 @@ class DecodedStream {
 public:
     virtual ~DecodedStream() = default;
 
+    // What decodes the track, as "container: codec".
+    virtual std::string formatName() const = 0;
     virtual int sampleRate() const = 0;
     virtual const AVChannelLayout& channelLayout() const = 0;
     int channels() const { return channelLayout().nb_channels; }

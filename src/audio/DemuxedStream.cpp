@@ -198,6 +198,7 @@ bool DemuxedStream::open()
     if (!openInput())
         return false;
     AVStream* stream = m_format->streams[m_streamIndex];
+    m_containerName = m_format->iformat->long_name ? m_format->iformat->long_name : m_format->iformat->name;
     setPacketTimeBase(stream->time_base);
     if (!startDecoding(*stream->codecpar))
         return false;
@@ -236,6 +237,8 @@ int64_t DemuxedStream::estimatedLength() const
     }
     return length;
 }
+
+std::string DemuxedStream::formatName() const { return m_containerName + ": " + codecName(); }
 
 CodecStream::PacketResult DemuxedStream::readPacket(AVPacket* packet)
 {

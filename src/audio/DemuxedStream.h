@@ -23,6 +23,7 @@ public:
     // True when the file is a container with a video stream (sound or not).
     static bool fileHasVideo(const std::string& path);
 
+    std::string formatName() const override;
     // True when the container also holds a video stream.
     bool hasVideo() const { return m_hasVideo; }
 
@@ -45,6 +46,7 @@ private:
     bool open();
     int64_t estimatedLength() const;
 
+    std::string m_containerName;
     std::string m_path;  // also names the input for the format probe
     std::unique_ptr<ByteReader> m_reader;
     AVFormatContext* m_format = nullptr;

@@ -16,6 +16,7 @@ public:
     // Null when the file cannot be opened, is empty, or does not decode.
     static std::unique_ptr<HeaderlessStream> open(const std::string& path, const HeaderlessFormat& format);
     ~HeaderlessStream() override;
+    std::string formatName() const override { return "headerless: " + codecName(); }
 
 protected:
     PacketResult readPacket(AVPacket* packet) override;

@@ -156,6 +156,20 @@ int64_t SampleConverter::read(int64_t frames, std::vector<int16_t>& out)
     return count;
 }
 
+size_t SampleConverter::read(std::span<int16_t> out)
+{
+    const size_t frames = out.size() / static_cast<size_t>(m_outChannels);
+    while (queuedFrames() < frames && refill()) {
+    }
+    const size_t count = std::min(frames, queuedFrames());
+    const size_t values = count * static_cast<size_t>(m_outChannels);
+    if (values > 0)
+        std::memcpy(out.data(), m_queue.data() + m_queueHead, values * sizeof(int16_t));
+    m_queueHead += values;
+    m_position += static_cast<int64_t>(count);
+    return count;
+}
+
 bool SampleConverter::seek(int64_t frame)
 {
     frame = std::max<int64_t>(frame, 0);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 struct SwrContext;
@@ -35,6 +36,8 @@ public:
 
     // Appends up to frames frames to out; returns how many (0 at the end).
     int64_t read(int64_t frames, std::vector<int16_t>& out);
+    // Fills up to out.size() / outputChannels() frames; returns how many.
+    size_t read(std::span<int16_t> out);
     // The next read starts exactly at frame: the frames a read from the
     // start would give there (bit for bit without resampling; resampled
     // output restarts on the same phase grid and agrees once the filter has

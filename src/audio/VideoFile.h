@@ -15,10 +15,17 @@ namespace nuv::audio {
 
 class VideoFile final : public nuv::com::ComObject<VideoFile, nuv::com::DispatchImpl<VideoFile, INuvVideoFile>> {
 public:
+    static constexpr IID kImplementationId = {0x2B9C7D44, 0x6E05, 0x4F3A, {0x8D, 0x12, 0x47, 0xB0, 0x93, 0xC6, 0x5E, 0x21}};
+
     static HRESULT CreateInstance(REFIID riid, void** ppv);
     static std::span<const nuv::com::DispatchMember<INuvVideoFile>> dispatchTable();
 
     VideoFile() = default;
+
+    // Fills up to out.size() / channels frames of sound; returns how many.
+    size_t readInto(std::span<int16_t> out) { return m_sound ? m_sound->read(out) : 0; }
+    // Channels of the delivered sound (at most two), 0 without sound.
+    int deliveredChannels() const { return m_sound ? m_sound->outputChannels() : 0; }
 
     // ---- INuvVideoFile ----
     HRESULT OpenFile(BSTR path, LONG* streamKind, LONG* result) override;

@@ -16,6 +16,7 @@ public:
     static std::unique_ptr<WavStream> open(const std::filesystem::path& path);
     ~WavStream() override;
 
+    std::string formatName() const override { return "WAVE: 16-bit PCM"; }
     int sampleRate() const override { return m_reader.format().sampleRate; }
     const AVChannelLayout& channelLayout() const override { return m_layout; }
     AVSampleFormat sampleFormat() const override { return AV_SAMPLE_FMT_S16; }

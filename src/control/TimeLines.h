@@ -170,8 +170,8 @@ public:
     // Brackets a background wave-building job.  The first job starts the
     // progress thread and fires StartDrawing; the last one stops it, sets
     // Percent to 100 and fires EndDrawing.  Callable from any thread.
-    void startDrawing();
-    void endDrawing();
+    void startDrawing() override;
+    void endDrawing() override;
     // A reading session that has begun mixes a fresh snapshot of the
     // arrangement from its current position on (after an import finished or
     // an edit the host wants heard).  UI thread; costs one copy.
@@ -366,6 +366,11 @@ public:
     void recalcHeaderWidth() override;
     std::recursive_mutex& paintLock() override { return m_paintLock; }
     WindowSite* site() const override { return m_site; }
+    SHORT fullZoomValue() const override { return m_state.fullZoom; }
+    double recalcFramerate() const override { return m_state.recalcFramerate; }
+    void raiseMaxPos(LONG pos) override;
+    bool closing() const override { return m_closing; }
+    void importFinished() override { refreshMixdownSnapshot(); }
     EventSender& events() override { return m_events; }
     model::ControlDocumentValues documentValues() const override;
     void storeDocumentValues(const model::ControlDocumentValues& values) override;

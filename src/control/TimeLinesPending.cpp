@@ -8,9 +8,6 @@ namespace nuv::control {
 // ---- move cursor drawing over the frozen picture (rendering) ----
 HRESULT TimeLines::DrawMoveCursor(LONG) { return E_NOTIMPL; }
 
-// ---- audio import: working files ----
-HRESULT TimeLines::ClearNotUsesTempFile() { return E_NOTIMPL; }
-
 // ---- external drag ----
 HRESULT TimeLines::BeginMoveOut() { return E_NOTIMPL; }
 HRESULT TimeLines::MouseMoveOut(LONG, LONG) { return E_NOTIMPL; }

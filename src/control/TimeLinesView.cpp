@@ -321,6 +321,17 @@ HRESULT TimeLines::put_MaxPos(LONG newVal)
     return S_OK;
 }
 
+void TimeLines::raiseMaxPos(LONG pos)
+{
+    if (pos <= m_state.maxPos)
+        return;
+    {
+        std::lock_guard lock(m_paintLock);
+        m_state.maxPos = pos;
+    }
+    resetHScrollRange();
+}
+
 HRESULT TimeLines::SetViewRange(LONG StartView, LONG EndView)
 {
     setView(StartView, EndView);

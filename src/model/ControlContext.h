@@ -69,6 +69,21 @@ public:
     virtual void recalcHeaderWidth() = 0;
     virtual std::recursive_mutex& paintLock() = 0;
 
+    // ---- audio import ----
+    // FullZoom as the short the host stored (the import compares it with 1 and 0).
+    virtual SHORT fullZoomValue() const { return 0; }
+    virtual double recalcFramerate() const { return 48000.0; }
+    // Raises MaxPos to pos (never lowers it) without a redraw of its own.
+    virtual void raiseMaxPos(LONG pos) {}
+    // Bracket one background import: the first start begins the progress
+    // machinery (StartDrawing), the last end finishes it (EndDrawing).
+    virtual void startDrawing() {}
+    virtual void endDrawing() {}
+    // True once the control is being destroyed.  Any thread.
+    virtual bool closing() const { return false; }
+    // A selection's import finished and changed what it plays.
+    virtual void importFinished() {}
+
     // ---- window and events ----
     // The site while the control has a window, else null.
     virtual WindowSite* site() const = 0;
