@@ -168,8 +168,8 @@ public:
     // Brackets a background wave-building job.  The first job starts the
     // progress thread and fires StartDrawing; the last one stops it, sets
     // Percent to 100 and fires EndDrawing.  Callable from any thread.
-    void startDrawing();
-    void endDrawing();
+    void startDrawing() override;
+    void endDrawing() override;
     // A reading session that has begun mixes a fresh snapshot of the
     // arrangement from its current position on (after an import finished or
     // an edit the host wants heard).  UI thread; costs one copy.
@@ -365,6 +365,13 @@ public:
     void endUpdate() override;
     void recalcHeaderWidth() override;
     WindowSite* site() const override { return m_site; }
+    SHORT fullZoomValue() const override { return m_state.fullZoom; }
+    double recalcFramerate() const override { return m_state.recalcFramerate; }
+    void raiseMaxPos(LONG pos) override;
+    bool closing() const override { return m_closing; }
+    void importFinished() override { refreshMixdownSnapshot(); }
+    void runOnUiThread(std::function<void()> work) override;
+    void runKeptWork() override;
     events::EventSender& events() override { return m_events; }
     model::ControlDocumentValues documentValues() const override;
     void storeDocumentValues(const model::ControlDocumentValues& values) override;
@@ -477,6 +484,15 @@ public:
     // The anchor selection, or null when there is none (or its indices name nothing).
     model::Selection* groupAnchor() const;
 
+    // Every member enters here: work kept while there was no site runs first.
+    template <class Body>
+    HRESULT onUiThread(Body&& body) const noexcept
+    {
+        if (uiThread().isCurrent())
+            const_cast<TimeLines*>(this)->runKeptWork();
+        return model::UiThreadBound::onUiThread(static_cast<Body&&>(body));
+    }
+
 private:
     ~TimeLines() override;
     friend class nuv::com::ComObject<TimeLines, nuv::com::DispatchImpl<TimeLines, IATimeLines>,
@@ -581,6 +597,11 @@ private:
     mutable std::atomic<LONG> m_knownClientHeight{0};
     std::atomic<WindowSite*> m_site{nullptr};
     events::SiteHandOver m_handOver;  // how workers reach the site's UI thread
+    // Work handed over by workers while there was no site, run at the next member entry.
+    std::mutex m_keptWorkMutex;
+    std::vector<std::function<void()>> m_keptWork;
+    std::atomic<bool> m_hasKeptWork{false};
+    bool m_runningKeptWork = false;
     events::EventSender m_events;
     std::unique_ptr<EventSinks> m_sinks;  // the connection point of _IATimeLinesEvents
 

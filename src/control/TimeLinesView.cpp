@@ -315,6 +315,14 @@ void TimeLines::extendRangeTo(LONG endPos)
         setMaxPos(endPos);
 }
 
+void TimeLines::raiseMaxPos(LONG pos)
+{
+    if (pos <= m_state.maxPos)
+        return;
+    m_state.maxPos = pos;
+    resetHScrollRange();
+}
+
 HRESULT TimeLines::SetViewRange(LONG StartView, LONG EndView)
 {
     return onUiThread([&] {

@@ -9,6 +9,7 @@
 #include <nuv/TimeLinesInterfaces.h>
 #include <nuv/WindowSite.h>
 
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -73,6 +74,27 @@ public:
     virtual void beginUpdate() = 0;
     virtual void endUpdate() = 0;
     virtual void recalcHeaderWidth() = 0;
+
+    // ---- audio import ----
+    // FullZoom as the short the host stored (the import compares it with 1 and 0).
+    virtual SHORT fullZoomValue() const { return 0; }
+    virtual double recalcFramerate() const { return 48000.0; }
+    // Raises MaxPos to pos (never lowers it) without a redraw of its own.
+    virtual void raiseMaxPos(LONG pos) {}
+    // Bracket one background import: the first start begins the progress
+    // machinery (StartDrawing), the last end finishes it (EndDrawing).
+    virtual void startDrawing() {}
+    virtual void endDrawing() {}
+    // True once the control is being destroyed.  Any thread.
+    virtual bool closing() const { return false; }
+    // A selection's import finished and changed what it plays.
+    virtual void importFinished() {}
+    // Any thread: runs work on the UI thread — posted through the site, or,
+    // while the control has no site, kept until the UI thread next enters a
+    // member of the control or of one of its selections.
+    virtual void runOnUiThread(std::function<void()> work) {}
+    // UI thread: runs the work kept while there was no site.
+    virtual void runKeptWork() {}
 
     // ---- window and events ----
     // The site while the control has a window, else null.

@@ -1,5 +1,7 @@
 #include "model/Selection.h"
 
+#include "audio/ImportJob.h"
+
 #include "model/Line.h"
 #include "model/PropertyHelpers.h"
 #include "model/UpdateGuard.h"
@@ -27,6 +29,7 @@ Selection::Selection() = default;
 Selection::~Selection()
 {
     setStopping();
+    stopImport();
     m_state.params.clear();
     destroyToolTip();
 }
@@ -55,6 +58,8 @@ void Selection::detach()
 
 void Selection::detachControl()
 {
+    // The import works for the control it was started in; it goes with it.
+    stopImport();
     destroyToolTip();
     m_control = nullptr;
 }

@@ -22,12 +22,19 @@
 #include "platform/com/ComObject.h"
 #include "platform/com/Dispatch.h"
 
+#include <nuv/AudioFileInterfaces.h>
 #include <nuv/TimeLinesInterfaces.h>
 #include <nuv/WindowSite.h>
 
 #include <atomic>
+#include <memory>
 #include <span>
 #include <string>
+
+namespace nuv::audio {
+class ImportJob;
+struct ImportResult;
+}
 
 namespace nuv::model {
 
@@ -268,6 +275,30 @@ public:
     // The working file: WorkingDir + "/" + OutFileName (".wav" in place of
     // the extension when the source opens through the video component).
     std::u16string workingFilePath() const;
+    // The peak file of a channel, beside the working file.
+    std::u16string peakFilePath(int channel) const;
+
+    // ---- import (SelectionAudio.cpp; UI thread) ----
+    // What a selection document with a FileName starts: the import of its
+    // source, reusing the working file its OutFileName names when it opens.
+    void importFromDocument();
+    // Stops the running import, if any, and waits for its thread.
+    void stopImport();
+    bool importRunning() const { return m_state.importRunning.load(); }
+    // The audio component open on the played file after an import, else null.
+    INuvAudioFile2* audioComponent() const { return m_audio.get(); }
+    // Shared with the work an import hands to the UI thread: cleared when
+    // the import is stopped, so late work finds no selection.
+    struct ImportTicket;
+
+    // Every member enters here: work the control kept while it had no site runs first.
+    template <class Body>
+    HRESULT onUiThread(Body&& body) const noexcept
+    {
+        if (m_control && uiThread().isCurrent())
+            m_control->runKeptWork();
+        return UiThreadBound::onUiThread(static_cast<Body&&>(body));
+    }
 
 private:
     ~Selection() override;
@@ -281,6 +312,18 @@ private:
     template <class T>
     HRESULT storeAndNotify(T& field, T value);
 
+    // ---- import steps (SelectionAudio.cpp) ----
+    // 0 cannot open, 1 opens as video, 2 opens as audio, 3 the working file exists.
+    int prepareSource(bool flag, LONG startMSec, LONG endMSec);
+    bool probeAsAudio(const std::u16string& path, LONG startMSec, LONG endMSec, bool flag);
+    bool probeAsVideo(const std::u16string& path, LONG startMSec, LONG endMSec, bool flag);
+    void setSourceRange(LONG lengthMs, LONG startMSec, LONG endMSec, bool flag);
+    void startImport(int mode, bool flag);
+    void applyImportResult(audio::ImportResult& result, bool flag);
+    // Balances the progress bracket of the import once, by whoever comes first.
+    void closeImportBracket();
+    void showCriticalError(const char* text);
+
     SelectionState m_state;
     ControlContext* m_control = nullptr;
     Line* m_line = nullptr;
@@ -289,6 +332,12 @@ private:
     RECT m_lineRect{};
     ToolTipWindow m_toolTip;
     std::atomic<bool> m_stopping{false};
+
+    ComPtr<INuvAudioFile2> m_audio;  // the selection's own audio component
+    ComPtr<INuvVideoFile> m_video;   // kept after a successful video probe
+    bool m_probeAllowed = false;
+    std::shared_ptr<audio::ImportJob> m_import;
+    std::shared_ptr<ImportTicket> m_ticket;
 };
 
 }  // namespace nuv::model

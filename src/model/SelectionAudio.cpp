@@ -1,57 +1,150 @@
-// The selection's source file, working file and format members.
+// The selection's source file, working file and format members, and the
+// import they start: probing the source on the UI thread, then an ImportJob
+// on its own thread whose result is applied back here on the UI thread.
 #include "model/Selection.h"
 
+#include "audio/HeaderlessFormat.h"
+#include "audio/ImportJob.h"
+#include "audio/WorkingFileNames.h"
 #include "model/PropertyHelpers.h"
 
 #include <nuv/BstrUtf8.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <filesystem>
+#include <limits>
+#include <mutex>
+#include <string_view>
 #include <system_error>
+#include <thread>
+#include <chrono>
 
 namespace nuv::model {
 
+struct Selection::ImportTicket {
+    // Guards the two fields below, never held while work runs.
+    std::mutex mutex;
+    Selection* selection = nullptr;
+    std::atomic<bool> stopping{false};  // set before the import is joined
+    bool bracketOpen = false;  // the import's StartDrawing still waits for its EndDrawing
+};
+
 namespace {
 
-// path up to (not including) its last "." followed by suffix; a path without
-// "." is returned unchanged.  The search covers the folders too.
-std::u16string replaceExtension(const std::u16string& path, const std::u16string& suffix)
+constexpr std::array<std::string_view, 19> kVideoExtensions = {
+    ".ifo", ".avi", ".div", ".divx", ".ivf", ".mpg", ".mp2", ".mpeg", ".wmv", ".dat",
+    ".mov", ".mp4", ".3gp2", ".3gpp", ".3gp", ".3g2", ".vob", ".mpe", ".qt"};
+template <size_t N>
+bool listed(const std::array<std::string_view, N>& list, const std::string& extension)
 {
-    const size_t dot = path.rfind(u'.');
-    if (dot == std::u16string::npos)
-        return path;
-    return path.substr(0, dot) + suffix;
+    return std::find(list.begin(), list.end(), extension) != list.end();
 }
 
-std::u16string decimal(int value)
+BSTR newBstr(const std::u16string& text) { return SysAllocStringLen(text.data(), static_cast<UINT>(text.size())); }
+
+std::u16string textOf(BSTR text) { return std::u16string(text ? text : u"", SysStringLen(text)); }
+
+LONG saturate(int64_t value)
 {
-    const std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
+    return static_cast<LONG>(std::clamp<int64_t>(value, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max()));
+}
+
+audio::SourceFormatEx formatExOf(const SelectionState& s)
+{
+    return {s.compressFormatEx, s.frequencyEx, s.channelsEx, s.bitPerSampleEx};
+}
+
+// Runs work for the selection on the UI thread: at once when called there,
+// else handed to the control, which posts it through its site or keeps it
+// until the UI thread next calls in.  Work that arrives after the import was
+// stopped finds no selection and does nothing.
+void deliverToSelection(const std::shared_ptr<Selection::ImportTicket>& ticket, ControlContext* control,
+                        std::function<void(Selection&)> work)
+{
+    auto run = [ticket, work = std::move(work)] {
+        // The work may raise events whose handlers release the selection.
+        ComPtr<IASelection> keepAlive;
+        {
+            std::lock_guard lock(ticket->mutex);
+            keepAlive = ComPtr<IASelection>(ticket->selection);
+        }
+        if (keepAlive)
+            work(*static_cast<Selection*>(keepAlive.get()));
+    };
+    if (control->uiThreadId() == std::this_thread::get_id())
+        run();
+    else
+        control->runOnUiThread(std::move(run));
 }
 
 }  // namespace
 
+// ---- names ----
+
 std::u16string Selection::workingFilePath() const
 {
-    std::u16string path = m_control ? m_control->workingDir() : std::u16string();
-    path += u'/';
-    path += m_state.outFileName;
-    if (m_state.viaVideo)
-        path = replaceExtension(path, u".wav");
-    return path;
+    return audio::workingFilePath(m_control ? m_control->workingDir() : std::u16string(), m_state.outFileName,
+                                  m_state.viaVideo);
 }
+
+std::u16string Selection::peakFilePath(int channel) const { return audio::peakFilePath(workingFilePath(), channel); }
+
+// ---- members ----
 
 HRESULT Selection::get_FileName(BSTR* pVal) { return onUiThread([&] { return copyString(m_state.fileName, pVal); }); }
 
-// Provided with the audio import.
-HRESULT Selection::put_FileName(BSTR) { return onUiThread([&] { return E_NOTIMPL; }); }
+HRESULT Selection::put_FileName(BSTR newVal) { return PutFileName(newVal, -1, -1); }
 
-// Provided with the audio import.
-HRESULT Selection::PutFileName(BSTR, LONG, LONG) { return onUiThread([&] { return E_NOTIMPL; }); }
+HRESULT Selection::PutFileName(BSTR name, LONG startMSec, LONG endMSec)
+{
+    return onUiThread([&]() -> HRESULT {
+        m_state.fileName = textOf(name);
+        if (m_state.fileName.empty())
+            return S_OK;
+        m_state.startMSec = startMSec;
+        m_state.endMSec = endMSec;
+        m_state.startOffset = 0;
+        m_state.openStartPos = m_state.startPos;
+        m_state.outFileName = audio::chooseOutFileName(m_control ? m_control->workingDir() : std::u16string(),
+                                                       m_state.fileName);
+        const int source = prepareSource(true, startMSec, endMSec);
+        if (source == 0)
+            return S_FALSE;
+        m_state.viaVideo = source == 1;
+        const int mode = m_control->fullZoomValue() == 1 ? source : source == 1 ? 1 : 3;
+        startImport(mode, true);
+        return S_OK;
+    });
+}
 
-// Provided with the audio import.
-HRESULT Selection::ReplaceWorkFileName(BSTR) { return onUiThread([&] { return E_NOTIMPL; }); }
+HRESULT Selection::ReplaceWorkFileName(BSTR name)
+{
+    return onUiThread([&]() -> HRESULT {
+        m_state.fileName = textOf(name);
+        if (m_state.fileName.empty())
+            return S_OK;
+        ClearTempFile();
+        const int source = prepareSource(false, m_state.startMSec, m_state.endMSec);
+        if (m_control)
+            startImport(m_control->fullZoomValue() == 1 ? source : 3, false);
+        return S_OK;
+    });
+}
 
-// Provided with the audio import.
+void Selection::importFromDocument()
+{
+    if (m_state.fileName.empty() || !m_control)
+        return;
+    if (m_state.wave.peaks()) {
+        m_state.contentKind = 2;
+        return;
+    }
+    const int source = prepareSource(false, m_state.startMSec, m_state.endMSec);
+    startImport(m_control->fullZoomValue() == 1 ? source : 3, false);
+}
+
 HRESULT Selection::GetOutFileName(BSTR* pVal)
 {
     return onUiThread([&] { return copyString(workingFilePath(), pVal); });
@@ -64,14 +157,11 @@ HRESULT Selection::GetChannels(SHORT* pVal)
     return onUiThread([&] { return readValue(m_state.countChannels, pVal); });
 }
 
-// Deletes the peak file of every channel: the working file's extension
-// replaced by the channel number and ".tlt".
 HRESULT Selection::ClearTempFile()
 {
     return onUiThread([&] {
-        const std::u16string working = workingFilePath();
         for (int channel = 0; channel < m_state.countChannels; ++channel) {
-            const std::filesystem::path peakFile(Utf8FromUtf16(replaceExtension(working, decimal(channel) + u".tlt")));
+            const std::filesystem::path peakFile = audio::toPath(peakFilePath(channel));
             std::error_code ignored;
             if (std::filesystem::is_regular_file(peakFile, ignored))
                 std::filesystem::remove(peakFile, ignored);
@@ -89,6 +179,272 @@ HRESULT Selection::SetFormatEx(LONG compressFormatEx, LONG frequencyEx, LONG cha
         m_state.bitPerSampleEx = bitPerSampleEx;
         return S_OK;
     });
+}
+
+// ---- probing (UI thread) ----
+//
+// Sources with a video name are probed as video first, all others as audio
+// first; the second probe runs only when the first did not find the file
+// unusable (ProbeAllowed).
+
+void Selection::showCriticalError(const char* text)
+{
+    if (WindowSite* site = m_control ? m_control->site() : nullptr)
+        site->messageBox(text, "Critical Error", MB_OK);
+}
+
+int Selection::prepareSource(bool flag, LONG startMSec, LONG endMSec)
+{
+    if (!m_control)
+        return 0;
+    m_state.contentKind = 0;
+    if (m_audio) {
+        m_audio->CloseFile();
+        m_audio = nullptr;
+    }
+    if (FAILED(CoCreateInstance(CLSID_NuvAudioFile2, nullptr, CLSCTX_ALL, IID_INuvAudioFile2, m_audio.putVoid())) ||
+        !m_audio) {
+        m_audio = nullptr;
+        showCriticalError("can`t create NuvAudioFile2");
+        return 0;
+    }
+    m_audio->SetInitOption(VARIANT_TRUE);
+    m_probeAllowed = true;
+
+    BSTR working = newBstr(workingFilePath());
+    LONG opened = -1;
+    m_audio->OpenFile(working, NUV_OPEN_ANY, 1, &opened);
+    SysFreeString(working);
+    if (opened == 0) {
+        m_state.contentKind = 2;
+        m_audio->CloseFile();
+        return 3;
+    }
+
+    const std::string extension = audio::lowerExtension(Utf8FromUtf16(m_state.fileName));
+    int source = 0;
+    if (listed(kVideoExtensions, extension)) {
+        source = probeAsVideo(m_state.fileName, startMSec, endMSec, flag)   ? 1
+                 : probeAsAudio(m_state.fileName, startMSec, endMSec, flag) ? 2
+                                                                             : 0;
+    } else {
+        // Listed audio names, and every other name too: the decoder reads far
+        // more formats (FLAC, Opus, M4A, ...) than the lists know.
+        source = probeAsAudio(m_state.fileName, startMSec, endMSec, flag)   ? 2
+                 : probeAsVideo(m_state.fileName, startMSec, endMSec, flag) ? 1
+                                                                             : 0;
+    }
+    if (source == 0)
+        return 0;
+    m_state.contentKind = 2;
+    changeNotification();
+    return source;
+}
+
+bool Selection::probeAsAudio(const std::u16string& path, LONG startMSec, LONG endMSec, bool flag)
+{
+    if (!m_probeAllowed || !m_audio)
+        return false;
+    m_audio->CloseFile();
+    audio::setUpHeaderlessInput(m_audio.get(), Utf8FromUtf16(path), formatExOf(m_state));
+    BSTR name = newBstr(path);
+    LONG opened = -1;
+    m_audio->OpenFile(name, NUV_OPEN_ANY, 1, &opened);
+    if (opened != 0)
+        m_audio->OpenFile(name, NUV_OPEN_OWN_WAV, 1, &opened);
+    SysFreeString(name);
+    if (opened != 0)
+        return false;
+    LONG duration = 0;
+    m_audio->get_DurationMs(&duration);
+    if (duration == 0) {
+        m_audio->CloseFile();
+        m_probeAllowed = false;
+        return false;
+    }
+    m_audio->get_Channels(&m_state.countChannels);
+    m_audio->get_Frequency(&m_state.frequency);
+    setSourceRange(duration, startMSec, endMSec, flag);
+    m_audio->CloseFile();
+    return true;
+}
+
+bool Selection::probeAsVideo(const std::u16string& path, LONG startMSec, LONG endMSec, bool flag)
+{
+    if (!m_probeAllowed)
+        return false;
+    m_video = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_NuvVideoFile, nullptr, CLSCTX_ALL, IID_INuvVideoFile, m_video.putVoid())) ||
+        !m_video) {
+        m_video = nullptr;
+        return false;
+    }
+    m_video->SetInitOption(1);
+    BSTR name = newBstr(path);
+    LONG kind = 0, opened = -1;
+    m_video->OpenFile(name, &kind, &opened);
+    SysFreeString(name);
+    if (opened != 0 || kind < 1 || kind > 5)
+        return false;
+    SHORT hasAudio = 0;
+    LONG channels = 0, frequency = 0, duration = 0;
+    m_video->get_HasAudio(&hasAudio);
+    m_video->get_AudioFrequency(&frequency);
+    if (hasAudio == 0 || frequency < 0) {
+        m_video->CloseFile();
+        m_probeAllowed = false;
+        return false;
+    }
+    m_video->get_AudioChannels(&channels);
+    m_video->get_DurationMs(&duration);
+    m_state.countChannels = static_cast<SHORT>(channels);
+    m_state.frequency = frequency;
+    setSourceRange(duration, startMSec, endMSec, flag);
+    m_video->CloseFile();
+    return true;
+}
+
+void Selection::setSourceRange(LONG lengthMs, LONG startMSec, LONG endMSec, bool flag)
+{
+    m_state.startMSec = startMSec == -1 ? 0 : startMSec;
+    m_state.endMSec = endMSec == -1 ? lengthMs : endMSec;
+    if (!flag || !m_control)
+        return;
+    // Milliseconds x rate passes 32 bits within seconds: 64 bits, saturated.
+    const int64_t rate = static_cast<int64_t>(m_control->recalcFramerate());
+    const int64_t span = static_cast<int64_t>(m_state.endMSec) - m_state.startMSec;
+    const LONG end = saturate(m_state.startPos + std::llround(static_cast<double>(span) * static_cast<double>(rate) / 1000.0));
+    m_control->extendRangeTo(end);
+    m_state.endPos = end;
+    followEnvelopeEnd();
+}
+
+// ---- the import thread ----
+
+void Selection::startImport(int mode, bool flag)
+{
+    stopImport();
+    ControlContext* control = m_control;
+    if (!control)
+        return;
+    audio::ImportRequest request;
+    request.mode = mode == 1 ? audio::ImportMode::kConvertFromVideo
+                   : mode == 2 ? audio::ImportMode::kConvertFromAudio
+                               : audio::ImportMode::kOpenOnly;
+    request.load = m_state.contentKind == 2;
+    request.fileName = m_state.fileName;
+    request.workingFile = workingFilePath();
+    request.workingDir = control->workingDir();
+    request.fullZoom = control->fullZoomValue();
+    request.viaVideo = m_state.viaVideo;
+    request.outputRate = std::max<LONG>(static_cast<LONG>(std::min(control->recalcFramerate(), 768000.0)), 1);
+    request.startMSec = m_state.startMSec;
+    request.endMSec = m_state.endMSec;
+    request.frequency = m_state.frequency;
+    request.channels = std::max<SHORT>(m_state.countChannels, 1);
+    request.formatEx = formatExOf(m_state);
+    if (request.mode == audio::ImportMode::kOpenOnly && !request.load)
+        return;  // nothing to convert and nothing to open
+
+    std::error_code error;
+    const bool converts = request.mode != audio::ImportMode::kOpenOnly && !request.workingDir.empty() &&
+                          std::filesystem::is_directory(audio::toPath(request.workingDir), error);
+    auto ticket = std::make_shared<ImportTicket>();
+    ticket->selection = this;
+    const bool bracket = converts || request.load;
+
+    audio::ImportCallbacks callbacks;
+    callbacks.showMessage = [ticket, control](const std::string& text) {
+        deliverToSelection(ticket, control, [text](Selection& selection) { selection.showCriticalError(text.c_str()); });
+    };
+    callbacks.finished = [ticket, control, flag](audio::ImportResult result) {
+        auto shared = std::make_shared<audio::ImportResult>(std::move(result));
+        deliverToSelection(ticket, control,
+                           [shared, flag](Selection& selection) { selection.applyImportResult(*shared, flag); });
+    };
+    callbacks.controlClosing = [control] { return control->closing(); };
+    callbacks.convertPercent = &m_state.convertPercent;
+    callbacks.peakPercent = &m_state.peakPercent;
+    // Everything that can fail for lack of memory comes before the state
+    // changes, and the state is complete before the thread can report.
+    auto job = std::make_shared<audio::ImportJob>(std::move(request), m_audio, std::move(callbacks));
+    const ComPtr<INuvAudioFile2> component = std::move(m_audio);
+    m_audio = nullptr;
+    m_import = job;
+    m_ticket = ticket;
+    m_state.convertPercent = 0;
+    m_state.importRunning = true;
+    if (bracket) {
+        ticket->bracketOpen = true;
+        m_state.waveDirty = true;
+        control->startDrawing();
+    }
+    try {
+        job->start();
+    } catch (const std::system_error&) {
+        // No thread: the selection stays as it was, its component with it.
+        ticket->selection = nullptr;
+        m_import = nullptr;
+        m_audio = component;
+        m_state.importRunning = false;
+        closeImportBracket();
+        m_ticket = nullptr;
+    }
+}
+
+void Selection::closeImportBracket()
+{
+    bool open = false;
+    if (m_ticket) {
+        std::lock_guard lock(m_ticket->mutex);
+        open = std::exchange(m_ticket->bracketOpen, false);
+    }
+    if (open && m_control)
+        m_control->endDrawing();
+}
+
+void Selection::stopImport()
+{
+    if (!m_import)
+        return;
+    if (m_ticket)
+        m_ticket->stopping = true;
+    m_import->stopAndJoin();
+    if (m_ticket) {
+        std::lock_guard lock(m_ticket->mutex);
+        m_ticket->selection = nullptr;
+    }
+    m_import.reset();
+    m_state.importRunning = false;
+    m_state.peakPercent = -1;
+    closeImportBracket();
+    m_ticket.reset();
+}
+
+void Selection::applyImportResult(audio::ImportResult& result, bool flag)
+{
+    m_audio = std::move(result.component);
+    if (result.loadRan && result.opened) {
+        m_state.samples = result.samples;
+        if (result.channels > 0)
+            m_state.countChannels = result.channels;
+        if (result.peaks)
+            m_state.wave.setPeaks(std::move(result.peaks));
+        if (flag && m_control) {
+            const LONG end = saturate(int64_t{m_state.startPos} + m_state.samples);
+            m_control->raiseMaxPos(end);
+            m_state.endPos = end;
+            followEnvelopeEnd();
+        }
+    }
+    if (m_control)
+        m_control->importFinished();
+    // After the fields: whoever sees the import ended sees its result.
+    m_state.importRunning = false;
+    closeImportBracket();
+    // A source that could not be opened keeps its wave marked for rebuilding
+    // (the last bracket's frame clears every selection's mark).
+    m_state.waveDirty = result.loadRan && !result.opened;
 }
 
 }  // namespace nuv::model

@@ -258,8 +258,8 @@ void storeSelection(model::Selection& selection, model::ControlContext& control,
     s.envelope = std::move(prepared.envelope);
     s.params.swap(prepared.params);
 
-    // A picture parameter first makes the clip a video picture.  A source
-    // file name is kept; opening it belongs to the import.
+    // A picture parameter first makes the clip a video picture; a source
+    // file name starts its import when the selection is announced.
     const VARIANT* first = s.params.at(0);
     s.contentKind = first && (first->vt & VT_ARRAY) ? 1 : 0;
 }
@@ -270,6 +270,7 @@ void announceSelection(model::Selection& selection)
     if (!control)
         return;  // a handler took it away from its control
     whileMemoryLasts([&] {
+        selection.importFromDocument();
         selection.rebuildToolTip();
         selection.setLineRect(selection.lineRect());
         selection.changeNotification();

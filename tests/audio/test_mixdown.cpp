@@ -3,6 +3,8 @@
 #include "AudioFiles.h"
 #include "EnvelopeFixture.h"
 
+#include "audio/DecodedPlaybackSource.h"
+#include "audio/PlaybackSource.h"
 #include "control/ControlFixture.h"
 #include "model/Selection.h"
 
@@ -301,7 +303,9 @@ TEST_F(MixdownTest, ClipsWithoutReadyAudioAreSilentAndUnreadableSourcesToo)
     model::Selection* missing = addClip(broken.get(), b, 0, 2000);
     missing->state().fileName = Utf16FromUtf8((dir / "missing.wav").string());
     // Our reader plays no file at another rate than the mix's (it would
-    // play at the wrong speed).
+    // play at the wrong speed); the file components' opener, which would
+    // convert it, is taken away for this.
+    audio::setPlaybackOpener({});
     const Source& otherRate = makeSource("c.wav", 2000, 2, 17, 44100);
     model::Selection* resampled = addClip(broken.get(), otherRate, 0, 2000);
     ASSERT_EQ(control->BeginReading(2), S_OK);
@@ -318,6 +322,7 @@ TEST_F(MixdownTest, ClipsWithoutReadyAudioAreSilentAndUnreadableSourcesToo)
     resampled->state().contentKind = 0;
     ASSERT_EQ(control->BeginReading(2), S_OK);
     EXPECT_EQ(readMix(4096, 2000, 2), expectedMix(0, 2000, 2));
+    audio::installDecodedPlaybackOpener();
 }
 
 TEST_F(MixdownTest, SourcesOfClipsThePlaybackHasPassedAreClosed)

@@ -1,0 +1,160 @@
+// Import with conversion (probe, decode, working WAV, resample, peak files)
+// of a 10-minute stereo 44.1 kHz FLAC and MP3, against FFmpeg's own
+// conversion of the same file to 48 kHz 16-bit WAV with the same resampler
+// (soxr), measured in the same run.  Counters: ours_s, ffmpeg_s and ratio
+// (ours / ffmpeg; the goal is at most 1.10).  A 60-minute import reports how
+// much its resident memory grew beyond the peak buffer.
+#include "control/TimeLines.h"
+#include "model/Selection.h"
+#include "platform/site/HeadlessSite.h"
+
+#include <nuv/NuvAudioTimeLines.h>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+const fs::path& benchDir()
+{
+    static const fs::path dir = [] {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/nuv-bench-import-XXXXXX";
+        return fs::path(::mkdtemp(pattern.data()) ? pattern : "/tmp");
+    }();
+    return dir;
+}
+
+bool shell(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+
+// Two sines and a little noise, so the encoders have something to code.
+fs::path source(const std::string& name, int seconds, const std::string& codec)
+{
+    const fs::path path = benchDir() / name;
+    if (!fs::exists(path)) {
+        const std::string generator = "aevalsrc=exprs='0.4*sin(2*PI*440*t)+0.05*(random(0)-0.5)|0.4*sin(2*PI*523*t)+0.05*(random(1)-0.5)'"
+                                      ":s=44100:d=" + std::to_string(seconds);
+        shell("ffmpeg -y -f lavfi -i \"" + generator + "\" " + codec + " " + path.string());
+    }
+    return path;
+}
+
+double ffmpegSeconds(const fs::path& input)
+{
+    const fs::path out = benchDir() / "ffmpeg_out.wav";
+    const auto start = Clock::now();
+    shell("ffmpeg -y -threads 1 -i " + input.string() + " -af aresample=resampler=soxr -ar 48000 -ac 2 -c:a pcm_s16le " +
+          out.string());
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    fs::remove(out);
+    return seconds;
+}
+
+// One import of input into a fresh working folder, start to finish.
+double importSeconds(const fs::path& input)
+{
+    const fs::path working = benchDir() / "working";
+    fs::remove_all(working);
+    fs::create_directory(working);
+    nuv::HeadlessSite site;
+    ComPtr<IATimeLines> control;
+    CoCreateInstance(CLSID_CATimeLines, nullptr, CLSCTX_INPROC_SERVER, IID_IATimeLines, control.putVoid());
+    control.as<INuvInPlaceControl>()->SetSite(&site);
+    control->put_WorkingDir(nuv::Bstr(working.string()).get());
+    control->put_FullZoom(1);  // import by converting into a working copy
+    ComPtr<IATimeLine> line;
+    ComPtr<IASelection> selection;
+    control->Add(line.put());
+    line->AddSelection(selection.put());
+    auto* impl = nuv::com::implementationOf<nuv::model::Selection>(selection.get());
+
+    const auto start = Clock::now();
+    selection->PutFileName(nuv::Bstr(input.string()).get(), -1, -1);
+    while (impl->importRunning()) {
+        site.pumpPostedWork();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    site.pumpPostedWork();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    control.as<INuvInPlaceControl>()->SetSite(nullptr);
+    return seconds;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void compareWithFfmpeg(benchmark::State& state, const fs::path& input)
+{
+    std::vector<double> ours, theirs;
+    for (auto _ : state) {
+        // Alternate, so both see the same machine state.
+        theirs.push_back(ffmpegSeconds(input));
+        ours.push_back(importSeconds(input));
+        state.SetIterationTime(ours.back());
+    }
+    state.counters["ours_s"] = median(ours);
+    state.counters["ffmpeg_s"] = median(theirs);
+    state.counters["ratio"] = median(ours) / median(theirs);
+}
+
+void BM_ImportFlac10Min(benchmark::State& state)
+{
+    compareWithFfmpeg(state, source("ten_minutes.flac", 600, "-c:a flac"));
+}
+
+void BM_ImportMp310Min(benchmark::State& state)
+{
+    compareWithFfmpeg(state, source("ten_minutes.mp3", 600, "-c:a libmp3lame -b:a 192k"));
+}
+
+long residentHighWaterKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    long value = 0;
+    while (status >> key) {
+        if (key == "VmHWM:") {
+            status >> value;
+            return value;
+        }
+        status.ignore(1 << 10, '\n');
+    }
+    return 0;
+}
+
+void BM_ImportMemory60Min(benchmark::State& state)
+{
+    const fs::path input = source("sixty_minutes.flac", 3600, "-c:a flac");
+    for (auto _ : state) {
+        std::ofstream("/proc/self/clear_refs") << "5";  // resets the high-water mark
+        const long before = residentHighWaterKb();
+        state.SetIterationTime(importSeconds(input));
+        const long grown = residentHighWaterKb() - before;
+        // One hour of stereo at 48 kHz: 3 600 000 peak frames x 2 channels x (min, max) x 2 bytes.
+        const double peakBufferMb = 3600000.0 * 2 * 2 * 2 / 1e6;
+        state.counters["rss_growth_mb"] = grown / 1024.0;
+        state.counters["peak_buffer_mb"] = peakBufferMb;
+        state.counters["beyond_peaks_mb"] = grown / 1024.0 - peakBufferMb;
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_ImportFlac10Min)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportMp310Min)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportMemory60Min)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

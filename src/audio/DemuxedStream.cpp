@@ -1,0 +1,277 @@
+#include "audio/DemuxedStream.h"
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+namespace nuv::audio {
+
+// The bytes under the demuxer.  The library reads its inputs itself, so no
+// protocol prefix in a path ("http:", "concat:", "pipe:") is ever acted on,
+// and nested opens (playlists, external references) are refused below.
+class DemuxedStream::ByteReader {
+public:
+    virtual ~ByteReader() = default;
+    virtual int read(uint8_t* buffer, int size) = 0;
+    virtual int64_t seek(int64_t offset, int whence) = 0;  // whence may be AVSEEK_SIZE
+};
+
+class DemuxedStream::FileReader final : public ByteReader {
+public:
+    explicit FileReader(std::FILE* file) : m_file(file) {}
+    ~FileReader() override { std::fclose(m_file); }
+    int read(uint8_t* buffer, int size) override
+    {
+        const size_t got = std::fread(buffer, 1, static_cast<size_t>(size), m_file);
+        return got == 0 ? AVERROR_EOF : static_cast<int>(got);
+    }
+    int64_t seek(int64_t offset, int whence) override
+    {
+        if (whence == AVSEEK_SIZE) {
+            const off_t here = ftello(m_file);
+            if (fseeko(m_file, 0, SEEK_END) != 0)
+                return -1;
+            const off_t size = ftello(m_file);
+            fseeko(m_file, here, SEEK_SET);
+            return size;
+        }
+        if (fseeko(m_file, offset, whence & ~AVSEEK_FORCE) != 0)
+            return -1;
+        return ftello(m_file);
+    }
+
+private:
+    std::FILE* m_file;
+};
+
+class DemuxedStream::MemoryReader final : public ByteReader {
+public:
+    explicit MemoryReader(std::span<const uint8_t> bytes) : m_bytes(bytes) {}
+    int read(uint8_t* buffer, int size) override
+    {
+        const size_t left = m_bytes.size() - m_offset;
+        const size_t count = std::min(left, static_cast<size_t>(size));
+        if (count == 0)
+            return AVERROR_EOF;
+        std::memcpy(buffer, m_bytes.data() + m_offset, count);
+        m_offset += count;
+        return static_cast<int>(count);
+    }
+    int64_t seek(int64_t offset, int whence) override
+    {
+        const int64_t size = static_cast<int64_t>(m_bytes.size());
+        int64_t target = 0;
+        switch (whence & ~AVSEEK_FORCE) {
+        case AVSEEK_SIZE: return size;
+        case SEEK_SET: target = offset; break;
+        case SEEK_CUR: target = static_cast<int64_t>(m_offset) + offset; break;
+        case SEEK_END: target = size + offset; break;
+        default: return -1;
+        }
+        if (target < 0 || target > size)
+            return -1;
+        m_offset = static_cast<size_t>(target);
+        return target;
+    }
+
+private:
+    std::span<const uint8_t> m_bytes;
+    size_t m_offset = 0;
+};
+
+namespace {
+
+constexpr int kIoBufferSize = 64 * 1024;
+
+int readBytes(void* opaque, uint8_t* buffer, int size)
+{
+    return static_cast<DemuxedStream::ByteReader*>(opaque)->read(buffer, size);
+}
+
+int64_t seekBytes(void* opaque, int64_t offset, int whence)
+{
+    return static_cast<DemuxedStream::ByteReader*>(opaque)->seek(offset, whence);
+}
+
+int refuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) { return AVERROR(EPERM); }
+
+// Demuxers whose timestamps after a seek name the decoded samples exactly.
+// Others (MPEG audio, Ogg among them) are positioned by decoding from the start.
+bool seeksByTimestamp(std::string_view demuxer)
+{
+    for (std::string_view name : {"wav", "w64", "flac", "aiff", "au", "caf", "mov,mp4,m4a,3gp,3g2,mj2",
+                                  "matroska,webm"})
+        if (demuxer == name)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+std::unique_ptr<DemuxedStream> DemuxedStream::openFile(const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return nullptr;
+    std::unique_ptr<DemuxedStream> stream(new DemuxedStream);
+    stream->m_path = path;
+    stream->m_reader = std::make_unique<FileReader>(file);
+    if (!stream->open())
+        return nullptr;
+    return stream;
+}
+
+std::unique_ptr<DemuxedStream> DemuxedStream::openMemory(std::span<const uint8_t> bytes)
+{
+    std::unique_ptr<DemuxedStream> stream(new DemuxedStream);
+    stream->m_reader = std::make_unique<MemoryReader>(bytes);
+    if (!stream->open())
+        return nullptr;
+    return stream;
+}
+
+DemuxedStream::~DemuxedStream() { closeInput(); }
+
+bool DemuxedStream::fileHasVideo(const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    DemuxedStream stream;
+    stream.m_path = path;
+    stream.m_reader = std::make_unique<FileReader>(file);
+    stream.openInput();
+    return stream.m_hasVideo;
+}
+
+void DemuxedStream::closeInput()
+{
+    avformat_close_input(&m_format);
+    if (m_io) {
+        av_freep(&m_io->buffer);
+        avio_context_free(&m_io);
+    }
+}
+
+bool DemuxedStream::openInput()
+{
+    closeInput();
+    if (m_reader->seek(0, SEEK_SET) < 0)
+        return false;
+    auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
+    if (!buffer)
+        return false;
+    m_io = avio_alloc_context(buffer, kIoBufferSize, 0, m_reader.get(), &readBytes, nullptr, &seekBytes);
+    if (!m_io) {
+        av_free(buffer);
+        return false;
+    }
+    m_format = avformat_alloc_context();
+    if (!m_format)
+        return false;
+    m_format->pb = m_io;
+    m_format->flags |= AVFMT_FLAG_CUSTOM_IO;
+    m_format->io_open = &refuseNestedOpen;
+    // The path is only a name here: it helps the probe by its extension.
+    if (avformat_open_input(&m_format, m_path.c_str(), nullptr, nullptr) < 0)
+        return false;  // m_format has been freed
+    if (avformat_find_stream_info(m_format, nullptr) < 0)
+        return false;
+    m_streamIndex = av_find_best_stream(m_format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    m_hasVideo = false;
+    for (unsigned i = 0; i < m_format->nb_streams; ++i) {
+        AVStream* stream = m_format->streams[i];
+        if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC))
+            m_hasVideo = true;
+        if (static_cast<int>(i) != m_streamIndex)
+            stream->discard = AVDISCARD_ALL;
+    }
+    return m_streamIndex >= 0;
+}
+
+bool DemuxedStream::open()
+{
+    if (!openInput())
+        return false;
+    AVStream* stream = m_format->streams[m_streamIndex];
+    m_containerName = m_format->iformat->long_name ? m_format->iformat->long_name : m_format->iformat->name;
+    setPacketTimeBase(stream->time_base);
+    if (!startDecoding(*stream->codecpar))
+        return false;
+    m_timestampSeeking = firstTimestamp() != AV_NOPTS_VALUE && seeksByTimestamp(m_format->iformat->name);
+    const AVCodecDescriptor* descriptor = avcodec_descriptor_get(stream->codecpar->codec_id);
+    const bool lossless = descriptor && (descriptor->props & AV_CODEC_PROP_LOSSLESS);
+    m_preroll = lossless ? 0 : sampleRate() / 5;
+    const int64_t length = estimatedLength();
+    if (length >= 0) {
+        setLength(length);
+        return true;
+    }
+    // No length in the container: count it once.
+    NativeBlock block;
+    while (nextBlock(block)) {
+    }
+    return seek(0);
+}
+
+int64_t DemuxedStream::estimatedLength() const
+{
+    const AVStream* stream = m_format->streams[m_streamIndex];
+    const int rate = sampleRate();
+    int64_t length = -1;
+    if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
+        length = av_rescale_q(stream->duration, stream->time_base, AVRational{1, rate});
+    else if (m_format->duration != AV_NOPTS_VALUE && m_format->duration > 0)
+        length = av_rescale(m_format->duration, rate, AV_TIME_BASE);
+    // Plain PCM cannot hold more frames than the file has bytes for (a
+    // header may claim more).
+    const int bits = av_get_bits_per_sample(stream->codecpar->codec_id);
+    const int64_t size = avio_size(m_format->pb);
+    if (bits > 0 && size > 0) {
+        const int64_t most = size * 8 / (static_cast<int64_t>(bits) * channels());
+        length = length < 0 ? most : std::min(length, most);
+    }
+    return length;
+}
+
+std::string DemuxedStream::formatName() const { return m_containerName + ": " + codecName(); }
+
+CodecStream::PacketResult DemuxedStream::readPacket(AVPacket* packet)
+{
+    while (m_format && av_read_frame(m_format, packet) >= 0) {
+        if (packet->stream_index == m_streamIndex)
+            return PacketResult::kPacket;
+        av_packet_unref(packet);
+    }
+    return PacketResult::kEnd;
+}
+
+bool DemuxedStream::rewindSource() { return openInput(); }
+
+bool DemuxedStream::seekSourceNear(int64_t frame)
+{
+    if (!m_timestampSeeking || !m_format)
+        return false;
+    const AVStream* stream = m_format->streams[m_streamIndex];
+    const int64_t timestamp = firstTimestamp() + av_rescale_q(frame, AVRational{1, sampleRate()}, stream->time_base);
+    return av_seek_frame(m_format, m_streamIndex, timestamp, AVSEEK_FLAG_BACKWARD) >= 0;
+}
+
+int64_t DemuxedStream::frameIndexOf(const AVFrame& frame) const
+{
+    if (frame.best_effort_timestamp == AV_NOPTS_VALUE)
+        return -1;
+    const AVStream* stream = m_format->streams[m_streamIndex];
+    return av_rescale_q(frame.best_effort_timestamp - firstTimestamp(), stream->time_base, AVRational{1, sampleRate()});
+}
+
+int64_t DemuxedStream::forwardDecodeLimit() const
+{
+    return m_timestampSeeking ? static_cast<int64_t>(sampleRate()) * 2 : INT64_MAX;
+}
+
+}  // namespace nuv::audio

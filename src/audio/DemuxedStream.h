@@ -1,0 +1,60 @@
+// The sound track of a container file (or of bytes in memory), demuxed and
+// decoded by libavformat and libavcodec.
+#pragma once
+
+#include "audio/CodecStream.h"
+
+#include <memory>
+#include <span>
+#include <string>
+
+struct AVFormatContext;
+struct AVIOContext;
+
+namespace nuv::audio {
+
+class DemuxedStream final : public CodecStream {
+public:
+    // The best sound track of the file, or null when there is none that decodes.
+    static std::unique_ptr<DemuxedStream> openFile(const std::string& path);
+    // The same over bytes that outlive the stream.
+    static std::unique_ptr<DemuxedStream> openMemory(std::span<const uint8_t> bytes);
+    ~DemuxedStream() override;
+    // True when the file is a container with a video stream (sound or not).
+    static bool fileHasVideo(const std::string& path);
+
+    std::string formatName() const override;
+    // True when the container also holds a video stream.
+    bool hasVideo() const { return m_hasVideo; }
+
+    class ByteReader;
+
+protected:
+    PacketResult readPacket(AVPacket* packet) override;
+    bool rewindSource() override;
+    bool seekSourceNear(int64_t frame) override;
+    int64_t frameIndexOf(const AVFrame& frame) const override;
+    int64_t seekPreroll() const override { return m_preroll; }
+    int64_t forwardDecodeLimit() const override;
+
+private:
+    DemuxedStream() = default;
+    class FileReader;
+    class MemoryReader;
+    bool openInput();
+    void closeInput();
+    bool open();
+    int64_t estimatedLength() const;
+
+    std::string m_containerName;
+    std::string m_path;  // also names the input for the format probe
+    std::unique_ptr<ByteReader> m_reader;
+    AVFormatContext* m_format = nullptr;
+    AVIOContext* m_io = nullptr;
+    int m_streamIndex = -1;
+    bool m_timestampSeeking = false;
+    bool m_hasVideo = false;
+    int64_t m_preroll = 0;
+};
+
+}  // namespace nuv::audio
