@@ -1,6 +1,6 @@
 // Argument marshalling of the dispatch invoker, driven through Invoke with
 // VARIANTs as a script host sends them.
-#include "test_dispatch_shapes.h"
+#include "DispatchShapes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Member lookup of the dispatch tables: call flags, names, argument counts,
 // named arguments, and the parameter descriptions of the entries.
-#include "test_dispatch_shapes.h"
+#include "DispatchShapes.h"
 
 #include <gtest/gtest.h>
 
