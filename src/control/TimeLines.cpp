@@ -383,26 +383,6 @@ HRESULT TimeLines::put_BackColor(OLE_COLOR newVal) { return storeAndInvalidate(m
 HRESULT TimeLines::get_MarkerColor(OLE_COLOR* pVal) { return readValue(m_state.markerColor, pVal); }
 HRESULT TimeLines::put_MarkerColor(OLE_COLOR newVal) { return storeAndRefresh(m_state.markerColor, newVal); }
 
-HRESULT TimeLines::BeginMoveCursor()
-{
-    if (!m_state.moveCursorMode) {
-        m_state.moveCursorMode = true;
-        BeginUpdate();
-    }
-    return S_OK;
-}
-
-HRESULT TimeLines::EndMoveCursor()
-{
-    if (m_state.moveCursorMode) {
-        m_state.moveCursorMode = false;
-        EndUpdate();
-    }
-    return S_OK;
-}
-
-HRESULT TimeLines::GetMoveCursorPos(LONG* pVal) { return readValue(m_state.moveCursorPos, pVal); }
-
 HRESULT TimeLines::get_CursorType(CursorType* pVal) { return readValue(m_state.cursorType, pVal); }
 HRESULT TimeLines::put_CursorType(CursorType newVal) { return storeAndInvalidate(m_state.cursorType, newVal); }
 

@@ -38,13 +38,16 @@ void TimeLines::refresh()
     }
     std::lock_guard lock(m_paintLock);
     if (!m_state.moveCursorMode && m_snapshot) {
-        // Frozen: the saved picture stays on screen.  While a drag shows
-        // feedback, it is drawn on m_snapshot->beginCompose() and that is
-        // presented instead.
+        // Frozen: the saved picture stays on screen, with the drag feedback
+        // over it while a drag shows one.
+        presentDragFeedback();
         return;
     }
-    if (renderFrame())
+    if (renderFrame()) {
         presentFrame(*m_frame);
+        if (m_state.moveCursorMode && m_snapshot)
+            recaptureSnapshot();  // the move cursor restores columns from what is on screen
+    }
 }
 
 void TimeLines::invalidate()
@@ -104,6 +107,7 @@ void TimeLines::beginUpdate()
     if (!m_frame || m_frame->width() != size.cx || m_frame->height() != size.cy)
         renderFrame();
     m_snapshot = m_frame ? render::UpdateSnapshot::capture(*m_frame) : nullptr;
+    m_cursorOverlay.reset();
 }
 
 void TimeLines::endUpdate()

@@ -5,9 +5,6 @@
 
 namespace nuv::control {
 
-// ---- move cursor drawing over the frozen picture (rendering) ----
-HRESULT TimeLines::DrawMoveCursor(LONG) { return E_NOTIMPL; }
-
 // ---- mixdown reader ----
 HRESULT TimeLines::BeginReading(SHORT) { return E_NOTIMPL; }
 HRESULT TimeLines::EndReading() { return E_NOTIMPL; }
