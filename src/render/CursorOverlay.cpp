@@ -3,20 +3,27 @@
 #include "render/Primitives.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace nuv::render {
 
 namespace {
 
-void restore(gfx::Canvas& work, const UpdateSnapshot& snapshot, const gfx::Rect& rect)
+// Copies rect of saved back into work.  Nothing else draws on work meanwhile:
+// callers restore between their own drawing passes.
+void restore(gfx::Surface& work, const UpdateSnapshot& snapshot, const gfx::Rect& rect)
 {
-    if (!rect.empty())
-        work.copyFrom(snapshot.saved(), rect, rect.left, rect.top);
-}
-
-gfx::Rect columnRect(const UpdateSnapshot& snapshot, int x)
-{
-    return gfx::Rect{x, 0, x + 1, snapshot.height()}.intersected({0, 0, snapshot.width(), snapshot.height()});
+    const gfx::Rect area = rect.intersected(work.bounds());
+    if (area.empty())
+        return;
+    if (area.width() > 1) {
+        gfx::Canvas(work).copyFrom(snapshot.saved(), area, area.left, area.top);
+        return;
+    }
+    const gfx::Surface& saved = snapshot.saved();
+    for (int y = area.top; y < area.bottom; ++y)
+        work.row(y)[area.left] = saved.row(y)[area.left];
+    work.markDirty();
 }
 
 }  // namespace
@@ -24,7 +31,21 @@ gfx::Rect columnRect(const UpdateSnapshot& snapshot, int x)
 void CursorOverlay::reset()
 {
     m_cursorColumn.reset();
+    m_underCursor.clear();
     m_feedbackArea = {};
+}
+
+gfx::Rect CursorOverlay::restoreCursorColumn(gfx::Surface& work)
+{
+    if (!m_cursorColumn)
+        return {};
+    const int x = *m_cursorColumn;
+    const int rows = int(m_underCursor.size());
+    for (int i = 0; i < rows; ++i)
+        work.row(m_cursorTop + i)[x] = m_underCursor[size_t(i)];
+    work.markDirty();
+    m_cursorColumn.reset();
+    return rows > 0 ? gfx::Rect{x, m_cursorTop, x + 1, m_cursorTop + rows} : gfx::Rect{};
 }
 
 std::vector<gfx::Rect> CursorOverlay::moveCursor(UpdateSnapshot& snapshot, std::optional<int> column,
@@ -36,27 +57,34 @@ std::vector<gfx::Rect> CursorOverlay::moveCursor(UpdateSnapshot& snapshot, std::
     gfx::Surface* work = snapshot.work();
     if (!work)
         return changed;
-    gfx::Canvas canvas(*work);
     if (!m_feedbackArea.empty()) {
-        restore(canvas, snapshot, m_feedbackArea);
+        restore(*work, snapshot, m_feedbackArea);
         changed.push_back(m_feedbackArea);
         m_feedbackArea = {};
     }
     if (column == m_cursorColumn)
         return changed;
+    const gfx::Rect old = restoreCursorColumn(*work);
     if (column) {
-        drawCursorLine(canvas, *column, line.top, line.bottom, line.colour, line.style);
         const gfx::Rect drawn = gfx::Rect{*column, line.top, *column + 1, line.bottom}.intersected(work->bounds());
+        m_cursorColumn = column;
+        m_cursorTop = drawn.top;
+        m_underCursor.resize(size_t(std::max(drawn.height(), 0)));
+        for (int y = drawn.top; y < drawn.bottom; ++y)
+            m_underCursor[size_t(y - drawn.top)] = work->row(y)[*column];
+        gfx::Canvas canvas(*work);
+        drawCursorLine(canvas, *column, line.top, line.bottom, line.colour, line.style);
+        // A cursor moving to the next column changes one two-column band.
+        if (!old.empty() && std::abs(old.left - drawn.left) == 1 && old.top == drawn.top &&
+            old.bottom == drawn.bottom) {
+            changed.push_back(old.united(drawn));
+            return changed;
+        }
         if (!drawn.empty())
             changed.push_back(drawn);
     }
-    if (m_cursorColumn) {
-        const gfx::Rect old = columnRect(snapshot, *m_cursorColumn);
-        restore(canvas, snapshot, old);
-        if (!old.empty())
-            changed.push_back(old);
-    }
-    m_cursorColumn = column;
+    if (!old.empty())
+        changed.push_back(old);
     return changed;
 }
 
@@ -65,18 +93,16 @@ std::optional<gfx::Rect> CursorOverlay::showFeedback(UpdateSnapshot& snapshot, c
     gfx::Surface* work = snapshot.work();
     if (!work)
         return std::nullopt;
-    gfx::Canvas canvas(*work);
     gfx::Rect changed = m_feedbackArea;
-    restore(canvas, snapshot, m_feedbackArea);
-    if (m_cursorColumn) {
-        const gfx::Rect old = columnRect(snapshot, *m_cursorColumn);
-        restore(canvas, snapshot, old);
-        changed = changed.united(old);
-        m_cursorColumn.reset();
+    restore(*work, snapshot, m_feedbackArea);
+    changed = changed.united(restoreCursorColumn(*work));
+    m_feedbackArea = {};
+    if (draw) {
+        gfx::Canvas canvas(*work);
+        m_feedbackArea = draw(canvas).intersected(work->bounds());
+        if (m_feedbackArea.empty())
+            m_feedbackArea = {};
     }
-    m_feedbackArea = draw ? draw(canvas).intersected(work->bounds()) : gfx::Rect{};
-    if (m_feedbackArea.empty())
-        m_feedbackArea = {};
     changed = changed.united(m_feedbackArea);
     work->flush();
     return changed;

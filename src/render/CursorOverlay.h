@@ -32,9 +32,8 @@ public:
     std::optional<int> cursorColumn() const { return m_cursorColumn; }
 
     // Moves the move cursor to column (none: hides it): draws the new line
-    // on work, then restores the old column (full height) from saved.
-    // Returns the changed rectangles of work, none when the column is the
-    // one shown already.
+    // on work, then restores the old column.  Returns the changed rectangles
+    // of work, none when the column is the one shown already.
     std::vector<gfx::Rect> moveCursor(UpdateSnapshot& snapshot, std::optional<int> column, const MoveCursorLine& line);
 
     // Clears the previous feedback and the move cursor from work, then lets
@@ -49,7 +48,15 @@ public:
     std::optional<gfx::Rect> clear(UpdateSnapshot& snapshot);
 
 private:
+    // Puts back the pixels the move cursor's line covered.
+    gfx::Rect restoreCursorColumn(gfx::Surface& work);
+
     std::optional<int> m_cursorColumn;
+    // The rows the line covers and work's pixels there before it was drawn:
+    // the frozen picture's, since work equals saved outside the cursor and
+    // the feedback.  Restoring from here reads no cold column of saved.
+    int m_cursorTop = 0;
+    std::vector<uint32_t> m_underCursor;
     gfx::Rect m_feedbackArea;  // empty: no feedback on work
 };
 

@@ -63,10 +63,10 @@ TEST_F(MoveCursorTest, StepsDrawTheNewColumnRestoreTheOldAndPresentOnlyThose)
     control->DrawMoveCursor(posAtColumn(167) + 400);
     EXPECT_TRUE(presentsSince(before).empty());
 
-    // The next column: the new line, then the old column (full height) from the frozen picture.
+    // The next column: the new line, then the old one restored to the frozen picture.
     before = presents();
     control->DrawMoveCursor(posAtColumn(217));
-    EXPECT_EQ(presentsSince(before), (Rects{{217, 2, 218, 199}, {167, 0, 168, 200}}));
+    EXPECT_EQ(presentsSince(before), (Rects{{217, 2, 218, 199}, {167, 2, 168, 199}}));
     EXPECT_EQ(differences(frozen), cursorAt(217));
     LONG pos = 0;
     control->GetMoveCursorPos(&pos);
