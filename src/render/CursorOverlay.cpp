@@ -32,7 +32,18 @@ void CursorOverlay::reset()
 {
     m_cursorColumn.reset();
     m_underCursor.clear();
-    m_feedbackArea = {};
+    m_feedback.clear();
+}
+
+gfx::Rect CursorOverlay::restoreFeedback(gfx::Surface& work, const UpdateSnapshot& snapshot)
+{
+    gfx::Rect restored;
+    for (const gfx::Rect& rect : m_feedback) {
+        restore(work, snapshot, rect);
+        restored = restored.united(rect);
+    }
+    m_feedback.clear();
+    return restored;
 }
 
 gfx::Rect CursorOverlay::restoreCursorColumn(gfx::Surface& work)
@@ -52,15 +63,13 @@ std::vector<gfx::Rect> CursorOverlay::moveCursor(UpdateSnapshot& snapshot, std::
                                                  const MoveCursorLine& line)
 {
     std::vector<gfx::Rect> changed;
-    if (column == m_cursorColumn && m_feedbackArea.empty())
+    if (column == m_cursorColumn && m_feedback.empty())
         return changed;
     gfx::Surface* work = snapshot.work();
     if (!work)
         return changed;
-    if (!m_feedbackArea.empty()) {
-        restore(*work, snapshot, m_feedbackArea);
-        changed.push_back(m_feedbackArea);
-        m_feedbackArea = {};
+    if (!m_feedback.empty()) {
+        changed.push_back(restoreFeedback(*work, snapshot));
     }
     if (column == m_cursorColumn)
         return changed;
@@ -93,24 +102,21 @@ std::optional<gfx::Rect> CursorOverlay::showFeedback(UpdateSnapshot& snapshot, c
     gfx::Surface* work = snapshot.work();
     if (!work)
         return std::nullopt;
-    gfx::Rect changed = m_feedbackArea;
-    restore(*work, snapshot, m_feedbackArea);
+    gfx::Rect changed = restoreFeedback(*work, snapshot);
     changed = changed.united(restoreCursorColumn(*work));
-    m_feedbackArea = {};
     if (draw) {
         gfx::Canvas canvas(*work);
-        m_feedbackArea = draw(canvas).intersected(work->bounds());
-        if (m_feedbackArea.empty())
-            m_feedbackArea = {};
+        m_feedback = draw(canvas);
+        for (const gfx::Rect& rect : m_feedback)
+            changed = changed.united(rect);
     }
-    changed = changed.united(m_feedbackArea);
     work->flush();
     return changed;
 }
 
 std::optional<gfx::Rect> CursorOverlay::clear(UpdateSnapshot& snapshot)
 {
-    if (!m_cursorColumn && m_feedbackArea.empty())
+    if (!m_cursorColumn && m_feedback.empty())
         return std::nullopt;  // work is saved: nothing to restore, and no work to make
     return showFeedback(snapshot, nullptr);
 }

@@ -37,10 +37,10 @@ public:
     std::vector<gfx::Rect> moveCursor(UpdateSnapshot& snapshot, std::optional<int> column, const MoveCursorLine& line);
 
     // Clears the previous feedback and the move cursor from work, then lets
-    // draw paint the new feedback (returning the rectangle it touched).
-    // Returns the rectangle to upload: the old and the new feedback areas
-    // together, empty when nothing changed.  Null work (memory refused): none.
-    using FeedbackPainter = std::function<gfx::Rect(gfx::Canvas&)>;
+    // draw paint the new feedback (returning the rectangles it touched).
+    // Returns the rectangle to upload: the old and the new feedback together,
+    // empty when nothing changed.  Null work (memory refused): none.
+    using FeedbackPainter = std::function<std::vector<gfx::Rect>(gfx::Canvas&)>;
     std::optional<gfx::Rect> showFeedback(UpdateSnapshot& snapshot, const FeedbackPainter& draw);
 
     // Restores whatever feedback and cursor work shows, as showFeedback with
@@ -48,6 +48,8 @@ public:
     std::optional<gfx::Rect> clear(UpdateSnapshot& snapshot);
 
 private:
+    // Puts back the frozen picture under the feedback; returns its bounds.
+    gfx::Rect restoreFeedback(gfx::Surface& work, const UpdateSnapshot& snapshot);
     // Puts back the pixels the move cursor's line covered.
     gfx::Rect restoreCursorColumn(gfx::Surface& work);
 
@@ -57,7 +59,7 @@ private:
     // the feedback.  Restoring from here reads no cold column of saved.
     int m_cursorTop = 0;
     std::vector<uint32_t> m_underCursor;
-    gfx::Rect m_feedbackArea;  // empty: no feedback on work
+    std::vector<gfx::Rect> m_feedback;  // the rectangles the feedback on work covers
 };
 
 }  // namespace nuv::render

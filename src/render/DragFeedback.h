@@ -68,9 +68,9 @@ struct DragFeedbackLook {
     LONG chamfer = 6;
 };
 
-// Draws the feedback of state and returns the rectangle it touched (empty
-// when it drew nothing).
-gfx::Rect drawDragFeedback(gfx::Canvas& canvas, const CursorFrame& frame, const DragFeedbackState& state,
+// Draws the feedback of state and returns the rectangles it touched (thin
+// bands around each shape, so that the next frame restores little).
+std::vector<gfx::Rect> drawDragFeedback(gfx::Canvas& canvas, const CursorFrame& frame, const DragFeedbackState& state,
                            const DragFeedbackLook& look);
 
 // The pointer the drag shows: 213 refused, 271 copying, 268 moving; none

@@ -205,6 +205,19 @@ TEST_F(DragFeedbackTest, EndOfFeedbackRestoresTheFrozenPicture)
     expectWindow({}, [](int, int) { return 0u; });
     // Nothing left to restore: nothing presented.
     EXPECT_TRUE(feedbackFrame().empty());
+
+    // Group outlines moved over several frames leave nothing behind either.
+    render::DragFeedbackState group;
+    group.kind = Kind::group;
+    group.outlines = {{100, 200, 24, 84}, {90, 330, 84, 144}};
+    for (int dx : {0, 17, -40, 3}) {
+        group.dx = dx;
+        timeLines->dragFeedback() = group;
+        feedbackFrame();
+    }
+    timeLines->dragFeedback() = {};
+    feedbackFrame();
+    expectWindow({}, [](int, int) { return 0u; });
 }
 
 }  // namespace
