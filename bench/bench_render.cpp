@@ -11,9 +11,13 @@
 //   BM_DragFeedbackFrame one feedback frame of a selection drag (ghost moving 7 pixels a frame)
 //   BM_GroupDragFrame    one feedback frame of a group drag with an outline on every
 //                        visible line across most of the width (the largest feedback area)
+//   BM_AllDirtyAudio the same lines with audio clips: each a wave image (the
+//                   kept picture a wave image cache answers with), two loop
+//                   copies and a remainder, an envelope of four points, a text
 //   BM_ScrollMemory scrolls once through 1000 lines of 60 px at 1920 px width and
 //                   reports the resident size and the bytes of the kept line pictures
 #include "control/TimeLines.h"
+#include "model/Line.h"
 #include "model/Selection.h"
 #include "platform/gfx/Surface.h"
 #include "platform/site/HeadlessSite.h"
@@ -168,7 +172,7 @@ void BM_MoveCursorStep(benchmark::State& state)
     Bench bench;
     bench.fill(16, 60, 50);
     bench.control->BeginMoveCursor();
-    // 1 000 000 positions over about 1 850 columns: 600 positions always reach the next column.
+    // 1 000 000 positions over about 1 850 columns: 600 positions reach the next column or the one after.
     LONG pos = 0;
     bench.control->DrawMoveCursor(pos);
     const int framesBefore = bench.site->presentCount();
@@ -224,6 +228,42 @@ void BM_GroupDragFrame(benchmark::State& state)
     });
 }
 BENCHMARK(BM_GroupDragFrame)->Unit(benchmark::kMillisecond);
+void BM_AllDirtyAudio(benchmark::State& state)
+{
+    Bench bench;
+    bench.control->put_Gradient(VARIANT_TRUE);
+    bench.fill(64, 16, 100);
+    LONG count = 0;
+    bench.control->get_Count(&count);
+    for (LONG i = 0; i < count; ++i) {
+        ComPtr<IATimeLine> line;
+        bench.control->get_Item(i, line.put());
+        for (const auto& clip : nuv::com::implementationOf<nuv::model::Line>(line.get())->selections()) {
+            nuv::model::SelectionState& s = clip->state();
+            s.contentKind = 2;
+            s.samples = (s.endPos - s.startPos) * 2 / 5;
+            s.envelope.addPoint(float(s.startPos + (s.endPos - s.startPos) / 4), 12.0f);
+            s.envelope.addPoint(float(s.startPos + (s.endPos - s.startPos) / 2), -8.0f);
+        }
+    }
+    std::vector<uint32_t> wave;
+    bench.timeLines->setWaveImageSource([&wave](nuv::model::Selection&, const nuv::render::WaveImageRequest& request) {
+        const int height = request.bandBottom - request.bandTop + 1;
+        if (wave.size() < size_t(request.width) * height) {
+            wave.assign(size_t(request.width) * height, 0);
+            for (size_t i = 0; i < wave.size(); i += 3)
+                wave[i] = 0xFF204080u;
+        }
+        return nuv::render::WaveImageView{wave.data(), request.width, height, request.width * 4};
+    });
+    bench.timeLines->state().lineCacheEnabled = false;  // every visible line, every frame
+    bench.paint();
+    const size_t before = bench.timeLines->lineRenderCount();
+    runFrames(state, [&] { bench.paint(); });
+    state.counters["lines_per_frame"] =
+        double(bench.timeLines->lineRenderCount() - before) / double(std::max<int64_t>(state.iterations(), 1));
+}
+BENCHMARK(BM_AllDirtyAudio)->Unit(benchmark::kMillisecond);
 
 long residentKiB()
 {

@@ -106,6 +106,9 @@ TimeLines::TimeLines() : m_sinks(std::make_unique<EventSinks>(static_cast<IConne
 {
     m_events.setSinkSource(m_sinks.get());
     m_events.setOwner(static_cast<IATimeLines*>(this));
+    m_waveImages = [this](model::Selection& selection, const render::WaveImageRequest& request) {
+        return waveImageOf(selection, request);
+    };
 }
 
 HRESULT TimeLines::CreateInstance(REFIID riid, void** ppv)

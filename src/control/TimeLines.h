@@ -11,9 +11,11 @@
 //   TimeLinesCollection.cpp  line collection operations
 //   TimeLinesCursorLayers.cpp markers, cursors and edit guides of a frame; drag feedback frames
 //   TimeLinesMoveCursor.cpp  the move cursor over the frozen picture
+//   TimeLinesMixdown.cpp     the mixdown reader over a snapshot of the arrangement
 //   TimeLinesPending.cpp     members whose work lands with later subsystems
 #pragma once
 
+#include "audio/MixdownSession.h"
 #include "control/EventSender.h"
 #include "control/ScrollBarModel.h"
 #include "control/ViewGeometry.h"
@@ -24,6 +26,7 @@
 #include "render/CursorOverlay.h"
 #include "render/DragFeedback.h"
 #include "render/LineCaches.h"
+#include "render/SelectionWaveImage.h"
 #include "render/UpdateSnapshot.h"
 
 #include <nuv/TimeLinesInterfaces.h>
@@ -167,6 +170,10 @@ public:
     // Percent to 100 and fires EndDrawing.  Callable from any thread.
     void startDrawing();
     void endDrawing();
+    // A reading session that has begun mixes a fresh snapshot of the
+    // arrangement from its current position on (after an import finished or
+    // an edit the host wants heard).  UI thread; costs one copy.
+    void refreshMixdownSnapshot();
     // Number of background jobs under way.
     int drawingJobs() const { return m_drawingJobs.load(); }
     // One step of the drags' auto-scroll: with a vertical bar, its position
@@ -349,6 +356,11 @@ public:
     // Lines rendered (not copied from their cached pictures) so far: a test hook.
     size_t lineRenderCount() const { return m_lineRenderCount; }
     const render::LineCaches& lineCaches() const { return m_lineCaches; }
+    // Where audio selections get their wave images from; without one they
+    // show their import percentage.
+    void setWaveImageSource(render::WaveImageSource source) { m_waveImages = std::move(source); }
+    // The default source: the selection's own wave image cache.
+    render::WaveImageView waveImageOf(model::Selection& selection, const render::WaveImageRequest& request);
     // The control-wide inputs of the lines' pixels as they are now.
     render::LineLook lineLook() const;
     // The drag gestures' feedback state: while the picture is frozen and it
@@ -501,6 +513,8 @@ private:
     // each line to be shown into the lines region of the frame.
     void drawLines(gfx::Canvas& frameCanvas, const gfx::Rect& region, LONG scaleHeight, LONG hScroll,
                    uint32_t backColour);
+    // Copies what the mixdown reads from the lines and selections (UI thread).
+    std::shared_ptr<const audio::MixSnapshot> buildMixSnapshot() const;
     // Pixels per logical inch of the window's surface.
     static constexpr int kDpi = 96;
 
@@ -538,6 +552,7 @@ private:
     std::optional<int> m_dragPointer;  // the pointer the drag feedback last set
     render::CursorFrame m_cursorFrame;  // of the last frame
     size_t m_lineRenderCount = 0;
+    render::WaveImageSource m_waveImages;
 
     // Progress machinery.  The job count changes under m_jobsMutex; the
     // thread is started by the first job and stopped (and joined) by the last.
@@ -556,6 +571,10 @@ private:
     std::atomic<bool> m_progressTickQueued{false};
     std::mutex m_siteMutex;  // the progress thread holds it while posting a tick to the site
     std::atomic<bool> m_closing{false};
+
+    // The mixdown reader: its own lock, never the paint lock (see MixdownSession).
+    audio::MixdownSession m_mixdown;
+    std::atomic<SHORT> m_mixChannels{2};
 };
 
 }  // namespace nuv::control

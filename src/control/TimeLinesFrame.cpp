@@ -205,7 +205,8 @@ void TimeLines::drawLines(gfx::Canvas& frameCanvas, const gfx::Rect& region, LON
             if (gfx::Surface* target = m_lineCaches.beginRender(line, lineLook, rect, visible)) {
                 // Drawn into the picture, whose origin is the visible part's corner.
                 gfx::Canvas canvas(*target);
-                RECT checkBox = render::drawLine(canvas, rect.translated(-visible.left, -visible.top), *line, lineLook);
+                RECT checkBox = render::drawLine(canvas, rect.translated(-visible.left, -visible.top), *line, lineLook,
+                                                  &m_waveImages);
                 if (checkBox.right > checkBox.left)
                     checkBox = {checkBox.left + visible.left, checkBox.top + visible.top, checkBox.right + visible.left,
                                 checkBox.bottom + visible.top};
@@ -215,7 +216,7 @@ void TimeLines::drawLines(gfx::Canvas& frameCanvas, const gfx::Rect& region, LON
             } else {
                 // No memory for a picture: straight onto the frame, every time.
                 RECT checkBox =
-                    render::drawLine(frameCanvas, rect.translated(region.left, region.top), *line, lineLook);
+                    render::drawLine(frameCanvas, rect.translated(region.left, region.top), *line, lineLook, &m_waveImages);
                 if (checkBox.right > checkBox.left)
                     checkBox = {checkBox.left - region.left, checkBox.top - region.top, checkBox.right - region.left,
                                 checkBox.bottom - region.top};

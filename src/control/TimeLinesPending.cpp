@@ -5,11 +5,6 @@
 
 namespace nuv::control {
 
-// ---- mixdown reader ----
-HRESULT TimeLines::BeginReading(SHORT) { return E_NOTIMPL; }
-HRESULT TimeLines::EndReading() { return E_NOTIMPL; }
-HRESULT TimeLines::Seek(LONG) { return E_NOTIMPL; }
-HRESULT TimeLines::ReadAudio(LONG, SAFEARRAY**) { return E_NOTIMPL; }
 
 // ---- audio import: working files ----
 HRESULT TimeLines::ClearNotUsesTempFile() { return E_NOTIMPL; }

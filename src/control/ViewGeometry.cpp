@@ -47,18 +47,23 @@ LONG bodyInset(BorderStyle controlBorderStyle) { return controlBorderStyle == bs
 
 int64_t bodyLeft(int64_t left, LONG headerLen, LONG inset) { return left + headerLen + 4 + inset; }
 
-LONG posToX(const TimeAxis& axis, const ViewRange& view, LONG pos, bool clamp)
+int64_t posToX(const TimeAxis& axis, const ViewRange& view, int64_t pos, bool clamp)
 {
     const int64_t x0 = axis.x0();
     const int64_t x1 = int64_t(axis.right) - 2 - axis.inset;
-    int64_t x = x0 + mulDiv(int64_t(pos) - view.startView, x1 - x0, view.viewLength());
+    int64_t x = x0 + mulDiv(pos - view.startView, x1 - x0, view.viewLength());
     if (clamp) {
         if (x < x0)
             x = x0;
         if (x > x1)
             x = x1;
     }
-    return saturate(x);
+    return x;
+}
+
+LONG posToX(const TimeAxis& axis, const ViewRange& view, LONG pos, bool clamp)
+{
+    return saturate(posToX(axis, view, int64_t(pos), clamp));
 }
 
 LONG xToPos(const TimeAxis& axis, const ViewRange& view, LONG x, bool clamp)

@@ -62,6 +62,9 @@ struct TimeAxis {
 // with x1 = right - 2 - inset.  With clamp the result lies in [x0, x1].
 // A zero-length view maps every position to x0 - 1.
 LONG posToX(const TimeAxis& axis, const ViewRange& view, LONG pos, bool clamp);
+// The same for a 64-bit position (a clip's end plus a loop length), without
+// saturating the pixel.
+int64_t posToX(const TimeAxis& axis, const ViewRange& view, int64_t pos, bool clamp);
 // Position under pixel x: StartView + MulDiv(x - x0, EndView - StartView,
 // x1' - x0) with x1' = right - 1 - inset (one pixel further than posToX, so
 // the round trip may be off by one pixel's worth).  With clamp the result

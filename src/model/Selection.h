@@ -13,8 +13,10 @@
 #pragma once
 
 #include "audio/Envelope.h"
+#include "audio/SelectionWave.h"
 #include "model/ControlContext.h"
 #include "model/ParamList.h"
+#include "model/VideoPicture.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/Dispatch.h"
 
@@ -100,6 +102,15 @@ struct SelectionState {
     std::atomic<bool> waveDirty{false};
     std::atomic<LONG> convertPercent{0};
     std::atomic<LONG> peakPercent{-1};
+    // Set by the import thread while it writes or opens the selection's
+    // audio; the mixdown plays the clip as silence meanwhile.
+    std::atomic<bool> importRunning{false};
+
+    // ---- peaks and wave image ----
+    nuv::audio::SelectionWave wave;
+
+    // ---- video picture (SetVideoArray) ----
+    VideoPicture video;
 
     // ---- envelope (its curve type is the copy of the control's EnvelopeType) ----
     nuv::audio::Envelope envelope;

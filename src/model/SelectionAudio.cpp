@@ -52,8 +52,6 @@ HRESULT Selection::PutFileName(BSTR, LONG, LONG) { return E_NOTIMPL; }
 HRESULT Selection::ReplaceWorkFileName(BSTR) { return E_NOTIMPL; }
 
 // Provided with the audio import.
-HRESULT Selection::SetVideoArray(SAFEARRAY**) { return E_NOTIMPL; }
-
 HRESULT Selection::GetOutFileName(BSTR* pVal) { return copyString(workingFilePath(), pVal); }
 
 HRESULT Selection::GetFrequency(LONG* pVal) { return readValue(m_state.frequency, pVal); }

@@ -6,6 +6,7 @@
 #include "render/ItemColourSet.h"
 #include "render/LevelTicks.h"
 #include "render/Primitives.h"
+#include "render/SelectionDrawer.h"
 
 namespace nuv::render {
 namespace {
@@ -29,7 +30,8 @@ RECT drawCheckBox(gfx::Canvas& canvas, const gfx::Rect& rect, const model::Line&
 
 }  // namespace
 
-RECT drawLine(gfx::Canvas& canvas, const gfx::Rect& rect, const model::Line& line, const LineLook& look)
+RECT drawLine(gfx::Canvas& canvas, const gfx::Rect& rect, const model::Line& line, const LineLook& look,
+              const WaveImageSource* waveImages)
 {
     if (line.beingDestroyed())
         return RECT{};
@@ -60,16 +62,18 @@ RECT drawLine(gfx::Canvas& canvas, const gfx::Rect& rect, const model::Line& lin
     drawBox(canvas, body, look.bodyBoxStyle(), 0, colours.back, look.edges);
 
     // Selections in index order.  Beside each audio selection the header
-    // shows the level ticks; the selection itself is drawn by the selection
-    // drawer over the body.
+    // shows the level ticks.
+    const SelectionDrawContext selectionContext{look, rect, colours, line, waveImages, {}};
     for (const ComPtr<model::Selection>& selection : line.selections()) {
         if (!selection)
             continue;
         const model::SelectionState& state = selection->state();
-        if (look.levelTick && state.contentKind == 2) {
+        const bool ticks = look.levelTick && state.contentKind == 2;
+        if (ticks) {
             const int label = labelHeight(canvas, look.captionFont, state.text);
             drawLevelTicks(canvas, body.left, waveBand(body.top, body.bottom, look.bodyInset(), label), colours);
         }
+        drawSelection(canvas, selectionContext, *selection, ticks);
     }
     canvas.setClip(savedClip);
     return checkBox;

@@ -4,6 +4,7 @@
 
 #include "platform/gfx/Canvas.h"
 #include "render/LineLook.h"
+#include "render/SelectionWaveImage.h"
 
 #include <nuv/ComTypes.h>
 
@@ -17,6 +18,8 @@ namespace nuv::render {
 // clipped to rect).  Returns the check-box hit rectangle in client
 // coordinates (the rectangle moved down by the scale height), empty when the
 // line has no check box.  Draws nothing for a line being destroyed.
-RECT drawLine(gfx::Canvas& canvas, const gfx::Rect& rect, const model::Line& line, const LineLook& look);
+// waveImages gives audio selections their wave images.
+RECT drawLine(gfx::Canvas& canvas, const gfx::Rect& rect, const model::Line& line, const LineLook& look,
+              const WaveImageSource* waveImages = nullptr);
 
 }  // namespace nuv::render

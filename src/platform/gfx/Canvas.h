@@ -45,6 +45,13 @@ public:
     Canvas& operator=(const Canvas&) = delete;
 
     Surface& surface() { return m_surface; }
+    // The surface for writing pixels directly: pending cairo drawing is
+    // finished first, and cairo learns of the writes before it draws again.
+    Surface& directPixels()
+    {
+        beginDirect();
+        return m_surface;
+    }
 
     // ---- clip ----
     const Rect& clip() const { return m_clip; }

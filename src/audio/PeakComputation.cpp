@@ -1,0 +1,190 @@
+#include "audio/PeakComputation.h"
+
+#include "audio/PeakScan.h"
+#include "audio/WavFile.h"
+
+#include <chrono>
+#include <cmath>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace nuv::audio {
+
+namespace {
+
+// Frames per read.  Larger than the 4096 of a component read: our own
+// reader costs one system call per block, and the result does not depend on
+// the block size.
+constexpr std::size_t kBlockFrames = 1 << 16;
+constexpr auto kReadBackPause = std::chrono::milliseconds(100);
+
+bool stopped(const PeakProgress& progress)
+{
+    return progress.stopping && progress.stopping();
+}
+
+void report(const PeakProgress& progress, int32_t percent)
+{
+    if (progress.percent)
+        progress.percent->store(percent, std::memory_order_relaxed);
+}
+
+// The scan's walk over the source: frame f belongs to the current peak frame
+// until f > next, when the walk moves on one peak frame (at most one per
+// source frame) and next grows by step = length / count.
+class PeakWalk {
+public:
+    explicit PeakWalk(PeakData& peaks)
+        : m_peaks(peaks),
+          m_pairValues(2 * static_cast<int64_t>(peaks.channels())),
+          m_total(static_cast<int64_t>(peaks.totalValues())),
+          m_step(static_cast<double>(peaks.sourceLength()) / static_cast<double>(peaks.count())),
+          m_next(m_step),
+          m_lastInPair(static_cast<int64_t>(m_next))
+    {
+    }
+
+    bool done() const { return m_computed >= m_total; }
+    int64_t framesSeen() const { return m_frame; }
+
+    // Takes one block of frames (stops early once every peak frame is final).
+    // The block is cut into runs of one peak frame first, then scanned in one
+    // call.
+    void take(const int16_t* block, std::size_t frames)
+    {
+        m_runs.clear();
+        std::size_t i = 0;
+        while (i < frames) {
+            const int64_t frame = m_frame + static_cast<int64_t>(i);
+            // For a whole frame and next >= 0, frame > next exactly when
+            // frame > floor(next): the test stays in integers.
+            if (frame > m_lastInPair) {
+                ++m_pair;
+                m_computed += m_pairValues;
+                m_next += m_step;
+                m_lastInPair = static_cast<int64_t>(m_next);
+                if (done())
+                    break;
+            }
+            // This frame and every following one up to next (inclusive) stay
+            // in the current peak frame.
+            std::size_t run = 1;
+            if (m_lastInPair > frame)
+                run = static_cast<std::size_t>(
+                    std::min<int64_t>(m_lastInPair - frame + 1, static_cast<int64_t>(frames - i)));
+            m_runs.push_back({run, &m_peaks.buffer()[m_pair * m_pairValues]});
+            i += run;
+        }
+        scanMinMax(block, m_peaks.channels(), m_runs);
+        // Published after the scan: every pair before the current one is final.
+        m_peaks.setComputed(std::min(m_computed, m_total));
+        m_frame += static_cast<int64_t>(frames);
+    }
+
+private:
+    PeakData& m_peaks;
+    int64_t m_pairValues;
+    int64_t m_total;
+    double m_step;
+    double m_next;
+    int64_t m_lastInPair;  // floor(next): the last frame of the current peak frame
+    int64_t m_pair = 0;
+    int64_t m_computed = 0;
+    int64_t m_frame = 0;
+    std::vector<PeakRun> m_runs;
+};
+
+bool trustworthy(std::span<const int16_t> buffer)
+{
+    for (std::size_t i = 0; i + 1 < buffer.size(); i += 2) {
+        const bool untouched = buffer[i] == PeakData::kInitialMin && buffer[i + 1] == PeakData::kInitialMax;
+        if (buffer[i] > buffer[i + 1] && !untouched)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool readPeakFiles(PeakData& peaks, const PeakFileNamer& peakFile)
+{
+    const int channels = peaks.channels();
+    const auto valuesPerFile = static_cast<std::size_t>(2 * peaks.count());
+    std::vector<int16_t> restored(peaks.totalValues());
+    std::vector<int16_t> file(valuesPerFile);
+    for (int c = 0; c < channels; ++c) {
+        WavReader reader;
+        if (!reader.open(peakFile(c)) || reader.format().channels != 1 ||
+            reader.frames() < static_cast<int64_t>(valuesPerFile))
+            return false;
+        if (reader.read(file) != valuesPerFile)
+            return false;
+        for (std::size_t i = 0; i < valuesPerFile; ++i)
+            restored[i * channels + c] = file[i];
+    }
+    if (!trustworthy(restored))
+        return false;
+    std::copy(restored.begin(), restored.end(), peaks.buffer().begin());
+    peaks.setComputed(static_cast<int64_t>(peaks.totalValues()));
+    return true;
+}
+
+bool writePeakFiles(const PeakData& peaks, const PeakFileNamer& peakFile)
+{
+    const int channels = peaks.channels();
+    const std::span<const int16_t> buffer = peaks.buffer();
+    std::vector<int16_t> file(static_cast<std::size_t>(2 * peaks.count()));
+    bool ok = true;
+    for (int c = 0; c < channels; ++c) {
+        for (std::size_t i = 0; i < file.size(); ++i)
+            file[i] = buffer[i * channels + c];
+        WavWriter writer;
+        ok = writer.create(peakFile(c), {peaks.frequency(), 1}) && writer.write(file) && writer.close() && ok;
+    }
+    return ok;
+}
+
+std::shared_ptr<PeakData> computePeaks(FrameStream& source, const PeakFileNamer& peakFile, PeakProgress progress)
+{
+    const int channels = source.channels();
+    const int64_t length = source.frames();
+    const int32_t frequency = source.frequency();
+    if (channels < 1 || length < 1 || PeakData::peakCount(length, frequency) < 1)
+        return nullptr;
+    auto peaks = std::make_shared<PeakData>(channels, length, frequency);
+    if (progress.created)
+        progress.created(peaks);
+
+    std::error_code ignored;
+    if (std::filesystem::exists(peakFile(0), ignored) && readPeakFiles(*peaks, peakFile)) {
+        for (auto waited = std::chrono::milliseconds(0); waited < kReadBackPause && !stopped(progress);
+             waited += std::chrono::milliseconds(10))
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        report(progress, -1);
+        return peaks;
+    }
+
+    report(progress, 0);
+    PeakWalk walk(*peaks);
+    std::vector<int16_t> block(kBlockFrames * channels);
+    while (!walk.done()) {
+        const std::size_t frames = source.read(block);
+        if (frames == 0 || frames * channels < 2)
+            break;
+        walk.take(block.data(), frames);
+        if (stopped(progress))
+            break;
+        report(progress, static_cast<int32_t>(std::lround(static_cast<double>(walk.framesSeen()) * 100.0 /
+                                                          static_cast<double>(length))));
+    }
+    if (!stopped(progress)) {
+        // The scan has seen every frame it will: the last peak frame is final too.
+        peaks->setComputed(static_cast<int64_t>(peaks->totalValues()));
+        writePeakFiles(*peaks, peakFile);
+    }
+    report(progress, -1);
+    return peaks;
+}
+
+}  // namespace nuv::audio

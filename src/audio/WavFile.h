@@ -1,0 +1,102 @@
+// 16-bit PCM RIFF WAVE files: the format of working copies and peak files.
+//
+// WavWriter streams interleaved frames into a new file and fixes the RIFF
+// and data sizes up when it closes.  Files stay below 2 GiB: a write that
+// would pass the limit is refused whole and the file keeps what it held.
+//
+// WavReader reads such files (and any 16-bit PCM WAVE with the usual
+// chunks) without trusting a size in the header: chunk sizes are checked
+// against the real file, the data is clamped to the bytes present and to
+// whole frames.  A declared data size of 0 or 0xFFFFFFFF (a writer that
+// never closed, or a stream) means "to the end of the file".
+//
+// Neither class is thread-safe; one thread uses one object at a time.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <vector>
+
+namespace nuv::audio {
+
+struct WavFormat {
+    int32_t sampleRate = 0;
+    int16_t channels = 0;
+    friend bool operator==(const WavFormat&, const WavFormat&) = default;
+};
+
+class WavWriter {
+public:
+    static constexpr uint64_t kHeaderBytes = 44;
+    static constexpr uint64_t kMaxFileBytes = 0x7FFFFFFF;  // 2 GiB - 1
+
+    // `maxFileBytes` lowers the size limit (tests); it never raises it.
+    explicit WavWriter(uint64_t maxFileBytes = kMaxFileBytes);
+    ~WavWriter();  // closes, fixing the header
+    WavWriter(const WavWriter&) = delete;
+    WavWriter& operator=(const WavWriter&) = delete;
+
+    // Creates or truncates the file and writes the header.  Channels 1 to
+    // 64, a positive rate.  A writer that is open is closed first.
+    bool create(const std::filesystem::path& path, WavFormat format);
+    // Appends whole interleaved frames (a trailing partial frame is refused).
+    // Returns false and writes nothing when the file would pass the size
+    // limit, on a write error, or when the writer is not open.
+    bool write(std::span<const int16_t> interleaved);
+    // Writes the pending data, fixes the sizes and closes.  False when any of
+    // that failed (the file may then be incomplete).  Closing a closed
+    // writer returns true.
+    bool close();
+
+    bool isOpen() const { return m_fd >= 0; }
+    WavFormat format() const { return m_format; }
+    uint64_t framesWritten() const;
+
+private:
+    bool flush();
+
+    uint64_t m_maxFileBytes;
+    int m_fd = -1;
+    bool m_failed = false;
+    WavFormat m_format;
+    uint64_t m_dataBytes = 0;  // accepted so far, buffered or written
+    std::vector<char> m_buffer;
+};
+
+class WavReader {
+public:
+    WavReader() = default;
+    ~WavReader();
+    WavReader(const WavReader&) = delete;
+    WavReader& operator=(const WavReader&) = delete;
+    WavReader(WavReader&& other) noexcept;
+    WavReader& operator=(WavReader&& other) noexcept;
+
+    // False (and closed) when the file is missing or is not 16-bit PCM WAVE.
+    bool open(const std::filesystem::path& path);
+    void close();
+
+    bool isOpen() const { return m_fd >= 0; }
+    WavFormat format() const { return m_format; }
+    int64_t frames() const { return m_frames; }
+
+    // The next read starts at `frame`, clamped to 0 .. frames().
+    void seek(int64_t frame);
+    int64_t position() const { return m_position; }
+    // Reads up to out.size() / channels whole frames from the position and
+    // advances it.  Returns the frames read: fewer at the end of the data,
+    // 0 there and on a read error.
+    std::size_t read(std::span<int16_t> out);
+
+private:
+    bool parseHeader(uint64_t fileBytes);
+
+    int m_fd = -1;
+    WavFormat m_format;
+    uint64_t m_dataOffset = 0;
+    int64_t m_frames = 0;
+    int64_t m_position = 0;
+};
+
+}  // namespace nuv::audio

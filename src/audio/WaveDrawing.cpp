@@ -1,0 +1,93 @@
+#include "audio/WaveDrawing.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace nuv::audio {
+
+WaveLayout::WaveLayout(int32_t height, int channels)
+    : m_channels(std::max(channels, 1)), m_scale((height / 2.0) / 36863.0), m_half(height / 2), m_quarter(m_half / 2)
+{
+}
+
+int32_t WaveLayout::y(int channel, int16_t value) const
+{
+    if (m_channels == 1)
+        return static_cast<int32_t>(m_half + 1 - value * m_scale + 0.5);
+    const int32_t centre = channel == 0 ? m_quarter - 1 : m_half + m_quarter + 1;
+    return static_cast<int32_t>(centre - value * m_scale / 2 + 0.5);
+}
+
+void drawPeakColumns(ArgbImage& image, std::span<const int16_t> pixelPeaks, int channels, uint32_t argb)
+{
+    const WaveLayout layout(image.height, channels);
+    const auto pixels = static_cast<int32_t>(pixelPeaks.size() / (2 * static_cast<std::size_t>(channels)));
+    for (int32_t x = 0; x <= std::min(image.width, pixels) - 3; ++x) {
+        for (int c = 0; c < layout.shownChannels(); ++c) {
+            const int16_t* pair = &pixelPeaks[(static_cast<std::size_t>(x) * channels + c) * 2];
+            const int32_t y1 = layout.y(c, pair[1]);
+            const int32_t y2 = layout.y(c, pair[0]);
+            if (y1 != y2)
+                image.drawLine(x, y1, x, y2, argb);
+            else
+                image.drawLine(x, y1, x + 1, y2, argb);
+        }
+    }
+}
+
+void drawAlternatingExtremes(ArgbImage& image, std::span<const int16_t> samples, int channels, uint32_t argb)
+{
+    const int32_t width = image.width;
+    if (width < 1 || samples.empty())
+        return;
+    const WaveLayout layout(image.height, channels);
+    const int shown = layout.shownChannels();
+    const std::size_t bucket = samples.size() / static_cast<std::size_t>(width);
+    std::vector<int16_t> values(static_cast<std::size_t>(width) * shown);
+    for (int32_t k = 0; k < width; ++k) {
+        // Buckets are counted in values; each starts on a frame so that a
+        // pixel never reads one channel as the other.
+        std::size_t first = static_cast<std::size_t>(k) * bucket;
+        first -= first % channels;
+        const std::size_t end = std::min(samples.size(), static_cast<std::size_t>(k + 1) * bucket);
+        for (int c = 0; c < shown; ++c) {
+            int16_t v = samples[std::min(first + c, samples.size() - 1)];
+            for (std::size_t j = first; j < end; j += channels)
+                v = (k % 2) ? std::min(v, samples[j + c]) : std::max(v, samples[j + c]);
+            values[static_cast<std::size_t>(k) * shown + c] = v;
+        }
+    }
+    for (int32_t x = 1; x <= width - 3; ++x)
+        for (int c = 0; c < shown; ++c)
+            image.drawLine(x - 1, layout.y(c, values[(x - 1) * shown + c]), x, layout.y(c, values[x * shown + c]), argb);
+}
+
+void drawColumnMap(ArgbImage& image, std::span<const int16_t> samples, int channels, uint32_t argb)
+{
+    const int32_t width = image.width;
+    const std::size_t frames = samples.size() / static_cast<std::size_t>(channels);
+    if (width < 1 || frames == 0)
+        return;
+    // map[k]: the column of frame k.  Columns the walk leaves unassigned
+    // (rounding of the step) go to the last column.
+    std::vector<int32_t> map(frames, width - 1);
+    map[0] = 0;
+    const double step = static_cast<double>(frames) / width;
+    double acc = 0.0;
+    std::size_t k = 1;
+    for (int32_t px = 0; px < width; ++px) {
+        acc += step;
+        if (acc >= 1.0) {
+            acc -= 1.0;
+            if (k < frames)
+                map[k++] = px;
+        }
+    }
+    const WaveLayout layout(image.height, channels);
+    for (std::size_t i = 1; i < frames; ++i)
+        for (int c = 0; c < layout.shownChannels(); ++c)
+            image.drawLine(map[i - 1], layout.y(c, samples[(i - 1) * channels + c]), map[i],
+                           layout.y(c, samples[i * channels + c]), argb);
+}
+
+}  // namespace nuv::audio

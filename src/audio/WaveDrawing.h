@@ -1,0 +1,43 @@
+// The three ways a wave image is drawn, and its vertical layout.  Pure
+// drawing onto an ArgbImage; WaveImageCache decides which one runs.
+#pragma once
+
+#include "audio/ArgbImage.h"
+
+#include <cstdint>
+#include <span>
+
+namespace nuv::audio {
+
+// Where a sample value lands.  One channel is centred at h + 1 (h = height
+// / 2); with two or more, channel 0 is centred at q - 1 and channel 1 at
+// h + q + 1 (q = h / 2), each at half the scale.  Full scale reaches about
+// 0.89 of the half height.
+class WaveLayout {
+public:
+    WaveLayout(int32_t height, int channels);
+    int32_t y(int channel, int16_t value) const;
+    int shownChannels() const { return m_channels > 1 ? 2 : 1; }
+
+private:
+    int m_channels;
+    double m_scale;
+    int32_t m_half;
+    int32_t m_quarter;
+};
+
+// From peaks (per pixel, per channel, (min, max); width × channels × 2
+// values): a column from max to min per pixel x = 0 .. width - 3, or a
+// one-pixel step when both land on one row.
+void drawPeakColumns(ArgbImage& image, std::span<const int16_t> pixelPeaks, int channels, uint32_t argb);
+
+// At least one frame per pixel: each pixel takes the maximum (even pixels)
+// or the minimum (odd pixels) of its bucket of frames, and the pixels are
+// joined, so the zigzag fills the wave.
+void drawAlternatingExtremes(ArgbImage& image, std::span<const int16_t> samples, int channels, uint32_t argb);
+
+// Fewer frames than pixels: straight segments between the samples, each
+// frame at the column the map gives it.
+void drawColumnMap(ArgbImage& image, std::span<const int16_t> samples, int channels, uint32_t argb);
+
+}  // namespace nuv::audio

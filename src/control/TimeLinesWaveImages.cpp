@@ -1,0 +1,70 @@
+// The wave images the selection drawer asks for, from each selection's wave
+// image cache: kept while its key matches, rebuilt otherwise from the peaks,
+// or from the working file's samples where the peaks are too coarse for the
+// zoom (more pixels than milliseconds).
+#include "control/TimeLines.h"
+
+#include "audio/PlaybackSource.h"
+#include "model/Selection.h"
+#include "platform/com/ColorArgb.h"
+
+#include <nuv/BstrUtf8.h>
+
+#include <algorithm>
+
+namespace nuv::control {
+namespace {
+
+// A rebuild reads at most this many frames of samples (a few screens' worth
+// at the zooms that need them); a longer range gets no image from samples.
+constexpr int64_t kMaxSampleFrames = int64_t(1) << 22;
+
+// Frames first ... first + frames of the selection's working file,
+// interleaved at its channel count; empty when the file cannot be read.
+std::vector<int16_t> readWorkingFile(const model::Selection& selection, int64_t first, int64_t frames)
+{
+    const model::SelectionState& s = selection.state();
+    if (frames <= 0 || frames > kMaxSampleFrames || s.countChannels < 1)
+        return {};
+    const std::unique_ptr<audio::PlaybackSource> source =
+        audio::openPlaybackSource(Utf8FromUtf16(selection.workingFilePath()), s.frequency, s.countChannels);
+    if (!source)
+        return {};
+    std::vector<int16_t> samples(size_t(frames) * size_t(s.countChannels));
+    const size_t delivered = source->read(first, samples);
+    samples.resize(delivered * size_t(s.countChannels));
+    return samples;
+}
+
+}  // namespace
+
+render::WaveImageView TimeLines::waveImageOf(model::Selection& selection, const render::WaveImageRequest& request)
+{
+    model::SelectionState& s = selection.state();
+    const std::shared_ptr<audio::PeakData> peaks = s.wave.peaks();
+    audio::WaveImageRequest build;
+    build.width = request.width;
+    build.first = request.first;
+    build.last = request.last;
+    // A visible part that wraps past the loop's end shows the part up to it.
+    if (request.loopLength > 0 && request.last > request.loopLength && request.first < request.loopLength) {
+        build.last = request.loopLength;
+        build.width = int32_t(int64_t(request.width) * (build.last - build.first) / (request.last - request.first));
+    }
+    build.height = request.bandBottom - request.bandTop;
+    // FullZoom draws from the samples; a range too long to read in a paint
+    // is drawn from the peaks instead.
+    build.fullZoom = build.last - build.first > kMaxSampleFrames ? SHORT(0) : m_state.fullZoom;
+    build.stopping = selection.stopping();
+    build.waveDirty = s.waveDirty.load();
+    build.argb = com::argbFromOleColor(s.waveColor);
+    build.channels = s.countChannels;
+    build.peaks = peaks.get();
+    build.readSamples = [&selection](int64_t first, int64_t frames) { return readWorkingFile(selection, first, frames); };
+    const audio::ArgbImage* image = s.wave.image().build(build);
+    if (!image || image->width <= 0 || image->height <= 0)
+        return {};
+    return {image->pixels.data(), image->width, image->height, image->stride};
+}
+
+}  // namespace nuv::control
