@@ -167,6 +167,24 @@ TEST_F(MoveCursorTest, AFrameRenderedMeanwhileBecomesTheFrozenPicture)
     control->EndMoveCursor();
 }
 
+TEST_F(MoveCursorTest, PositionsAtTheEndsOfTheRangeDrawNothingOutsideTheWindow)
+{
+    control->BeginMoveCursor();
+    for (LONG pos : {LONG(INT32_MIN), LONG(-1), LONG(INT32_MAX), LONG(INT32_MIN), posAtColumn(100)}) {
+        SCOPED_TRACE(pos);
+        EXPECT_EQ(control->DrawMoveCursor(pos), S_OK);
+        for (const RECT& rect : site->presentedRects()) {
+            EXPECT_GE(rect.left, 0);
+            EXPECT_LE(rect.right, 400);
+        }
+    }
+    // INT32_MAX pages once, by one view length, however far it lies beyond.
+    LONG end = 0;
+    control->GetEndView(&end);
+    EXPECT_EQ(end, 660000);
+    control->EndMoveCursor();
+}
+
 TEST_F(MoveCursorTest, OutsideMoveCursorModeNothingHappens)
 {
     const int framesBefore = site->presentCount();
