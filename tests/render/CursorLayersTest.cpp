@@ -178,22 +178,31 @@ TEST_F(CursorLayersTest, NumberPositionPlacesTheNumbers)
     }
 }
 
+// The pixels of the scale band in one colour (the cursor colours appear
+// nowhere else there, whatever the scale paints under them).
+PixelSet pixelsOf(const HeadlessSite::Frame& frame, gfx::Argb wanted)
+{
+    PixelSet pixels;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < frame.width; ++x)
+            if (frame.at(x, y) == wanted)
+                pixels.insert({x, y});
+    return pixels;
+}
+
 TEST_F(CursorLayersTest, ScaleCursorPointAndRangeEnds)
 {
     control->put_CursorStyle(csSolid);
     control->put_CursorColor(RGB(0, 128, 0));
     control->put_SelCursorColor(RGB(255, 128, 0));
-    scale->SelectionRange(900000, 900000);  // out of view
-    const auto none = paint();
 
     // A point: a green line from t + 1 and the triangle.
     scale->SelectionRange(posAt(120), posAt(120));
-    const PixelSet point = changedPixels(none, paint(), {0, 0, 400, 200});
     PixelSet expected = headAt(120, kT + 1);
     for (int y = kT + 1; y < kScaleBottom; ++y)
         expected.insert({120, y});
-    EXPECT_EQ(point, expected);
-    EXPECT_EQ(site->lastFrame()->at(120, 10), colour(RGB(0, 128, 0)));
+    EXPECT_EQ(pixelsOf(paint(), colour(RGB(0, 128, 0))), expected);
+    EXPECT_TRUE(pixelsOf(*site->lastFrame(), colour(RGB(255, 128, 0))).empty());
 
     // A range, given in either order: orange ends whose flags point at each other.
     for (bool reversed : {false, true}) {
@@ -202,7 +211,6 @@ TEST_F(CursorLayersTest, ScaleCursorPointAndRangeEnds)
             scale->SelectionRange(posAt(300), posAt(120));
         else
             scale->SelectionRange(posAt(120), posAt(300));
-        const PixelSet range = changedPixels(none, paint(), {0, 0, 400, 200});
         PixelSet ends;
         for (int i = 1; i <= 4; ++i)
             for (int y = kT + 1; y < kT + 1 + i; ++y) {
@@ -215,24 +223,24 @@ TEST_F(CursorLayersTest, ScaleCursorPointAndRangeEnds)
             ends.insert({120, y});
             ends.insert({300, y});
         }
-        EXPECT_EQ(range, ends);
-        EXPECT_EQ(site->lastFrame()->at(300, 10), colour(RGB(255, 128, 0)));
+        EXPECT_EQ(pixelsOf(paint(), colour(RGB(255, 128, 0))), ends);
+        EXPECT_TRUE(pixelsOf(*site->lastFrame(), colour(RGB(0, 128, 0))).empty());
     }
 }
 
 TEST_F(CursorLayersTest, ScaleCursorHeadsStayInsideTheTimeAxis)
 {
     control->put_CursorStyle(csSolid);
-    scale->SelectionRange(900000, 900000);  // out of view
-    const auto none = paint();
+    control->put_CursorColor(RGB(0, 128, 0));
+    control->put_SelCursorColor(RGB(255, 128, 0));
     // A point at x0: the head's columns left of x0 are cut.
     scale->SelectionRange(posAt(kX0), posAt(kX0));
-    const RECT point = boundsOf(changedPixels(none, paint(), {0, 0, 400, 200}));
+    const RECT point = boundsOf(pixelsOf(paint(), colour(RGB(0, 128, 0))));
     EXPECT_EQ(point.left, kX0);
     EXPECT_EQ(point.right, kX0 + 4);
     // An upper end at R - 1 = 398: its line shows, its flag stays left of it.
     scale->SelectionRange(posAt(200), posAt(398));
-    const PixelSet range = changedPixels(none, paint(), {300, 0, 400, 200});
+    const PixelSet range = pixelsOf(paint(), colour(RGB(255, 128, 0)));
     EXPECT_EQ(boundsOf(range).right, 399);
     EXPECT_TRUE(range.count({394, kT + 1}));
 }
