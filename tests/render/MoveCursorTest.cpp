@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <thread>
 
 namespace nuv::test {
 namespace {
@@ -182,6 +183,31 @@ TEST_F(MoveCursorTest, PositionsAtTheEndsOfTheRangeDrawNothingOutsideTheWindow)
     LONG end = 0;
     control->GetEndView(&end);
     EXPECT_EQ(end, 660000);
+    control->EndMoveCursor();
+}
+
+// A host may move the cursor from a thread of its own while the window's
+// thread renders frames: both run under the paint lock.
+TEST_F(MoveCursorTest, StepsFromAnotherThreadWhileFramesAreRendered)
+{
+    control->BeginMoveCursor();
+    std::thread player([&] {
+        for (LONG pos = 0; pos < 1000000; pos += 997)
+            control->DrawMoveCursor(pos);  // pages the view three times
+    });
+    for (int i = 0; i < 200; ++i)
+        timeLines->refresh();
+    player.join();
+    site->pumpPostedWork();  // the view changes' events, posted from the player
+    LONG pos = 0;
+    control->GetMoveCursorPos(&pos);
+    EXPECT_EQ(pos, 999999 / 997 * 997);  // the last step's
+    // The view paged along with the cursor.
+    LONG start = 0, end = 0;
+    control->GetStartView(&start);
+    control->GetEndView(&end);
+    EXPECT_LE(start, pos);
+    EXPECT_GE(end, pos);
     control->EndMoveCursor();
 }
 
