@@ -119,12 +119,4 @@ void TimeLines::presentDragFeedback()
             presentChanged(*work, *changed);
 }
 
-void TimeLines::presentChanged(const gfx::Surface& picture, const gfx::Rect& changed)
-{
-    picture.flush();
-    if (WindowSite* site = m_site)
-        site->presentRect(FrameView{picture.data(), picture.width(), picture.height(), picture.stride()},
-                          RECT{changed.left, changed.top, changed.right, changed.bottom});
-}
-
 }  // namespace nuv::control

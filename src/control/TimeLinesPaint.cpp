@@ -72,12 +72,14 @@ void TimeLines::onDraw()
     refresh();
 }
 
-void TimeLines::presentFrame(const gfx::Surface& frame)
+void TimeLines::presentFrame(const gfx::Surface& frame) { presentChanged(frame, frame.bounds()); }
+
+void TimeLines::presentChanged(const gfx::Surface& picture, const gfx::Rect& changed)
 {
-    frame.flush();
+    picture.flush();
     if (WindowSite* site = m_site)
-        site->presentRect(FrameView{frame.data(), frame.width(), frame.height(), frame.stride()},
-                          RECT{0, 0, frame.width(), frame.height()});
+        site->presentRect(FrameView{picture.data(), picture.width(), picture.height(), picture.stride()},
+                          RECT{changed.left, changed.top, changed.right, changed.bottom});
 }
 
 void TimeLines::autoScrollStep(LONG delta)
