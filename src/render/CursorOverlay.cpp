@@ -68,14 +68,18 @@ std::vector<gfx::Rect> CursorOverlay::moveCursor(UpdateSnapshot& snapshot, std::
     gfx::Surface* work = snapshot.work();
     if (!work)
         return changed;
+    // The window may have grown past the frozen picture (a larger one was refused).
+    if (column && (*column < 0 || *column >= work->width()))
+        column.reset();
     if (!m_feedback.empty()) {
         changed.push_back(restoreFeedback(*work, snapshot));
     }
     if (column == m_cursorColumn)
         return changed;
     const gfx::Rect old = restoreCursorColumn(*work);
-    if (column) {
-        const gfx::Rect drawn = gfx::Rect{*column, line.top, *column + 1, line.bottom}.intersected(work->bounds());
+    const gfx::Rect drawn =
+        column ? gfx::Rect{*column, line.top, *column + 1, line.bottom}.intersected(work->bounds()) : gfx::Rect{};
+    if (!drawn.empty()) {
         m_cursorColumn = column;
         m_cursorTop = drawn.top;
         m_underCursor.resize(size_t(std::max(drawn.height(), 0)));
@@ -89,8 +93,7 @@ std::vector<gfx::Rect> CursorOverlay::moveCursor(UpdateSnapshot& snapshot, std::
             changed.push_back(old.united(drawn));
             return changed;
         }
-        if (!drawn.empty())
-            changed.push_back(drawn);
+        changed.push_back(drawn);
     }
     if (!old.empty())
         changed.push_back(old);

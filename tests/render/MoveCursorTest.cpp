@@ -186,6 +186,22 @@ TEST_F(MoveCursorTest, PositionsAtTheEndsOfTheRangeDrawNothingOutsideTheWindow)
     control->EndMoveCursor();
 }
 
+TEST_F(MoveCursorTest, AWindowLargerThanAnyPictureKeepsTheOldFrozenOne)
+{
+    control->BeginMoveCursor();
+    control->DrawMoveCursor(posAtColumn(167));
+    // 40 000 x 40 000 is refused: no new picture, and columns beyond the old
+    // one are not drawn (nor read).
+    site->setClientSize({40000, 40000});
+    for (LONG pos : {LONG(100000), LONG(250000), LONG(329000), posAtColumn(200)})
+        EXPECT_EQ(control->DrawMoveCursor(pos), S_OK);
+    site->setClientSize({400, 200});
+    control->DrawMoveCursor(posAtColumn(250));
+    EXPECT_EQ(site->lastFrame()->width, 400);
+    EXPECT_EQ(site->lastFrame()->at(250, 2), colour(RGB(255, 128, 0)));
+    control->EndMoveCursor();
+}
+
 // A host may move the cursor from a thread of its own while the window's
 // thread renders frames: both run under the paint lock.
 TEST_F(MoveCursorTest, StepsFromAnotherThreadWhileFramesAreRendered)
