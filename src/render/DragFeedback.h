@@ -52,7 +52,9 @@ struct DragFeedbackState {
     int insertionY = 0;
 
     // ---- pointer ----
-    bool movedEnough = false;  // 2 pixels or more from the press point
+    // The pointer moved far enough to show the drag pointer: 2 pixels from
+    // the press point for a selection drag, any movement for a group drag.
+    bool movedEnough = false;
     bool copy = false;         // the drop will copy
 
     bool active() const { return kind != Kind::none; }
@@ -73,8 +75,9 @@ struct DragFeedbackLook {
 std::vector<gfx::Rect> drawDragFeedback(gfx::Canvas& canvas, const CursorFrame& frame, const DragFeedbackState& state,
                            const DragFeedbackLook& look);
 
-// The pointer the drag shows: 213 refused, 271 copying, 268 moving; none
-// before a selection or group drag has moved 2 pixels, and none without a drag.
+// The pointer the drag shows: 213 refused, 271 copying, 268 moving (always
+// 268 for a line drag); none before a selection or group drag has moved
+// enough, and none without a drag.
 std::optional<int> dragPointerCursor(const DragFeedbackState& state);
 
 }  // namespace nuv::render
