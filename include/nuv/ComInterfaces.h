@@ -43,14 +43,8 @@ protected:
     ~IClassFactory() = default;
 };
 
-// Type information is not offered through the dispatch interfaces; the
-// declaration exists so that IDispatch has its platform shape.
-struct ITypeInfo : IUnknown {
-    NUV_INTERFACE_ID(ITypeInfo)
-
-protected:
-    ~ITypeInfo() = default;
-};
+// Type information: see TypeLibInterfaces.h.
+struct ITypeInfo;
 
 // Ownership of Invoke's arguments, the same for every type (strings,
 // arrays, VARIANTs, interfaces, scalars):

@@ -116,6 +116,7 @@ constexpr bool operator==(const GUID& a, const GUID& b)
 }
 inline constexpr GUID GUID_NULL = {0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}};
 inline constexpr IID IID_NULL = GUID_NULL;
+inline constexpr CLSID CLSID_NULL = GUID_NULL;
 
 // ---- currency (font sizes use it: units of 1/10000) ----
 union CY {
@@ -153,7 +154,10 @@ enum VARENUM : VARTYPE {
     VT_UINT = 23,
     VT_VOID = 24,
     VT_HRESULT = 25,
+    VT_PTR = 26,
     VT_SAFEARRAY = 27,
+    VT_CARRAY = 28,
+    VT_USERDEFINED = 29,
     VT_LPSTR = 30,
     VT_LPWSTR = 31,
     VT_ARRAY = 0x2000,

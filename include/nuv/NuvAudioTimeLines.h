@@ -13,3 +13,6 @@
 #include <nuv/TimeLinesInterfaces.h>
 #include <nuv/WindowSite.h>
 #include <nuv/ServerEntryPoints.h>
+#include <nuv/PersistInterfaces.h>
+#include <nuv/TypeLibInterfaces.h>
+#include <nuv/ComponentRegistry.h>

@@ -180,6 +180,9 @@ TimeLines::~TimeLines()
     m_events.setOwner(nullptr);
     m_state.paintDisabled = true;
     m_closing = true;
+    // The scroll-bar repeat stops here; its steps still queued at the site find no control.
+    stopScrollRepeats();
+    m_scrollRepeatTarget.reset();
     {
         std::lock_guard lock(m_jobsMutex);
         m_drawingJobs = 1;
@@ -541,6 +544,10 @@ HRESULT TimeLines::GetAdditionalParam(BSTR, VARIANT*) { return S_OK; }
 
 HRESULT TimeLines::SetSite(WindowSite* site)
 {
+    // The window goes: nothing stays held, and the repeat is joined before
+    // its site can go away.
+    if (site != m_site)
+        releaseMouse();
     {
         std::lock_guard lock(m_paintLock);
         std::lock_guard siteLock(m_siteMutex);
@@ -580,6 +587,24 @@ HRESULT TimeLines::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, L
         refresh();
         break;
     }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:  // a double click that hits no header or selection is a press
+        onMouseDown(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        break;
+    case WM_RBUTTONDOWN:  // the right button presses too, outside envelope mode
+        if (m_state.envelope == VARIANT_FALSE)
+            onMouseDown(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        break;
+    case WM_MOUSEMOVE:
+        onMouseMove(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, (wParam & (MK_LBUTTON | MK_RBUTTON)) != 0);
+        break;
+    case WM_LBUTTONUP:
+        onMouseUp(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        break;
+    case WM_RBUTTONUP:
+        if (m_state.envelope == VARIANT_FALSE)
+            onMouseUp(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        break;
     case WM_KEYDOWN:
         if (wParam == static_cast<WPARAM>(VK_CONTROL))
             m_state.copyModifier = m_state.ctrlKeyEnabled ? true : m_state.copyModifier;

@@ -13,12 +13,16 @@
 //   TimeLinesMoveCursor.cpp  the move cursor over the frozen picture
 //   TimeLinesMixdown.cpp     the mixdown reader over a snapshot of the arrangement
 //   TimeLinesPending.cpp     members whose work lands with later subsystems
+//   TimeLinesHostPersistence.cpp  stream, storage and property-bag persistence, pages, extent
 #pragma once
 
 #include "audio/MixdownSession.h"
 #include "control/EventSender.h"
+#include "control/ScrollBarInput.h"
 #include "control/ScrollBarModel.h"
+#include "control/ScrollRepeat.h"
 #include "control/ViewGeometry.h"
+#include "control/ZoomButtons.h"
 #include "model/ControlContext.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/Dispatch.h"
@@ -26,9 +30,11 @@
 #include "render/CursorOverlay.h"
 #include "render/DragFeedback.h"
 #include "render/LineCaches.h"
+#include "render/ScaleBandPicture.h"
 #include "render/SelectionWaveImage.h"
 #include "render/UpdateSnapshot.h"
 
+#include <nuv/PersistInterfaces.h>
 #include <nuv/TimeLinesInterfaces.h>
 #include <nuv/WindowSite.h>
 
@@ -75,6 +81,7 @@ struct TimeLinesState {
     LONG verticalScrollOffset = 0;     // pixels the non-fixed lines are scrolled up
 
     // ---- layout ----
+    SIZE extent = {5080, 5080};  // HIMETRIC, as the host set it (2 x 2 inches by default)
     LONG lineHeight = 60;  // never below 10
     LONG headerLen = 62;
     SHORT fixedLines = 0;
@@ -148,7 +155,8 @@ struct TimeLinesState {
 
 class TimeLines final
     : public nuv::com::ComObject<TimeLines, nuv::com::DispatchImpl<TimeLines, IATimeLines>, IConnectionPointContainer,
-                                 INuvInPlaceControl>,
+                                 INuvInPlaceControl, IPersistStreamInit, IPersistStorage, IPersistPropertyBag,
+                                 ISpecifyPropertyPages, IOleObjectExtent>,
       public model::ControlContext {
 public:
     static constexpr IID kImplementationId = {0x3E0C5B71, 0x9A42, 0x4D8B, {0xA1, 0x6F, 0x52, 0x7D, 0x0E, 0x93, 0xC4, 0x18}};
@@ -323,6 +331,25 @@ public:
     HRESULT GetSite(WindowSite** site) override;
     HRESULT OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
+    // ---- host persistence (TimeLinesHostPersistence.cpp) ----
+    void* queryExtraInterface(REFIID riid);
+    HRESULT GetClassID(CLSID* pClassID) override;
+    HRESULT IsDirty() override;
+    HRESULT Load(IStream* pStm) override;
+    HRESULT Save(IStream* pStm, BOOL fClearDirty) override;
+    HRESULT GetSizeMax(ULARGE_INTEGER* pcbSize) override;
+    HRESULT InitNew() override;
+    HRESULT InitNew(IStorage* pStg) override;
+    HRESULT Load(IStorage* pStg) override;
+    HRESULT Save(IStorage* pStgSave, BOOL fSameAsLoad) override;
+    HRESULT SaveCompleted(IStorage* pStgNew) override;
+    HRESULT HandsOffStorage() override;
+    HRESULT Load(IPropertyBag* pPropBag, IErrorLog* pErrorLog) override;
+    HRESULT Save(IPropertyBag* pPropBag, BOOL fClearDirty, BOOL fSaveAllProperties) override;
+    HRESULT GetPages(CAUUID* pPages) override;
+    HRESULT SetExtent(DWORD dwDrawAspect, SIZEL* psizel) override;
+    HRESULT GetExtent(DWORD dwDrawAspect, SIZEL* psizel) override;
+
     // ---- model::ControlContext ----
     IATimeLines* automation() override { return this; }
     LONG minPos() const override { return m_state.minPos; }
@@ -373,6 +400,15 @@ public:
     ScrollBarModel& vScrollBar() { return m_vScrollBar; }
     const ScrollBarModel& hScrollBar() const { return m_hScrollBar; }
     const ScrollBarModel& vScrollBar() const { return m_vScrollBar; }
+    // What the mouse holds on each bar, and the parts as last laid out.
+    const ScrollBarInput& hScrollInput() const { return m_hScrollInput; }
+    const ScrollBarInput& vScrollInput() const { return m_vScrollInput; }
+    // The zoom buttons as the last frame placed them.
+    const ZoomButtons& zoomButtons() const { return m_zoomButtons; }
+    // Renderings of the scale band (not copied from its kept picture) so far: a test hook.
+    size_t scaleBandRenders() const { return m_scaleBand.renders(); }
+    // True while an arrow or the track of a bar is held and repeating.
+    bool scrollRepeatRunning() const { return m_scrollRepeat.running(); }
 
     // ---- view and layout (TimeLinesView.cpp) ----
     // Client size of the window; without one, the size last read from a
@@ -451,7 +487,8 @@ public:
 private:
     ~TimeLines() override;
     friend class nuv::com::ComObject<TimeLines, nuv::com::DispatchImpl<TimeLines, IATimeLines>,
-                                     IConnectionPointContainer, INuvInPlaceControl>;
+                                     IConnectionPointContainer, INuvInPlaceControl, IPersistStreamInit,
+                                     IPersistStorage, IPersistPropertyBag, ISpecifyPropertyPages, IOleObjectExtent>;
 
     // Creates the four option objects in their order and attaches them.
     HRESULT createOptionObjects();
@@ -513,6 +550,30 @@ private:
     // each line to be shown into the lines region of the frame.
     void drawLines(gfx::Canvas& frameCanvas, const gfx::Rect& region, LONG scaleHeight, LONG hScroll,
                    uint32_t backColour);
+    // ---- the scroll bars and the scale on the frame (TimeLinesScaleAndBars.cpp) ----
+    // Draws the bars the layout shows, from the parts it computed.
+    void drawScrollBars(gfx::Canvas& canvas);
+    // Draws the scale band into scaleRect and places the zoom buttons.
+    void drawScaleBand(gfx::Canvas& canvas, const gfx::Rect& scaleRect);
+    // ---- the mouse on the scroll bars and zoom buttons (TimeLinesMouse.cpp) ----
+    // Press, move and release as the window delivers them: the vertical bar
+    // first, then (unless busy) the horizontal one, then the zoom buttons.
+    void onMouseDown(POINT point);
+    void onMouseMove(POINT point, bool buttonDown);
+    void onMouseUp(POINT point);
+    bool busy() const { return m_drawingJobs.load() > 0; }
+    // A press on a zoom button zooms at once; true when one took it.
+    bool pressZoomButton(POINT point);
+    void hoverZoomButtons(POINT point);
+    void releaseZoomButtons();
+    // The auto-repeat of the held arrow or track of one bar.  The worker
+    // posts each step; a step from an earlier hold (an older generation)
+    // does nothing.
+    void startScrollRepeat(bool vertical);
+    void stopScrollRepeats();
+    void scrollRepeatStep(bool vertical, uint64_t generation);
+    // Drops every hold, repeat and capture (the window goes away).
+    void releaseMouse();
     // Copies what the mixdown reads from the lines and selections (UI thread).
     std::shared_ptr<const audio::MixSnapshot> buildMixSnapshot() const;
     // Pixels per logical inch of the window's surface.
@@ -534,6 +595,21 @@ private:
     TimeLinesState m_state;
     ScrollBarModel m_hScrollBar{false};
     ScrollBarModel m_vScrollBar{true};
+    ScrollBarInput m_hScrollInput{false};
+    ScrollBarInput m_vScrollInput{true};
+    ZoomButtons m_zoomButtons;
+    render::ScaleBandPicture m_scaleBand;
+    bool m_zoomHover = false;    // the hand cursor was set over a zoom button
+    bool m_mouseCaptured = false;
+    // One repeat serves both bars: only one part is held at a time.  Its
+    // posted steps reach the control through the target, which teardown
+    // empties, and act only for the current generation.
+    struct ScrollRepeatTarget {
+        TimeLines* control = nullptr;
+    };
+    std::shared_ptr<ScrollRepeatTarget> m_scrollRepeatTarget;
+    uint64_t m_scrollRepeatGeneration = 0;
+    ScrollRepeat m_scrollRepeat;
     // The client size clientSize() last read from a site.
     mutable std::atomic<LONG> m_knownClientWidth{0};
     mutable std::atomic<LONG> m_knownClientHeight{0};

@@ -118,18 +118,22 @@ bool TimeLines::renderFrame()
     render::drawBox(canvas, client, m_state.borderStyle, borderColour, std::nullopt, edges);
     render::drawControlCaption(canvas, area, m_state.caption, render::argbFromOleColor(0x80000000 | COLOR_BTNTEXT),
                                backColour);
-    // The scroll-bar drawer paints the bars at m_vScrollBar.rect() and m_hScrollBar.rect() here.
+    drawScrollBars(canvas);
 
     drawLines(canvas, region, scaleHeight, hScroll, backColour);
 
     if (auto* scale = nuv::com::implementationOf<model::Scale>(m_state.scale.get()); scale && scaleHeight > 0)
         scale->setRect(RECT{area.left, area.top, linesRight, area.top + scaleHeight});
+    if (scaleHeight > 0)
+        drawScaleBand(canvas, {area.left, area.top, linesRight, clampToInt(int64_t(area.top) + scaleHeight)});
+    else
+        m_zoomButtons.shown = false;
     switch (m_state.cursorType) {
     case scsScale: m_state.cursorBottom = area.top + scaleHeight; break;
     case scsFull: m_state.cursorBottom = area.bottom - hScroll; break;
     default: m_state.cursorBottom = std::numeric_limits<LONG>::min(); break;  // no vertical lines
     }
-    // The scale is drawn here by its drawer; the markers and cursors go over it.
+    // Over the scale: the markers, the scale cursor, the edit guides and the end marker.
     drawCursorLayers(canvas, area, linesRight, scaleHeight, hScroll);
 
     render::drawBox(canvas, client, m_state.borderStyle, borderColour, std::nullopt, edges);
@@ -140,8 +144,14 @@ void TimeLines::layoutHScrollBar(const gfx::Rect& area, int linesRight, LONG hei
 {
     applyHScrollPosition();
     if (height == 0) {
-        if (m_state.scrollVisible == VARIANT_FALSE)
+        if (m_state.scrollVisible == VARIANT_FALSE) {
+            if (m_hScrollBar.exists() && m_hScrollInput.hold() != render::ScrollBarHold::none)
+                stopScrollRepeats();
             m_hScrollBar.destroy();
+        } else {
+            m_hScrollBar.setRect(RECT{});  // kept but not shown: nothing to hit
+        }
+        m_hScrollInput.reset();
         return;
     }
     if (!m_hScrollBar.exists()) {
@@ -150,6 +160,8 @@ void TimeLines::layoutHScrollBar(const gfx::Rect& area, int linesRight, LONG hei
         m_hScrollBar.setPosition(g::hScrollPosition(viewRange()));
     }
     m_hScrollBar.setRect(RECT{area.left, area.bottom - height, linesRight, area.bottom});
+    // A dragged thumb sets the position here, which the next frame applies to the view.
+    m_hScrollInput.layout(m_hScrollBar, m_state.borderStyle == bsRaised);
 }
 
 void TimeLines::drawLines(gfx::Canvas& frameCanvas, const gfx::Rect& region, LONG scaleHeight, LONG hScroll,

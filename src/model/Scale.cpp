@@ -40,8 +40,8 @@ const nuv::com::DispatchMember<IAScale> kMembers[] = {
     NUV_DISP_PUT(9, IAScale, SelectedColor),
     NUV_DISP_GET(10, IAScale, CaptionFont),
     NUV_DISP_PUTREF(10, IAScale, CaptionFont),
-    NUV_DISP_METHOD(11, IAScale, SelectionRange),
-    NUV_DISP_METHOD(12, IAScale, SetPos),
+    NUV_DISP_METHOD(11, IAScale, SelectionRange).named("StartSelect, EndSelect"),
+    NUV_DISP_METHOD(12, IAScale, SetPos).named("newVal"),
     NUV_DISP_GET(13, IAScale, ScaleType),
     NUV_DISP_PUT(13, IAScale, ScaleType),
 };

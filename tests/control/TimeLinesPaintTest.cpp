@@ -71,11 +71,15 @@ TEST_F(ControlTest, FrameCoversTheClientAreaInTheResolvedBackColor)
 {
     HeadlessSite& s = activate();
     s.setClientSize({32, 16});
+    ComPtr<IAScale> scale;
+    control->get_Scale(scale.put());
+    scale->put_Visible(VARIANT_FALSE);  // the scale band and its buttons would cover the corner
+    const int presentsBefore = s.presentCount();
     ASSERT_EQ(control->put_BackColor(RGB(10, 20, 30)), S_OK);  // invalidates only
-    EXPECT_EQ(s.presentCount(), 0);
+    EXPECT_EQ(s.presentCount(), presentsBefore);
     LRESULT result = 0;
     ASSERT_EQ(inPlace(control)->OnWindowMessage(WM_PAINT, 0, 0, &result), S_OK);
-    ASSERT_EQ(s.presentCount(), 1);
+    ASSERT_EQ(s.presentCount(), presentsBefore + 1);
     auto frame = s.lastFrame();
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->width, 32);

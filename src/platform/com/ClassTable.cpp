@@ -1,6 +1,7 @@
 #include "platform/com/ClassTable.h"
 
 #include "platform/com/ComObject.h"
+#include "platform/com/RegisteredServers.h"
 
 #include <algorithm>
 
@@ -124,6 +125,13 @@ HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* pUnkOuter, DWORD dwClsContex
         return CLASS_E_NOAGGREGATION;
     if (!nuv::com::inProcess(dwClsContext))
         return REGDB_E_CLASSNOTREG;
+    if (!ClassTable::instance().isRegistered(rclsid)) {
+        ComPtr<IClassFactory> factory;
+        if (const HRESULT hr = nuv::com::classObjectFromRegistry(rclsid, IID_IClassFactory, factory.putVoid());
+            FAILED(hr))
+            return hr;
+        return factory->CreateInstance(nullptr, riid, ppv);
+    }
     return ClassTable::instance().create(rclsid, riid, ppv);
 }
 
@@ -132,8 +140,10 @@ HRESULT CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, void*, REFIID riid
     if (!ppv)
         return E_POINTER;
     *ppv = nullptr;
-    if (!nuv::com::inProcess(dwClsContext) || !ClassTable::instance().isRegistered(rclsid))
+    if (!nuv::com::inProcess(dwClsContext))
         return REGDB_E_CLASSNOTREG;
+    if (!ClassTable::instance().isRegistered(rclsid))
+        return nuv::com::classObjectFromRegistry(rclsid, riid, ppv);
     auto classObject = nuv::com::ClassObject::create(rclsid);
     if (!classObject)
         return E_OUTOFMEMORY;

@@ -23,7 +23,11 @@
 // for every member whose 16-bit argument is a VARIANT_BOOL.
 //
 // The same tables describe the interfaces for the type library: each entry
-// carries the automation type of every parameter.
+// carries the automation type of every parameter, and where the defaults do
+// not fit, its parameters' names and its help string:
+//
+//       NUV_DISP_METHOD(56, IASelection, SetPos).named("StartPos, EndPos"),
+//       NUV_DISP_METHOD(12, IASelection, Save).named("bstrFileName").help("Save to XML file."),
 #pragma once
 
 #include <nuv/ComInterfaces.h>
@@ -42,6 +46,33 @@ struct DispatchMember {
     WORD kind;  // DISPATCH_METHOD, DISPATCH_PROPERTYGET, DISPATCH_PROPERTYPUT or DISPATCH_PROPERTYPUTREF
     HRESULT (*invoke)(Iface* self, DISPPARAMS* params, VARIANT* result, UINT* argErr);
     std::span<const DispatchParam> params{};  // in C++ order
+    // The parameters' names in C++ order, separated by ", "; null: "pVal" for
+    // a lone out-parameter, "newVal" for the value of a put.
+    const char* paramNames = nullptr;
+    // The type library's help string; null: "property Name" or "method Name".
+    const char* helpString = nullptr;
+    // Whether a trailing out-parameter of a get or method is the [retval];
+    // false where it is an in/out argument the caller passes.
+    bool hasRetval = true;
+
+    constexpr DispatchMember named(const char* names) const
+    {
+        DispatchMember copy = *this;
+        copy.paramNames = names;
+        return copy;
+    }
+    constexpr DispatchMember help(const char* text) const
+    {
+        DispatchMember copy = *this;
+        copy.helpString = text;
+        return copy;
+    }
+    constexpr DispatchMember noRetval() const
+    {
+        DispatchMember copy = *this;
+        copy.hasRetval = false;
+        return copy;
+    }
 };
 
 }  // namespace nuv::com
@@ -78,6 +109,11 @@ HRESULT dispatchInvoke(const DispatchIndex& index, std::span<const DispatchMembe
 // Checks the named arguments of a call to an entry of this kind: only a
 // property put may name its value, as DISPID_PROPERTYPUT.
 HRESULT checkNamedArguments(WORD kind, const DISPPARAMS* params);
+
+// The type information of an interface of this module's type library
+// (TypeLibrary.cpp); TYPE_E_ELEMENTNOTFOUND when the library has none.
+HRESULT typeInfoOfInterface(REFIID iid, ITypeInfo** typeInfo);
+bool hasTypeInfo(REFIID iid);
 
 // Implements the IDispatch members of Iface for Derived, which provides
 //   static std::span<const DispatchMember<Iface>> dispatchTable();

@@ -57,17 +57,19 @@ HRESULT DispatchImpl<Derived, Iface>::GetTypeInfoCount(UINT* pctinfo)
 {
     if (!pctinfo)
         return E_POINTER;
-    *pctinfo = 0;
+    *pctinfo = hasTypeInfo(Iface::iid()) ? 1 : 0;
     return S_OK;
 }
 
 template <class Derived, class Iface>
-HRESULT DispatchImpl<Derived, Iface>::GetTypeInfo(UINT, LCID, ITypeInfo** ppTInfo)
+HRESULT DispatchImpl<Derived, Iface>::GetTypeInfo(UINT iTInfo, LCID, ITypeInfo** ppTInfo)
 {
     if (!ppTInfo)
         return E_POINTER;
     *ppTInfo = nullptr;
-    return TYPE_E_ELEMENTNOTFOUND;
+    if (iTInfo != 0)
+        return DISP_E_BADINDEX;
+    return typeInfoOfInterface(Iface::iid(), ppTInfo);
 }
 
 template <class Derived, class Iface>

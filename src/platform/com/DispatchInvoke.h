@@ -44,6 +44,7 @@
 #include <span>
 #include <tuple>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 
 namespace nuv::com {
@@ -53,6 +54,7 @@ struct DispatchParam {
     VARTYPE vt;      // VT_BYREF | type for pointer (out, in/out) parameters
     const IID* iid;  // the interface of VT_DISPATCH / VT_UNKNOWN parameters, else null
     bool isEnum;     // a 32-bit enumeration, passed as VT_I4
+    const std::type_info* enumType = nullptr;  // that enumeration's C++ type
 };
 
 namespace detail {
@@ -78,7 +80,10 @@ constexpr DispatchParam describeParam()
         return {std::is_base_of_v<IDispatch, T> ? VT_DISPATCH : VT_UNKNOWN, &T::iid(), false};
     } else {
         static_assert(isScalar<P>, "parameter type without an automation form");
-        return {scalarVt<P, ShortVt>(), nullptr, std::is_enum_v<P>};
+        if constexpr (std::is_enum_v<P>)
+            return {scalarVt<P, ShortVt>(), nullptr, true, &typeid(P)};
+        else
+            return {scalarVt<P, ShortVt>(), nullptr, false};
     }
 }
 

@@ -154,6 +154,8 @@ void* Font::queryExtraInterface(REFIID riid)
 {
     if (riid == IID_IDispatch)
         return static_cast<IDispatch*>(static_cast<IFontDisp*>(this));
+    if (riid == IID_IPersist)
+        return static_cast<IPersist*>(static_cast<IPersistStream*>(this));
     return nullptr;
 }
 

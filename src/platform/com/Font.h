@@ -10,13 +10,15 @@
 
 #include "platform/com/ComObject.h"
 
+#include <nuv/PersistInterfaces.h>
+
 #include <mutex>
 #include <string>
 #include <vector>
 
 namespace nuv::com {
 
-class Font final : public ComObject<Font, IFont, IFontDisp> {
+class Font final : public ComObject<Font, IFont, IFontDisp, IPersistStream, IPersistPropertyBag> {
 public:
     static constexpr IID kImplementationId = {0x5B0E7C01, 0x4E1D, 0x4C83, {0x9A, 0x61, 0x0D, 0x2F, 0x7A, 0x10, 0x55, 0x31}};
 
@@ -80,11 +82,24 @@ public:
     HRESULT Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams,
                    VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) override;
 
+    // IPersistStream and IPersistPropertyBag (FontPersistence.cpp): the
+    // description, as a nested object of a host's saved state.
+    HRESULT GetClassID(CLSID* pClassID) override;
+    HRESULT IsDirty() override;
+    HRESULT Load(IStream* pStm) override;
+    HRESULT Save(IStream* pStm, BOOL fClearDirty) override;
+    HRESULT GetSizeMax(ULARGE_INTEGER* pcbSize) override;
+    HRESULT InitNew() override;
+    HRESULT Load(IPropertyBag* pPropBag, IErrorLog* pErrorLog) override;
+    HRESULT Save(IPropertyBag* pPropBag, BOOL fClearDirty, BOOL fSaveAllProperties) override;
+
     // The logical font a handle of this object describes.
     static LOGFONTW logicalFont(const Description& description, LONG pixelsPerInch);
 
 private:
     Description snapshot() const;
+    // Replaces the whole description through the property puts.
+    HRESULT apply(const Description& description);
     template <class Change>
     HRESULT change(Change&& apply);
     // change() that sets one field of the description.

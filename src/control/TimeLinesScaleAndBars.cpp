@@ -1,0 +1,114 @@
+// The frame's scroll-bar and scale layers: the control's state turned into
+// the looks of src/render and handed to their drawers.
+#include "control/TimeLines.h"
+
+#include "model/Scale.h"
+#include "platform/gfx/Canvas.h"
+#include "render/Colors.h"
+#include "render/Fonts.h"
+#include "render/LineLook.h"
+#include "render/ScaleBandPicture.h"
+#include "render/ScaleDrawer.h"
+#include "render/ScrollBarDrawer.h"
+
+namespace nuv::control {
+
+namespace {
+
+gfx::Argb systemColour(int index) { return render::argbFromOleColor(0x80000000u | index); }
+
+OLE_COLOR scaleBackColor(IAScale* scale)
+{
+    OLE_COLOR back = 0x80000000u | COLOR_BTNFACE;
+    if (scale)
+        scale->get_BackColor(&back);
+    return back;
+}
+
+// The label font of any scale object: this library's scale keeps a handle
+// (and makes its default at the first drawing); another one is asked for
+// its font object.
+gfx::FontSpec scaleFont(IAScale* scale, int pixelsPerInch)
+{
+    if (auto* own = nuv::com::implementationOf<model::Scale>(scale)) {
+        own->ensureCaptionFont(pixelsPerInch);
+        return render::fontSpecOf(own->state().captionFont);
+    }
+    ComPtr<IFontDisp> fontDisp;
+    ComPtr<IFont> font;
+    HFONT handle = nullptr;
+    if (SUCCEEDED(scale->get_CaptionFont(fontDisp.put())) && fontDisp &&
+        SUCCEEDED(fontDisp->QueryInterface(IID_IFont, font.putVoid())) && font)
+        font->get_hFont(&handle);
+    return render::fontSpecOf(handle);  // read while the font object is held
+}
+
+render::ScaleLook scaleLookOf(IAScale* scale, int pixelsPerInch)
+{
+    OLE_COLOR border = 0, back = 0, captions = 0, tick = 0, selected = 0;
+    VARIANT_BOOL zoomButtons = VARIANT_FALSE;
+    render::ScaleLook look;
+    scale->get_BorderColor(&border);
+    scale->get_BackColor(&back);
+    scale->get_CaptionsColor(&captions);
+    scale->get_TickColor(&tick);
+    scale->get_SelectedColor(&selected);
+    scale->get_ZoomButtons(&zoomButtons);
+    scale->get_ScaleType(&look.type);
+    scale->get_StartSelect(&look.startSelect);
+    scale->get_EndSelect(&look.endSelect);
+    look.border = render::argbFromOleColor(border);
+    look.back = render::argbFromOleColor(back);
+    look.captions = render::argbFromOleColor(captions);
+    look.tick = render::argbFromOleColor(tick);
+    look.selected = render::argbFromOleColor(selected);
+    look.zoomButtons = zoomButtons != VARIANT_FALSE;
+    look.font = scaleFont(scale, pixelsPerInch);
+    return look;
+}
+
+}  // namespace
+
+void TimeLines::drawScrollBars(gfx::Canvas& canvas)
+{
+    const render::BoxEdges edges{render::argbFromOleColor(m_state.highlightColor),
+                                 render::argbFromOleColor(m_state.shadowColor)};
+    const render::ScrollBarLook look =
+        render::scrollBarLook(m_state.borderStyle, render::argbFromOleColor(scaleBackColor(m_state.scale.get())),
+                              render::argbFromOleColor(m_state.borderColor), systemColour(COLOR_BTNSHADOW), edges);
+    auto draw = [&](const ScrollBarModel& bar, const ScrollBarInput& input) {
+        if (bar.exists() && !input.parts().bar.empty())
+            render::drawScrollBar(canvas, input.parts(), look, input.hold(), input.thumbShown(), input.storedThumb());
+    };
+    draw(m_vScrollBar, m_vScrollInput);
+    draw(m_hScrollBar, m_hScrollInput);
+}
+
+void TimeLines::drawScaleBand(gfx::Canvas& canvas, const gfx::Rect& scaleRect)
+{
+    IAScale* scale = m_state.scale.get();
+    m_zoomButtons.shown = false;
+    if (!scale)
+        return;
+    const render::ScaleLook look = scaleLookOf(scale, kDpi);
+
+    render::ScaleContext context;
+    context.headerBoxStyle = render::headerBoxStyle(m_state.borderStyle);
+    context.edges = {render::argbFromOleColor(m_state.highlightColor), render::argbFromOleColor(m_state.shadowColor)};
+    context.headerLen = m_state.headerLen;
+    context.bodyInset = bodyInset();
+    context.view = viewRange();
+    context.frameRate = m_state.recalcFramerate;
+    context.zoomLook.controlBorderStyle = m_state.borderStyle;
+    context.zoomLook.controlBorderColour = render::argbFromOleColor(m_state.borderColor);
+    context.zoomLook.buttonShadow = systemColour(COLOR_BTNSHADOW);
+    context.zoomLook.edges = context.edges;
+    context.pressed = m_zoomButtons.pressed;
+
+    m_zoomButtons.rects = render::placeZoomButtons(scaleRect, bodyLeft(scaleRect.left));
+    m_zoomButtons.shown = look.zoomButtons;
+    m_scaleBand.draw(canvas, scaleRect, look, context);
+    render::drawZoomButtons(canvas, m_zoomButtons.rects, look, context);
+}
+
+}  // namespace nuv::control

@@ -1,0 +1,57 @@
+#include "server/ServerClasses.h"
+
+#include "control/TimeLines.h"
+#include "model/ItemColors.h"
+#include "model/Line.h"
+#include "model/Markers.h"
+#include "model/Scale.h"
+#include "model/ScrollBarOptions.h"
+#include "model/Selection.h"
+
+namespace nuv::server {
+namespace {
+
+const ServerClass kClasses[] = {
+    {&CLSID_CAItemColors, "CAItemColors", "NuvTimeLines.AItemColors", "CAItemColors Object", "ItemColors Class",
+     &IID_IAItemColors, nullptr, false, &model::ItemColors::CreateInstance},
+    {&CLSID_CASelection, "CASelection", "NuvTimeLines.ASelection", "CASelection Object", "Selection Class",
+     &IID_IASelection, nullptr, false, &model::Selection::CreateInstance},
+    {&CLSID_CATimeLine, "CATimeLine", "NuvAudioTimeLine.ATimeLine", "CATimeLine Object", "NuvAudioTimeLines Class",
+     &IID_IATimeLine, nullptr, false, &model::Line::CreateInstance},
+    {&CLSID_CAScrollBarOptions, "CAScrollBarOptions", "NuvAudioTimeLines.AScrollBarOptions",
+     "CAScrollBarOptions Object", "AScrollBarOptions Class", &IID_IAScrollBarOptions, nullptr, false,
+     &model::ScrollBarOptions::CreateInstance},
+    {&CLSID_CAScale, "CAScale", "NuvAudioTimeLines.AScale", "CAScale Object", "AScale Class", &IID_IAScale, nullptr,
+     false, &model::Scale::CreateInstance},
+    {&CLSID_CAMarkers, "CAMarkers", "NuvAudioTimeLines.AMarkers", "CAMarkers Object", "AMarkers Class",
+     &IID_IAMarkers, nullptr, false, &model::Markers::CreateInstance},
+    {&CLSID_CATimeLines, "CATimeLines", "NuvAudioTimeLine.ATimeLines", "CATimeLines Object",
+     "NuvAudioTimeLines Class", &IID_IATimeLines, &DIID__IATimeLinesEvents, true,
+     &control::TimeLines::CreateInstance},
+};
+
+// The classes go into the in-process class table when the library loads, so
+// that the control can create its lines, selections and option objects.
+struct ClassRegistration {
+    ClassRegistration()
+    {
+        auto& table = com::ClassTable::instance();
+        for (const ServerClass& serverClass : kClasses)
+            table.registerClass(*serverClass.clsid, serverClass.create);
+    }
+};
+const ClassRegistration kRegistration;
+
+}  // namespace
+
+std::span<const ServerClass> serverClasses() { return kClasses; }
+
+const ServerClass* findServerClass(REFCLSID clsid)
+{
+    for (const ServerClass& serverClass : kClasses)
+        if (*serverClass.clsid == clsid)
+            return &serverClass;
+    return nullptr;
+}
+
+}  // namespace nuv::server
