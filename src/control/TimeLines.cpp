@@ -11,6 +11,7 @@
 #include "model/Scale.h"
 #include "model/ScrollBarOptions.h"
 #include "model/Selection.h"
+#include "model/UpdateGuard.h"
 #include "platform/com/ClassTable.h"
 #include <nuv/BstrUtf8.h>
 #include "platform/gfx/Surface.h"
@@ -102,10 +103,13 @@ void forEachSelection(const std::vector<ComPtr<model::Line>>& lines, F&& visit)
 
 // ---- construction and teardown ----
 
-TimeLines::TimeLines() : m_sinks(std::make_unique<EventSinks>(static_cast<IConnectionPointContainer*>(this)))
+TimeLines::TimeLines()
+    : m_sinks(std::make_unique<EventSinks>(static_cast<IConnectionPointContainer*>(this))),
+      m_self(events::OwnerHandle::make(static_cast<IATimeLines*>(this)))
 {
     m_events.setSinkSource(m_sinks.get());
-    m_events.setOwner(static_cast<IATimeLines*>(this));
+    m_events.setHandOver(&m_handOver);
+    m_events.setOwner(m_self, m_uiThread.id());
     m_waveImages = [this](model::Selection& selection, const render::WaveImageRequest& request) {
         return waveImageOf(selection, request);
     };
@@ -175,9 +179,10 @@ static void detachOption(ComPtr<Iface>& slot, model::ControlContext* control)
 
 TimeLines::~TimeLines()
 {
-    // From here on the reference count is zero: events go out without the
-    // keep-alive reference, and nothing paints.
-    m_events.setOwner(nullptr);
+    // From here on the reference count is zero: work still queued at the
+    // site finds the handle empty and does nothing, events go out without
+    // the keep-alive reference, and nothing paints.
+    m_self->clear();
     m_state.paintDisabled = true;
     m_closing = true;
     // The scroll-bar repeat stops here; its steps still queued at the site find no control.
@@ -186,12 +191,6 @@ TimeLines::~TimeLines()
     {
         std::lock_guard lock(m_jobsMutex);
         m_drawingJobs = 1;
-        if (m_progressTarget) {
-            // Work still queued at the site does nothing; a step running now
-            // on the UI thread finishes before the teardown goes on.
-            std::lock_guard guard(m_progressTarget->mutex);
-            m_progressTarget->control = nullptr;
-        }
     }
     endDrawing();  // stops the progress thread and fires EndDrawing
 
@@ -236,12 +235,9 @@ HRESULT TimeLines::storeAndInvalidate(T& field, std::type_identity_t<T> newVal)
 template <class F>
 void TimeLines::applyToEverySelection(F&& apply)
 {
-    {
-        RefreshBatch batch(*this);  // one frame for the whole change
-        forEachSelection(m_state.lines, apply);
-        markLinesWithSelectionsDirty();
-    }
-    refresh();
+    const model::UpdateGuard update(this);  // one frame for the whole change
+    forEachSelection(m_state.lines, apply);
+    markLinesWithSelectionsDirty();
 }
 
 void TimeLines::markLinesWithSelectionsDirty()
@@ -260,81 +256,114 @@ void TimeLines::markAllLinesDirty()
 
 // ---- simple properties ----
 
-HRESULT TimeLines::get_WorkingDir(BSTR* pVal) { return copyString(m_state.workingDir, pVal); }
+HRESULT TimeLines::get_WorkingDir(BSTR* pVal)
+{
+    return onUiThread([&] { return copyString(m_state.workingDir, pVal); });
+}
 
-HRESULT TimeLines::put_WorkingDir(BSTR newVal) { return model::storeString(m_state.workingDir, newVal); }
+HRESULT TimeLines::put_WorkingDir(BSTR newVal)
+{
+    return onUiThread([&] { return model::storeString(m_state.workingDir, newVal); });
+}
 
 HRESULT TimeLines::get_CaptionFont(IFontDisp** pVal)
 {
-    if (!pVal)
-        return E_POINTER;
-    if (!m_site)
-        return S_OK;  // no window: the out argument stays as it is
-    FONTDESC desc{};
-    desc.cbSizeofstruct = sizeof(FONTDESC);
-    std::u16string face = u"Small Fonts";
-    desc.cySize.int64 = 70000;  // 7 points
-    desc.sWeight = 400;
-    LOGFONTW logFont{};
-    if (m_state.captionFont && GetObjectW(m_state.captionFont, sizeof(logFont), &logFont) > 0) {
-        face.assign(logFont.lfFaceName, std::char_traits<char16_t>::length(logFont.lfFaceName));
-        desc.cySize.int64 = static_cast<LONGLONG>(std::llabs(logFont.lfHeight)) * 720000 / kDpi;
-        desc.sWeight = static_cast<SHORT>(logFont.lfWeight);
-        desc.sCharset = logFont.lfCharSet;
-        desc.fItalic = logFont.lfItalic != 0;
-        desc.fUnderline = logFont.lfUnderline != 0;
-        desc.fStrikethrough = logFont.lfStrikeOut != 0;
-    }
-    desc.lpstrName = face.data();
-    return OleCreateFontIndirect(&desc, IID_IFontDisp, reinterpret_cast<void**>(pVal));
+    return onUiThread([&] {
+        if (!pVal)
+            return E_POINTER;
+        if (!m_site)
+            return S_OK;  // no window: the out argument stays as it is
+        FONTDESC desc{};
+        desc.cbSizeofstruct = sizeof(FONTDESC);
+        std::u16string face = u"Small Fonts";
+        desc.cySize.int64 = 70000;  // 7 points
+        desc.sWeight = 400;
+        LOGFONTW logFont{};
+        if (m_state.captionFont && GetObjectW(m_state.captionFont, sizeof(logFont), &logFont) > 0) {
+            face.assign(logFont.lfFaceName, std::char_traits<char16_t>::length(logFont.lfFaceName));
+            desc.cySize.int64 = static_cast<LONGLONG>(std::llabs(logFont.lfHeight)) * 720000 / kDpi;
+            desc.sWeight = static_cast<SHORT>(logFont.lfWeight);
+            desc.sCharset = logFont.lfCharSet;
+            desc.fItalic = logFont.lfItalic != 0;
+            desc.fUnderline = logFont.lfUnderline != 0;
+            desc.fStrikethrough = logFont.lfStrikeOut != 0;
+        }
+        desc.lpstrName = face.data();
+        return OleCreateFontIndirect(&desc, IID_IFontDisp, reinterpret_cast<void**>(pVal));
+    });
 }
 
 HRESULT TimeLines::putref_CaptionFont(IFontDisp* newVal)
 {
-    if (!newVal)
-        return S_OK;
-    ComPtr<IFont> font;
-    if (const HRESULT hr = newVal->QueryInterface(IID_IFont, font.putVoid()); FAILED(hr))
-        return hr;
-    HFONT handle = nullptr;
-    if (const HRESULT hr = font->get_hFont(&handle); FAILED(hr))
-        return hr;
-    {
-        std::lock_guard lock(m_paintLock);
+    return onUiThread([&] {
+        if (!newVal)
+            return S_OK;
+        ComPtr<IFont> font;
+        if (const HRESULT hr = newVal->QueryInterface(IID_IFont, font.putVoid()); FAILED(hr))
+            return hr;
+        HFONT handle = nullptr;
+        if (const HRESULT hr = font->get_hFont(&handle); FAILED(hr))
+            return hr;
         if (m_state.ownsCaptionFont && m_state.captionFont)
             DeleteObject(m_state.captionFont);
         m_state.ownsCaptionFont = false;
         m_state.captionFont = handle;
         m_state.captionFontObject = std::move(font);  // keeps the handle valid
-    }
-    recalcHeaderWidth();
-    return S_OK;
+        recalcHeaderWidth();
+        return S_OK;
+    });
 }
 
-HRESULT TimeLines::get_MinPos(LONG* pVal) { return readValue(m_state.minPos, pVal); }
-HRESULT TimeLines::get_MaxPos(LONG* pVal) { return readValue(m_state.maxPos, pVal); }
-HRESULT TimeLines::get_FullZoom(VARIANT_BOOL* pVal) { return readValue(m_state.fullZoom, pVal); }
+HRESULT TimeLines::get_MinPos(LONG* pVal) { return onUiThread([&] { return readValue(m_state.minPos, pVal); }); }
+HRESULT TimeLines::get_MaxPos(LONG* pVal) { return onUiThread([&] { return readValue(m_state.maxPos, pVal); }); }
+HRESULT TimeLines::get_FullZoom(VARIANT_BOOL* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.fullZoom, pVal); });
+}
 
-HRESULT TimeLines::get_BorderStyle(BorderStyle* pVal) { return readValue(m_state.borderStyle, pVal); }
-HRESULT TimeLines::put_BorderStyle(BorderStyle newVal) { return storeAndRefresh(m_state.borderStyle, newVal); }
+HRESULT TimeLines::get_BorderStyle(BorderStyle* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.borderStyle, pVal); });
+}
+HRESULT TimeLines::put_BorderStyle(BorderStyle newVal)
+{
+    return onUiThread([&] { return storeAndRefresh(m_state.borderStyle, newVal); });
+}
 
-HRESULT TimeLines::get_BorderColor(OLE_COLOR* pVal) { return readValue(m_state.borderColor, pVal); }
-HRESULT TimeLines::put_BorderColor(OLE_COLOR newVal) { return storeAndRefresh(m_state.borderColor, newVal); }
+HRESULT TimeLines::get_BorderColor(OLE_COLOR* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.borderColor, pVal); });
+}
+HRESULT TimeLines::put_BorderColor(OLE_COLOR newVal)
+{
+    return onUiThread([&] { return storeAndRefresh(m_state.borderColor, newVal); });
+}
 
-HRESULT TimeLines::get_CheckBoxes(VARIANT_BOOL* pVal) { return readValue(m_state.checkBoxes, pVal); }
-HRESULT TimeLines::put_CheckBoxes(VARIANT_BOOL newVal) { return storeAndRefresh(m_state.checkBoxes, newVal); }
+HRESULT TimeLines::get_CheckBoxes(VARIANT_BOOL* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.checkBoxes, pVal); });
+}
+HRESULT TimeLines::put_CheckBoxes(VARIANT_BOOL newVal)
+{
+    return onUiThread([&] { return storeAndRefresh(m_state.checkBoxes, newVal); });
+}
 
-HRESULT TimeLines::get_LineHeight(LONG* pVal) { return readValue(m_state.lineHeight, pVal); }
+HRESULT TimeLines::get_LineHeight(LONG* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.lineHeight, pVal); });
+}
 HRESULT TimeLines::put_LineHeight(LONG newVal)
 {
-    newVal = std::max<LONG>(newVal, 10);
-    if (newVal == m_state.lineHeight)
+    return onUiThread([&] {
+        newVal = std::max<LONG>(newVal, 10);
+        if (newVal == m_state.lineHeight)
+            return S_OK;
+        m_state.lineHeight = newVal;
+        m_state.vScroll->put_LargeChange(newVal);
+        m_state.vScroll->put_SmallChange(newVal / 10);
+        refresh();
         return S_OK;
-    m_state.lineHeight = newVal;
-    m_state.vScroll->put_LargeChange(newVal);
-    m_state.vScroll->put_SmallChange(newVal / 10);
-    refresh();
-    return S_OK;
+    });
 }
 
 template <class Iface>
@@ -345,10 +374,7 @@ HRESULT TimeLines::replaceOption(ComPtr<Iface>& slot, Iface* newVal)
     ComPtr<Iface> replacement;
     if (const HRESULT hr = newVal->QueryInterface(Iface::iid(), replacement.putVoid()); FAILED(hr))
         return hr;
-    {
-        std::lock_guard lock(m_paintLock);
-        slot.swap(replacement);
-    }
+    slot.swap(replacement);
     // The old object may live on with the host: it must not call back into
     // us.  Putting back the object in place keeps it as it was.
     if (replacement == slot) {
@@ -365,266 +391,426 @@ HRESULT TimeLines::replaceOption(ComPtr<Iface>& slot, Iface* newVal)
     return S_OK;
 }
 
-HRESULT TimeLines::get_HScroll(IAScrollBarOptions** pVal) { return m_state.hScroll.copyTo(pVal); }
-HRESULT TimeLines::put_HScroll(IAScrollBarOptions* newVal) { return replaceOption(m_state.hScroll, newVal); }
-HRESULT TimeLines::get_VScroll(IAScrollBarOptions** pVal) { return m_state.vScroll.copyTo(pVal); }
-HRESULT TimeLines::put_VScroll(IAScrollBarOptions* newVal) { return replaceOption(m_state.vScroll, newVal); }
-HRESULT TimeLines::get_Scale(IAScale** pVal) { return m_state.scale.copyTo(pVal); }
-HRESULT TimeLines::put_Scale(IAScale* newVal) { return replaceOption(m_state.scale, newVal); }
-HRESULT TimeLines::get_Markers(IAMarkers** pVal) { return m_state.markers.copyTo(pVal); }
-HRESULT TimeLines::put_Markers(IAMarkers* newVal) { return replaceOption(m_state.markers, newVal); }
-
-HRESULT TimeLines::get_CursorColor(OLE_COLOR* pVal) { return readValue(m_state.cursorColor, pVal); }
-HRESULT TimeLines::put_CursorColor(OLE_COLOR newVal) { return storeAndInvalidate(m_state.cursorColor, newVal); }
-
-HRESULT TimeLines::get_SelCursorColor(OLE_COLOR* pVal) { return readValue(m_state.selCursorColor, pVal); }
-HRESULT TimeLines::put_SelCursorColor(OLE_COLOR newVal) { return storeAndInvalidate(m_state.selCursorColor, newVal); }
-
-HRESULT TimeLines::get_CursorStyle(CursorStyle* pVal) { return readValue(m_state.cursorStyle, pVal); }
-HRESULT TimeLines::put_CursorStyle(CursorStyle newVal) { return storeAndInvalidate(m_state.cursorStyle, newVal); }
-
-HRESULT TimeLines::get_BackColor(OLE_COLOR* pVal) { return readValue(m_state.backColor, pVal); }
-HRESULT TimeLines::put_BackColor(OLE_COLOR newVal) { return storeAndInvalidate(m_state.backColor, newVal); }
-
-HRESULT TimeLines::get_MarkerColor(OLE_COLOR* pVal) { return readValue(m_state.markerColor, pVal); }
-HRESULT TimeLines::put_MarkerColor(OLE_COLOR newVal) { return storeAndRefresh(m_state.markerColor, newVal); }
-
-HRESULT TimeLines::get_CursorType(CursorType* pVal) { return readValue(m_state.cursorType, pVal); }
-HRESULT TimeLines::put_CursorType(CursorType newVal) { return storeAndInvalidate(m_state.cursorType, newVal); }
-
-HRESULT TimeLines::get_RecalcFramerate(double* pVal) { return readValue(m_state.recalcFramerate, pVal); }
-HRESULT TimeLines::put_RecalcFramerate(double newVal)
+HRESULT TimeLines::get_HScroll(IAScrollBarOptions** pVal)
 {
-    // NaN would make every later conversion undefined; rates beyond the LONG
-    // range would overflow the integer rates below.
-    if (std::isnan(newVal))
-        return S_OK;
-    newVal = std::clamp(newVal, 0.01, static_cast<double>(std::numeric_limits<LONG>::max()));
-    const auto oldRate = static_cast<LONG>(m_state.recalcFramerate);
-    const auto newRate = static_cast<LONG>(newVal);
-    // Below one frame per second the integer rate is 0: the ratio is then
-    // undefined (or would wipe every source length), so lengths are kept.
-    // Equal rates still run the rescale: its edge snapping applies anyway.
-    if (oldRate > 0 && newRate > 0) {
-        forEachSelection(m_state.lines, [&](model::Selection& selection) { selection.rescaleSamples(oldRate, newRate); });
-        markLinesWithSelectionsDirty();  // snapping may have moved edges
-    }
-    m_state.recalcFramerate = newVal;
-    refresh();
-    return S_OK;
+    return onUiThread([&] { return m_state.hScroll.copyTo(pVal); });
+}
+HRESULT TimeLines::put_HScroll(IAScrollBarOptions* newVal)
+{
+    return onUiThread([&] { return replaceOption(m_state.hScroll, newVal); });
+}
+HRESULT TimeLines::get_VScroll(IAScrollBarOptions** pVal)
+{
+    return onUiThread([&] { return m_state.vScroll.copyTo(pVal); });
+}
+HRESULT TimeLines::put_VScroll(IAScrollBarOptions* newVal)
+{
+    return onUiThread([&] { return replaceOption(m_state.vScroll, newVal); });
+}
+HRESULT TimeLines::get_Scale(IAScale** pVal) { return onUiThread([&] { return m_state.scale.copyTo(pVal); }); }
+HRESULT TimeLines::put_Scale(IAScale* newVal)
+{
+    return onUiThread([&] { return replaceOption(m_state.scale, newVal); });
+}
+HRESULT TimeLines::get_Markers(IAMarkers** pVal) { return onUiThread([&] { return m_state.markers.copyTo(pVal); }); }
+HRESULT TimeLines::put_Markers(IAMarkers* newVal)
+{
+    return onUiThread([&] { return replaceOption(m_state.markers, newVal); });
 }
 
-HRESULT TimeLines::get_Chamfer(LONG* pVal) { return readValue(m_state.chamfer, pVal); }
+HRESULT TimeLines::get_CursorColor(OLE_COLOR* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.cursorColor, pVal); });
+}
+HRESULT TimeLines::put_CursorColor(OLE_COLOR newVal)
+{
+    return onUiThread([&] { return storeAndInvalidate(m_state.cursorColor, newVal); });
+}
+
+HRESULT TimeLines::get_SelCursorColor(OLE_COLOR* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.selCursorColor, pVal); });
+}
+HRESULT TimeLines::put_SelCursorColor(OLE_COLOR newVal)
+{
+    return onUiThread([&] { return storeAndInvalidate(m_state.selCursorColor, newVal); });
+}
+
+HRESULT TimeLines::get_CursorStyle(CursorStyle* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.cursorStyle, pVal); });
+}
+HRESULT TimeLines::put_CursorStyle(CursorStyle newVal)
+{
+    return onUiThread([&] { return storeAndInvalidate(m_state.cursorStyle, newVal); });
+}
+
+HRESULT TimeLines::get_BackColor(OLE_COLOR* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.backColor, pVal); });
+}
+HRESULT TimeLines::put_BackColor(OLE_COLOR newVal)
+{
+    return onUiThread([&] { return storeAndInvalidate(m_state.backColor, newVal); });
+}
+
+HRESULT TimeLines::get_MarkerColor(OLE_COLOR* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.markerColor, pVal); });
+}
+HRESULT TimeLines::put_MarkerColor(OLE_COLOR newVal)
+{
+    return onUiThread([&] { return storeAndRefresh(m_state.markerColor, newVal); });
+}
+
+HRESULT TimeLines::get_CursorType(CursorType* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.cursorType, pVal); });
+}
+HRESULT TimeLines::put_CursorType(CursorType newVal)
+{
+    return onUiThread([&] { return storeAndInvalidate(m_state.cursorType, newVal); });
+}
+
+HRESULT TimeLines::get_RecalcFramerate(double* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.recalcFramerate, pVal); });
+}
+HRESULT TimeLines::put_RecalcFramerate(double newVal)
+{
+    return onUiThread([&] {
+        // NaN would make every later conversion undefined; rates beyond the LONG
+        // range would overflow the integer rates below.
+        if (std::isnan(newVal))
+            return S_OK;
+        newVal = std::clamp(newVal, 0.01, static_cast<double>(std::numeric_limits<LONG>::max()));
+        const auto oldRate = static_cast<LONG>(m_state.recalcFramerate);
+        const auto newRate = static_cast<LONG>(newVal);
+        // Below one frame per second the integer rate is 0: the ratio is then
+        // undefined (or would wipe every source length), so lengths are kept.
+        // Equal rates still run the rescale: its edge snapping applies anyway.
+        if (oldRate > 0 && newRate > 0) {
+            forEachSelection(m_state.lines, [&](model::Selection& selection) { selection.rescaleSamples(oldRate, newRate); });
+            markLinesWithSelectionsDirty();  // snapping may have moved edges
+        }
+        m_state.recalcFramerate = newVal;
+        refresh();
+        return S_OK;
+    });
+}
+
+HRESULT TimeLines::get_Chamfer(LONG* pVal) { return onUiThread([&] { return readValue(m_state.chamfer, pVal); }); }
 HRESULT TimeLines::put_Chamfer(LONG newVal)
 {
-    if (newVal > m_state.lineHeight / 2)
+    return onUiThread([&] {
+        if (newVal > m_state.lineHeight / 2)
+            return S_OK;
+        m_state.chamfer = newVal;
+        refresh();
         return S_OK;
-    m_state.chamfer = newVal;
-    refresh();
-    return S_OK;
+    });
 }
 
 HRESULT TimeLines::get_Superposition(VARIANT_BOOL* pVal)
 {
-    return readValue(m_state.superposition ? VARIANT_TRUE : VARIANT_FALSE, pVal);
+    return onUiThread([&] {
+        return readValue(m_state.superposition ? VARIANT_TRUE : VARIANT_FALSE, pVal);
+    });
 }
 HRESULT TimeLines::put_Superposition(VARIANT_BOOL newVal)
 {
-    m_state.superposition = newVal == VARIANT_TRUE;
-    return S_OK;
+    return onUiThread([&] {
+        m_state.superposition = newVal == VARIANT_TRUE;
+        return S_OK;
+    });
 }
 
-HRESULT TimeLines::get_Gradient(VARIANT_BOOL* pVal) { return readValue(m_state.gradient, pVal); }
-HRESULT TimeLines::put_Gradient(VARIANT_BOOL newVal) { return storeAndRefresh(m_state.gradient, newVal); }
+HRESULT TimeLines::get_Gradient(VARIANT_BOOL* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.gradient, pVal); });
+}
+HRESULT TimeLines::put_Gradient(VARIANT_BOOL newVal)
+{
+    return onUiThread([&] { return storeAndRefresh(m_state.gradient, newVal); });
+}
 
-HRESULT TimeLines::get_NumberPosition(ModeDraw* pVal) { return readValue(m_state.numberPosition, pVal); }
-HRESULT TimeLines::put_NumberPosition(ModeDraw newVal) { return storeAndRefresh(m_state.numberPosition, newVal); }
+HRESULT TimeLines::get_NumberPosition(ModeDraw* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.numberPosition, pVal); });
+}
+HRESULT TimeLines::put_NumberPosition(ModeDraw newVal)
+{
+    return onUiThread([&] { return storeAndRefresh(m_state.numberPosition, newVal); });
+}
 
-HRESULT TimeLines::get_Envelope(VARIANT_BOOL* pVal) { return readValue(m_state.envelope, pVal); }
-HRESULT TimeLines::put_Envelope(VARIANT_BOOL newVal) { return storeAndRefresh(m_state.envelope, newVal); }
+HRESULT TimeLines::get_Envelope(VARIANT_BOOL* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.envelope, pVal); });
+}
+HRESULT TimeLines::put_Envelope(VARIANT_BOOL newVal)
+{
+    return onUiThread([&] { return storeAndRefresh(m_state.envelope, newVal); });
+}
 
-HRESULT TimeLines::get_EnvelopeTickColor(OLE_COLOR* pVal) { return readValue(m_state.envelopeTickColor, pVal); }
+HRESULT TimeLines::get_EnvelopeTickColor(OLE_COLOR* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.envelopeTickColor, pVal); });
+}
 HRESULT TimeLines::put_EnvelopeTickColor(OLE_COLOR newVal)
 {
-    m_state.envelopeTickColor = newVal;
-    applyToEverySelection([&](model::Selection& selection) { selection.put_TickColor(newVal); });
-    return S_OK;
+    return onUiThread([&] {
+        m_state.envelopeTickColor = newVal;
+        applyToEverySelection([&](model::Selection& selection) { selection.put_TickColor(newVal); });
+        return S_OK;
+    });
 }
 
-HRESULT TimeLines::get_EnvelopeColor(OLE_COLOR* pVal) { return readValue(m_state.envelopeColor, pVal); }
+HRESULT TimeLines::get_EnvelopeColor(OLE_COLOR* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.envelopeColor, pVal); });
+}
 HRESULT TimeLines::put_EnvelopeColor(OLE_COLOR newVal)
 {
-    m_state.envelopeColor = newVal;
-    applyToEverySelection([&](model::Selection& selection) { selection.put_EnvelopeColor(newVal); });
-    return S_OK;
+    return onUiThread([&] {
+        m_state.envelopeColor = newVal;
+        applyToEverySelection([&](model::Selection& selection) { selection.put_EnvelopeColor(newVal); });
+        return S_OK;
+    });
 }
 
-HRESULT TimeLines::get_Caption(BSTR* pVal) { return copyString(m_state.caption, pVal); }
+HRESULT TimeLines::get_Caption(BSTR* pVal) { return onUiThread([&] { return copyString(m_state.caption, pVal); }); }
 HRESULT TimeLines::put_Caption(BSTR newVal)
 {
-    if (const HRESULT hr = model::storeString(m_state.caption, newVal); FAILED(hr))
-        return hr;  // the previous caption stays
-    refresh();
-    return S_OK;
+    return onUiThread([&] {
+        if (const HRESULT hr = model::storeString(m_state.caption, newVal); FAILED(hr))
+            return hr;  // the previous caption stays
+        refresh();
+        return S_OK;
+    });
 }
 
-HRESULT TimeLines::get_EnvelopeType(SHORT* pVal) { return readValue(m_state.envelopeType, pVal); }
+HRESULT TimeLines::get_EnvelopeType(SHORT* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.envelopeType, pVal); });
+}
 HRESULT TimeLines::put_EnvelopeType(SHORT newVal)
 {
-    m_state.envelopeType = newVal;
-    applyToEverySelection([&](model::Selection& selection) { selection.setEnvelopeType(newVal); });
-    return S_OK;
+    return onUiThread([&] {
+        m_state.envelopeType = newVal;
+        applyToEverySelection([&](model::Selection& selection) { selection.setEnvelopeType(newVal); });
+        return S_OK;
+    });
 }
 
-HRESULT TimeLines::get_LineType(SHORT* pVal) { return readValue(m_state.lineType, pVal); }
+HRESULT TimeLines::get_LineType(SHORT* pVal) { return onUiThread([&] { return readValue(m_state.lineType, pVal); }); }
 HRESULT TimeLines::put_LineType(SHORT newVal)
 {
-    m_state.lineType = newVal;
-    markLinesWithSelectionsDirty();
-    refresh();
-    return S_OK;
+    return onUiThread([&] {
+        m_state.lineType = newVal;
+        markLinesWithSelectionsDirty();
+        refresh();
+        return S_OK;
+    });
 }
 
-HRESULT TimeLines::GetLengthHeader(LONG* pVal) { return readValue(m_state.headerLen + 4, pVal); }
+HRESULT TimeLines::GetLengthHeader(LONG* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.headerLen + 4, pVal); });
+}
 
 HRESULT TimeLines::GetHeightScale(LONG* pVal)
 {
-    if (!pVal)
-        return E_POINTER;
-    *pVal = 0;
-    if (auto* scale = nuv::com::implementationOf<model::Scale>(m_state.scale.get()))
-        *pVal = scale->state().visible != VARIANT_FALSE ? scale->height() : 0;
-    return S_OK;
+    return onUiThread([&] {
+        if (!pVal)
+            return E_POINTER;
+        *pVal = 0;
+        if (auto* scale = nuv::com::implementationOf<model::Scale>(m_state.scale.get()))
+            *pVal = scale->state().visible != VARIANT_FALSE ? scale->height() : 0;
+        return S_OK;
+    });
 }
 
-HRESULT TimeLines::get_Percent(LONG* pVal) { return readValue(m_state.percent.load(), pVal); }
+HRESULT TimeLines::get_Percent(LONG* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.percent.load(), pVal); });
+}
 
-HRESULT TimeLines::get_ResizeLine(VARIANT_BOOL* pVal) { return readValue(m_state.resizeLine, pVal); }
-HRESULT TimeLines::put_ResizeLine(VARIANT_BOOL newVal) { return storeAndRefresh(m_state.resizeLine, newVal); }
+HRESULT TimeLines::get_ResizeLine(VARIANT_BOOL* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.resizeLine, pVal); });
+}
+HRESULT TimeLines::put_ResizeLine(VARIANT_BOOL newVal)
+{
+    return onUiThread([&] { return storeAndRefresh(m_state.resizeLine, newVal); });
+}
 
-HRESULT TimeLines::get_FixedLines(SHORT* pVal) { return readValue(m_state.fixedLines, pVal); }
+HRESULT TimeLines::get_FixedLines(SHORT* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.fixedLines, pVal); });
+}
 HRESULT TimeLines::put_FixedLines(SHORT newVal)
 {
-    m_state.fixedLines = newVal;
-    markAllLinesDirty();
-    refresh();
-    return S_OK;
+    return onUiThread([&] {
+        m_state.fixedLines = newVal;
+        markAllLinesDirty();
+        refresh();
+        return S_OK;
+    });
 }
 
-HRESULT TimeLines::get_ScrollVisible(VARIANT_BOOL* pVal) { return readValue(m_state.scrollVisible, pVal); }
-HRESULT TimeLines::put_ScrollVisible(VARIANT_BOOL newVal) { return storeAndRefresh(m_state.scrollVisible, newVal); }
+HRESULT TimeLines::get_ScrollVisible(VARIANT_BOOL* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.scrollVisible, pVal); });
+}
+HRESULT TimeLines::put_ScrollVisible(VARIANT_BOOL newVal)
+{
+    return onUiThread([&] { return storeAndRefresh(m_state.scrollVisible, newVal); });
+}
 
-HRESULT TimeLines::get_HighlightColor(OLE_COLOR* pVal) { return readValue(m_state.highlightColor, pVal); }
-HRESULT TimeLines::put_HighlightColor(OLE_COLOR newVal) { return storeAndInvalidate(m_state.highlightColor, newVal); }
+HRESULT TimeLines::get_HighlightColor(OLE_COLOR* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.highlightColor, pVal); });
+}
+HRESULT TimeLines::put_HighlightColor(OLE_COLOR newVal)
+{
+    return onUiThread([&] { return storeAndInvalidate(m_state.highlightColor, newVal); });
+}
 
-HRESULT TimeLines::get_ShadowColor(OLE_COLOR* pVal) { return readValue(m_state.shadowColor, pVal); }
-HRESULT TimeLines::put_ShadowColor(OLE_COLOR newVal) { return storeAndInvalidate(m_state.shadowColor, newVal); }
+HRESULT TimeLines::get_ShadowColor(OLE_COLOR* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.shadowColor, pVal); });
+}
+HRESULT TimeLines::put_ShadowColor(OLE_COLOR newVal)
+{
+    return onUiThread([&] { return storeAndInvalidate(m_state.shadowColor, newVal); });
+}
 
-HRESULT TimeLines::get_LevelTick(VARIANT_BOOL* pVal) { return readValue(m_state.levelTick, pVal); }
-HRESULT TimeLines::put_LevelTick(VARIANT_BOOL newVal) { return storeAndRefresh(m_state.levelTick, newVal); }
+HRESULT TimeLines::get_LevelTick(VARIANT_BOOL* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.levelTick, pVal); });
+}
+HRESULT TimeLines::put_LevelTick(VARIANT_BOOL newVal)
+{
+    return onUiThread([&] { return storeAndRefresh(m_state.levelTick, newVal); });
+}
 
 HRESULT TimeLines::SetAdditionalParam(BSTR ParamName, VARIANT ParamValue)
 {
-    LONG value = 0;
-    if (equalKey(ParamName, u"CtrlKeyEnabled")) {
-        if (additionalParamValue(ParamValue, &value))
-            m_state.ctrlKeyEnabled = static_cast<SHORT>(value & 0xFFFF) == -1;
-    } else if (equalKey(ParamName, u"EndMarkerPos")) {
-        if (additionalParamValue(ParamValue, &value)) {
-            m_state.endMarkerPos = value < 1 ? -1 : value;
-            refresh();
+    return onUiThread([&] {
+        LONG value = 0;
+        if (equalKey(ParamName, u"CtrlKeyEnabled")) {
+            if (additionalParamValue(ParamValue, &value))
+                m_state.ctrlKeyEnabled = static_cast<SHORT>(value & 0xFFFF) == -1;
+        } else if (equalKey(ParamName, u"EndMarkerPos")) {
+            if (additionalParamValue(ParamValue, &value)) {
+                m_state.endMarkerPos = value < 1 ? -1 : value;
+                refresh();
+            }
         }
-    }
-    return S_OK;
+        return S_OK;
+    });
 }
 
-HRESULT TimeLines::GetAdditionalParam(BSTR, VARIANT*) { return S_OK; }
+HRESULT TimeLines::GetAdditionalParam(BSTR, VARIANT*) { return onUiThread([&] { return S_OK; }); }
 
 // ---- in-place activation and window messages ----
 
 HRESULT TimeLines::SetSite(WindowSite* site)
 {
-    // The window goes: nothing stays held, and the repeat is joined before
-    // its site can go away.
-    if (site != m_site)
-        releaseMouse();
-    {
-        std::lock_guard lock(m_paintLock);
-        std::lock_guard siteLock(m_siteMutex);
+    return onUiThread([&] {
+        // The window goes: nothing stays held, and the repeat is joined before
+        // its site can go away.
+        if (site != m_site) {
+            releaseMouse();
+            tearDownToolTips();
+        }
         m_site = site;
+        m_handOver.setSite(site);  // no worker posts to the old site after this
         m_progressTickQueued = false;  // a tick queued at the old site may never run
         m_snapshot.reset();
         m_lineCaches.clear();  // pictures of another window; a new one starts without
         m_state.surfacesStale = true;
-    }
-    m_events.setSite(site);
-    return S_OK;
+        // The selections' tips come back on the new site; the markers' with the next hover.
+        forEachSelection(m_state.lines, [](model::Selection& selection) { selection.rebuildToolTip(); });
+        return S_OK;
+    });
 }
 
-HRESULT TimeLines::GetSite(WindowSite** site) { return readValue(m_site.load(), site); }
+// Every tooltip window is destroyed on the site that made it while that
+// site is still the control's (the host keeps it valid until it is replaced).
+void TimeLines::tearDownToolTips()
+{
+    forEachSelection(m_state.lines, [](model::Selection& selection) { selection.destroyToolTip(); });
+    if (auto* markers = nuv::com::implementationOf<model::Markers>(m_state.markers.get()))
+        markers->destroyToolTipWindow();
+}
+
+HRESULT TimeLines::GetSite(WindowSite** site) { return onUiThread([&] { return readValue(m_site.load(), site); }); }
 
 HRESULT TimeLines::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
-    LRESULT answer = 0;
-    switch (message) {
-    case WM_PAINT:
-        onDraw();
-        break;
-    case WM_ERASEBKGND:
-        answer = 1;  // handled: the frame covers the whole client area
-        break;
-    case WM_SIZE: {
-        // The client area is at least 100 x 20; the window is asked for the
-        // clamped size.  The size is two unsigned 16-bit halves.
-        const SIZE clamped{std::max<LONG>(static_cast<LONG>(lParam & 0xFFFF), 100),
-                           std::max<LONG>(static_cast<LONG>((lParam >> 16) & 0xFFFF), 20)};
-        if (WindowSite* site = m_site)
-            site->requestClientSize(clamped);
-        // Every wave image is rebuilt at the new size.
-        forEachSelection(m_state.lines, [](model::Selection& selection) { selection.state().waveDirty = true; });
-        markAllLinesDirty();
-        m_state.surfacesStale = true;
-        refresh();
-        break;
-    }
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:  // a double click that hits no header or selection is a press
-        onMouseDown(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-        break;
-    case WM_RBUTTONDOWN:  // the right button presses too, outside envelope mode
-        if (m_state.envelope == VARIANT_FALSE)
+    return onUiThread([&] {
+        LRESULT answer = 0;
+        switch (message) {
+        case WM_PAINT:
+            onDraw();
+            break;
+        case WM_ERASEBKGND:
+            answer = 1;  // handled: the frame covers the whole client area
+            break;
+        case WM_SIZE: {
+            // The client area is at least 100 x 20; the window is asked for the
+            // clamped size.  The size is two unsigned 16-bit halves.
+            const SIZE clamped{std::max<LONG>(static_cast<LONG>(lParam & 0xFFFF), 100),
+                               std::max<LONG>(static_cast<LONG>((lParam >> 16) & 0xFFFF), 20)};
+            if (WindowSite* site = m_site)
+                site->requestClientSize(clamped);
+            // Every wave image is rebuilt at the new size.
+            forEachSelection(m_state.lines, [](model::Selection& selection) { selection.state().waveDirty = true; });
+            markAllLinesDirty();
+            m_state.surfacesStale = true;
+            refresh();
+            break;
+        }
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:  // a double click that hits no header or selection is a press
             onMouseDown(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-        break;
-    case WM_MOUSEMOVE:
-        onMouseMove(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, (wParam & (MK_LBUTTON | MK_RBUTTON)) != 0);
-        break;
-    case WM_LBUTTONUP:
-        onMouseUp(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-        break;
-    case WM_RBUTTONUP:
-        if (m_state.envelope == VARIANT_FALSE)
+            break;
+        case WM_RBUTTONDOWN:  // the right button presses too, outside envelope mode
+            if (m_state.envelope == VARIANT_FALSE)
+                onMouseDown(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            break;
+        case WM_MOUSEMOVE:
+            onMouseMove(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, (wParam & (MK_LBUTTON | MK_RBUTTON)) != 0);
+            break;
+        case WM_LBUTTONUP:
             onMouseUp(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-        break;
-    case WM_KEYDOWN:
-        if (wParam == static_cast<WPARAM>(VK_CONTROL))
-            m_state.copyModifier = m_state.ctrlKeyEnabled ? true : m_state.copyModifier;
-        else if (wParam == static_cast<WPARAM>(VK_SHIFT))
-            m_state.multiSelectModifier = true;
-        m_events.fireKeyDown(static_cast<BYTE>(wParam & 0xFF));
-        break;
-    case WM_KEYUP:
-        if (wParam == static_cast<WPARAM>(VK_CONTROL))
-            m_state.copyModifier = false;
-        else if (wParam == static_cast<WPARAM>(VK_SHIFT))
-            m_state.multiSelectModifier = false;
-        m_events.fireKeyUp(static_cast<BYTE>(wParam & 0xFF));
-        break;
-    default:
-        break;
-    }
-    if (result)
-        *result = answer;
-    return S_OK;
+            break;
+        case WM_RBUTTONUP:
+            if (m_state.envelope == VARIANT_FALSE)
+                onMouseUp(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            break;
+        case WM_KEYDOWN:
+            if (wParam == static_cast<WPARAM>(VK_CONTROL))
+                m_state.copyModifier = m_state.ctrlKeyEnabled ? true : m_state.copyModifier;
+            else if (wParam == static_cast<WPARAM>(VK_SHIFT))
+                m_state.multiSelectModifier = true;
+            m_events.fireKeyDown(static_cast<BYTE>(wParam & 0xFF));
+            break;
+        case WM_KEYUP:
+            if (wParam == static_cast<WPARAM>(VK_CONTROL))
+                m_state.copyModifier = false;
+            else if (wParam == static_cast<WPARAM>(VK_SHIFT))
+                m_state.multiSelectModifier = false;
+            m_events.fireKeyUp(static_cast<BYTE>(wParam & 0xFF));
+            break;
+        default:
+            break;
+        }
+        if (result)
+            *result = answer;
+        return S_OK;
+    });
 }
 
 }  // namespace nuv::control

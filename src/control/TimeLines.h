@@ -17,13 +17,14 @@
 #pragma once
 
 #include "audio/MixdownSession.h"
-#include "control/EventSender.h"
 #include "control/ScrollBarInput.h"
+#include "events/EventSender.h"
 #include "control/ScrollBarModel.h"
 #include "control/ScrollRepeat.h"
 #include "control/ViewGeometry.h"
 #include "control/ZoomButtons.h"
 #include "model/ControlContext.h"
+#include "model/UiThread.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/Dispatch.h"
 #include "render/CursorFrame.h"
@@ -65,7 +66,7 @@ namespace nuv::control {
 class EventSinks;
 
 // Every field of the control's state with its value right after construction.
-// Readers on worker threads (progress, auto-scroll) read the atomic fields only.
+// It belongs to the UI thread; workers read the atomic fields only.
 struct TimeLinesState {
     // ---- collection ----
     std::vector<ComPtr<model::Line>> lines;  // index 0 at the top; one reference each
@@ -131,7 +132,8 @@ struct TimeLinesState {
     std::atomic<LONG> percent{100};
     bool moveCursorMode = false;
     LONG moveCursorPos = -1;
-    // What DrawMoveCursor recorded at its previous call (re-freezes when they change).
+    // The client rectangle and view the frozen picture was made for (a move
+    // cursor step freezes afresh when they change).
     RECT moveCursorRect{};
     LONG moveCursorStartView = 0;
     LONG moveCursorEndView = 0;
@@ -157,7 +159,8 @@ class TimeLines final
     : public nuv::com::ComObject<TimeLines, nuv::com::DispatchImpl<TimeLines, IATimeLines>, IConnectionPointContainer,
                                  INuvInPlaceControl, IPersistStreamInit, IPersistStorage, IPersistPropertyBag,
                                  ISpecifyPropertyPages, IOleObjectExtent>,
-      public model::ControlContext {
+      public model::ControlContext,
+      public model::UiThreadBound {
 public:
     static constexpr IID kImplementationId = {0x3E0C5B71, 0x9A42, 0x4D8B, {0xA1, 0x6F, 0x52, 0x7D, 0x0E, 0x93, 0xC4, 0x18}};
 
@@ -190,8 +193,8 @@ public:
     void autoScrollStep(LONG delta);
     // Recomputes Percent from the selections' progress (the progress thread's step).
     void updatePercent();
-    // Renders one complete frame of the client size into the last frame
-    // (under the paint lock); false when none was drawn (no site, painting
+    // Renders one complete frame of the client size into the last frame;
+    // false when none was drawn (no site, painting
     // disabled, a size whose surface was refused).
     bool renderFrame();
     // The header box style and body box style derived from BorderStyle.
@@ -351,7 +354,9 @@ public:
     HRESULT GetExtent(DWORD dwDrawAspect, SIZEL* psizel) override;
 
     // ---- model::ControlContext ----
-    IATimeLines* automation() override { return this; }
+    std::thread::id uiThreadId() const override { return m_uiThread.id(); }
+    ComPtr<IUnknown> keepAlive() override { return ComPtr<IUnknown>(static_cast<IATimeLines*>(this)); }
+    void extendRangeTo(LONG endPos) override;
     LONG minPos() const override { return m_state.minPos; }
     LONG maxPos() const override { return m_state.maxPos; }
     LONG startView() const override { return m_state.startView; }
@@ -370,9 +375,8 @@ public:
     void beginUpdate() override;
     void endUpdate() override;
     void recalcHeaderWidth() override;
-    std::recursive_mutex& paintLock() override { return m_paintLock; }
     WindowSite* site() const override { return m_site; }
-    EventSender& events() override { return m_events; }
+    events::EventSender& events() override { return m_events; }
     model::ControlDocumentValues documentValues() const override;
     void storeDocumentValues(const model::ControlDocumentValues& values) override;
     LONG lineCount() const override { return static_cast<LONG>(m_state.lines.size()); }
@@ -434,6 +438,9 @@ public:
     void markVisibleLinesDirty();
     // SetViewRange over 64-bit requests: zoom and paging compute past 32 bits.
     void setView(int64_t start, int64_t end);
+    // The MaxPos rule: a value not above MinPos is ignored; otherwise the
+    // range grows or shrinks, the scale's selection collapses and the control refreshes.
+    void setMaxPos(LONG newVal);
     // Resets the horizontal bar's range and page from the view, when the bar exists.
     void resetHScrollRange();
     enum class ZoomMode { in, out, full };
@@ -445,13 +452,13 @@ public:
     bool pageViewForMoveCursor(LONG pos);
     // The frame's use of the horizontal bar: range from the view, then the
     // view moved to the bar's position; ViewRangeChange when it changed.
-    // Runs under the paint lock.  True when the view changed.
+    // True when the view changed.
     bool applyHScrollPosition();
     // The frame's layout of the vertical bar: shown under the VScroll options
     // when the lines do not fit (or always with vtYes), with its range and
     // page from the line heights; the scroll offset becomes its position.  A
     // bar no longer shown is destroyed (the surfaces go stale) and the offset
-    // is 0.  Runs under the paint lock.  True while the bar is shown.
+    // is 0.  True while the bar is shown.
     bool applyVScrollLayout();
     // Scrolls the vertical bar so that a line with this screen rectangle (as
     // the frame stores it: the lines region begins at S) is wholly in the
@@ -470,7 +477,7 @@ public:
     // Each line's Index becomes its position; each selection's index and line index follow.
     void renumber();
     // Moves the very selection object at (oldLine, oldSelection) into newLine
-    // at newSelection, under the paint lock and inside BeginUpdate/EndUpdate.
+    // at newSelection; the control shows the result in one frame.
     // Returns the moved selection, or null when the indices name no lines or
     // no selection (then nothing happens).
     ComPtr<model::Selection> moveSelection(LONG oldLine, LONG oldSelection, LONG newLine, LONG newSelection);
@@ -517,9 +524,12 @@ private:
     // before the first job (line caches off, one frame) or after the last
     // (Percent 100, one frame with every wave image rebuilt, caches on).
     void drawingFrame(bool finished);
-    // Runs drawingFrame here on the UI thread (or without a site, where
-    // nothing paints), else hands it to the site's UI thread.
+    // Runs drawingFrame here on the UI thread, else hands it to the site's
+    // UI thread; a worker without a site only sets the atomic flags (nothing
+    // paints there, and the lines belong to the UI thread).
     void drawingFrameOnUiThread(bool finished);
+    // Before the site changes: every selection's and the markers' tooltip window goes.
+    void tearDownToolTips();
     // Answers a paint request: the frozen picture while one exists, else Refresh.
     void onDraw();
     void presentFrame(const gfx::Surface& frame);
@@ -540,6 +550,8 @@ private:
     // it afresh; records the rectangle and view it was made for.
     void refreezeMoveCursor();
     void recordMoveCursorFreeze();
+    // One step: freezes afresh or pages as needed, then moves the column.
+    void drawMoveCursor(LONG pos);
     // ---- the frame's steps (TimeLinesFrame.cpp) ----
     // The default caption font, created at the first frame and announced.
     void ensureDefaultCaptionFont();
@@ -579,19 +591,6 @@ private:
     // Pixels per logical inch of the window's surface.
     static constexpr int kDpi = 96;
 
-    // While one exists, refresh() renders nothing: a member that changes many
-    // parts (each of which asks for a frame) shows the result in one frame.
-    class RefreshBatch {
-    public:
-        explicit RefreshBatch(TimeLines& control) : m_control(control) { ++m_control.m_refreshBatch; }
-        ~RefreshBatch() { --m_control.m_refreshBatch; }
-        RefreshBatch(const RefreshBatch&) = delete;
-        RefreshBatch& operator=(const RefreshBatch&) = delete;
-
-    private:
-        TimeLines& m_control;
-    };
-
     TimeLinesState m_state;
     ScrollBarModel m_hScrollBar{false};
     ScrollBarModel m_vScrollBar{true};
@@ -614,10 +613,9 @@ private:
     mutable std::atomic<LONG> m_knownClientWidth{0};
     mutable std::atomic<LONG> m_knownClientHeight{0};
     std::atomic<WindowSite*> m_site{nullptr};
-    std::atomic<int> m_refreshBatch{0};
-    EventSender m_events;
+    events::SiteHandOver m_handOver;  // how workers reach the site's UI thread
+    events::EventSender m_events;
     std::unique_ptr<EventSinks> m_sinks;  // the connection point of _IATimeLinesEvents
-    std::recursive_mutex m_paintLock;
 
     std::unique_ptr<gfx::Surface> m_frame;     // last rendered frame
     std::unique_ptr<render::UpdateSnapshot> m_snapshot;  // the frozen picture while updateCounter > 0
@@ -632,20 +630,14 @@ private:
 
     // Progress machinery.  The job count changes under m_jobsMutex; the
     // thread is started by the first job and stopped (and joined) by the last.
-    // Its ticks run on the UI thread through the site (see progressLoop), and
-    // m_progressTarget lets a queued tick find out that the control is gone.
-    // Recursive: a queued step that holds it may see the control released
-    // (and destroyed) on its own thread by a host called from the frame.
-    struct ProgressTarget {
-        std::recursive_mutex mutex;
-        TimeLines* control = nullptr;
-    };
+    // Its ticks run on the UI thread through the site (see progressLoop);
+    // work handed to the UI thread holds m_self, the weak handle that tells
+    // it whether the control still lives (cleared first in the teardown).
+    std::shared_ptr<events::OwnerHandle> m_self;
     std::mutex m_jobsMutex;
     std::atomic<int> m_drawingJobs{0};
     std::jthread m_progressThread;
-    std::shared_ptr<ProgressTarget> m_progressTarget;
     std::atomic<bool> m_progressTickQueued{false};
-    std::mutex m_siteMutex;  // the progress thread holds it while posting a tick to the site
     std::atomic<bool> m_closing{false};
 
     // The mixdown reader: its own lock, never the paint lock (see MixdownSession).

@@ -2,18 +2,17 @@
 // selecting lines, moving and duplicating selections between lines, and the
 // multi-selection with its alignment.
 //
-// The lines vector changes only under the paint lock, because frames on the
-// scroll bars' repeat thread walk it.  Lines leave the list detached from
-// the control before the list's reference goes, so a line the host still
-// holds is an ordinary unattached line.
+// The lines vector belongs to the UI thread, like every frame that walks it.
+// Lines leave the list detached from the control before the list's reference
+// goes, so a line the host still holds is an ordinary unattached line.
 #include "control/TimeLines.h"
 
 #include "model/Line.h"
+#include "model/UpdateGuard.h"
 #include "model/PropertyHelpers.h"
 #include "model/Selection.h"
 
 #include <algorithm>
-#include <mutex>
 #include <new>
 #include <utility>
 
@@ -43,7 +42,6 @@ model::Line* TimeLines::lineAt(LONG index) const
 
 void TimeLines::renumber()
 {
-    std::lock_guard lock(m_paintLock);
     for (size_t i = 0; i < m_state.lines.size(); ++i) {
         if (model::Line* line = m_state.lines[i].get()) {
             line->setIndex(LONG(i));
@@ -67,7 +65,6 @@ ComPtr<model::Line> TimeLines::createLine()
         return nullptr;
     }
     {
-        std::lock_guard lock(m_paintLock);
         try {
             m_state.lines.push_back(line);  // the list's reference
         } catch (const std::bad_alloc&) {
@@ -90,56 +87,61 @@ ComPtr<model::Line> TimeLines::createLine()
 
 HRESULT TimeLines::get_Item(LONG Index, IATimeLine** pVal)
 {
-    if (!pVal)
-        return E_POINTER;
-    return handOut(lineAt(Index), pVal);
+    return onUiThread([&] {
+        if (!pVal)
+            return E_POINTER;
+        return handOut(lineAt(Index), pVal);
+    });
 }
 
-HRESULT TimeLines::get_Count(LONG* pVal) { return readValue(LONG(m_state.lines.size()), pVal); }
+HRESULT TimeLines::get_Count(LONG* pVal)
+{
+    return onUiThread([&] { return readValue(LONG(m_state.lines.size()), pVal); });
+}
 
 HRESULT TimeLines::Add(IATimeLine** pVal)
 {
-    if (!pVal)
-        return E_POINTER;
-    ComPtr<model::Line> line = createLine();
-    if (line)
-        refresh();
-    *pVal = line.detach();  // the creation's reference becomes the caller's
-    return S_OK;
+    return onUiThread([&] {
+        if (!pVal)
+            return E_POINTER;
+        ComPtr<model::Line> line = createLine();
+        if (line)
+            refresh();
+        *pVal = line.detach();  // the creation's reference becomes the caller's
+        return S_OK;
+    });
 }
 
 HRESULT TimeLines::Insert(LONG Index, IATimeLine** Line)
 {
-    const ComPtr<IATimeLines> keepAlive(this);  // a handler may release the control
-    if (!Line)
-        return E_POINTER;
-    if (Index < 0)
-        Index = 0;
-    ComPtr<model::Line> line = createLine();
-    if (!line) {
-        *Line = nullptr;
-        return S_OK;
-    }
-    {
-        std::lock_guard lock(m_paintLock);
+    return onUiThread([&] {
+        const ComPtr<IATimeLines> keepAlive(this);  // a handler may release the control
+        if (!Line)
+            return E_POINTER;
+        if (Index < 0)
+            Index = 0;
+        ComPtr<model::Line> line = createLine();
+        if (!line) {
+            *Line = nullptr;
+            return S_OK;
+        }
         auto& lines = m_state.lines;
         // Appended by createLine (unless the list could not grow): rotate it
         // into place; an Index at or past the old end leaves it last.
         if (!lines.empty() && lines.back() == line && size_t(Index) < lines.size() - 1)
             std::rotate(lines.begin() + Index, lines.end() - 1, lines.end());
-    }
-    refresh();
-    renumber();
-    *Line = line.detach();
-    return S_OK;
+        refresh();
+        renumber();
+        *Line = line.detach();
+        return S_OK;
+    });
 }
 
 HRESULT TimeLines::Delete(LONG Index)
 {
-    const ComPtr<IATimeLines> keepAlive(this);  // a handler may release the control
-    ComPtr<model::Line> removed;
-    {
-        std::lock_guard lock(m_paintLock);
+    return onUiThread([&] {
+        const ComPtr<IATimeLines> keepAlive(this);  // a handler may release the control
+        ComPtr<model::Line> removed;
         auto& lines = m_state.lines;
         if (Index >= 0 && size_t(Index) < lines.size()) {
             removed = std::move(lines[size_t(Index)]);
@@ -150,84 +152,86 @@ HRESULT TimeLines::Delete(LONG Index)
             if (removed)
                 removed->detach();
         }
-    }
-    removed = nullptr;  // the list's reference; a host may still hold the line
-    recalcHeaderWidth();
-    const LONG count = LONG(m_state.lines.size());
-    if (m_state.selectedIndex >= count)
-        put_SelectedIndex(count - 1);
-    renumber();
-    return S_OK;
+        removed = nullptr;  // the list's reference; a host may still hold the line
+        recalcHeaderWidth();
+        const LONG count = LONG(m_state.lines.size());
+        if (m_state.selectedIndex >= count)
+            put_SelectedIndex(count - 1);
+        renumber();
+        return S_OK;
+    });
 }
 
 HRESULT TimeLines::DeleteAll()
 {
-    const ComPtr<IATimeLines> keepAlive(this);  // a handler may release the control
-    std::vector<ComPtr<model::Line>> removed;
-    {
-        std::lock_guard lock(m_paintLock);
+    return onUiThread([&] {
+        const ComPtr<IATimeLines> keepAlive(this);  // a handler may release the control
+        std::vector<ComPtr<model::Line>> removed;
         removed.swap(m_state.lines);
         for (const auto& line : removed)
             if (line)
                 line->detach();
-    }
-    removed.clear();
-    put_SelectedIndex(-1);  // fires SelectItem when it changes, and refreshes
-    return S_OK;
+        removed.clear();
+        put_SelectedIndex(-1);  // fires SelectItem when it changes, and refreshes
+        return S_OK;
+    });
 }
 
-HRESULT TimeLines::get_SelectedIndex(LONG* pVal) { return readValue(m_state.selectedIndex, pVal); }
+HRESULT TimeLines::get_SelectedIndex(LONG* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.selectedIndex, pVal); });
+}
 
 HRESULT TimeLines::put_SelectedIndex(LONG newVal)
 {
-    const ComPtr<IATimeLines> keepAlive(this);  // a handler may release the control
-    const auto clampIndex = [this](LONG v) {
-        const LONG count = LONG(m_state.lines.size());
-        if (v >= count)
-            v = count - 1;
-        if (v < -1)
-            v = -1;
-        return v;
-    };
-    newVal = clampIndex(newVal);
-    // Before the change: the handler still reads the old value.
-    if (newVal != m_state.selectedIndex)
-        m_events.fireSelectItem(newVal);
-    // The handler may have removed lines; the stored index must still name one.
-    newVal = clampIndex(newVal);
-    {
-        std::lock_guard lock(m_paintLock);
+    return onUiThread([&] {
+        const ComPtr<IATimeLines> keepAlive(this);  // a handler may release the control
+        const auto clampIndex = [this](LONG v) {
+            const LONG count = LONG(m_state.lines.size());
+            if (v >= count)
+                v = count - 1;
+            if (v < -1)
+                v = -1;
+            return v;
+        };
+        newVal = clampIndex(newVal);
+        // Before the change: the handler still reads the old value.
+        if (newVal != m_state.selectedIndex)
+            m_events.fireSelectItem(newVal);
+        // The handler may have removed lines; the stored index must still name one.
+        newVal = clampIndex(newVal);
         if (model::Line* old = lineAt(m_state.selectedIndex))
             old->setDirty(true);
         if (model::Line* selected = lineAt(newVal))
             selected->setDirty(true);
         m_state.selectedIndex = newVal;
-    }
-    refresh();
-    return S_OK;
+        refresh();
+        return S_OK;
+    });
 }
 
 HRESULT TimeLines::MoveLine(LONG OldIndex, LONG NewIndex)
 {
-    {
-        std::lock_guard lock(m_paintLock);
-        auto& lines = m_state.lines;
-        const LONG count = LONG(lines.size());
-        if (count == 0)
-            return S_OK;
-        const auto clampIndex = [count](LONG v) { return v < 0 ? 0 : (v >= count ? count - 1 : v); };
-        OldIndex = clampIndex(OldIndex);
-        NewIndex = clampIndex(NewIndex);
-        if (OldIndex == NewIndex)
-            return S_OK;
-        ComPtr<model::Line> moving = std::move(lines[size_t(OldIndex)]);
-        lines.erase(lines.begin() + OldIndex);
-        lines.insert(lines.begin() + NewIndex, std::move(moving));  // no growth: a slot was just freed
-    }
-    // SelectedIndex stays where it was: it is not carried along.
-    renumber();
-    refresh();
-    return S_OK;
+    return onUiThread([&] {
+        {
+            auto& lines = m_state.lines;
+            const LONG count = LONG(lines.size());
+            if (count == 0)
+                return S_OK;
+            const auto clampIndex = [count](LONG v) { return v < 0 ? 0 : (v >= count ? count - 1 : v); };
+            OldIndex = clampIndex(OldIndex);
+            NewIndex = clampIndex(NewIndex);
+            if (OldIndex == NewIndex)
+                return S_OK;
+            ComPtr<model::Line> moving = std::move(lines[size_t(OldIndex)]);
+            lines.erase(lines.begin() + OldIndex);
+            lines.insert(lines.begin() + NewIndex, std::move(moving));  // no growth: a slot was just freed
+        }
+        // SelectedIndex stays where it was: it is not carried along.
+        renumber();
+        refresh();
+        return S_OK;
+    });
 }
 
 ComPtr<model::Selection> TimeLines::moveSelection(LONG oldLine, LONG oldSelection, LONG newLine, LONG newSelection)
@@ -243,55 +247,58 @@ ComPtr<model::Selection> TimeLines::moveSelection(LONG oldLine, LONG oldSelectio
     if (!moving)
         return nullptr;
 
-    // A frame rendered meanwhile (repeat thread) never sees the selection in
-    // neither or both lines.
-    std::lock_guard lock(m_paintLock);
-    beginUpdate();
+    // One frame at the end: none shows the selection in neither or both lines.
+    const model::UpdateGuard update(this);
     ComPtr<model::Selection> slot = from->takeSlot(oldSelection);  // the old line's reference
     from->DeleteSelection(oldSelection);                           // removes the emptied slot
     IASelection* handOver = moving.get();
     to->InsertSelection(newSelection, &handOver);  // the new line takes its own reference
     slot = nullptr;
-    endUpdate();
     return moving;
 }
 
 HRESULT TimeLines::MoveSelection(LONG OldLineIndex, LONG OldSelIndex, LONG NewLineIndex, LONG NewSelIndex)
 {
-    const ComPtr<IATimeLines> keepAlive(this);  // a handler may release the control
-    moveSelection(OldLineIndex, OldSelIndex, NewLineIndex, NewSelIndex);
-    return S_OK;
+    return onUiThread([&] {
+        const ComPtr<IATimeLines> keepAlive(this);  // a handler may release the control
+        moveSelection(OldLineIndex, OldSelIndex, NewLineIndex, NewSelIndex);
+        return S_OK;
+    });
 }
 
 HRESULT TimeLines::DuplicateSelection(LONG Index, IASelection** Sel, IATimeLine** Line, IASelection** pVal)
 {
-    if (!Sel || !Line || !pVal)
-        return E_POINTER;
-    if (!*Sel)
-        return S_OK;  // nothing to copy; pVal stays as it was
-    const ComPtr<IATimeLines> keepAlive(this);  // the copy's ItemChange handler may release the control
-    // Held across the call: the source may belong to a line that the copy's events touch.
-    const ComPtr<IASelection> source(*Sel);
-    if (!*Line) {
-        // A new last line for the copy, handed to the caller; it is drawn with the copy.
-        *Line = createLine().detach();
+    return onUiThread([&] {
+        if (!Sel || !Line || !pVal)
+            return E_POINTER;
+        if (!*Sel)
+            return S_OK;  // nothing to copy; pVal stays as it was
+        const ComPtr<IUnknown> alive = keepAlive();  // the copy's ItemChange handler may release the control
+        // Held across the call: the source may belong to a line that the copy's events touch.
+        const ComPtr<IASelection> source(*Sel);
         if (!*Line) {
-            *pVal = nullptr;
-            return S_OK;
+            // A new last line for the copy, handed to the caller; it is drawn with the copy.
+            *Line = createLine().detach();
+            if (!*Line) {
+                *pVal = nullptr;
+                return S_OK;
+            }
         }
-    }
-    const ComPtr<IATimeLine> target(*Line);
-    *pVal = nullptr;
-    IASelection* sourceRef = source.get();
-    target->DuplicateSelection(Index, &sourceRef, pVal);
-    return S_OK;
+        const ComPtr<IATimeLine> target(*Line);
+        *pVal = nullptr;
+        IASelection* sourceRef = source.get();
+        target->DuplicateSelection(Index, &sourceRef, pVal);
+        return S_OK;
+    });
 }
 
 HRESULT TimeLines::MakeVisible(LONG Index)
 {
-    if (const ComPtr<model::Line> line{lineAt(Index)})
-        line->MakeVisible();
-    return S_OK;
+    return onUiThread([&] {
+        if (const ComPtr<model::Line> line{lineAt(Index)})
+            line->MakeVisible();
+        return S_OK;
+    });
 }
 
 // ---- multi-selection ----
@@ -334,57 +341,59 @@ model::Selection* TimeLines::groupAnchor() const
 
 HRESULT TimeLines::AlignPosition(Align attr)
 {
-    const ComPtr<IATimeLines> keepAlive(this);  // a handler may release the control
-    if (attr != aLeft && attr != aRight && attr != aCentre)
-        return S_OK;
-    const model::Selection* anchor = groupAnchor();
-    if (!anchor)
-        return S_OK;
-    const int64_t a = anchor->state().startPos;
-    const int64_t b = anchor->state().endPos;
-    const int64_t centre = (a + b) / 2;  // the sum needs 33 bits
+    return onUiThread([&] {
+        const ComPtr<IATimeLines> keepAlive(this);  // a handler may release the control
+        if (attr != aLeft && attr != aRight && attr != aCentre)
+            return S_OK;
+        const model::Selection* anchor = groupAnchor();
+        if (!anchor)
+            return S_OK;
+        const int64_t a = anchor->state().startPos;
+        const int64_t b = anchor->state().endPos;
+        const int64_t centre = (a + b) / 2;  // the sum needs 33 bits
 
-    // Collected first: each write goes through the selection's own property,
-    // whose repaint and events may reach the host.
-    std::vector<ComPtr<model::Selection>> group;
-    const geometry::LineRange visible = visibleLineRange();
-    for (size_t i = visible.first; i < visible.end && i < m_state.lines.size(); ++i) {
-        if (const model::Line* line = m_state.lines[i].get())
-            for (const auto& selection : line->selections())
-                if (selection && selection->state().grouped)
-                    group.push_back(selection);
-    }
+        // Collected first: each write goes through the selection's own property,
+        // whose repaint and events may reach the host.
+        std::vector<ComPtr<model::Selection>> group;
+        const geometry::LineRange visible = visibleLineRange();
+        for (size_t i = visible.first; i < visible.end && i < m_state.lines.size(); ++i) {
+            if (const model::Line* line = m_state.lines[i].get())
+                for (const auto& selection : line->selections())
+                    if (selection && selection->state().grouped)
+                        group.push_back(selection);
+        }
 
-    for (const auto& selection : group) {
-        const int64_t length = int64_t(selection->state().endPos) - selection->state().startPos;
-        LONG value = 0;
-        switch (attr) {
-        case aLeft:
-            // Open the way first so the start/end ordering never blocks the final pair of writes.
-            selection->put_EndPos(m_state.maxPos);
-            selection->put_StartPos(LONG(a));
-            selection->get_StartPos(&value);
-            selection->put_EndPos(geometry::saturate(value + length));
-            break;
-        case aRight:
-            selection->put_StartPos(0);
-            selection->put_EndPos(LONG(b));
-            selection->get_EndPos(&value);
-            selection->put_StartPos(geometry::saturate(value - length));
-            break;
-        case aCentre: {
-            const int64_t half = length / 2;
-            selection->put_StartPos(0);
-            selection->put_EndPos(geometry::saturate(centre + half));
-            if (centre + half <= m_state.maxPos)
-                selection->put_StartPos(geometry::saturate(centre - half));
-            else
-                selection->put_StartPos(geometry::saturate(int64_t(m_state.maxPos) - half - half));
-            break;
+        for (const auto& selection : group) {
+            const int64_t length = int64_t(selection->state().endPos) - selection->state().startPos;
+            LONG value = 0;
+            switch (attr) {
+            case aLeft:
+                // Open the way first so the start/end ordering never blocks the final pair of writes.
+                selection->put_EndPos(m_state.maxPos);
+                selection->put_StartPos(LONG(a));
+                selection->get_StartPos(&value);
+                selection->put_EndPos(geometry::saturate(value + length));
+                break;
+            case aRight:
+                selection->put_StartPos(0);
+                selection->put_EndPos(LONG(b));
+                selection->get_EndPos(&value);
+                selection->put_StartPos(geometry::saturate(value - length));
+                break;
+            case aCentre: {
+                const int64_t half = length / 2;
+                selection->put_StartPos(0);
+                selection->put_EndPos(geometry::saturate(centre + half));
+                if (centre + half <= m_state.maxPos)
+                    selection->put_StartPos(geometry::saturate(centre - half));
+                else
+                    selection->put_StartPos(geometry::saturate(int64_t(m_state.maxPos) - half - half));
+                break;
+            }
+            }
         }
-        }
-    }
-    return S_OK;
+        return S_OK;
+    });
 }
 
 }  // namespace nuv::control

@@ -152,8 +152,14 @@ void EventSinks::close()
 
 // ---- the control's container ----
 
-HRESULT TimeLines::EnumConnectionPoints(IEnumConnectionPoints** ppEnum) { return m_sinks->enumerate(ppEnum); }
+HRESULT TimeLines::EnumConnectionPoints(IEnumConnectionPoints** ppEnum)
+{
+    return onUiThread([&] { return m_sinks->enumerate(ppEnum); });
+}
 
-HRESULT TimeLines::FindConnectionPoint(REFIID riid, IConnectionPoint** ppCP) { return m_sinks->find(riid, ppCP); }
+HRESULT TimeLines::FindConnectionPoint(REFIID riid, IConnectionPoint** ppCP)
+{
+    return onUiThread([&] { return m_sinks->find(riid, ppCP); });
+}
 
 }  // namespace nuv::control

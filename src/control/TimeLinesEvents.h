@@ -3,7 +3,7 @@
 // (property-change notifications, whose sinks are not dispatch objects).
 #pragma once
 
-#include "control/EventSender.h"
+#include "events/EventSender.h"
 #include "platform/com/ConnectionPoint.h"
 
 #include <nuv/ComPtr.h>
@@ -41,7 +41,7 @@ private:
     std::vector<ComPtr<IUnknown>> m_slots;
 };
 
-class EventSinks final : public SinkList {
+class EventSinks final : public events::SinkList {
 public:
     explicit EventSinks(IConnectionPointContainer* container)
         : m_events(nuv::com::ConnectionPoint::create(container, DIID__IATimeLinesEvents)),

@@ -5,7 +5,7 @@
 // applies the scroll bars' positions to the view and to the vertical offset
 // and stores every line's rectangle for hit testing.
 //
-// Runs under the paint lock.  The host is called from inside a frame only by
+// Runs on the UI thread.  The host is called from inside a frame only by
 // the default caption font's property-change notice and by ViewRangeChange
 // when the horizontal bar moved the view.
 #include "control/TimeLines.h"
@@ -76,7 +76,6 @@ void TimeLines::ensureDefaultCaptionFont()
 
 bool TimeLines::renderFrame()
 {
-    std::lock_guard lock(m_paintLock);
     WindowSite* site = m_site;
     if (!site || m_state.paintDisabled)
         return false;

@@ -1,6 +1,7 @@
 // The mixdown reader members.  BeginReading copies the arrangement into a
-// snapshot on the control's thread; Seek and ReadAudio work on that copy, so
-// a host may call them from its audio thread while the user edits.
+// snapshot on the control's thread (the UI thread: other threads are
+// refused); Seek, ReadAudio and EndReading work on that copy, so a host may
+// call them from its audio thread while the user edits.
 #include "control/TimeLines.h"
 
 #include "model/Line.h"
@@ -63,57 +64,62 @@ void TimeLines::refreshMixdownSnapshot()
 // the count).
 HRESULT TimeLines::BeginReading(SHORT AudioChannels)
 {
-    if (AudioChannels < 1 || AudioChannels > kMaxMixChannels)
-        return E_INVALIDARG;
-    m_mixChannels = AudioChannels;
-    try {
+    return onUiThread([&] {
+        if (AudioChannels < 1 || AudioChannels > kMaxMixChannels)
+            return E_INVALIDARG;
+        m_mixChannels = AudioChannels;
         m_mixdown.publish(buildMixSnapshot());
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    }
-    return Seek(0);
+        return Seek(0);
+    });
 }
 
 // The sources stay open for the next reading.
-HRESULT TimeLines::EndReading() { return S_OK; }
+HRESULT TimeLines::EndReading() { return anyThreadMember([] { return S_OK; }); }
 
 HRESULT TimeLines::Seek(LONG NewPos)
 {
-    m_mixdown.seek(NewPos);
-    return S_OK;
+    return anyThreadMember([&] {
+        m_mixdown.seek(NewPos);
+        return S_OK;
+    });
 }
 
 // Nothing to produce (an amount of 0 or less, the position at MaxPos)
 // leaves a null array.
 HRESULT TimeLines::ReadAudio(LONG AmountSamples, SAFEARRAY** pVal)
 {
-    if (!pVal)
-        return E_POINTER;
-    *pVal = nullptr;
-    std::vector<int16_t> mix;
-    try {
-        // A host that reads without BeginReading gets a snapshot taken on
-        // its own thread, which must then be the control's.
-        if (!m_mixdown.hasSnapshot())
-            m_mixdown.publish(buildMixSnapshot());
-        m_mixdown.read(AmountSamples, mix);
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    }
-    if (mix.empty())
+    return anyThreadMember([&] {
+        if (!pVal)
+            return E_POINTER;
+        *pVal = nullptr;
+        std::vector<int16_t> mix;
+        try {
+            // A host that reads without BeginReading gets a snapshot taken on
+            // its own thread, which must then be the control's.
+            if (!m_mixdown.hasSnapshot()) {
+                if (!m_uiThread.isCurrent())
+                    return RPC_E_WRONG_THREAD;  // the live arrangement belongs to the UI thread
+                m_mixdown.publish(buildMixSnapshot());
+            }
+            m_mixdown.read(AmountSamples, mix);
+        } catch (const std::bad_alloc&) {
+            return E_OUTOFMEMORY;
+        }
+        if (mix.empty())
+            return S_OK;
+        SAFEARRAY* array = SafeArrayCreateVector(VT_I2, 0, static_cast<ULONG>(mix.size()));
+        if (!array)
+            return E_OUTOFMEMORY;
+        void* data = nullptr;
+        if (SafeArrayAccessData(array, &data) != S_OK) {
+            SafeArrayDestroy(array);
+            return E_UNEXPECTED;
+        }
+        std::memcpy(data, mix.data(), mix.size() * sizeof(int16_t));
+        SafeArrayUnaccessData(array);
+        *pVal = array;
         return S_OK;
-    SAFEARRAY* array = SafeArrayCreateVector(VT_I2, 0, static_cast<ULONG>(mix.size()));
-    if (!array)
-        return E_OUTOFMEMORY;
-    void* data = nullptr;
-    if (SafeArrayAccessData(array, &data) != S_OK) {
-        SafeArrayDestroy(array);
-        return E_UNEXPECTED;
-    }
-    std::memcpy(data, mix.data(), mix.size() * sizeof(int16_t));
-    SafeArrayUnaccessData(array);
-    *pVal = array;
-    return S_OK;
+    });
 }
 
 }  // namespace nuv::control

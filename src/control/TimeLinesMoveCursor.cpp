@@ -6,7 +6,8 @@
 // The picture is frozen afresh whenever the window's size or the view
 // changes, and when the cursor runs off the right edge, which first pages
 // the view.  A frame rendered while the mode is on becomes the frozen
-// picture, so a restored column never brings back stale pixels.
+// picture, so a restored column never brings back stale pixels.  Like every
+// member, the steps run on the UI thread; a host's player thread posts them.
 #include "control/TimeLines.h"
 
 #include "model/PropertyHelpers.h"
@@ -20,25 +21,31 @@ using model::readValue;
 
 HRESULT TimeLines::BeginMoveCursor()
 {
-    if (!m_state.moveCursorMode) {
-        m_state.moveCursorMode = true;
-        BeginUpdate();
-        std::lock_guard lock(m_paintLock);
-        recordMoveCursorFreeze();
-    }
-    return S_OK;
+    return onUiThread([&] {
+        if (!m_state.moveCursorMode) {
+            m_state.moveCursorMode = true;
+            beginUpdate();
+            recordMoveCursorFreeze();
+        }
+        return S_OK;
+    });
 }
 
 HRESULT TimeLines::EndMoveCursor()
 {
-    if (m_state.moveCursorMode) {
-        m_state.moveCursorMode = false;
-        EndUpdate();
-    }
-    return S_OK;
+    return onUiThread([&] {
+        if (m_state.moveCursorMode) {
+            m_state.moveCursorMode = false;
+            endUpdate();
+        }
+        return S_OK;
+    });
 }
 
-HRESULT TimeLines::GetMoveCursorPos(LONG* pVal) { return readValue(m_state.moveCursorPos, pVal); }
+HRESULT TimeLines::GetMoveCursorPos(LONG* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.moveCursorPos, pVal); });
+}
 
 void TimeLines::recordMoveCursorFreeze()
 {
@@ -67,19 +74,26 @@ void TimeLines::refreezeMoveCursor()
 
 HRESULT TimeLines::DrawMoveCursor(LONG Pos)
 {
+    return onUiThread([&] {
+        drawMoveCursor(Pos);
+        return S_OK;
+    });
+}
+
+void TimeLines::drawMoveCursor(LONG pos)
+{
     WindowSite* site = m_site;
     if (!m_state.moveCursorMode || !site || m_state.paintDisabled)
-        return S_OK;
+        return;
     // Paging calls the host (ViewRangeChange), which may release the control.
     const ComPtr<IUnknown> keepAlive(static_cast<IATimeLines*>(this));
-    std::lock_guard lock(m_paintLock);
 
     const SIZE size = site->clientSize();
     const RECT& recorded = m_state.moveCursorRect;
     if (recorded.right != size.cx || recorded.bottom != size.cy || recorded.left != 0 || recorded.top != 0 ||
         m_state.startView != m_state.moveCursorStartView || m_state.endView != m_state.moveCursorEndView)
         refreezeMoveCursor();
-    if (pageViewForMoveCursor(Pos))
+    if (pageViewForMoveCursor(pos))
         refreezeMoveCursor();
 
     if (m_snapshot && site->isInPlaceActive()) {
@@ -93,13 +107,12 @@ HRESULT TimeLines::DrawMoveCursor(LONG Pos)
         const render::MoveCursorLine line{geometry.lineTop(), geometry.lineBottom(),
                                           render::argbFromOleColor(m_state.selCursorColor), m_state.cursorStyle};
         const std::vector<gfx::Rect> changed =
-            m_cursorOverlay.moveCursor(*m_snapshot, geometry.visibleColumn(Pos), line);
+            m_cursorOverlay.moveCursor(*m_snapshot, geometry.visibleColumn(pos), line);
         if (gfx::Surface* work = changed.empty() ? nullptr : m_snapshot->work())
             for (const gfx::Rect& rect : changed)
                 presentChanged(*work, rect);
     }
-    m_state.moveCursorPos = Pos;
-    return S_OK;
+    m_state.moveCursorPos = pos;
 }
 
 }  // namespace nuv::control

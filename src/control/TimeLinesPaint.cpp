@@ -27,16 +27,15 @@ BorderStyle TimeLines::bodyBoxStyle() const { return render::bodyBoxStyle(m_stat
 void TimeLines::refresh()
 {
     WindowSite* site = m_site;
-    if (!site || m_state.paintDisabled || m_refreshBatch > 0)
+    if (!site || m_state.paintDisabled)
         return;
     // A frame may call the host (the caption font notice), which may release
-    // the control there; it goes only after the paint lock below is let go.
+    // the control there; it goes only once the frame is presented.
     const ComPtr<IUnknown> keepAlive(static_cast<IATimeLines*>(this));
     if (!site->isInPlaceActive()) {
         site->invalidate();
         return;
     }
-    std::lock_guard lock(m_paintLock);
     if (!m_state.moveCursorMode && m_snapshot) {
         // Frozen: the saved picture stays on screen, with the drag feedback
         // over it while a drag shows one.
@@ -62,12 +61,9 @@ void TimeLines::onDraw()
     WindowSite* site = m_site;
     if (!site || m_state.paintDisabled || !site->isInPlaceActive())
         return;
-    {
-        std::lock_guard lock(m_paintLock);
-        if (m_snapshot && !m_state.moveCursorMode) {
-            presentFrame(m_snapshot->saved());
-            return;
-        }
+    if (m_snapshot && !m_state.moveCursorMode) {
+        presentFrame(m_snapshot->saved());
+        return;
     }
     refresh();
 }
@@ -85,7 +81,6 @@ void TimeLines::presentChanged(const gfx::Surface& picture, const gfx::Rect& cha
 void TimeLines::autoScrollStep(LONG delta)
 {
     {
-        std::lock_guard lock(m_paintLock);
         if (!m_vScrollBar.exists())
             return;
         m_vScrollBar.step(delta);
@@ -100,7 +95,6 @@ void TimeLines::beginUpdate()
     WindowSite* site = m_site;
     if (!site)
         return;
-    std::lock_guard lock(m_paintLock);
     if (++m_state.updateCounter != 1)
         return;
     // The snapshot is what the window shows now: the last frame presented,
@@ -116,25 +110,26 @@ void TimeLines::endUpdate()
 {
     if (!m_site)
         return;
-    {
-        std::lock_guard lock(m_paintLock);
-        if (--m_state.updateCounter != 0)
-            return;
-        m_snapshot.reset();
-    }
+    if (--m_state.updateCounter != 0)
+        return;
+    m_snapshot.reset();
     refresh();
 }
 
 HRESULT TimeLines::BeginUpdate()
 {
-    beginUpdate();
-    return S_OK;
+    return onUiThread([&] {
+        beginUpdate();
+        return S_OK;
+    });
 }
 
 HRESULT TimeLines::EndUpdate()
 {
-    endUpdate();
-    return S_OK;
+    return onUiThread([&] {
+        endUpdate();
+        return S_OK;
+    });
 }
 
 // ---- header width ----
@@ -173,10 +168,6 @@ void TimeLines::startDrawing()
         std::lock_guard lock(m_jobsMutex);
         if (++m_drawingJobs != 1)
             return;
-        if (!m_progressTarget) {
-            m_progressTarget = std::make_shared<ProgressTarget>();
-            m_progressTarget->control = this;
-        }
         m_progressThread = std::jthread([this](std::stop_token stop) { progressLoop(stop); });
     }
     drawingFrameOnUiThread(false);
@@ -224,31 +215,24 @@ void TimeLines::drawingFrame(bool finished)
 // the UI thread edits them: the frame is handed over like the events.
 void TimeLines::drawingFrameOnUiThread(bool finished)
 {
-    {
-        std::lock_guard siteLock(m_siteMutex);
-        WindowSite* site = m_site;
-        if (site && !site->isUiThread()) {
-            std::shared_ptr<ProgressTarget> target;
-            {
-                std::lock_guard lock(m_jobsMutex);
-                target = m_progressTarget;
-            }
-            if (target) {
-                site->postToUiThread([target, finished] {
-                    std::lock_guard guard(target->mutex);
-                    if (target->control)
-                        target->control->drawingFrame(finished);
-                });
-                return;
-            }
-        }
+    if (m_uiThread.isCurrent()) {
+        drawingFrame(finished);
+        return;
     }
-    drawingFrame(finished);
+    const bool posted = m_handOver.post([self = m_self, this, finished] {
+        if (const ComPtr<IUnknown> alive = self->lock())
+            drawingFrame(finished);
+    });
+    if (posted)
+        return;
+    // No window: nothing is drawn, only what the next frame reads is set.
+    if (finished)
+        m_state.percent = 100;
+    m_state.lineCacheEnabled = finished;
 }
 
 void TimeLines::setWaveDirty(bool dirty)
 {
-    std::lock_guard lock(m_paintLock);  // the lines list changes under it
     for (const ComPtr<model::Line>& line : m_state.lines)
         if (line)
             for (const ComPtr<model::Selection>& selection : line->selections())
@@ -284,22 +268,21 @@ void TimeLines::progressLoop(std::stop_token stop)
 {
     std::mutex mutex;
     std::condition_variable_any wake;
-    std::shared_ptr<ProgressTarget> target = m_progressTarget;
+    const std::shared_ptr<events::OwnerHandle> self = m_self;
     std::unique_lock lock(mutex);
     while (!stop.stop_requested()) {
         if (wake.wait_for(lock, stop, std::chrono::milliseconds(50), [] { return false; }))
             break;
         if (stop.stop_requested())
             break;
-        std::lock_guard siteLock(m_siteMutex);  // SetSite waits for the post to finish
-        WindowSite* site = m_site;
-        if (!site || m_progressTickQueued.exchange(true))
+        if (!m_handOver.site() || m_progressTickQueued.exchange(true))
             continue;
-        site->postToUiThread([target] {
-            std::lock_guard guard(target->mutex);
-            if (target->control)
-                target->control->progressTick();
+        const bool posted = m_handOver.post([self, this] {
+            if (const ComPtr<IUnknown> alive = self->lock())
+                progressTick();
         });
+        if (!posted)
+            m_progressTickQueued = false;
     }
 }
 

@@ -5,14 +5,13 @@
 
 namespace nuv::control {
 
-
 // ---- audio import: working files ----
-HRESULT TimeLines::ClearNotUsesTempFile() { return E_NOTIMPL; }
+HRESULT TimeLines::ClearNotUsesTempFile() { return onUiThread([&] { return E_NOTIMPL; }); }
 
 // ---- external drag ----
-HRESULT TimeLines::BeginMoveOut() { return E_NOTIMPL; }
-HRESULT TimeLines::MouseMoveOut(LONG, LONG) { return E_NOTIMPL; }
-HRESULT TimeLines::MouseDownOut(SHORT, SHORT, LONG) { return E_NOTIMPL; }
-HRESULT TimeLines::MouseUpOut(SHORT, SHORT, IATimeLine**) { return E_NOTIMPL; }
+HRESULT TimeLines::BeginMoveOut() { return onUiThread([&] { return E_NOTIMPL; }); }
+HRESULT TimeLines::MouseMoveOut(LONG, LONG) { return onUiThread([&] { return E_NOTIMPL; }); }
+HRESULT TimeLines::MouseDownOut(SHORT, SHORT, LONG) { return onUiThread([&] { return E_NOTIMPL; }); }
+HRESULT TimeLines::MouseUpOut(SHORT, SHORT, IATimeLine**) { return onUiThread([&] { return E_NOTIMPL; }); }
 
 }  // namespace nuv::control

@@ -4,7 +4,6 @@
 #include "model/Line.h"
 
 #include "persistence/ControlXml.h"
-#include "persistence/Guarded.h"
 #include "persistence/KeepAlive.h"
 #include "persistence/XmlFiles.h"
 #include "persistence/XmlParse.h"
@@ -30,7 +29,7 @@ HRESULT TimeLines::GetXMLString(SHORT Flag, BSTR* pVal)
 {
     if (!pVal)
         return E_POINTER;
-    return px::guarded([&] {
+    return onUiThread([&] {
         BSTR text = com::bstrFromUtf8(px::controlDocument(*this, Flag));
         if (!text)
             return E_OUTOFMEMORY;
@@ -42,12 +41,12 @@ HRESULT TimeLines::GetXMLString(SHORT Flag, BSTR* pVal)
 HRESULT TimeLines::PutXMLString(SHORT Flag, BSTR newVal)
 {
     const px::KeepAlive<IATimeLines> alive(this, nullptr);
-    return px::guarded([&] { return px::putControlDocument(*this, com::bstrText(newVal), Flag); });
+    return onUiThread([&] { return px::putControlDocument(*this, com::bstrText(newVal), Flag); });
 }
 
 HRESULT TimeLines::Save(SHORT Flag, BSTR bstrFileName)
 {
-    return px::guarded([&] { return px::saveDocumentFile(pathOf(bstrFileName), px::controlDocument(*this, Flag)); });
+    return onUiThread([&] { return px::saveDocumentFile(pathOf(bstrFileName), px::controlDocument(*this, Flag)); });
 }
 
 // The project's working directory is derived from the file name and made
@@ -55,7 +54,7 @@ HRESULT TimeLines::Save(SHORT Flag, BSTR bstrFileName)
 HRESULT TimeLines::Load(SHORT Flag, BSTR bstrFileName)
 {
     const px::KeepAlive<IATimeLines> alive(this, nullptr);
-    return px::guarded([&] {
+    return onUiThread([&] {
         const std::u16string path = pathOf(bstrFileName);
         if (!px::pathExists(path))
             return S_FALSE;

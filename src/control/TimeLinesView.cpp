@@ -1,15 +1,12 @@
 // The range, the view, zooming and the position/pixel mapping of the control.
 // The arithmetic lives in ViewGeometry; this file feeds it the control's
-// state and applies the results: view fields under the paint lock (a frame
-// on another thread reads and, through the horizontal bar, writes them),
-// events and repaints outside it.
+// state and applies the results, then raises the events and repaints.
 #include "control/TimeLines.h"
 
 #include "model/Line.h"
 #include "model/PropertyHelpers.h"
 #include "model/Scale.h"
 
-#include <mutex>
 
 namespace nuv::control {
 
@@ -144,26 +141,22 @@ void TimeLines::markVisibleLinesDirty()
 
 void TimeLines::resetHScrollRange()
 {
-    std::lock_guard lock(m_paintLock);
     if (m_hScrollBar.exists())
         m_hScrollBar.setRange(g::hScrollRange(viewRange()));
 }
 
 void TimeLines::setView(int64_t start, int64_t end)
 {
-    {
-        std::lock_guard lock(m_paintLock);
-        const double span =
-            g::minimumSpan(m_state.fullZoom != VARIANT_FALSE, timeAxisWidth(), m_state.recalcFramerate);
-        const g::ViewRange view = g::applyViewRange(viewRange(), {start, end}, span);
-        m_state.startView = view.startView;
-        m_state.endView = view.endView;
-        if (m_hScrollBar.exists()) {
-            m_hScrollBar.setRange(g::hScrollRange(view));
-            m_hScrollBar.setPosition(g::hScrollPosition(view));
-        }
-        markVisibleLinesDirty();
+    const double span =
+        g::minimumSpan(m_state.fullZoom != VARIANT_FALSE, timeAxisWidth(), m_state.recalcFramerate);
+    const g::ViewRange view = g::applyViewRange(viewRange(), {start, end}, span);
+    m_state.startView = view.startView;
+    m_state.endView = view.endView;
+    if (m_hScrollBar.exists()) {
+        m_hScrollBar.setRange(g::hScrollRange(view));
+        m_hScrollBar.setPosition(g::hScrollPosition(view));
     }
+    markVisibleLinesDirty();
     // Fired whether or not the view changed; the caller (or the host's handler) repaints.
     m_events.fireViewRangeChange();
 }
@@ -194,10 +187,7 @@ void TimeLines::zoom(ZoomMode mode)
         break;
     }
     setView(target.start, target.end);
-    {
-        std::lock_guard lock(m_paintLock);
-        m_state.surfacesStale = true;
-    }
+    m_state.surfacesStale = true;
     refresh();
 }
 
@@ -213,19 +203,16 @@ bool TimeLines::pageViewForMoveCursor(LONG pos)
 bool TimeLines::applyHScrollPosition()
 {
     bool changed = false;
-    {
-        std::lock_guard lock(m_paintLock);
-        if (!m_hScrollBar.exists())
-            return false;
-        const g::ViewRange view = viewRange();
-        m_hScrollBar.setRange(g::hScrollRange(view));
-        const g::ViewRange moved = g::viewAtHScrollPosition(view, m_hScrollBar.position());
-        changed = moved.startView != view.startView || moved.endView != view.endView;
-        if (changed) {
-            m_state.startView = moved.startView;
-            m_state.endView = moved.endView;
-            markVisibleLinesDirty();
-        }
+    if (!m_hScrollBar.exists())
+        return false;
+    const g::ViewRange view = viewRange();
+    m_hScrollBar.setRange(g::hScrollRange(view));
+    const g::ViewRange moved = g::viewAtHScrollPosition(view, m_hScrollBar.position());
+    changed = moved.startView != view.startView || moved.endView != view.endView;
+    if (changed) {
+        m_state.startView = moved.startView;
+        m_state.endView = moved.endView;
+        markVisibleLinesDirty();
     }
     if (changed)
         m_events.fireViewRangeChange();
@@ -234,7 +221,6 @@ bool TimeLines::applyHScrollPosition()
 
 bool TimeLines::applyVScrollLayout()
 {
-    std::lock_guard lock(m_paintLock);
     ScrollVisibleType visible = vtAuto;
     if (IAScrollBarOptions* options = m_state.vScroll.get())
         options->get_Visible(&visible);
@@ -265,7 +251,6 @@ bool TimeLines::applyVScrollLayout()
 
 bool TimeLines::scrollIntoView(const RECT& lineRect)
 {
-    std::lock_guard lock(m_paintLock);
     if (!m_vScrollBar.exists())
         return false;
     // The frame stores line rectangles with the lines region starting at S.
@@ -287,94 +272,117 @@ bool TimeLines::scrollIntoView(const RECT& lineRect)
 
 HRESULT TimeLines::put_MinPos(LONG newVal)
 {
-    const ComPtr<IATimeLines> keepAlive(this);  // a handler may release the control
-    {
-        std::lock_guard lock(m_paintLock);
+    return onUiThread([&] {
         if (newVal >= m_state.maxPos)
             return S_OK;
+        const ComPtr<IUnknown> alive = keepAlive();  // a handler may release the control
         m_state.minPos = newVal;
         m_state.endView = m_state.maxPos;
         m_state.startView = m_state.minPos;
         markVisibleLinesDirty();
-    }
-    if (const ComPtr<IAScale> scale = m_state.scale)
-        scale->SelectionRange(m_state.minPos, m_state.minPos);  // fires PosChange when it moves
-    resetHScrollRange();
-    refresh();
-    return S_OK;
+        if (const ComPtr<IAScale> scale = m_state.scale)
+            scale->SelectionRange(m_state.minPos, m_state.minPos);  // fires PosChange when it moves
+        resetHScrollRange();
+        refresh();
+        return S_OK;
+    });
 }
 
 HRESULT TimeLines::put_MaxPos(LONG newVal)
 {
-    const ComPtr<IATimeLines> keepAlive(this);  // a handler may release the control
-    {
-        std::lock_guard lock(m_paintLock);
-        if (newVal <= m_state.minPos)
-            return S_OK;
-        // The view stays; the next SetViewRange brings it back into range.
-        m_state.maxPos = newVal;
-    }
+    return onUiThread([&] {
+        setMaxPos(newVal);
+        return S_OK;
+    });
+}
+
+void TimeLines::setMaxPos(LONG newVal)
+{
+    if (newVal <= m_state.minPos)
+        return;
+    const ComPtr<IUnknown> alive = keepAlive();  // a handler may release the control
+    // The view stays; the next SetViewRange brings it back into range.
+    m_state.maxPos = newVal;
     if (const ComPtr<IAScale> scale = m_state.scale)
         scale->SelectionRange(m_state.minPos, m_state.minPos);
     resetHScrollRange();
     refresh();
-    return S_OK;
+}
+
+void TimeLines::extendRangeTo(LONG endPos)
+{
+    if (endPos > m_state.maxPos)
+        setMaxPos(endPos);
 }
 
 HRESULT TimeLines::SetViewRange(LONG StartView, LONG EndView)
 {
-    setView(StartView, EndView);
-    return S_OK;
+    return onUiThread([&] {
+        setView(StartView, EndView);
+        return S_OK;
+    });
 }
 
 HRESULT TimeLines::ZoomIn()
 {
-    zoom(ZoomMode::in);
-    return S_OK;
+    return onUiThread([&] {
+        zoom(ZoomMode::in);
+        return S_OK;
+    });
 }
 
 HRESULT TimeLines::ZoomOut()
 {
-    zoom(ZoomMode::out);
-    return S_OK;
+    return onUiThread([&] {
+        zoom(ZoomMode::out);
+        return S_OK;
+    });
 }
 
 HRESULT TimeLines::ZoomFull()
 {
-    zoom(ZoomMode::full);
-    return S_OK;
+    return onUiThread([&] {
+        zoom(ZoomMode::full);
+        return S_OK;
+    });
 }
 
 HRESULT TimeLines::FrameToTime(LONG Frame, LONG* MSec)
 {
-    if (!MSec)
-        return E_POINTER;
-    *MSec = g::frameToTime(Frame, m_state.recalcFramerate);
-    return S_OK;
+    return onUiThread([&] {
+        if (!MSec)
+            return E_POINTER;
+        *MSec = g::frameToTime(Frame, m_state.recalcFramerate);
+        return S_OK;
+    });
 }
 
 HRESULT TimeLines::TimeToFrame(LONG MSec, LONG* Frame)
 {
-    if (!Frame)
-        return E_POINTER;
-    *Frame = g::timeToFrame(MSec, m_state.recalcFramerate);
-    return S_OK;
+    return onUiThread([&] {
+        if (!Frame)
+            return E_POINTER;
+        *Frame = g::timeToFrame(MSec, m_state.recalcFramerate);
+        return S_OK;
+    });
 }
 
-HRESULT TimeLines::GetStartView(LONG* pVal) { return get_StartView(pVal); }
+HRESULT TimeLines::GetStartView(LONG* pVal) { return onUiThread([&] { return get_StartView(pVal); }); }
 
-HRESULT TimeLines::GetEndView(LONG* pVal) { return get_EndView(pVal); }
+HRESULT TimeLines::GetEndView(LONG* pVal) { return onUiThread([&] { return get_EndView(pVal); }); }
 
-HRESULT TimeLines::get_StartView(LONG* pVal) { return readValue(m_state.startView, pVal); }
+HRESULT TimeLines::get_StartView(LONG* pVal) { return onUiThread([&] { return readValue(m_state.startView, pVal); }); }
 
-HRESULT TimeLines::get_EndView(LONG* pVal) { return readValue(m_state.endView, pVal); }
+HRESULT TimeLines::get_EndView(LONG* pVal) { return onUiThread([&] { return readValue(m_state.endView, pVal); }); }
 
 HRESULT TimeLines::put_FullZoom(VARIANT_BOOL newVal)
 {
-    // Takes effect at the next view change.
-    m_state.fullZoom = newVal;
-    refresh();
-    return S_OK;
+    return onUiThread([&] {
+        // Takes effect at the next view change.
+        m_state.fullZoom = newVal;
+        refresh();
+        return S_OK;
+    });
 }
 
 }  // namespace nuv::control

@@ -2,19 +2,18 @@
 // from the control that owns them.  The control implements it; a model
 // object without a control holds a null pointer and only stores values.
 //
-// Every call runs on the control's UI thread unless its comment says otherwise.
+// Every call runs on the control's UI thread.
 #pragma once
 
+#include <nuv/ComPtr.h>
 #include <nuv/TimeLinesInterfaces.h>
 #include <nuv/WindowSite.h>
 
-#include <nuv/ComPtr.h>
-
-#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
-namespace nuv::control {
+namespace nuv::events {
 class EventSender;
 }
 
@@ -36,14 +35,20 @@ struct ControlDocumentValues {
 
 class ControlContext {
 public:
-    // The control's own automation interface (not referenced: the control outlives its parts).
-    virtual IATimeLines* automation() = 0;
+    // The thread the control belongs to; an object the control adopts belongs to it too.
+    virtual std::thread::id uiThreadId() const = 0;
+    // A reference that keeps the control alive while a member that calls out
+    // to the host runs (a handler may release the host's last reference).
+    virtual ComPtr<IUnknown> keepAlive() = 0;
 
     // ---- range and view ----
     virtual LONG minPos() const = 0;
     virtual LONG maxPos() const = 0;
     virtual LONG startView() const = 0;
     virtual LONG endView() const = 0;
+    // Grows the timeline so that it reaches endPos, under the rules and with
+    // the redraw of the MaxPos property; nothing when it already does.
+    virtual void extendRangeTo(LONG endPos) = 0;
     // Width in pixels of the time axis of the line bodies (right - BodyLeft(left) of the control).
     virtual LONG timeAxisWidth() const = 0;
     // Pixel x of pos on the time axis of a band spanning left ... right (not clamped).
@@ -64,15 +69,15 @@ public:
     // ---- painting ----
     virtual void refresh() = 0;
     virtual void invalidate() = 0;
+    // Freezing: use UpdateGuard rather than calling these in pairs.
     virtual void beginUpdate() = 0;
     virtual void endUpdate() = 0;
     virtual void recalcHeaderWidth() = 0;
-    virtual std::recursive_mutex& paintLock() = 0;
 
     // ---- window and events ----
     // The site while the control has a window, else null.
     virtual WindowSite* site() const = 0;
-    virtual control::EventSender& events() = 0;
+    virtual events::EventSender& events() = 0;
 
     // ---- the control's document ----
     virtual ControlDocumentValues documentValues() const { return {}; }
@@ -89,12 +94,5 @@ public:
 protected:
     ~ControlContext() = default;
 };
-
-// The control's paint lock, held while a model object changes what a frame
-// reads; an object without a control is seen by nobody else and takes none.
-inline std::unique_lock<std::recursive_mutex> paintLockOf(ControlContext* control)
-{
-    return control ? std::unique_lock(control->paintLock()) : std::unique_lock<std::recursive_mutex>();
-}
 
 }  // namespace nuv::model

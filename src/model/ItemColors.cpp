@@ -30,11 +30,7 @@ std::span<const nuv::com::DispatchMember<IAItemColors>> ItemColors::dispatchTabl
 HRESULT ItemColors::write(OLE_COLOR ItemColorsState::*field, OLE_COLOR newVal)
 {
     ControlContext* control = m_control;
-    {
-        // A frame may be rendering on another thread; it reads the colours under the paint lock.
-        auto lock = paintLockOf(control);
-        m_state.*field = newVal;
-    }
+    m_state.*field = newVal;
     if (!control)
         return S_OK;
     if (m_line)
@@ -43,18 +39,47 @@ HRESULT ItemColors::write(OLE_COLOR ItemColorsState::*field, OLE_COLOR newVal)
     return S_OK;
 }
 
-HRESULT ItemColors::get_BackColor(OLE_COLOR* pVal) { return readValue(m_state.backColor, pVal); }
-HRESULT ItemColors::put_BackColor(OLE_COLOR newVal) { return write(&ItemColorsState::backColor, newVal); }
-HRESULT ItemColors::get_CaptionColor(OLE_COLOR* pVal) { return readValue(m_state.captionColor, pVal); }
-HRESULT ItemColors::put_CaptionColor(OLE_COLOR newVal) { return write(&ItemColorsState::captionColor, newVal); }
-HRESULT ItemColors::get_CaptionBackColor(OLE_COLOR* pVal) { return readValue(m_state.captionBackColor, pVal); }
-HRESULT ItemColors::put_CaptionBackColor(OLE_COLOR newVal) { return write(&ItemColorsState::captionBackColor, newVal); }
-HRESULT ItemColors::get_BorderColor(OLE_COLOR* pVal) { return readValue(m_state.borderColor, pVal); }
-HRESULT ItemColors::put_BorderColor(OLE_COLOR newVal) { return write(&ItemColorsState::borderColor, newVal); }
-HRESULT ItemColors::get_BoundaryCaptionColor(OLE_COLOR* pVal) { return readValue(m_state.boundaryCaptionColor, pVal); }
+HRESULT ItemColors::get_BackColor(OLE_COLOR* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.backColor, pVal); });
+}
+HRESULT ItemColors::put_BackColor(OLE_COLOR newVal)
+{
+    return onUiThread([&] { return write(&ItemColorsState::backColor, newVal); });
+}
+HRESULT ItemColors::get_CaptionColor(OLE_COLOR* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.captionColor, pVal); });
+}
+HRESULT ItemColors::put_CaptionColor(OLE_COLOR newVal)
+{
+    return onUiThread([&] { return write(&ItemColorsState::captionColor, newVal); });
+}
+HRESULT ItemColors::get_CaptionBackColor(OLE_COLOR* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.captionBackColor, pVal); });
+}
+HRESULT ItemColors::put_CaptionBackColor(OLE_COLOR newVal)
+{
+    return onUiThread([&] { return write(&ItemColorsState::captionBackColor, newVal); });
+}
+HRESULT ItemColors::get_BorderColor(OLE_COLOR* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.borderColor, pVal); });
+}
+HRESULT ItemColors::put_BorderColor(OLE_COLOR newVal)
+{
+    return onUiThread([&] { return write(&ItemColorsState::borderColor, newVal); });
+}
+HRESULT ItemColors::get_BoundaryCaptionColor(OLE_COLOR* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.boundaryCaptionColor, pVal); });
+}
 HRESULT ItemColors::put_BoundaryCaptionColor(OLE_COLOR newVal)
 {
-    return write(&ItemColorsState::boundaryCaptionColor, newVal);
+    return onUiThread([&] {
+        return write(&ItemColorsState::boundaryCaptionColor, newVal);
+    });
 }
 
 }  // namespace nuv::model

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "model/ControlContext.h"
+#include "model/UiThread.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/Dispatch.h"
 
@@ -27,7 +28,8 @@ struct ItemColorsState {
     OLE_COLOR boundaryCaptionColor = 0x80000012;
 };
 
-class ItemColors final : public nuv::com::ComObject<ItemColors, nuv::com::DispatchImpl<ItemColors, IAItemColors>> {
+class ItemColors final : public nuv::com::ComObject<ItemColors, nuv::com::DispatchImpl<ItemColors, IAItemColors>>,
+      public UiThreadBound {
 public:
     static constexpr IID kImplementationId = {0x535A9345, 0x0A09, 0x4AAE, {0xB0, 0x82, 0x17, 0x8F, 0xD4, 0x72, 0xFA, 0x6F}};
 
@@ -39,6 +41,8 @@ public:
     // the set; null detaches.  Neither is referenced.
     void setControl(ControlContext* control, Line* line = nullptr)
     {
+        if (control)
+            m_uiThread.bindTo(control->uiThreadId());
         m_control = control;
         m_line = control ? line : nullptr;
     }

@@ -65,6 +65,12 @@ Line::~Line()
 
 void Line::attach(ControlContext* control)
 {
+    if (control) {
+        m_uiThread.bindTo(control->uiThreadId());
+        for (const ComPtr<Selection>& selection : m_selections)
+            if (selection)
+                selection->bindToThread(control->uiThreadId());
+    }
     m_control = control;
     tellColors(control);
 }
@@ -126,49 +132,69 @@ HRESULT Line::storeFlag(VARIANT_BOOL& field, VARIANT_BOOL value)
     return S_OK;
 }
 
-HRESULT Line::get_Caption(BSTR* pVal) { return copyString(m_state.caption, pVal); }
+HRESULT Line::get_Caption(BSTR* pVal) { return onUiThread([&] { return copyString(m_state.caption, pVal); }); }
 
 HRESULT Line::put_Caption(BSTR newVal)
 {
-    const HRESULT hr = storeString(m_state.caption, newVal);
-    if (FAILED(hr))
-        return hr;
-    if (m_control)
-        m_control->recalcHeaderWidth();
-    lineChangeNotification();
-    return S_OK;
+    return onUiThread([&] {
+        const HRESULT hr = storeString(m_state.caption, newVal);
+        if (FAILED(hr))
+            return hr;
+        if (m_control)
+            m_control->recalcHeaderWidth();
+        lineChangeNotification();
+        return S_OK;
+    });
 }
 
-HRESULT Line::get_Index(LONG* pVal) { return readValue(m_index, pVal); }
-HRESULT Line::get_Checked(VARIANT_BOOL* pVal) { return readValue(m_state.checked, pVal); }
-HRESULT Line::put_Checked(VARIANT_BOOL newVal) { return storeFlag(m_state.checked, newVal); }
-HRESULT Line::get_Enabled(VARIANT_BOOL* pVal) { return readValue(m_state.enabled, pVal); }
-HRESULT Line::put_Enabled(VARIANT_BOOL newVal) { return storeFlag(m_state.enabled, newVal); }
-HRESULT Line::get_CheckBox(VARIANT_BOOL* pVal) { return readValue(m_state.checkBox, pVal); }
-HRESULT Line::put_CheckBox(VARIANT_BOOL newVal) { return storeFlag(m_state.checkBox, newVal); }
-HRESULT Line::get_ActivedSelection(LONG* pVal) { return readValue(m_state.activedSelection, pVal); }
+HRESULT Line::get_Index(LONG* pVal) { return onUiThread([&] { return readValue(m_index, pVal); }); }
+HRESULT Line::get_Checked(VARIANT_BOOL* pVal) { return onUiThread([&] { return readValue(m_state.checked, pVal); }); }
+HRESULT Line::put_Checked(VARIANT_BOOL newVal)
+{
+    return onUiThread([&] { return storeFlag(m_state.checked, newVal); });
+}
+HRESULT Line::get_Enabled(VARIANT_BOOL* pVal) { return onUiThread([&] { return readValue(m_state.enabled, pVal); }); }
+HRESULT Line::put_Enabled(VARIANT_BOOL newVal)
+{
+    return onUiThread([&] { return storeFlag(m_state.enabled, newVal); });
+}
+HRESULT Line::get_CheckBox(VARIANT_BOOL* pVal) { return onUiThread([&] { return readValue(m_state.checkBox, pVal); }); }
+HRESULT Line::put_CheckBox(VARIANT_BOOL newVal)
+{
+    return onUiThread([&] { return storeFlag(m_state.checkBox, newVal); });
+}
+HRESULT Line::get_ActivedSelection(LONG* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.activedSelection, pVal); });
+}
 
 HRESULT Line::put_ActivedSelection(LONG newVal)
 {
-    m_state.activedSelection = newVal;
-    lineChangeNotification();
-    return S_OK;
+    return onUiThread([&] {
+        m_state.activedSelection = newVal;
+        lineChangeNotification();
+        return S_OK;
+    });
 }
 
-HRESULT Line::get_Height(LONG* pVal) { return readValue(m_state.height, pVal); }
+HRESULT Line::get_Height(LONG* pVal) { return onUiThread([&] { return readValue(m_state.height, pVal); }); }
 
 HRESULT Line::put_Height(LONG newVal)
 {
-    m_state.height = m_control ? std::max(newVal, m_control->lineHeight()) : newVal;
-    lineChangeNotification();
-    return S_OK;
+    return onUiThread([&] {
+        m_state.height = m_control ? std::max(newVal, m_control->lineHeight()) : newVal;
+        lineChangeNotification();
+        return S_OK;
+    });
 }
 
 HRESULT Line::MakeVisible()
 {
-    if (m_control && m_control->scrollLineIntoView(m_lineRect))
-        lineChangeNotification();
-    return S_OK;
+    return onUiThread([&] {
+        if (m_control && m_control->scrollLineIntoView(m_lineRect))
+            lineChangeNotification();
+        return S_OK;
+    });
 }
 
 // ---- colour sets ----
@@ -215,35 +241,72 @@ HRESULT Line::putColors(ColorSet which, IAItemColors* newVal)
     return S_OK;
 }
 
-HRESULT Line::get_Colors(IAItemColors** pVal) { return getColors(ColorSet::normal, pVal); }
-HRESULT Line::put_Colors(IAItemColors* newVal) { return putColors(ColorSet::normal, newVal); }
-HRESULT Line::get_SelectedColors(IAItemColors** pVal) { return getColors(ColorSet::selected, pVal); }
-HRESULT Line::put_SelectedColors(IAItemColors* newVal) { return putColors(ColorSet::selected, newVal); }
-HRESULT Line::get_DisableColors(IAItemColors** pVal) { return getColors(ColorSet::disabled, pVal); }
-HRESULT Line::put_DisableColors(IAItemColors* newVal) { return putColors(ColorSet::disabled, newVal); }
+HRESULT Line::get_Colors(IAItemColors** pVal) { return onUiThread([&] { return getColors(ColorSet::normal, pVal); }); }
+HRESULT Line::put_Colors(IAItemColors* newVal)
+{
+    return onUiThread([&] { return putColors(ColorSet::normal, newVal); });
+}
+HRESULT Line::get_SelectedColors(IAItemColors** pVal)
+{
+    return onUiThread([&] { return getColors(ColorSet::selected, pVal); });
+}
+HRESULT Line::put_SelectedColors(IAItemColors* newVal)
+{
+    return onUiThread([&] { return putColors(ColorSet::selected, newVal); });
+}
+HRESULT Line::get_DisableColors(IAItemColors** pVal)
+{
+    return onUiThread([&] { return getColors(ColorSet::disabled, pVal); });
+}
+HRESULT Line::put_DisableColors(IAItemColors* newVal)
+{
+    return onUiThread([&] { return putColors(ColorSet::disabled, newVal); });
+}
 
 // ---- parameters ----
 
-HRESULT Line::get_Param(LONG Index, VARIANT* pVal) { return m_state.params.get(Index, pVal); }
-HRESULT Line::put_Param(LONG Index, VARIANT newVal) { return m_state.params.put(Index, newVal); }
-HRESULT Line::get_ParamCount(LONG* pVal) { return readValue(m_state.params.count(), pVal); }
-HRESULT Line::AddParam(VARIANT Value) { return m_state.params.add(Value); }
+HRESULT Line::get_Param(LONG Index, VARIANT* pVal)
+{
+    return onUiThread([&] { return m_state.params.get(Index, pVal); });
+}
+HRESULT Line::put_Param(LONG Index, VARIANT newVal)
+{
+    return onUiThread([&] { return m_state.params.put(Index, newVal); });
+}
+HRESULT Line::get_ParamCount(LONG* pVal) { return onUiThread([&] { return readValue(m_state.params.count(), pVal); }); }
+HRESULT Line::AddParam(VARIANT Value) { return onUiThread([&] { return m_state.params.add(Value); }); }
 
 HRESULT Line::DeleteParam(LONG Index)
 {
-    m_state.params.remove(Index);
-    return S_OK;
+    return onUiThread([&] {
+        m_state.params.remove(Index);
+        return S_OK;
+    });
 }
 
 HRESULT Line::ClearParams()
 {
-    m_state.params.clear();
-    return S_OK;
+    return onUiThread([&] {
+        m_state.params.clear();
+        return S_OK;
+    });
 }
 
-HRESULT Line::get_ParamByLong(LONG Index, LONG* pVal) { return m_state.params.byLong(Index, pVal); }
-HRESULT Line::get_ParamByShort(LONG Index, VARIANT_BOOL* pVal) { return m_state.params.byShort(Index, pVal); }
-HRESULT Line::get_ParamByBSTR(LONG Index, BSTR* pVal) { return m_state.params.byBstr(Index, pVal); }
-HRESULT Line::get_ParamByArrayPtr(LONG Index, LONG_PTR* pVal) { return m_state.params.byArrayPtr(Index, pVal); }
+HRESULT Line::get_ParamByLong(LONG Index, LONG* pVal)
+{
+    return onUiThread([&] { return m_state.params.byLong(Index, pVal); });
+}
+HRESULT Line::get_ParamByShort(LONG Index, VARIANT_BOOL* pVal)
+{
+    return onUiThread([&] { return m_state.params.byShort(Index, pVal); });
+}
+HRESULT Line::get_ParamByBSTR(LONG Index, BSTR* pVal)
+{
+    return onUiThread([&] { return m_state.params.byBstr(Index, pVal); });
+}
+HRESULT Line::get_ParamByArrayPtr(LONG Index, LONG_PTR* pVal)
+{
+    return onUiThread([&] { return m_state.params.byArrayPtr(Index, pVal); });
+}
 
 }  // namespace nuv::model

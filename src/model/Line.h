@@ -16,6 +16,7 @@
 #pragma once
 
 #include "model/ControlContext.h"
+#include "model/UiThread.h"
 #include "model/ParamList.h"
 #include "model/Selection.h"
 #include "platform/com/ComObject.h"
@@ -58,7 +59,8 @@ struct LineLayoutBounds {
     LONG hScrollHeight = 0;
 };
 
-class Line final : public nuv::com::ComObject<Line, nuv::com::DispatchImpl<Line, IATimeLine>> {
+class Line final : public nuv::com::ComObject<Line, nuv::com::DispatchImpl<Line, IATimeLine>>,
+      public UiThreadBound {
 public:
     static constexpr IID kImplementationId = {0x2B94E6C3, 0x71D8, 0x4F0A, {0x8E, 0x35, 0xC6, 0x1A, 0x90, 0x4D, 0x7F, 0xB2}};
 

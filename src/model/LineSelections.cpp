@@ -100,93 +100,108 @@ bool Line::attachSelection(const ComPtr<Selection>& selection)
 
 HRESULT Line::get_Selection(LONG Index, IASelection** pVal)
 {
-    if (!pVal)
-        return E_POINTER;
-    *pVal = nullptr;
-    if (Selection* selection = selectionAt(Index)) {
-        selection->AddRef();
-        *pVal = selection;
-    }
-    return S_OK;
+    return onUiThread([&] {
+        if (!pVal)
+            return E_POINTER;
+        *pVal = nullptr;
+        if (Selection* selection = selectionAt(Index)) {
+            selection->AddRef();
+            *pVal = selection;
+        }
+        return S_OK;
+    });
 }
 
-HRESULT Line::get_SelectionCount(LONG* pVal) { return readValue(static_cast<LONG>(m_selections.size()), pVal); }
+HRESULT Line::get_SelectionCount(LONG* pVal)
+{
+    return onUiThread([&] { return readValue(static_cast<LONG>(m_selections.size()), pVal); });
+}
 
 HRESULT Line::AddSelection(IASelection** pVal)
 {
-    const ComPtr<IATimeLine> keepAlive(this);  // the redraws below may call the host
-    ComPtr<Selection> selection;
-    const HRESULT hr = obtainSelection(pVal, selection);
-    if (FAILED(hr))
-        return hr;
-    if (!attachSelection(selection))
+    return onUiThread([&] {
+        const ComPtr<IATimeLine> keepAlive(this);  // the redraws below may call the host
+        ComPtr<Selection> selection;
+        const HRESULT hr = obtainSelection(pVal, selection);
+        if (FAILED(hr))
+            return hr;
+        if (!attachSelection(selection))
+            return S_OK;
+        selection->setEnvelopeColors(m_control->envelopeColor(), m_control->envelopeTickColor());
+        lineChangeNotification();
         return S_OK;
-    selection->setEnvelopeColors(m_control->envelopeColor(), m_control->envelopeTickColor());
-    lineChangeNotification();
-    return S_OK;
+    });
 }
 
 HRESULT Line::InsertSelection(LONG Index, IASelection** pVal)
 {
-    const ComPtr<IATimeLine> keepAlive(this);
-    ComPtr<Selection> selection;
-    const HRESULT hr = obtainSelection(pVal, selection);
-    if (FAILED(hr))
-        return hr;
-    if (!attachSelection(selection))
-        return S_OK;
-    if (Index < 0) {
+    return onUiThread([&] {
+        const ComPtr<IATimeLine> keepAlive(this);
+        ComPtr<Selection> selection;
+        const HRESULT hr = obtainSelection(pVal, selection);
+        if (FAILED(hr))
+            return hr;
+        if (!attachSelection(selection))
+            return S_OK;
+        if (Index < 0) {
+            lineChangeNotification();
+            return S_OK;
+        }
+        // The new selection was appended; bring it forward to Index.
+        if (static_cast<size_t>(Index) < m_selections.size())
+            std::rotate(m_selections.begin() + Index, m_selections.end() - 1, m_selections.end());
+        renumber();
         lineChangeNotification();
         return S_OK;
-    }
-    // The new selection was appended; bring it forward to Index.
-    if (static_cast<size_t>(Index) < m_selections.size())
-        std::rotate(m_selections.begin() + Index, m_selections.end() - 1, m_selections.end());
-    renumber();
-    lineChangeNotification();
-    return S_OK;
+    });
 }
 
 HRESULT Line::DeleteSelection(LONG Index)
 {
-    if (Index < 0 || Index >= static_cast<LONG>(m_selections.size()))
+    return onUiThread([&] {
+        if (Index < 0 || Index >= static_cast<LONG>(m_selections.size()))
+            return S_OK;
+        removeSlot(static_cast<size_t>(Index));
+        renumber();
+        lineChangeNotification();
         return S_OK;
-    removeSlot(static_cast<size_t>(Index));
-    renumber();
-    lineChangeNotification();
-    return S_OK;
+    });
 }
 
 HRESULT Line::ClearSelections()
 {
-    if (m_selections.empty())
+    return onUiThread([&] {
+        if (m_selections.empty())
+            return S_OK;
+        std::vector<ComPtr<Selection>> removed;
+        removed.swap(m_selections);
+        for (const ComPtr<Selection>& selection : removed) {
+            if (selection && selection->line() == this)
+                selection->detach();
+        }
+        removed.clear();
+        lineChangeNotification();
         return S_OK;
-    std::vector<ComPtr<Selection>> removed;
-    removed.swap(m_selections);
-    for (const ComPtr<Selection>& selection : removed) {
-        if (selection && selection->line() == this)
-            selection->detach();
-    }
-    removed.clear();
-    lineChangeNotification();
-    return S_OK;
+    });
 }
 
 HRESULT Line::MoveSelection(LONG OldIndex, LONG NewIndex)
 {
-    const LONG count = static_cast<LONG>(m_selections.size());
-    if (count == 0)
+    return onUiThread([&] {
+        const LONG count = static_cast<LONG>(m_selections.size());
+        if (count == 0)
+            return S_OK;
+        const LONG from = std::clamp(OldIndex, LONG{0}, count - 1);
+        const LONG to = std::clamp(NewIndex, LONG{0}, count - 1);
+        if (from == to)
+            return S_OK;
+        ComPtr<Selection> moving = std::move(m_selections[static_cast<size_t>(from)]);
+        m_selections.erase(m_selections.begin() + from);
+        m_selections.insert(m_selections.begin() + to, std::move(moving));  // capacity is there: cannot throw
+        renumber();
+        lineChangeNotification();
         return S_OK;
-    const LONG from = std::clamp(OldIndex, LONG{0}, count - 1);
-    const LONG to = std::clamp(NewIndex, LONG{0}, count - 1);
-    if (from == to)
-        return S_OK;
-    ComPtr<Selection> moving = std::move(m_selections[static_cast<size_t>(from)]);
-    m_selections.erase(m_selections.begin() + from);
-    m_selections.insert(m_selections.begin() + to, std::move(moving));  // capacity is there: cannot throw
-    renumber();
-    lineChangeNotification();
-    return S_OK;
+    });
 }
 
 }  // namespace nuv::model

@@ -1,14 +1,13 @@
 #include "model/Markers.h"
 
-#include "control/EventSender.h"
+#include "events/EventSender.h"
 #include "model/PropertyHelpers.h"
-#include "model/ToolTipWindowStyles.h"
+#include "model/ToolTipWindow.h"
 
 #include <nuv/BstrUtf8.h>
 
 #include <algorithm>
 #include <limits>
-#include <mutex>
 #include <new>
 
 namespace nuv::model {
@@ -60,6 +59,8 @@ void Markers::setControl(ControlContext* control)
     if (control == m_control)
         return;
     destroyToolTipWindow();
+    if (control)
+        m_uiThread.bindTo(control->uiThreadId());
     m_control = control;
 }
 
@@ -89,7 +90,6 @@ LONG Markers::resort(LONG i)
     if (k >= n)
         k = n - 1;
     if (k != i) {
-        auto lock = paintLockOf(m_control);
         moveElement(m_state.positions, i, k);
         moveElement(m_state.colors, i, k);
         moveElement(m_state.toolTipTexts, i, k);
@@ -103,32 +103,27 @@ WindowSite* Markers::currentSite() const { return m_control ? m_control->site() 
 
 ToolTipWindowId Markers::toolTipWindow() const
 {
-    return m_toolTip.window && m_toolTip.site == currentSite() ? m_toolTip.window : 0;
+    return m_toolTip.window.site() == currentSite() ? m_toolTip.window.id() : 0;
 }
 
 ToolTipWindowId Markers::liveWindow()
 {
-    if (m_toolTip.window && m_toolTip.site != currentSite())
-        m_toolTip = {};
-    return m_toolTip.window;
+    if (m_toolTip.window && m_toolTip.window.site() != currentSite())
+        destroyToolTipWindow();
+    return m_toolTip.window.id();
 }
 
 void Markers::destroyToolTipWindow()
 {
-    if (liveWindow())
-        m_toolTip.site->destroyToolTipWindow(m_toolTip.window);
-    m_toolTip = {};
+    m_toolTip.window.destroy();
+    m_toolTip.toolAdded = false;
 }
 
 void Markers::recreateToolTipWindow()
 {
     destroyToolTipWindow();
-    WindowSite* site = currentSite();
-    if (!site)
-        return;
-    const ToolTipWindowId window = site->createToolTipWindow(toolTipWindowStyle(m_state.toolTipStyle == ttsRect));
-    if (window != 0)
-        m_toolTip = {site, window, false};
+    if (WindowSite* site = currentSite())
+        m_toolTip.window.create(*site, toolTipWindowStyle(m_state.toolTipStyle == ttsRect));
 }
 
 void Markers::addTool()
@@ -140,7 +135,7 @@ void Markers::addTool()
     tool.toolId = kToolId;
     tool.rect = {};
     tool.textCallback = true;
-    m_toolTip.site->addTool(m_toolTip.window, tool);
+    m_toolTip.window.site()->addTool(m_toolTip.window.id(), tool);
     m_toolTip.toolAdded = true;
 }
 
@@ -148,7 +143,7 @@ void Markers::removeTool()
 {
     if (!liveWindow() || !m_toolTip.toolAdded)
         return;
-    m_toolTip.site->removeTool(m_toolTip.window, kToolId);
+    m_toolTip.window.site()->removeTool(m_toolTip.window.id(), kToolId);
     m_toolTip.toolAdded = false;
 }
 
@@ -167,7 +162,7 @@ void Markers::setToolRect(const RECT& rect)
 {
     ensureToolTip();
     if (liveWindow())
-        m_toolTip.site->setToolRect(m_toolTip.window, kToolId, rect);
+        m_toolTip.window.site()->setToolRect(m_toolTip.window.id(), kToolId, rect);
 }
 
 void Markers::setToolTextFor(LONG markerIndex)
@@ -178,7 +173,7 @@ void Markers::setToolTextFor(LONG markerIndex)
     if (!liveWindow())
         return;
     const auto& text = m_state.toolTipTexts[markerIndex];
-    m_toolTip.site->setToolText(m_toolTip.window, kToolId, text ? Utf8FromUtf16(*text) : std::string());
+    m_toolTip.window.site()->setToolText(m_toolTip.window.id(), kToolId, text ? Utf8FromUtf16(*text) : std::string());
     m_state.shownTip = markerIndex;
 }
 
@@ -186,172 +181,179 @@ void Markers::setToolTextFor(LONG markerIndex)
 
 HRESULT Markers::Add(LONG Frame, LONG* RetVal)
 {
-    if (!RetVal)
-        return E_POINTER;
-    if (count() == std::numeric_limits<LONG>::max())
-        return E_OUTOFMEMORY;
-    const bool first = count() == 0;
-    {
-        auto lock = paintLockOf(m_control);
-        try {
-            reserveOneMore(m_state.positions);
-            reserveOneMore(m_state.colors);
-            reserveOneMore(m_state.toolTipTexts);
-        } catch (const std::bad_alloc&) {
+    return onUiThread([&] {
+        if (!RetVal)
+            return E_POINTER;
+        if (count() == std::numeric_limits<LONG>::max())
             return E_OUTOFMEMORY;
+        const bool first = count() == 0;
+        {
+            try {
+                reserveOneMore(m_state.positions);
+                reserveOneMore(m_state.colors);
+                reserveOneMore(m_state.toolTipTexts);
+            } catch (const std::bad_alloc&) {
+                return E_OUTOFMEMORY;
+            }
+            m_state.positions.push_back(Frame);
+            m_state.colors.push_back(0);
+            m_state.toolTipTexts.emplace_back();
         }
-        m_state.positions.push_back(Frame);
-        m_state.colors.push_back(0);
-        m_state.toolTipTexts.emplace_back();
-    }
-    const LONG index = resort(count() - 1);
-    // The insertion may have shifted the marker whose text the tool holds.
-    m_state.shownTip = -2;
-    if (first) {
-        recreateToolTipWindow();
-        addTool();
-    }
-    *RetVal = index;
-    redraw();
-    return S_OK;
+        const LONG index = resort(count() - 1);
+        // The insertion may have shifted the marker whose text the tool holds.
+        m_state.shownTip = -2;
+        if (first) {
+            recreateToolTipWindow();
+            addTool();
+        }
+        *RetVal = index;
+        redraw();
+        return S_OK;
+    });
 }
 
 HRESULT Markers::Remove(LONG mIndex)
 {
-    if (!inRange(mIndex))
-        return S_OK;
-    {
-        auto lock = paintLockOf(m_control);
+    return onUiThread([&] {
+        if (!inRange(mIndex))
+            return S_OK;
         m_state.positions.erase(m_state.positions.begin() + mIndex);
         m_state.colors.erase(m_state.colors.begin() + mIndex);
         m_state.toolTipTexts.erase(m_state.toolTipTexts.begin() + mIndex);
-    }
-    m_state.shownTip = -2;
-    if (count() == 0)
-        removeTool();
-    redraw();
-    return S_OK;
+        m_state.shownTip = -2;
+        if (count() == 0)
+            removeTool();
+        redraw();
+        return S_OK;
+    });
 }
 
 HRESULT Markers::RemoveAll()
 {
-    {
-        auto lock = paintLockOf(m_control);
+    return onUiThread([&] {
         m_state.positions.clear();
         m_state.colors.clear();
         m_state.toolTipTexts.clear();
-    }
-    m_state.shownTip = -2;
-    removeTool();
-    redraw();
-    return S_OK;
+        m_state.shownTip = -2;
+        removeTool();
+        redraw();
+        return S_OK;
+    });
 }
 
-HRESULT Markers::get_Count(LONG* pVal) { return readValue(count(), pVal); }
+HRESULT Markers::get_Count(LONG* pVal) { return onUiThread([&] { return readValue(count(), pVal); }); }
 
 HRESULT Markers::get_Marker(LONG mIndex, LONG* pVal)
 {
-    if (!pVal)
-        return E_POINTER;
-    if (inRange(mIndex))
-        *pVal = m_state.positions[mIndex];
-    return S_OK;
+    return onUiThread([&] {
+        if (!pVal)
+            return E_POINTER;
+        if (inRange(mIndex))
+            *pVal = m_state.positions[mIndex];
+        return S_OK;
+    });
 }
 
 HRESULT Markers::get_MarkerColor(LONG mIndex, OLE_COLOR* pVal)
 {
-    if (!pVal)
-        return E_POINTER;
-    if (inRange(mIndex))
-        *pVal = m_state.colors[mIndex];
-    return S_OK;
+    return onUiThread([&] {
+        if (!pVal)
+            return E_POINTER;
+        if (inRange(mIndex))
+            *pVal = m_state.colors[mIndex];
+        return S_OK;
+    });
 }
 
 HRESULT Markers::put_MarkerColor(LONG mIndex, OLE_COLOR newVal)
 {
-    if (!inRange(mIndex))
-        return S_OK;
-    {
-        auto lock = paintLockOf(m_control);
+    return onUiThread([&] {
+        if (!inRange(mIndex))
+            return S_OK;
         m_state.colors[mIndex] = newVal;
-    }
-    redraw();
-    return S_OK;
+        redraw();
+        return S_OK;
+    });
 }
 
 HRESULT Markers::get_ToolTipText(LONG mIndex, BSTR* pVal)
 {
-    if (!pVal)
-        return E_POINTER;
-    if (!inRange(mIndex))
+    return onUiThread([&] {
+        if (!pVal)
+            return E_POINTER;
+        if (!inRange(mIndex))
+            return S_OK;
+        const auto& text = m_state.toolTipTexts[mIndex];
+        if (!text) {
+            *pVal = nullptr;
+            return S_OK;
+        }
+        BSTR copy = SysAllocStringLen(text->data(), static_cast<UINT>(text->size()));
+        if (!copy)
+            return E_OUTOFMEMORY;
+        *pVal = copy;
         return S_OK;
-    const auto& text = m_state.toolTipTexts[mIndex];
-    if (!text) {
-        *pVal = nullptr;
-        return S_OK;
-    }
-    BSTR copy = SysAllocStringLen(text->data(), static_cast<UINT>(text->size()));
-    if (!copy)
-        return E_OUTOFMEMORY;
-    *pVal = copy;
-    return S_OK;
+    });
 }
 
 HRESULT Markers::put_ToolTipText(LONG mIndex, BSTR newVal)
 {
-    if (!inRange(mIndex))
-        return S_OK;
-    std::optional<std::u16string> text;
-    if (const UINT length = SysStringLen(newVal); length > 0) {
-        try {
-            text.emplace(newVal, length);
-        } catch (const std::bad_alloc&) {
-            return E_OUTOFMEMORY;
+    return onUiThread([&] {
+        if (!inRange(mIndex))
+            return S_OK;
+        std::optional<std::u16string> text;
+        if (const UINT length = SysStringLen(newVal); length > 0) {
+            try {
+                text.emplace(newVal, length);
+            } catch (const std::bad_alloc&) {
+                return E_OUTOFMEMORY;
+            }
         }
-    }
-    {
-        auto lock = paintLockOf(m_control);
         m_state.toolTipTexts[mIndex] = std::move(text);
-    }
-    // The tool still holds the old text; the next hover reloads it.
-    if (m_state.shownTip == mIndex)
-        m_state.shownTip = -2;
-    return S_OK;
+        // The tool still holds the old text; the next hover reloads it.
+        if (m_state.shownTip == mIndex)
+            m_state.shownTip = -2;
+        return S_OK;
+    });
 }
 
-HRESULT Markers::get_ToolTipStyle(ToolTipStyleMarker* pVal) { return readValue(m_state.toolTipStyle, pVal); }
+HRESULT Markers::get_ToolTipStyle(ToolTipStyleMarker* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.toolTipStyle, pVal); });
+}
 
 HRESULT Markers::put_ToolTipStyle(ToolTipStyleMarker newVal)
 {
-    m_state.toolTipStyle = newVal;
-    recreateToolTipWindow();
-    // The new window starts without tools: keep the markers' tooltips working.
-    if (count() > 0)
-        addTool();
-    m_state.shownTip = -2;
-    return S_OK;
+    return onUiThread([&] {
+        m_state.toolTipStyle = newVal;
+        recreateToolTipWindow();
+        // The new window starts without tools: keep the markers' tooltips working.
+        if (count() > 0)
+            addTool();
+        m_state.shownTip = -2;
+        return S_OK;
+    });
 }
 
 HRESULT Markers::SetMarker(LONG mIndex, LONG newVal, LONG* NewIndex)
 {
-    if (!NewIndex)
-        return E_POINTER;
-    if (!inRange(mIndex))
-        return S_OK;
-    {
-        auto lock = paintLockOf(m_control);
+    return onUiThread([&] {
+        if (!NewIndex)
+            return E_POINTER;
+        if (!inRange(mIndex))
+            return S_OK;
         m_state.positions[mIndex] = newVal;
-    }
-    ComPtr<IAMarkers> keepAlive(this);  // a sink may release the collection
-    if (!m_state.dragging) {
-        const LONG newIndex = resort(mIndex);
-        *NewIndex = newIndex;
-        m_state.shownTip = -2;
-        if (m_control)
-            m_control->events().fireMarkerPosChange(mIndex, newIndex);
-    }
-    redraw();
-    return S_OK;
+        ComPtr<IAMarkers> keepAlive(this);  // a sink may release the collection
+        if (!m_state.dragging) {
+            const LONG newIndex = resort(mIndex);
+            *NewIndex = newIndex;
+            m_state.shownTip = -2;
+            if (m_control)
+                m_control->events().fireMarkerPosChange(mIndex, newIndex);
+        }
+        redraw();
+        return S_OK;
+    });
 }
 
 }  // namespace nuv::model

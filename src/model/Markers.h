@@ -9,6 +9,8 @@
 #pragma once
 
 #include "model/ControlContext.h"
+#include "model/ToolTipWindow.h"
+#include "model/UiThread.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/Dispatch.h"
 
@@ -23,8 +25,7 @@
 namespace nuv::model {
 
 // Three parallel arrays of equal length, indexed by marker.  Outside a drag,
-// positions are in non-decreasing order.  Rendering reads them under the
-// control's paint lock; the collection changes them under that lock.
+// positions are in non-decreasing order.
 struct MarkersState {
     std::vector<LONG> positions;
     std::vector<OLE_COLOR> colors;                            // 0: none of its own
@@ -34,7 +35,8 @@ struct MarkersState {
     bool dragging = false;  // a scale gesture runs: SetMarker neither sorts nor fires
 };
 
-class Markers final : public nuv::com::ComObject<Markers, nuv::com::DispatchImpl<Markers, IAMarkers>> {
+class Markers final : public nuv::com::ComObject<Markers, nuv::com::DispatchImpl<Markers, IAMarkers>>,
+      public UiThreadBound {
 public:
     static constexpr IID kImplementationId = {0xE89E2779, 0x878E, 0x4402, {0xB7, 0x34, 0x74, 0xD7, 0xCB, 0x0C, 0x3F, 0x36}};
     static constexpr UINT kToolId = 1;
@@ -69,6 +71,9 @@ public:
     void setToolTextFor(LONG markerIndex);
     // The tooltip window on the current site, 0 when there is none.
     ToolTipWindowId toolTipWindow() const;
+    // Destroys the window on the site that made it (the control calls it
+    // before its site changes; hovering builds a new one).
+    void destroyToolTipWindow();
 
     // ---- IAMarkers ----
     HRESULT Add(LONG Frame, LONG* RetVal) override;
@@ -89,21 +94,16 @@ private:
     Markers() = default;
     ~Markers() override;
 
-    // The tooltip window and the site it was created on.  A window whose site
-    // is no longer the control's is forgotten without calling that site,
-    // which may be gone.
     struct ToolTip {
-        WindowSite* site = nullptr;
-        ToolTipWindowId window = 0;
+        ToolTipWindow window;
         bool toolAdded = false;
     };
 
     bool inRange(LONG i) const { return i >= 0 && i < count(); }
     void redraw();
     WindowSite* currentSite() const;
-    // The window on the current site, after dropping one left on an old site.
+    // The window on the current site (one on another site is destroyed there).
     ToolTipWindowId liveWindow();
-    void destroyToolTipWindow();
     void recreateToolTipWindow();
     void addTool();
     void removeTool();

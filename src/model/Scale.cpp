@@ -1,12 +1,11 @@
 #include "model/Scale.h"
 
-#include "control/EventSender.h"
+#include "events/EventSender.h"
 #include "model/PropertyHelpers.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
-#include <mutex>
 #include <string>
 #include <utility>
 
@@ -88,7 +87,6 @@ void Scale::ensureCaptionFont(LONG pixelsPerInch)
     HFONT handle = CreateFontIndirectW(&font);
     if (!handle)
         return;
-    auto lock = paintLockOf(m_control);
     m_state.captionFont = handle;
     m_state.ownedCaptionFont = handle;
     m_state.pixelsPerInch = pixelsPerInch;
@@ -110,35 +108,74 @@ template <class T>
 HRESULT Scale::write(T ScaleState::*field, T newVal)
 {
     ControlContext* control = m_control;
-    {
-        auto lock = paintLockOf(control);
-        m_state.*field = newVal;
-    }
+    m_state.*field = newVal;
     if (control)
         control->refresh();
     return S_OK;
 }
 
-HRESULT Scale::get_BorderColor(OLE_COLOR* pVal) { return readValue(m_state.borderColor, pVal); }
-HRESULT Scale::put_BorderColor(OLE_COLOR newVal) { return write(&ScaleState::borderColor, newVal); }
-HRESULT Scale::get_BackColor(OLE_COLOR* pVal) { return readValue(m_state.backColor, pVal); }
-HRESULT Scale::put_BackColor(OLE_COLOR newVal) { return write(&ScaleState::backColor, newVal); }
-HRESULT Scale::get_CaptionsColor(OLE_COLOR* pVal) { return readValue(m_state.captionsColor, pVal); }
-HRESULT Scale::put_CaptionsColor(OLE_COLOR newVal) { return write(&ScaleState::captionsColor, newVal); }
-HRESULT Scale::get_TickColor(OLE_COLOR* pVal) { return readValue(m_state.tickColor, pVal); }
-HRESULT Scale::put_TickColor(OLE_COLOR newVal) { return write(&ScaleState::tickColor, newVal); }
-HRESULT Scale::get_Visible(VARIANT_BOOL* pVal) { return readValue(m_state.visible, pVal); }
-HRESULT Scale::put_Visible(VARIANT_BOOL newVal) { return write(&ScaleState::visible, newVal); }
-HRESULT Scale::get_ZoomButtons(VARIANT_BOOL* pVal) { return readValue(m_state.zoomButtons, pVal); }
-HRESULT Scale::put_ZoomButtons(VARIANT_BOOL newVal) { return write(&ScaleState::zoomButtons, newVal); }
-HRESULT Scale::get_SelectedColor(OLE_COLOR* pVal) { return readValue(m_state.selectedColor, pVal); }
-HRESULT Scale::put_SelectedColor(OLE_COLOR newVal) { return write(&ScaleState::selectedColor, newVal); }
-HRESULT Scale::get_ScaleType(ScaleType* pVal) { return readValue(m_state.scaleType, pVal); }
-HRESULT Scale::put_ScaleType(ScaleType newVal) { return write(&ScaleState::scaleType, newVal); }
-HRESULT Scale::get_StartSelect(LONG* pVal) { return readValue(m_state.startSelect, pVal); }
-HRESULT Scale::get_EndSelect(LONG* pVal) { return readValue(m_state.endSelect, pVal); }
-HRESULT Scale::put_StartSelect(LONG newVal) { return writeSelectEdge(&ScaleState::startSelect, 1, newVal); }
-HRESULT Scale::put_EndSelect(LONG newVal) { return writeSelectEdge(&ScaleState::endSelect, 2, newVal); }
+HRESULT Scale::get_BorderColor(OLE_COLOR* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.borderColor, pVal); });
+}
+HRESULT Scale::put_BorderColor(OLE_COLOR newVal)
+{
+    return onUiThread([&] { return write(&ScaleState::borderColor, newVal); });
+}
+HRESULT Scale::get_BackColor(OLE_COLOR* pVal) { return onUiThread([&] { return readValue(m_state.backColor, pVal); }); }
+HRESULT Scale::put_BackColor(OLE_COLOR newVal)
+{
+    return onUiThread([&] { return write(&ScaleState::backColor, newVal); });
+}
+HRESULT Scale::get_CaptionsColor(OLE_COLOR* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.captionsColor, pVal); });
+}
+HRESULT Scale::put_CaptionsColor(OLE_COLOR newVal)
+{
+    return onUiThread([&] { return write(&ScaleState::captionsColor, newVal); });
+}
+HRESULT Scale::get_TickColor(OLE_COLOR* pVal) { return onUiThread([&] { return readValue(m_state.tickColor, pVal); }); }
+HRESULT Scale::put_TickColor(OLE_COLOR newVal)
+{
+    return onUiThread([&] { return write(&ScaleState::tickColor, newVal); });
+}
+HRESULT Scale::get_Visible(VARIANT_BOOL* pVal) { return onUiThread([&] { return readValue(m_state.visible, pVal); }); }
+HRESULT Scale::put_Visible(VARIANT_BOOL newVal)
+{
+    return onUiThread([&] { return write(&ScaleState::visible, newVal); });
+}
+HRESULT Scale::get_ZoomButtons(VARIANT_BOOL* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.zoomButtons, pVal); });
+}
+HRESULT Scale::put_ZoomButtons(VARIANT_BOOL newVal)
+{
+    return onUiThread([&] { return write(&ScaleState::zoomButtons, newVal); });
+}
+HRESULT Scale::get_SelectedColor(OLE_COLOR* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.selectedColor, pVal); });
+}
+HRESULT Scale::put_SelectedColor(OLE_COLOR newVal)
+{
+    return onUiThread([&] { return write(&ScaleState::selectedColor, newVal); });
+}
+HRESULT Scale::get_ScaleType(ScaleType* pVal) { return onUiThread([&] { return readValue(m_state.scaleType, pVal); }); }
+HRESULT Scale::put_ScaleType(ScaleType newVal)
+{
+    return onUiThread([&] { return write(&ScaleState::scaleType, newVal); });
+}
+HRESULT Scale::get_StartSelect(LONG* pVal) { return onUiThread([&] { return readValue(m_state.startSelect, pVal); }); }
+HRESULT Scale::get_EndSelect(LONG* pVal) { return onUiThread([&] { return readValue(m_state.endSelect, pVal); }); }
+HRESULT Scale::put_StartSelect(LONG newVal)
+{
+    return onUiThread([&] { return writeSelectEdge(&ScaleState::startSelect, 1, newVal); });
+}
+HRESULT Scale::put_EndSelect(LONG newVal)
+{
+    return onUiThread([&] { return writeSelectEdge(&ScaleState::endSelect, 2, newVal); });
+}
 
 HRESULT Scale::writeSelectEdge(LONG ScaleState::*edge, LONG changeType, LONG newVal)
 {
@@ -151,13 +188,10 @@ HRESULT Scale::writeSelectEdge(LONG ScaleState::*edge, LONG changeType, LONG new
     if (newVal == m_state.*edge)
         return S_OK;
     const bool gesture = m_state.gesture;
-    {
-        std::lock_guard lock(control->paintLock());
-        m_state.*edge = newVal;
-        // During a gesture the edges may cross; the release puts them in order.
-        if (!gesture && m_state.startSelect > m_state.endSelect)
-            std::swap(m_state.startSelect, m_state.endSelect);
-    }
+    m_state.*edge = newVal;
+    // During a gesture the edges may cross; the release puts them in order.
+    if (!gesture && m_state.startSelect > m_state.endSelect)
+        std::swap(m_state.startSelect, m_state.endSelect);
     ComPtr<IAScale> keepAlive(this);  // a sink may release the scale
     if (gesture) {
         const RECT band = m_state.rect;
@@ -172,94 +206,96 @@ HRESULT Scale::writeSelectEdge(LONG ScaleState::*edge, LONG changeType, LONG new
 
 HRESULT Scale::SelectionRange(LONG StartSelect, LONG EndSelect)
 {
-    ControlContext* control = m_control;
-    if (!control) {
+    return onUiThread([&] {
+        ControlContext* control = m_control;
+        if (!control) {
+            m_state.startSelect = StartSelect;
+            m_state.endSelect = EndSelect;
+            return S_OK;
+        }
+        StartSelect = clampToRange(StartSelect);
+        EndSelect = clampToRange(EndSelect);
+        if (StartSelect > EndSelect)
+            std::swap(StartSelect, EndSelect);
+        if (StartSelect == m_state.startSelect && EndSelect == m_state.endSelect)
+            return S_OK;
         m_state.startSelect = StartSelect;
         m_state.endSelect = EndSelect;
+        ComPtr<IAScale> keepAlive(this);
+        control->events().firePosChange();
+        if (m_control)
+            m_control->refresh();
         return S_OK;
-    }
-    StartSelect = clampToRange(StartSelect);
-    EndSelect = clampToRange(EndSelect);
-    if (StartSelect > EndSelect)
-        std::swap(StartSelect, EndSelect);
-    if (StartSelect == m_state.startSelect && EndSelect == m_state.endSelect)
-        return S_OK;
-    {
-        std::lock_guard lock(control->paintLock());
-        m_state.startSelect = StartSelect;
-        m_state.endSelect = EndSelect;
-    }
-    ComPtr<IAScale> keepAlive(this);
-    control->events().firePosChange();
-    if (m_control)
-        m_control->refresh();
-    return S_OK;
+    });
 }
 
 HRESULT Scale::SetPos(LONG newVal)
 {
-    IAScale* self = this;
-    return self->SelectionRange(newVal, newVal);
+    return onUiThread([&] {
+        IAScale* self = this;
+        return self->SelectionRange(newVal, newVal);
+    });
 }
 
 HRESULT Scale::get_CaptionFont(IFontDisp** pVal)
 {
-    if (!pVal)
-        return E_POINTER;
-    *pVal = nullptr;
+    return onUiThread([&] {
+        if (!pVal)
+            return E_POINTER;
+        *pVal = nullptr;
 
-    FONTDESC desc{};
-    desc.cbSizeofstruct = sizeof(desc);
-    std::u16string face = kDefaultFace;
-    desc.cySize.int64 = kDefaultSize;
-    desc.sWeight = kDefaultWeight;
-    desc.sCharset = 0;
+        FONTDESC desc{};
+        desc.cbSizeofstruct = sizeof(desc);
+        std::u16string face = kDefaultFace;
+        desc.cySize.int64 = kDefaultSize;
+        desc.sWeight = kDefaultWeight;
+        desc.sCharset = 0;
 
-    LOGFONTW font{};
-    if (m_state.captionFont && GetObjectW(m_state.captionFont, sizeof(font), &font) != 0) {
-        const auto faceEnd = std::find(std::begin(font.lfFaceName), std::end(font.lfFaceName), u'\0');
-        face.assign(std::begin(font.lfFaceName), faceEnd);
-        const LONGLONG pixelsPerInch = m_state.pixelsPerInch > 0 ? m_state.pixelsPerInch : kDefaultPixelsPerInch;
-        desc.cySize.int64 = std::llabs(static_cast<LONGLONG>(font.lfHeight)) * 720000 / pixelsPerInch;
-        desc.sWeight = static_cast<SHORT>(font.lfWeight);
-        desc.sCharset = font.lfCharSet;
-        desc.fItalic = font.lfItalic ? TRUE : FALSE;
-        desc.fUnderline = font.lfUnderline ? TRUE : FALSE;
-        desc.fStrikethrough = font.lfStrikeOut ? TRUE : FALSE;
-    }
-    desc.lpstrName = face.data();
-    return OleCreateFontIndirect(&desc, IID_IFontDisp, reinterpret_cast<void**>(pVal));
+        LOGFONTW font{};
+        if (m_state.captionFont && GetObjectW(m_state.captionFont, sizeof(font), &font) != 0) {
+            const auto faceEnd = std::find(std::begin(font.lfFaceName), std::end(font.lfFaceName), u'\0');
+            face.assign(std::begin(font.lfFaceName), faceEnd);
+            const LONGLONG pixelsPerInch = m_state.pixelsPerInch > 0 ? m_state.pixelsPerInch : kDefaultPixelsPerInch;
+            desc.cySize.int64 = std::llabs(static_cast<LONGLONG>(font.lfHeight)) * 720000 / pixelsPerInch;
+            desc.sWeight = static_cast<SHORT>(font.lfWeight);
+            desc.sCharset = font.lfCharSet;
+            desc.fItalic = font.lfItalic ? TRUE : FALSE;
+            desc.fUnderline = font.lfUnderline ? TRUE : FALSE;
+            desc.fStrikethrough = font.lfStrikeOut ? TRUE : FALSE;
+        }
+        desc.lpstrName = face.data();
+        return OleCreateFontIndirect(&desc, IID_IFontDisp, reinterpret_cast<void**>(pVal));
+    });
 }
 
 HRESULT Scale::putref_CaptionFont(IFontDisp* newVal)
 {
-    if (!newVal)
-        return S_OK;
-    ComPtr<IFont> font;
-    HRESULT hr = newVal->QueryInterface(IID_IFont, font.putVoid());
-    if (FAILED(hr))
-        return hr;
-    if (!font)
-        return E_NOINTERFACE;
-    HFONT handle = nullptr;
-    hr = font->get_hFont(&handle);
-    if (FAILED(hr))
-        return hr;
+    return onUiThread([&] {
+        if (!newVal)
+            return S_OK;
+        ComPtr<IFont> font;
+        HRESULT hr = newVal->QueryInterface(IID_IFont, font.putVoid());
+        if (FAILED(hr))
+            return hr;
+        if (!font)
+            return E_NOINTERFACE;
+        HFONT handle = nullptr;
+        hr = font->get_hFont(&handle);
+        if (FAILED(hr))
+            return hr;
 
-    // The old font object is released after the lock: it may be the host's.
-    ComPtr<IFont> previous;
-    {
-        auto lock = paintLockOf(m_control);
+        // The old font object is released after the lock: it may be the host's.
+        ComPtr<IFont> previous;
         previous = std::exchange(m_state.captionFontObject, std::move(font));
         m_state.captionFont = handle;
         if (HFONT owned = std::exchange(m_state.ownedCaptionFont, nullptr))
             DeleteObject(owned);
         recomputeHeight();
-    }
-    previous = nullptr;
-    if (m_control)
-        m_control->refresh();
-    return S_OK;
+        previous = nullptr;
+        if (m_control)
+            m_control->refresh();
+        return S_OK;
+    });
 }
 
 }  // namespace nuv::model

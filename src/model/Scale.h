@@ -8,6 +8,7 @@
 #pragma once
 
 #include "model/ControlContext.h"
+#include "model/UiThread.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/Dispatch.h"
 
@@ -19,8 +20,7 @@
 namespace nuv::model {
 
 // The scale's fields with their values right after creation.  Rendering and
-// persistence read them; writers from outside the object hold the control's
-// paint lock.
+// persistence read them, on the UI thread like every writer.
 struct ScaleState {
     ScaleState();  // SelectedColor derives from the button face at creation
 
@@ -47,7 +47,8 @@ struct ScaleState {
     RECT rect{};           // drawing rectangle, given by every frame
 };
 
-class Scale final : public nuv::com::ComObject<Scale, nuv::com::DispatchImpl<Scale, IAScale>> {
+class Scale final : public nuv::com::ComObject<Scale, nuv::com::DispatchImpl<Scale, IAScale>>,
+      public UiThreadBound {
 public:
     static constexpr IID kImplementationId = {0x29662B37, 0xD490, 0x4AE7, {0x82, 0xDF, 0x7D, 0x2E, 0xA9, 0x16, 0x3F, 0x95}};
 
@@ -60,7 +61,12 @@ public:
     static LONG heightForFont(LONG lfHeight, LONG pixelsPerInch);
 
     // The control the rules apply to; null detaches.  Not referenced.
-    void setControl(ControlContext* control) { m_control = control; }
+    void setControl(ControlContext* control)
+    {
+        if (control)
+            m_uiThread.bindTo(control->uiThreadId());
+        m_control = control;
+    }
     ControlContext* control() const { return m_control; }
 
     ScaleState& state() { return m_state; }
@@ -107,7 +113,7 @@ private:
     Scale() = default;
     ~Scale() override;
 
-    // Stores a field under the paint lock and redraws.
+    // Stores a field and redraws.
     template <class T>
     HRESULT write(T ScaleState::*field, T newVal);
     // The shared rule of StartSelect (changeType 1) and EndSelect (2).

@@ -26,22 +26,40 @@ template <class T>
 HRESULT ScrollBarOptions::write(T ScrollBarOptionsState::*field, T newVal, bool redraw)
 {
     ControlContext* control = m_control;
-    {
-        auto lock = paintLockOf(control);
-        m_state.*field = newVal;
-    }
+    m_state.*field = newVal;
     if (control && redraw)
         control->refresh();
     return S_OK;
 }
 
-HRESULT ScrollBarOptions::get_LargeChange(LONG* pVal) { return readValue(m_state.largeChange, pVal); }
-HRESULT ScrollBarOptions::put_LargeChange(LONG newVal) { return write(&ScrollBarOptionsState::largeChange, newVal, false); }
-HRESULT ScrollBarOptions::get_SmallChange(LONG* pVal) { return readValue(m_state.smallChange, pVal); }
-HRESULT ScrollBarOptions::put_SmallChange(LONG newVal) { return write(&ScrollBarOptionsState::smallChange, newVal, false); }
-HRESULT ScrollBarOptions::get_Width(LONG* pVal) { return readValue(m_state.width, pVal); }
-HRESULT ScrollBarOptions::put_Width(LONG newVal) { return write(&ScrollBarOptionsState::width, newVal, true); }
-HRESULT ScrollBarOptions::get_Visible(ScrollVisibleType* pVal) { return readValue(m_state.visible, pVal); }
-HRESULT ScrollBarOptions::put_Visible(ScrollVisibleType newVal) { return write(&ScrollBarOptionsState::visible, newVal, true); }
+HRESULT ScrollBarOptions::get_LargeChange(LONG* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.largeChange, pVal); });
+}
+HRESULT ScrollBarOptions::put_LargeChange(LONG newVal)
+{
+    return onUiThread([&] { return write(&ScrollBarOptionsState::largeChange, newVal, false); });
+}
+HRESULT ScrollBarOptions::get_SmallChange(LONG* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.smallChange, pVal); });
+}
+HRESULT ScrollBarOptions::put_SmallChange(LONG newVal)
+{
+    return onUiThread([&] { return write(&ScrollBarOptionsState::smallChange, newVal, false); });
+}
+HRESULT ScrollBarOptions::get_Width(LONG* pVal) { return onUiThread([&] { return readValue(m_state.width, pVal); }); }
+HRESULT ScrollBarOptions::put_Width(LONG newVal)
+{
+    return onUiThread([&] { return write(&ScrollBarOptionsState::width, newVal, true); });
+}
+HRESULT ScrollBarOptions::get_Visible(ScrollVisibleType* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.visible, pVal); });
+}
+HRESULT ScrollBarOptions::put_Visible(ScrollVisibleType newVal)
+{
+    return onUiThread([&] { return write(&ScrollBarOptionsState::visible, newVal, true); });
+}
 
 }  // namespace nuv::model

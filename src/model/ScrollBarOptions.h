@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/ControlContext.h"
+#include "model/UiThread.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/Dispatch.h"
 
@@ -21,7 +22,8 @@ struct ScrollBarOptionsState {
 };
 
 class ScrollBarOptions final
-    : public nuv::com::ComObject<ScrollBarOptions, nuv::com::DispatchImpl<ScrollBarOptions, IAScrollBarOptions>> {
+    : public nuv::com::ComObject<ScrollBarOptions, nuv::com::DispatchImpl<ScrollBarOptions, IAScrollBarOptions>>,
+      public UiThreadBound {
 public:
     static constexpr IID kImplementationId = {0x2E2170C2, 0xA3F2, 0x4F6C, {0x8F, 0x08, 0x1B, 0x8C, 0xA7, 0x9D, 0x42, 0x83}};
 
@@ -30,7 +32,12 @@ public:
     static std::span<const nuv::com::DispatchMember<IAScrollBarOptions>> dispatchTable();
 
     // The control to redraw after a write; null detaches.  Not referenced.
-    void setControl(ControlContext* control) { m_control = control; }
+    void setControl(ControlContext* control)
+    {
+        if (control)
+            m_uiThread.bindTo(control->uiThreadId());
+        m_control = control;
+    }
     ControlContext* control() const { return m_control; }
 
     ScrollBarOptionsState& state() { return m_state; }
@@ -51,7 +58,7 @@ private:
     ScrollBarOptions() = default;
     ~ScrollBarOptions() override = default;
 
-    // Stores under the paint lock (a frame may be rendering elsewhere), then redraws when asked.
+    // Stores, then redraws when asked.
     template <class T>
     HRESULT write(T ScrollBarOptionsState::*field, T newVal, bool redraw);
 

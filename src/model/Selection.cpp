@@ -2,6 +2,7 @@
 
 #include "model/Line.h"
 #include "model/PropertyHelpers.h"
+#include "model/UpdateGuard.h"
 #include "platform/com/ColorArgb.h"
 
 #include <algorithm>
@@ -36,6 +37,8 @@ void Selection::attach(ControlContext* control, Line* line, LONG index, LONG lin
 {
     if (m_control && m_control != control)
         destroyToolTip();
+    if (control)
+        m_uiThread.bindTo(control->uiThreadId());
     m_control = control;
     m_line = line;
     m_index = index;
@@ -75,11 +78,14 @@ void Selection::rescaleSamples(LONG oldRate, LONG newRate)
 
 void Selection::setLineRect(const RECT& rect)
 {
-    if (rect.left != m_lineRect.left || rect.top != m_lineRect.top || rect.right != m_lineRect.right ||
-        rect.bottom != m_lineRect.bottom) {
-        m_lineRect = rect;
+    if (rect.left == m_lineRect.left && rect.top == m_lineRect.top && rect.right == m_lineRect.right &&
+        rect.bottom == m_lineRect.bottom)
+        return;
+    m_lineRect = rect;
+    if (m_toolTip && rect.top != rect.bottom)
+        moveToolTip();
+    else
         rebuildToolTip();
-    }
 }
 
 void Selection::setEnvelopeType(SHORT type) { m_state.envelope.setType(type); }
@@ -159,47 +165,49 @@ void Selection::followEnvelopeEnd()
         m_state.envelope.setRange(m_state.envelope.rangeStart(), static_cast<float>(m_state.endPos));
 }
 
-HRESULT Selection::get_StartPos(LONG* pVal) { return readValue(m_state.startPos, pVal); }
+HRESULT Selection::get_StartPos(LONG* pVal) { return onUiThread([&] { return readValue(m_state.startPos, pVal); }); }
 
 HRESULT Selection::put_StartPos(LONG newVal)
 {
-    int64_t start = newVal;
-    const int64_t limit = int64_t{m_state.endPos} - m_state.fadeInLen - m_state.fadeOutLen;
-    if (limit < start)
-        start = limit;
-    if (m_control && start < m_control->minPos())
-        start = m_control->minPos();
-    m_state.startPos = saturateToLong(start);
-    snapStart();
-    followEnvelopeStart();
-    m_state.openStartPos = saturateToLong(int64_t{m_state.startPos} + m_state.startOffset);
-    changeNotification();
-    return S_OK;
+    return onUiThread([&] {
+        int64_t start = newVal;
+        const int64_t limit = int64_t{m_state.endPos} - m_state.fadeInLen - m_state.fadeOutLen;
+        if (limit < start)
+            start = limit;
+        if (m_control && start < m_control->minPos())
+            start = m_control->minPos();
+        m_state.startPos = saturateToLong(start);
+        snapStart();
+        followEnvelopeStart();
+        m_state.openStartPos = saturateToLong(int64_t{m_state.startPos} + m_state.startOffset);
+        changeNotification();
+        return S_OK;
+    });
 }
 
-HRESULT Selection::get_EndPos(LONG* pVal) { return readValue(m_state.endPos, pVal); }
+HRESULT Selection::get_EndPos(LONG* pVal) { return onUiThread([&] { return readValue(m_state.endPos, pVal); }); }
 
 HRESULT Selection::put_EndPos(LONG newVal)
 {
-    int64_t end = newVal;
-    const int64_t limit = int64_t{m_state.startPos} + m_state.fadeInLen + m_state.fadeOutLen;
-    if (limit > end)
-        end = limit;
-    m_state.endPos = saturateToLong(end);
-    // The timeline grows through the control's own property, with its rules
-    // and redraw; the events it raises may make a host release this selection.
-    const ComPtr<IASelection> keepAlive(this);
-    if (m_control && m_state.endPos > m_control->maxPos()) {
-        if (IATimeLines* automation = m_control->automation())
-            automation->put_MaxPos(m_state.endPos);
-    }
-    snapEnd();
-    followEnvelopeEnd();
-    changeNotification();
-    return S_OK;
+    return onUiThread([&] {
+        int64_t end = newVal;
+        const int64_t limit = int64_t{m_state.startPos} + m_state.fadeInLen + m_state.fadeOutLen;
+        if (limit > end)
+            end = limit;
+        m_state.endPos = saturateToLong(end);
+        // The timeline grows through the control's own property, with its rules
+        // and redraw; the events it raises may make a host release this selection.
+        const ComPtr<IASelection> keepAlive(this);
+        if (m_control)
+            m_control->extendRangeTo(m_state.endPos);
+        snapEnd();
+        followEnvelopeEnd();
+        changeNotification();
+        return S_OK;
+    });
 }
 
-HRESULT Selection::get_FadeInLen(LONG* pVal) { return readValue(m_state.fadeInLen, pVal); }
+HRESULT Selection::get_FadeInLen(LONG* pVal) { return onUiThread([&] { return readValue(m_state.fadeInLen, pVal); }); }
 
 // Clamps `fade` so that start + fade + other fits the span, and never below 0.
 static LONG clampFade(int64_t fade, LONG other, LONG start, LONG end)
@@ -213,77 +221,93 @@ static LONG clampFade(int64_t fade, LONG other, LONG start, LONG end)
 
 HRESULT Selection::put_FadeInLen(LONG newVal)
 {
-    m_state.fadeInLen = clampFade(newVal, m_state.fadeOutLen, m_state.startPos, m_state.endPos);
-    if (m_state.synchroFade)
-        m_state.fadeOutLen = clampFade(newVal, m_state.fadeInLen, m_state.startPos, m_state.endPos);
-    changeNotification();
-    return S_OK;
+    return onUiThread([&] {
+        m_state.fadeInLen = clampFade(newVal, m_state.fadeOutLen, m_state.startPos, m_state.endPos);
+        if (m_state.synchroFade)
+            m_state.fadeOutLen = clampFade(newVal, m_state.fadeInLen, m_state.startPos, m_state.endPos);
+        changeNotification();
+        return S_OK;
+    });
 }
 
-HRESULT Selection::get_FadeOutLen(LONG* pVal) { return readValue(m_state.fadeOutLen, pVal); }
+HRESULT Selection::get_FadeOutLen(LONG* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.fadeOutLen, pVal); });
+}
 
 HRESULT Selection::put_FadeOutLen(LONG newVal)
 {
-    m_state.fadeOutLen = clampFade(newVal, m_state.fadeInLen, m_state.startPos, m_state.endPos);
-    if (m_state.synchroFade)
-        m_state.fadeInLen = clampFade(newVal, m_state.fadeOutLen, m_state.startPos, m_state.endPos);
-    changeNotification();
-    return S_OK;
+    return onUiThread([&] {
+        m_state.fadeOutLen = clampFade(newVal, m_state.fadeInLen, m_state.startPos, m_state.endPos);
+        if (m_state.synchroFade)
+            m_state.fadeInLen = clampFade(newVal, m_state.fadeOutLen, m_state.startPos, m_state.endPos);
+        changeNotification();
+        return S_OK;
+    });
 }
 
 HRESULT Selection::get_SynchroFade(VARIANT_BOOL* pVal)
 {
-    return readValue<VARIANT_BOOL>(m_state.synchroFade ? VARIANT_TRUE : VARIANT_FALSE, pVal);
+    return onUiThread([&] {
+        return readValue<VARIANT_BOOL>(m_state.synchroFade ? VARIANT_TRUE : VARIANT_FALSE, pVal);
+    });
 }
 
 HRESULT Selection::put_SynchroFade(VARIANT_BOOL newVal)
 {
-    m_state.synchroFade = newVal == VARIANT_TRUE;
-    changeNotification();
-    return S_OK;
+    return onUiThread([&] {
+        m_state.synchroFade = newVal == VARIANT_TRUE;
+        changeNotification();
+        return S_OK;
+    });
 }
 
 HRESULT Selection::SetPos(LONG StartPos, LONG EndPos)
 {
-    if (!m_control)
+    return onUiThread([&] {
+        if (!m_control)
+            return S_OK;
+        const ComPtr<IASelection> keepAlive(this);  // each write redraws, which may call the host
+        // Opening the end first keeps the old end from limiting the new start.
+        put_EndPos(m_control->maxPos());
+        put_StartPos(StartPos);
+        put_EndPos(EndPos);
+        m_state.startOffset = 0;
+        m_state.openStartPos = m_state.startPos;
         return S_OK;
-    const ComPtr<IASelection> keepAlive(this);  // each write redraws, which may call the host
-    // Opening the end first keeps the old end from limiting the new start.
-    put_EndPos(m_control->maxPos());
-    put_StartPos(StartPos);
-    put_EndPos(EndPos);
-    m_state.startOffset = 0;
-    m_state.openStartPos = m_state.startPos;
-    return S_OK;
+    });
 }
 
 HRESULT Selection::Move(LONG newStart)
 {
-    if (!m_control)
+    return onUiThread([&] {
+        if (!m_control)
+            return S_OK;
+        // Both stay alive until the frame at the end, whatever a host does in
+        // the events of the redraw.
+        const ComPtr<IASelection> keepAlive(this);
+        ControlContext* control = m_control;
+        const UpdateGuard update(control);
+        const int64_t length = int64_t{m_state.endPos} - m_state.startPos;
+        m_state.startPos = newStart;
+        m_state.endPos = saturateToLong(int64_t{newStart} + length);
+        m_state.openStartPos = saturateToLong(int64_t{m_state.startPos} + m_state.startOffset);
+        m_state.visibleStart = std::max(m_state.startPos, control->startView());
+        m_state.visibleEnd = std::min(m_state.endPos, control->endView());
+        // The clip moved: its envelope moves with it.
+        if (control->envelopeMode())
+            m_state.envelope.setRange(static_cast<float>(m_state.startPos), static_cast<float>(m_state.endPos));
+        changeNotification();
         return S_OK;
-    // Both stay alive until the matching endUpdate, whatever a host does in
-    // the events of the redraw.
-    const ComPtr<IASelection> keepAlive(this);
-    ControlContext* control = m_control;
-    const ComPtr<IATimeLines> controlAlive(control->automation());
-    control->beginUpdate();
-    const int64_t length = int64_t{m_state.endPos} - m_state.startPos;
-    m_state.startPos = newStart;
-    m_state.endPos = saturateToLong(int64_t{newStart} + length);
-    m_state.openStartPos = saturateToLong(int64_t{m_state.startPos} + m_state.startOffset);
-    m_state.visibleStart = std::max(m_state.startPos, control->startView());
-    m_state.visibleEnd = std::min(m_state.endPos, control->endView());
-    // The clip moved: its envelope moves with it.
-    if (control->envelopeMode())
-        m_state.envelope.setRange(static_cast<float>(m_state.startPos), static_cast<float>(m_state.endPos));
-    changeNotification();
-    control->endUpdate();
-    return S_OK;
+    });
 }
 
-HRESULT Selection::get_Index(LONG* pVal) { return readValue(m_index, pVal); }
-HRESULT Selection::get_Samples(LONG* pVal) { return readValue(m_state.samples, pVal); }
-HRESULT Selection::get_StartOffset(LONG* pVal) { return readValue(m_state.startOffset, pVal); }
+HRESULT Selection::get_Index(LONG* pVal) { return onUiThread([&] { return readValue(m_index, pVal); }); }
+HRESULT Selection::get_Samples(LONG* pVal) { return onUiThread([&] { return readValue(m_state.samples, pVal); }); }
+HRESULT Selection::get_StartOffset(LONG* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.startOffset, pVal); });
+}
 
 // ---- colours ----
 
@@ -295,82 +319,195 @@ HRESULT Selection::storeAndNotify(T& field, T value)
     return S_OK;
 }
 
-HRESULT Selection::get_Color(OLE_COLOR* pVal) { return readValue(m_state.color, pVal); }
-HRESULT Selection::put_Color(OLE_COLOR newVal) { return storeAndNotify(m_state.color, newVal); }
-HRESULT Selection::get_ColorEnd(OLE_COLOR* pVal) { return readValue(m_state.colorEnd, pVal); }
-HRESULT Selection::put_ColorEnd(OLE_COLOR newVal) { return storeAndNotify(m_state.colorEnd, newVal); }
-HRESULT Selection::get_SelectedColor(OLE_COLOR* pVal) { return readValue(m_state.selectedColor, pVal); }
-HRESULT Selection::put_SelectedColor(OLE_COLOR newVal) { return storeAndNotify(m_state.selectedColor, newVal); }
-HRESULT Selection::get_SelectedColorEnd(OLE_COLOR* pVal) { return readValue(m_state.selectedColorEnd, pVal); }
-HRESULT Selection::put_SelectedColorEnd(OLE_COLOR newVal) { return storeAndNotify(m_state.selectedColorEnd, newVal); }
-HRESULT Selection::get_ActivedColor(OLE_COLOR* pVal) { return readValue(m_state.activedColor, pVal); }
-HRESULT Selection::put_ActivedColor(OLE_COLOR newVal) { return storeAndNotify(m_state.activedColor, newVal); }
-HRESULT Selection::get_ActivedColorEnd(OLE_COLOR* pVal) { return readValue(m_state.activedColorEnd, pVal); }
-HRESULT Selection::put_ActivedColorEnd(OLE_COLOR newVal) { return storeAndNotify(m_state.activedColorEnd, newVal); }
-HRESULT Selection::get_BoundaryColor(OLE_COLOR* pVal) { return readValue(m_state.boundaryColor, pVal); }
-HRESULT Selection::put_BoundaryColor(OLE_COLOR newVal) { return storeAndNotify(m_state.boundaryColor, newVal); }
-HRESULT Selection::get_SelectedBoundaryColor(OLE_COLOR* pVal) { return readValue(m_state.selectedBoundaryColor, pVal); }
-HRESULT Selection::put_SelectedBoundaryColor(OLE_COLOR newVal) { return storeAndNotify(m_state.selectedBoundaryColor, newVal); }
-HRESULT Selection::get_ActivedBoundaryColor(OLE_COLOR* pVal) { return readValue(m_state.activedBoundaryColor, pVal); }
-HRESULT Selection::put_ActivedBoundaryColor(OLE_COLOR newVal) { return storeAndNotify(m_state.activedBoundaryColor, newVal); }
-HRESULT Selection::get_TextColor(OLE_COLOR* pVal) { return readValue(m_state.textColor, pVal); }
-HRESULT Selection::put_TextColor(OLE_COLOR newVal) { return storeAndNotify(m_state.textColor, newVal); }
-HRESULT Selection::get_WaveColor(OLE_COLOR* pVal) { return readValue(m_state.waveColor, pVal); }
+HRESULT Selection::get_Color(OLE_COLOR* pVal) { return onUiThread([&] { return readValue(m_state.color, pVal); }); }
+HRESULT Selection::put_Color(OLE_COLOR newVal)
+{
+    return onUiThread([&] { return storeAndNotify(m_state.color, newVal); });
+}
+HRESULT Selection::get_ColorEnd(OLE_COLOR* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.colorEnd, pVal); });
+}
+HRESULT Selection::put_ColorEnd(OLE_COLOR newVal)
+{
+    return onUiThread([&] { return storeAndNotify(m_state.colorEnd, newVal); });
+}
+HRESULT Selection::get_SelectedColor(OLE_COLOR* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.selectedColor, pVal); });
+}
+HRESULT Selection::put_SelectedColor(OLE_COLOR newVal)
+{
+    return onUiThread([&] { return storeAndNotify(m_state.selectedColor, newVal); });
+}
+HRESULT Selection::get_SelectedColorEnd(OLE_COLOR* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.selectedColorEnd, pVal); });
+}
+HRESULT Selection::put_SelectedColorEnd(OLE_COLOR newVal)
+{
+    return onUiThread([&] { return storeAndNotify(m_state.selectedColorEnd, newVal); });
+}
+HRESULT Selection::get_ActivedColor(OLE_COLOR* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.activedColor, pVal); });
+}
+HRESULT Selection::put_ActivedColor(OLE_COLOR newVal)
+{
+    return onUiThread([&] { return storeAndNotify(m_state.activedColor, newVal); });
+}
+HRESULT Selection::get_ActivedColorEnd(OLE_COLOR* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.activedColorEnd, pVal); });
+}
+HRESULT Selection::put_ActivedColorEnd(OLE_COLOR newVal)
+{
+    return onUiThread([&] { return storeAndNotify(m_state.activedColorEnd, newVal); });
+}
+HRESULT Selection::get_BoundaryColor(OLE_COLOR* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.boundaryColor, pVal); });
+}
+HRESULT Selection::put_BoundaryColor(OLE_COLOR newVal)
+{
+    return onUiThread([&] { return storeAndNotify(m_state.boundaryColor, newVal); });
+}
+HRESULT Selection::get_SelectedBoundaryColor(OLE_COLOR* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.selectedBoundaryColor, pVal); });
+}
+HRESULT Selection::put_SelectedBoundaryColor(OLE_COLOR newVal)
+{
+    return onUiThread([&] { return storeAndNotify(m_state.selectedBoundaryColor, newVal); });
+}
+HRESULT Selection::get_ActivedBoundaryColor(OLE_COLOR* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.activedBoundaryColor, pVal); });
+}
+HRESULT Selection::put_ActivedBoundaryColor(OLE_COLOR newVal)
+{
+    return onUiThread([&] { return storeAndNotify(m_state.activedBoundaryColor, newVal); });
+}
+HRESULT Selection::get_TextColor(OLE_COLOR* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.textColor, pVal); });
+}
+HRESULT Selection::put_TextColor(OLE_COLOR newVal)
+{
+    return onUiThread([&] { return storeAndNotify(m_state.textColor, newVal); });
+}
+HRESULT Selection::get_WaveColor(OLE_COLOR* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.waveColor, pVal); });
+}
 
 HRESULT Selection::put_WaveColor(OLE_COLOR newVal)
 {
-    m_state.waveColor = newVal;
-    m_state.waveDirty.store(true);
-    changeNotification();
-    return S_OK;
+    return onUiThread([&] {
+        m_state.waveColor = newVal;
+        m_state.waveDirty.store(true);
+        changeNotification();
+        return S_OK;
+    });
 }
 
-HRESULT Selection::put_EnvelopeColor(OLE_COLOR newVal) { return storeAndNotify(m_state.envelopeColor, com::argbFromOleColor(newVal)); }
+HRESULT Selection::put_EnvelopeColor(OLE_COLOR newVal)
+{
+    return onUiThread([&] { return storeAndNotify(m_state.envelopeColor, com::argbFromOleColor(newVal)); });
+}
 
-HRESULT Selection::put_TickColor(OLE_COLOR newVal) { return storeAndNotify(m_state.tickColor, com::argbFromOleColor(newVal)); }
+HRESULT Selection::put_TickColor(OLE_COLOR newVal)
+{
+    return onUiThread([&] { return storeAndNotify(m_state.tickColor, com::argbFromOleColor(newVal)); });
+}
 
 // ---- flags and text ----
 
-HRESULT Selection::get_FadeEnabled(VARIANT_BOOL* pVal) { return readValue(m_state.fadeEnabled, pVal); }
-HRESULT Selection::put_FadeEnabled(VARIANT_BOOL newVal) { return storeAndNotify(m_state.fadeEnabled, newVal); }
-HRESULT Selection::get_Visible(VARIANT_BOOL* pVal) { return readValue(m_state.visible, pVal); }
-HRESULT Selection::put_Visible(VARIANT_BOOL newVal) { return storeAndNotify(m_state.visible, newVal); }
-HRESULT Selection::get_Enabled(VARIANT_BOOL* pVal) { return readValue(m_state.enabled, pVal); }
-HRESULT Selection::put_Enabled(VARIANT_BOOL newVal) { return storeAndNotify(m_state.enabled, newVal); }
+HRESULT Selection::get_FadeEnabled(VARIANT_BOOL* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.fadeEnabled, pVal); });
+}
+HRESULT Selection::put_FadeEnabled(VARIANT_BOOL newVal)
+{
+    return onUiThread([&] { return storeAndNotify(m_state.fadeEnabled, newVal); });
+}
+HRESULT Selection::get_Visible(VARIANT_BOOL* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.visible, pVal); });
+}
+HRESULT Selection::put_Visible(VARIANT_BOOL newVal)
+{
+    return onUiThread([&] { return storeAndNotify(m_state.visible, newVal); });
+}
+HRESULT Selection::get_Enabled(VARIANT_BOOL* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.enabled, pVal); });
+}
+HRESULT Selection::put_Enabled(VARIANT_BOOL newVal)
+{
+    return onUiThread([&] { return storeAndNotify(m_state.enabled, newVal); });
+}
 
-HRESULT Selection::get_Text(BSTR* pVal) { return copyString(m_state.text, pVal); }
+HRESULT Selection::get_Text(BSTR* pVal) { return onUiThread([&] { return copyString(m_state.text, pVal); }); }
 
 HRESULT Selection::put_Text(BSTR newVal)
 {
-    const HRESULT hr = storeString(m_state.text, newVal);
-    if (FAILED(hr))
-        return hr;
-    changeNotification();
-    return S_OK;
+    return onUiThread([&] {
+        const HRESULT hr = storeString(m_state.text, newVal);
+        if (FAILED(hr))
+            return hr;
+        changeNotification();
+        return S_OK;
+    });
 }
 
 // ---- parameters ----
 
-HRESULT Selection::get_Param(LONG Index, VARIANT* pVal) { return m_state.params.get(Index, pVal); }
-HRESULT Selection::put_Param(LONG Index, VARIANT newVal) { return m_state.params.put(Index, newVal); }
-HRESULT Selection::get_ParamCount(LONG* pVal) { return readValue(m_state.params.count(), pVal); }
-HRESULT Selection::AddParam(VARIANT Value) { return m_state.params.add(Value); }
+HRESULT Selection::get_Param(LONG Index, VARIANT* pVal)
+{
+    return onUiThread([&] { return m_state.params.get(Index, pVal); });
+}
+HRESULT Selection::put_Param(LONG Index, VARIANT newVal)
+{
+    return onUiThread([&] { return m_state.params.put(Index, newVal); });
+}
+HRESULT Selection::get_ParamCount(LONG* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.params.count(), pVal); });
+}
+HRESULT Selection::AddParam(VARIANT Value) { return onUiThread([&] { return m_state.params.add(Value); }); }
 
 HRESULT Selection::DeleteParam(LONG Index)
 {
-    m_state.params.remove(Index);
-    return S_OK;
+    return onUiThread([&] {
+        m_state.params.remove(Index);
+        return S_OK;
+    });
 }
 
 HRESULT Selection::ClearParams()
 {
-    m_state.params.clear();
-    return S_OK;
+    return onUiThread([&] {
+        m_state.params.clear();
+        return S_OK;
+    });
 }
 
-HRESULT Selection::get_ParamByLong(LONG Index, LONG* pVal) { return m_state.params.byLong(Index, pVal); }
-HRESULT Selection::get_ParamByShort(LONG Index, VARIANT_BOOL* pVal) { return m_state.params.byShort(Index, pVal); }
-HRESULT Selection::get_ParamByBSTR(LONG Index, BSTR* pVal) { return m_state.params.byBstr(Index, pVal); }
-HRESULT Selection::get_ParamByArrayPtr(LONG Index, LONG_PTR* pVal) { return m_state.params.byArrayPtr(Index, pVal); }
+HRESULT Selection::get_ParamByLong(LONG Index, LONG* pVal)
+{
+    return onUiThread([&] { return m_state.params.byLong(Index, pVal); });
+}
+HRESULT Selection::get_ParamByShort(LONG Index, VARIANT_BOOL* pVal)
+{
+    return onUiThread([&] { return m_state.params.byShort(Index, pVal); });
+}
+HRESULT Selection::get_ParamByBSTR(LONG Index, BSTR* pVal)
+{
+    return onUiThread([&] { return m_state.params.byBstr(Index, pVal); });
+}
+HRESULT Selection::get_ParamByArrayPtr(LONG Index, LONG_PTR* pVal)
+{
+    return onUiThread([&] { return m_state.params.byArrayPtr(Index, pVal); });
+}
 
 }  // namespace nuv::model

@@ -15,7 +15,9 @@
 #include "audio/Envelope.h"
 #include "audio/SelectionWave.h"
 #include "model/ControlContext.h"
+#include "model/UiThread.h"
 #include "model/ParamList.h"
+#include "model/ToolTipWindow.h"
 #include "model/VideoPicture.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/Dispatch.h"
@@ -116,7 +118,8 @@ struct SelectionState {
     nuv::audio::Envelope envelope;
 };
 
-class Selection final : public nuv::com::ComObject<Selection, nuv::com::DispatchImpl<Selection, IASelection>> {
+class Selection final : public nuv::com::ComObject<Selection, nuv::com::DispatchImpl<Selection, IASelection>>,
+      public UiThreadBound {
 public:
     static constexpr IID kImplementationId = {0x6D2F8A14, 0x3B7C, 0x4E91, {0xA5, 0x0E, 0x9C, 0x41, 0x7B, 0x23, 0xD8, 0x56}};
 
@@ -152,7 +155,8 @@ public:
     void rescaleSamples(LONG oldRate, LONG newRate);
 
     // The screen rectangle of the selection's line (header included, client
-    // coordinates).  A new rectangle rebuilds the tooltip.
+    // coordinates).  A new rectangle moves the tooltip's tool, or builds or
+    // destroys the window when the line gains or loses its height.
     void setLineRect(const RECT& rect);
     const RECT& lineRect() const { return m_lineRect; }
 
@@ -170,8 +174,15 @@ public:
 
     // Recreates the tooltip window from the current text, style and geometry.
     void rebuildToolTip();
-    void destroyToolTip();
-    ToolTipWindowId toolTipWindow() const { return m_toolTip; }
+    // Destroys the window on the site that made it (the control calls it for
+    // every selection before its site changes).
+    void destroyToolTip() { m_toolTip.destroy(); }
+    ToolTipWindowId toolTipWindow() const { return m_toolTip.id(); }
+
+    // The tool's rectangle: the clip's span on its line, inside the line's edges.
+    RECT toolRect() const;
+    // The window stays; its tool follows the line rectangle.
+    void moveToolTip();
 
     // Tells a running import to end; polled from the import thread.
     void setStopping() { m_stopping.store(true, std::memory_order_release); }
@@ -279,7 +290,7 @@ private:
     LONG m_index = 0;
     LONG m_lineIndex = 0;
     RECT m_lineRect{};
-    ToolTipWindowId m_toolTip = 0;  // on the control's site; 0 for none
+    ToolTipWindow m_toolTip;
     std::atomic<bool> m_stopping{false};
 };
 

@@ -40,45 +40,55 @@ std::u16string Selection::workingFilePath() const
     return path;
 }
 
-HRESULT Selection::get_FileName(BSTR* pVal) { return copyString(m_state.fileName, pVal); }
+HRESULT Selection::get_FileName(BSTR* pVal) { return onUiThread([&] { return copyString(m_state.fileName, pVal); }); }
 
 // Provided with the audio import.
-HRESULT Selection::put_FileName(BSTR) { return E_NOTIMPL; }
+HRESULT Selection::put_FileName(BSTR) { return onUiThread([&] { return E_NOTIMPL; }); }
 
 // Provided with the audio import.
-HRESULT Selection::PutFileName(BSTR, LONG, LONG) { return E_NOTIMPL; }
+HRESULT Selection::PutFileName(BSTR, LONG, LONG) { return onUiThread([&] { return E_NOTIMPL; }); }
 
 // Provided with the audio import.
-HRESULT Selection::ReplaceWorkFileName(BSTR) { return E_NOTIMPL; }
+HRESULT Selection::ReplaceWorkFileName(BSTR) { return onUiThread([&] { return E_NOTIMPL; }); }
 
 // Provided with the audio import.
-HRESULT Selection::GetOutFileName(BSTR* pVal) { return copyString(workingFilePath(), pVal); }
+HRESULT Selection::GetOutFileName(BSTR* pVal)
+{
+    return onUiThread([&] { return copyString(workingFilePath(), pVal); });
+}
 
-HRESULT Selection::GetFrequency(LONG* pVal) { return readValue(m_state.frequency, pVal); }
+HRESULT Selection::GetFrequency(LONG* pVal) { return onUiThread([&] { return readValue(m_state.frequency, pVal); }); }
 
-HRESULT Selection::GetChannels(SHORT* pVal) { return readValue(m_state.countChannels, pVal); }
+HRESULT Selection::GetChannels(SHORT* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.countChannels, pVal); });
+}
 
 // Deletes the peak file of every channel: the working file's extension
 // replaced by the channel number and ".tlt".
 HRESULT Selection::ClearTempFile()
 {
-    const std::u16string working = workingFilePath();
-    for (int channel = 0; channel < m_state.countChannels; ++channel) {
-        const std::filesystem::path peakFile(Utf8FromUtf16(replaceExtension(working, decimal(channel) + u".tlt")));
-        std::error_code ignored;
-        if (std::filesystem::is_regular_file(peakFile, ignored))
-            std::filesystem::remove(peakFile, ignored);
-    }
-    return S_OK;
+    return onUiThread([&] {
+        const std::u16string working = workingFilePath();
+        for (int channel = 0; channel < m_state.countChannels; ++channel) {
+            const std::filesystem::path peakFile(Utf8FromUtf16(replaceExtension(working, decimal(channel) + u".tlt")));
+            std::error_code ignored;
+            if (std::filesystem::is_regular_file(peakFile, ignored))
+                std::filesystem::remove(peakFile, ignored);
+        }
+        return S_OK;
+    });
 }
 
 HRESULT Selection::SetFormatEx(LONG compressFormatEx, LONG frequencyEx, LONG channelsEx, LONG bitPerSampleEx)
 {
-    m_state.compressFormatEx = compressFormatEx;
-    m_state.frequencyEx = frequencyEx;
-    m_state.channelsEx = channelsEx;
-    m_state.bitPerSampleEx = bitPerSampleEx;
-    return S_OK;
+    return onUiThread([&] {
+        m_state.compressFormatEx = compressFormatEx;
+        m_state.frequencyEx = frequencyEx;
+        m_state.channelsEx = channelsEx;
+        m_state.bitPerSampleEx = bitPerSampleEx;
+        return S_OK;
+    });
 }
 
 }  // namespace nuv::model

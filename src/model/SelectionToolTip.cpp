@@ -2,7 +2,7 @@
 #include "model/Selection.h"
 
 #include "model/PropertyHelpers.h"
-#include "model/ToolTipWindowStyles.h"
+#include "model/ToolTipWindow.h"
 
 #include <nuv/BstrUtf8.h>
 
@@ -11,6 +11,7 @@ namespace nuv::model {
 namespace {
 
 constexpr int kDefaultMaxTipWidth = 1800;
+constexpr UINT kToolId = 0;
 
 bool cursorInsideControl(const WindowSite& site)
 {
@@ -23,75 +24,89 @@ bool cursorInsideControl(const WindowSite& site)
 
 }  // namespace
 
-void Selection::destroyToolTip()
+RECT Selection::toolRect() const
 {
-    if (!m_toolTip)
-        return;
-    // Without a site the window went with it.
-    if (m_control) {
-        if (WindowSite* site = m_control->site())
-            site->destroyToolTipWindow(m_toolTip);
-    }
-    m_toolTip = 0;
+    RECT rect;
+    rect.left = m_control->posToX(m_lineRect.left, m_lineRect.right, m_state.startPos);
+    rect.right = m_control->posToX(m_lineRect.left, m_lineRect.right, m_state.endPos);
+    rect.top = m_lineRect.top + 1;
+    rect.bottom = m_lineRect.bottom - 1;
+    return rect;
 }
 
 void Selection::rebuildToolTip()
 {
+    m_toolTip.destroy();
     if (!m_control)
         return;
-    destroyToolTip();
     WindowSite* site = m_control->site();
     if (!site || m_state.toolTipText.empty() || m_lineRect.top == m_lineRect.bottom || !cursorInsideControl(*site))
         return;
 
     ToolTipWindowStyle windowStyle = toolTipWindowStyle(m_state.toolTipStyle == ttRect);
     windowStyle.topmost = true;
-    m_toolTip = site->createToolTipWindow(windowStyle);
-    if (!m_toolTip)
+    if (!m_toolTip.create(*site, windowStyle))
         return;
 
     ToolInfo tool;
     tool.flags = TTF_SUBCLASS;
-    tool.toolId = 0;
+    tool.toolId = kToolId;
     tool.text = Utf8FromUtf16(m_state.toolTipText);
-    tool.rect.left = m_control->posToX(m_lineRect.left, m_lineRect.right, m_state.startPos);
-    tool.rect.right = m_control->posToX(m_lineRect.left, m_lineRect.right, m_state.endPos);
-    tool.rect.top = m_lineRect.top + 1;
-    tool.rect.bottom = m_lineRect.bottom - 1;
-    site->addTool(m_toolTip, tool);
-    site->setMaxTipWidth(m_toolTip, m_state.toolTipMaxWidth >= 1 ? m_state.toolTipMaxWidth : kDefaultMaxTipWidth);
+    tool.rect = toolRect();
+    site->addTool(m_toolTip.id(), tool);
+    site->setMaxTipWidth(m_toolTip.id(), m_state.toolTipMaxWidth >= 1 ? m_state.toolTipMaxWidth : kDefaultMaxTipWidth);
 }
 
-HRESULT Selection::get_ToolTipText(BSTR* pVal) { return copyString(m_state.toolTipText, pVal); }
+void Selection::moveToolTip()
+{
+    if (m_toolTip && m_control)
+        m_toolTip.site()->setToolRect(m_toolTip.id(), kToolId, toolRect());
+}
+
+HRESULT Selection::get_ToolTipText(BSTR* pVal)
+{
+    return onUiThread([&] { return copyString(m_state.toolTipText, pVal); });
+}
 
 HRESULT Selection::put_ToolTipText(BSTR newVal)
 {
-    const HRESULT hr = storeString(m_state.toolTipText, newVal);
-    if (FAILED(hr))
-        return hr;
-    rebuildToolTip();
-    return S_OK;
+    return onUiThread([&] {
+        const HRESULT hr = storeString(m_state.toolTipText, newVal);
+        if (FAILED(hr))
+            return hr;
+        rebuildToolTip();
+        return S_OK;
+    });
 }
 
-HRESULT Selection::get_ToolTipStyle(ToolTipStyle* pVal) { return readValue(m_state.toolTipStyle, pVal); }
+HRESULT Selection::get_ToolTipStyle(ToolTipStyle* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.toolTipStyle, pVal); });
+}
 
 HRESULT Selection::put_ToolTipStyle(ToolTipStyle newVal)
 {
-    m_state.toolTipStyle = newVal;
-    rebuildToolTip();
-    return S_OK;
+    return onUiThread([&] {
+        m_state.toolTipStyle = newVal;
+        rebuildToolTip();
+        return S_OK;
+    });
 }
 
-HRESULT Selection::get_ToolTipMaxWidth(LONG* pVal) { return readValue(m_state.toolTipMaxWidth, pVal); }
+HRESULT Selection::get_ToolTipMaxWidth(LONG* pVal)
+{
+    return onUiThread([&] { return readValue(m_state.toolTipMaxWidth, pVal); });
+}
 
 HRESULT Selection::put_ToolTipMaxWidth(LONG newVal)
 {
-    m_state.toolTipMaxWidth = newVal > 0 ? newVal : 0;
-    if (m_toolTip && m_control) {
-        if (WindowSite* site = m_control->site())
-            site->setMaxTipWidth(m_toolTip, m_state.toolTipMaxWidth >= 1 ? m_state.toolTipMaxWidth : kDefaultMaxTipWidth);
-    }
-    return S_OK;
+    return onUiThread([&] {
+        m_state.toolTipMaxWidth = newVal > 0 ? newVal : 0;
+        if (m_toolTip)
+            m_toolTip.site()->setMaxTipWidth(m_toolTip.id(),
+                                             m_state.toolTipMaxWidth >= 1 ? m_state.toolTipMaxWidth : kDefaultMaxTipWidth);
+        return S_OK;
+    });
 }
 
 }  // namespace nuv::model

@@ -2,10 +2,10 @@
 
 #include "model/ControlContext.h"
 #include "model/Line.h"
+#include "model/UpdateGuard.h"
 #include "persistence/DocumentReader.h"
 #include "persistence/LineXml.h"
 #include "platform/com/ComObject.h"
-#include "persistence/UpdateScope.h"
 #include "persistence/XmlNumbers.h"
 #include "persistence/XmlTextWriter.h"
 
@@ -152,7 +152,7 @@ HRESULT readControl(model::ControlContext& control, const DocumentRecords& recor
     for (const PreparedLine& line : prepared)
         added.push_back(line.selections);
 
-    UpdateScope update(&control);
+    const model::UpdateGuard update(&control);
     control.replaceLinesFrom(static_cast<LONG>(firstIndex(flag)), lines);  // may throw: nothing changed yet
     control.storeDocumentValues(values);
     for (uint32_t i = 0; i < span.count; ++i)

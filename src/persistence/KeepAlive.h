@@ -15,13 +15,13 @@ template <class Interface>
 class KeepAlive {
 public:
     KeepAlive(Interface* self, model::ControlContext* control)
-        : m_self(self), m_control(control ? control->automation() : nullptr)
+        : m_self(self), m_control(control ? control->keepAlive() : nullptr)
     {
     }
 
 private:
     ComPtr<Interface> m_self;
-    ComPtr<IATimeLines> m_control;
+    ComPtr<IUnknown> m_control;
 };
 
 }  // namespace nuv::persistence

@@ -1,12 +1,12 @@
 #include "persistence/LineXml.h"
 
-#include "control/EventSender.h"
+#include "events/EventSender.h"
 #include "model/Line.h"
 #include "platform/com/ComObject.h"
 #include "persistence/DocumentReader.h"
 #include "persistence/ParamsXml.h"
 #include "persistence/SelectionXml.h"
-#include "persistence/UpdateScope.h"
+#include "model/UpdateGuard.h"
 #include "persistence/XmlNumbers.h"
 
 #include "platform/com/Utf.h"
@@ -148,7 +148,7 @@ HRESULT readLine(model::Line& line, const DocumentRecords& records, const LineRe
     PreparedLine prepared;
     if (const HRESULT hr = prepareLine(control, records, record, prepared); FAILED(hr))
         return hr;
-    UpdateScope update(control);
+    const model::UpdateGuard update(control);
     // The new selections, held while their events run; storing swaps the old ones into the list.
     const std::vector<ComPtr<model::Selection>> added = prepared.selections;
     storeLine(line, record, prepared);

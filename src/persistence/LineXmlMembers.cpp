@@ -2,11 +2,10 @@
 // the XML copy of a selection.
 #include "model/Line.h"
 
-#include "persistence/Guarded.h"
 #include "persistence/KeepAlive.h"
 #include "persistence/LineXml.h"
 #include "persistence/SelectionXml.h"
-#include "persistence/UpdateScope.h"
+#include "model/UpdateGuard.h"
 #include "persistence/XmlFiles.h"
 #include "persistence/XmlNumbers.h"
 #include "persistence/XmlParse.h"
@@ -75,7 +74,7 @@ HRESULT Line::get_XMLString(BSTR* pVal)
 {
     if (!pVal)
         return E_POINTER;
-    return px::guarded([&] {
+    return onUiThread([&] {
         BSTR text = com::bstrFromUtf8(px::lineDocument(*this));
         if (!text)
             return E_OUTOFMEMORY;
@@ -87,18 +86,18 @@ HRESULT Line::get_XMLString(BSTR* pVal)
 HRESULT Line::put_XMLString(BSTR newVal)
 {
     const px::KeepAlive<IATimeLine> alive(this, m_control);
-    return px::guarded([&] { return px::putLineDocument(*this, com::bstrText(newVal)); });
+    return onUiThread([&] { return px::putLineDocument(*this, com::bstrText(newVal)); });
 }
 
 HRESULT Line::Save(BSTR bstrFileName)
 {
-    return px::guarded([&] { return px::saveDocumentFile(pathOf(bstrFileName), px::lineDocument(*this)); });
+    return onUiThread([&] { return px::saveDocumentFile(pathOf(bstrFileName), px::lineDocument(*this)); });
 }
 
 HRESULT Line::Load(BSTR bstrFileName)
 {
     const px::KeepAlive<IATimeLine> alive(this, m_control);
-    return px::guarded([&] {
+    return onUiThread([&] {
         const std::u16string path = pathOf(bstrFileName);
         if (!px::pathExists(path))
             return S_FALSE;
@@ -117,7 +116,7 @@ HRESULT Line::DuplicateSelection(LONG Index, IASelection** Sel, IASelection** pV
     if (!m_control || !Sel || !*Sel)
         return S_OK;
     const px::KeepAlive<IATimeLine> alive(this, m_control);
-    return px::guarded([&] {
+    return onUiThread([&] {
         // Event handlers run while the copy is read; keep the source alive.
         const ComPtr<IASelection> sourceRef(*Sel);
         Selection* source = nuv::com::implementationOf<Selection>(sourceRef.get());
@@ -131,7 +130,7 @@ HRESULT Line::DuplicateSelection(LONG Index, IASelection** Sel, IASelection** pV
         if (!copy || !control)
             return S_OK;
 
-        const px::UpdateScope update(control);
+        const model::UpdateGuard update(control);
         const SHORT kind = source ? source->state().contentKind : 0;
         if (kind != 1) {
             std::string text;

@@ -1,6 +1,6 @@
 #include "persistence/SelectionXml.h"
 
-#include "control/EventSender.h"
+#include "events/EventSender.h"
 #include "model/ControlContext.h"
 #include "model/Selection.h"
 #include "persistence/DocumentReader.h"

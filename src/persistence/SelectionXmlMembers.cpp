@@ -1,7 +1,6 @@
 // The members of a selection that read and write its XML: text form, files.
 #include "model/Selection.h"
 
-#include "persistence/Guarded.h"
 #include "persistence/KeepAlive.h"
 #include "persistence/SelectionXml.h"
 #include "persistence/XmlFiles.h"
@@ -17,7 +16,7 @@ HRESULT Selection::get_XMLString(BSTR* pVal)
 {
     if (!pVal)
         return E_POINTER;
-    return px::guarded([&] {
+    return onUiThread([&] {
         BSTR text = com::bstrFromUtf8(px::selectionDocument(*this));
         if (!text)
             return E_OUTOFMEMORY;
@@ -29,12 +28,12 @@ HRESULT Selection::get_XMLString(BSTR* pVal)
 HRESULT Selection::put_XMLString(BSTR newVal)
 {
     const px::KeepAlive<IASelection> alive(this, m_control);
-    return px::guarded([&] { return px::putSelectionDocument(*this, com::bstrText(newVal)); });
+    return onUiThread([&] { return px::putSelectionDocument(*this, com::bstrText(newVal)); });
 }
 
 HRESULT Selection::Save(BSTR bstrFileName)
 {
-    return px::guarded([&] {
+    return onUiThread([&] {
         const std::u16string path(com::bstrText(bstrFileName));
         return px::saveDocumentFile(path, px::selectionDocument(*this));
     });
@@ -43,7 +42,7 @@ HRESULT Selection::Save(BSTR bstrFileName)
 HRESULT Selection::Load(BSTR bstrFileName)
 {
     const px::KeepAlive<IASelection> alive(this, m_control);
-    return px::guarded([&] {
+    return onUiThread([&] {
         const std::u16string path(com::bstrText(bstrFileName));
         if (!px::pathExists(path))
             return S_FALSE;

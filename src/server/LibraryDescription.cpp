@@ -3,7 +3,7 @@
 // interface (from the control's typed event senders) and the seven classes.
 #include "server/ServerClasses.h"
 
-#include "control/EventSender.h"
+#include "events/EventSender.h"
 #include "control/TimeLines.h"
 #include "model/ItemColors.h"
 #include "model/Line.h"
@@ -65,7 +65,7 @@ InterfaceDescription dualInterface(const char* name, bool hidden)
 // One event: its parameters' types come from the sender's signature.
 template <class... P>
 MemberDescription event(TimeLinesEventId id, const char* name, const char* names,
-                        void (control::EventSender::*)(P...))
+                        void (events::EventSender::*)(P...))
 {
     MemberDescription member;
     member.id = id;
@@ -80,7 +80,7 @@ MemberDescription event(TimeLinesEventId id, const char* name, const char* names
 
 InterfaceDescription eventInterface()
 {
-    using S = control::EventSender;
+    using S = events::EventSender;
     InterfaceDescription description;
     description.iid = DIID__IATimeLinesEvents;
     description.name = "_IATimeLinesEvents";

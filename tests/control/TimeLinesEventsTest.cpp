@@ -17,7 +17,7 @@ namespace {
 
 class EventsTest : public nuv::test::SinkControlTest {
 protected:
-    control::EventSender& events() { return timeLines->events(); }
+    events::EventSender& events() { return timeLines->events(); }
 };
 
 }  // namespace
@@ -363,10 +363,16 @@ TEST_F(EventsTest, EventsRaisedOffTheUiThreadAreDeliveredWhenTheSitePumps)
     EXPECT_EQ(accept, 1);  // the host's answer to a handed-over event does not travel back
 }
 
-TEST_F(EventsTest, QueuedEventKeepsTheControlAliveUntilDelivered)
+// A worker holds no reference: an event it raised is delivered while the
+// control lives and dropped once the host has released it.
+TEST_F(EventsTest, QueuedEventsHoldOnlyAWeakHandleToTheControl)
 {
     HeadlessSite& s = activate();
     RecordingSink* sink = connect();
+    std::thread([&] { events().fireViewRangeChange(); }).join();
+    s.pumpPostedWork();
+    EXPECT_EQ(sink->ids(), (std::vector<DISPID>{DISPID_ViewRangeChange}));
+
     std::thread([&] { events().fireViewRangeChange(); }).join();
     control = nullptr;  // the host releases while the event is queued
     s.pumpPostedWork();

@@ -1,18 +1,17 @@
 // A stand-in for the control that model objects talk to: every value they
 // read is a plain field the test sets, every request they make is counted.
-// Its automation interface records MaxPos writes and applies them as the
-// control does (a value not above MinPos is ignored); every other member of
-// IATimeLines answers E_NOTIMPL.
+// Range extensions are recorded as MaxPos writes and applied as the control
+// does (only a value above MaxPos changes it).
 #pragma once
 
-#include "control/EventSender.h"
+#include "events/EventSender.h"
 #include "model/ControlContext.h"
 
 #include <nuv/TimeLinesInterfaces.h>
 #include <nuv/WindowSite.h>
 
-#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace nuv::test {
@@ -42,11 +41,19 @@ public:
     int endUpdateCount = 0;
     int recalcHeaderWidthCount = 0;
     int updateDepth = 0;
-    std::vector<LONG> maxPosWrites;
+    std::vector<LONG> maxPosWrites;  // range extensions that grew MaxPos
     std::vector<RECT> scrollRequests;  // scrollLineIntoView calls
 
     // ---- ControlContext ----
-    IATimeLines* automation() override { return &m_automation; }
+    std::thread::id uiThreadId() const override { return m_thread; }
+    ComPtr<IUnknown> keepAlive() override { return nullptr; }  // lives as long as the test
+    void extendRangeTo(LONG endPos) override
+    {
+        if (endPos <= max)
+            return;
+        maxPosWrites.push_back(endPos);
+        max = endPos;
+    }
     LONG minPos() const override { return min; }
     LONG maxPos() const override { return max; }
     LONG startView() const override { return viewStart; }
@@ -83,9 +90,8 @@ public:
         --updateDepth;
     }
     void recalcHeaderWidth() override { ++recalcHeaderWidthCount; }
-    std::recursive_mutex& paintLock() override { return m_paintLock; }
     WindowSite* site() const override { return windowSite; }
-    control::EventSender& events() override { return m_events; }
+    events::EventSender& events() override { return m_events; }
 
     void resetCounters()
     {
@@ -95,171 +101,8 @@ public:
     }
 
 private:
-    class Automation final : public IATimeLines {
-    public:
-        explicit Automation(FakeControl& owner) : m_owner(owner) {}
-
-        HRESULT QueryInterface(REFIID riid, void** ppv) override
-        {
-            if (!ppv)
-                return E_POINTER;
-            *ppv = nullptr;
-            if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IATimeLines) {
-                *ppv = static_cast<IATimeLines*>(this);
-                return S_OK;
-            }
-            return E_NOINTERFACE;
-        }
-        // Lives as long as its fake: counting does nothing.
-        ULONG AddRef() override { return 2; }
-        ULONG Release() override { return 1; }
-        HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-        HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-        HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-        HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return E_NOTIMPL; }
-
-        HRESULT get_MinPos(LONG* pVal) override
-        {
-            *pVal = m_owner.min;
-            return S_OK;
-        }
-        HRESULT get_MaxPos(LONG* pVal) override
-        {
-            *pVal = m_owner.max;
-            return S_OK;
-        }
-        HRESULT put_MaxPos(LONG newVal) override
-        {
-            m_owner.maxPosWrites.push_back(newVal);
-            if (newVal > m_owner.min)
-                m_owner.max = newVal;
-            return S_OK;
-        }
-
-        HRESULT get_Item(LONG, IATimeLine**) override { return E_NOTIMPL; }
-        HRESULT get_WorkingDir(BSTR*) override { return E_NOTIMPL; }
-        HRESULT put_WorkingDir(BSTR) override { return E_NOTIMPL; }
-        HRESULT Add(IATimeLine**) override { return E_NOTIMPL; }
-        HRESULT get_Count(LONG*) override { return E_NOTIMPL; }
-        HRESULT Delete(LONG) override { return E_NOTIMPL; }
-        HRESULT get_CaptionFont(IFontDisp**) override { return E_NOTIMPL; }
-        HRESULT putref_CaptionFont(IFontDisp*) override { return E_NOTIMPL; }
-        HRESULT get_SelectedIndex(LONG*) override { return E_NOTIMPL; }
-        HRESULT put_SelectedIndex(LONG) override { return E_NOTIMPL; }
-        HRESULT put_MinPos(LONG) override { return E_NOTIMPL; }
-        HRESULT get_BorderStyle(BorderStyle*) override { return E_NOTIMPL; }
-        HRESULT put_BorderStyle(BorderStyle) override { return E_NOTIMPL; }
-        HRESULT get_BorderColor(OLE_COLOR*) override { return E_NOTIMPL; }
-        HRESULT put_BorderColor(OLE_COLOR) override { return E_NOTIMPL; }
-        HRESULT get_CheckBoxes(VARIANT_BOOL*) override { return E_NOTIMPL; }
-        HRESULT put_CheckBoxes(VARIANT_BOOL) override { return E_NOTIMPL; }
-        HRESULT get_LineHeight(LONG*) override { return E_NOTIMPL; }
-        HRESULT put_LineHeight(LONG) override { return E_NOTIMPL; }
-        HRESULT BeginUpdate() override { return E_NOTIMPL; }
-        HRESULT EndUpdate() override { return E_NOTIMPL; }
-        HRESULT SetViewRange(LONG, LONG) override { return E_NOTIMPL; }
-        HRESULT get_HScroll(IAScrollBarOptions**) override { return E_NOTIMPL; }
-        HRESULT put_HScroll(IAScrollBarOptions*) override { return E_NOTIMPL; }
-        HRESULT get_VScroll(IAScrollBarOptions**) override { return E_NOTIMPL; }
-        HRESULT put_VScroll(IAScrollBarOptions*) override { return E_NOTIMPL; }
-        HRESULT get_CursorColor(OLE_COLOR*) override { return E_NOTIMPL; }
-        HRESULT put_CursorColor(OLE_COLOR) override { return E_NOTIMPL; }
-        HRESULT get_SelCursorColor(OLE_COLOR*) override { return E_NOTIMPL; }
-        HRESULT put_SelCursorColor(OLE_COLOR) override { return E_NOTIMPL; }
-        HRESULT get_CursorStyle(CursorStyle*) override { return E_NOTIMPL; }
-        HRESULT put_CursorStyle(CursorStyle) override { return E_NOTIMPL; }
-        HRESULT get_Scale(IAScale**) override { return E_NOTIMPL; }
-        HRESULT put_Scale(IAScale*) override { return E_NOTIMPL; }
-        HRESULT get_BackColor(OLE_COLOR*) override { return E_NOTIMPL; }
-        HRESULT put_BackColor(OLE_COLOR) override { return E_NOTIMPL; }
-        HRESULT get_Markers(IAMarkers**) override { return E_NOTIMPL; }
-        HRESULT put_Markers(IAMarkers*) override { return E_NOTIMPL; }
-        HRESULT get_MarkerColor(OLE_COLOR*) override { return E_NOTIMPL; }
-        HRESULT put_MarkerColor(OLE_COLOR) override { return E_NOTIMPL; }
-        HRESULT DeleteAll() override { return E_NOTIMPL; }
-        HRESULT ZoomIn() override { return E_NOTIMPL; }
-        HRESULT ZoomOut() override { return E_NOTIMPL; }
-        HRESULT ZoomFull() override { return E_NOTIMPL; }
-        HRESULT DrawMoveCursor(LONG) override { return E_NOTIMPL; }
-        HRESULT BeginMoveCursor() override { return E_NOTIMPL; }
-        HRESULT EndMoveCursor() override { return E_NOTIMPL; }
-        HRESULT get_CursorType(CursorType*) override { return E_NOTIMPL; }
-        HRESULT put_CursorType(CursorType) override { return E_NOTIMPL; }
-        HRESULT get_RecalcFramerate(double*) override { return E_NOTIMPL; }
-        HRESULT put_RecalcFramerate(double) override { return E_NOTIMPL; }
-        HRESULT FrameToTime(LONG, LONG*) override { return E_NOTIMPL; }
-        HRESULT TimeToFrame(LONG, LONG*) override { return E_NOTIMPL; }
-        HRESULT GetStartView(LONG*) override { return E_NOTIMPL; }
-        HRESULT GetEndView(LONG*) override { return E_NOTIMPL; }
-        HRESULT GetMoveCursorPos(LONG*) override { return E_NOTIMPL; }
-        HRESULT AlignPosition(Align) override { return E_NOTIMPL; }
-        HRESULT get_Chamfer(LONG*) override { return E_NOTIMPL; }
-        HRESULT put_Chamfer(LONG) override { return E_NOTIMPL; }
-        HRESULT get_Superposition(VARIANT_BOOL*) override { return E_NOTIMPL; }
-        HRESULT put_Superposition(VARIANT_BOOL) override { return E_NOTIMPL; }
-        HRESULT Save(SHORT, BSTR) override { return E_NOTIMPL; }
-        HRESULT Load(SHORT, BSTR) override { return E_NOTIMPL; }
-        HRESULT get_Gradient(VARIANT_BOOL*) override { return E_NOTIMPL; }
-        HRESULT put_Gradient(VARIANT_BOOL) override { return E_NOTIMPL; }
-        HRESULT GetXMLString(SHORT, BSTR*) override { return E_NOTIMPL; }
-        HRESULT PutXMLString(SHORT, BSTR) override { return E_NOTIMPL; }
-        HRESULT get_NumberPosition(ModeDraw*) override { return E_NOTIMPL; }
-        HRESULT put_NumberPosition(ModeDraw) override { return E_NOTIMPL; }
-        HRESULT Insert(LONG, IATimeLine**) override { return E_NOTIMPL; }
-        HRESULT DuplicateSelection(LONG, IASelection**, IATimeLine**, IASelection**) override { return E_NOTIMPL; }
-        HRESULT MoveLine(LONG, LONG) override { return E_NOTIMPL; }
-        HRESULT MoveSelection(LONG, LONG, LONG, LONG) override { return E_NOTIMPL; }
-        HRESULT MakeVisible(LONG) override { return E_NOTIMPL; }
-        HRESULT get_StartView(LONG*) override { return E_NOTIMPL; }
-        HRESULT get_EndView(LONG*) override { return E_NOTIMPL; }
-        HRESULT get_FullZoom(VARIANT_BOOL*) override { return E_NOTIMPL; }
-        HRESULT put_FullZoom(VARIANT_BOOL) override { return E_NOTIMPL; }
-        HRESULT get_Envelope(VARIANT_BOOL*) override { return E_NOTIMPL; }
-        HRESULT put_Envelope(VARIANT_BOOL) override { return E_NOTIMPL; }
-        HRESULT BeginReading(SHORT) override { return E_NOTIMPL; }
-        HRESULT EndReading() override { return E_NOTIMPL; }
-        HRESULT Seek(LONG) override { return E_NOTIMPL; }
-        HRESULT ReadAudio(LONG, SAFEARRAY**) override { return E_NOTIMPL; }
-        HRESULT get_EnvelopeTickColor(OLE_COLOR*) override { return E_NOTIMPL; }
-        HRESULT put_EnvelopeTickColor(OLE_COLOR) override { return E_NOTIMPL; }
-        HRESULT get_EnvelopeColor(OLE_COLOR*) override { return E_NOTIMPL; }
-        HRESULT put_EnvelopeColor(OLE_COLOR) override { return E_NOTIMPL; }
-        HRESULT get_Caption(BSTR*) override { return E_NOTIMPL; }
-        HRESULT put_Caption(BSTR) override { return E_NOTIMPL; }
-        HRESULT get_EnvelopeType(SHORT*) override { return E_NOTIMPL; }
-        HRESULT put_EnvelopeType(SHORT) override { return E_NOTIMPL; }
-        HRESULT get_LineType(SHORT*) override { return E_NOTIMPL; }
-        HRESULT put_LineType(SHORT) override { return E_NOTIMPL; }
-        HRESULT ClearNotUsesTempFile() override { return E_NOTIMPL; }
-        HRESULT BeginMoveOut() override { return E_NOTIMPL; }
-        HRESULT MouseMoveOut(LONG, LONG) override { return E_NOTIMPL; }
-        HRESULT MouseDownOut(SHORT, SHORT, LONG) override { return E_NOTIMPL; }
-        HRESULT MouseUpOut(SHORT, SHORT, IATimeLine**) override { return E_NOTIMPL; }
-        HRESULT GetLengthHeader(LONG*) override { return E_NOTIMPL; }
-        HRESULT GetHeightScale(LONG*) override { return E_NOTIMPL; }
-        HRESULT get_Percent(LONG*) override { return E_NOTIMPL; }
-        HRESULT get_ResizeLine(VARIANT_BOOL*) override { return E_NOTIMPL; }
-        HRESULT put_ResizeLine(VARIANT_BOOL) override { return E_NOTIMPL; }
-        HRESULT get_FixedLines(SHORT*) override { return E_NOTIMPL; }
-        HRESULT put_FixedLines(SHORT) override { return E_NOTIMPL; }
-        HRESULT get_ScrollVisible(VARIANT_BOOL*) override { return E_NOTIMPL; }
-        HRESULT put_ScrollVisible(VARIANT_BOOL) override { return E_NOTIMPL; }
-        HRESULT get_HighlightColor(OLE_COLOR*) override { return E_NOTIMPL; }
-        HRESULT put_HighlightColor(OLE_COLOR) override { return E_NOTIMPL; }
-        HRESULT get_ShadowColor(OLE_COLOR*) override { return E_NOTIMPL; }
-        HRESULT put_ShadowColor(OLE_COLOR) override { return E_NOTIMPL; }
-        HRESULT get_LevelTick(VARIANT_BOOL*) override { return E_NOTIMPL; }
-        HRESULT put_LevelTick(VARIANT_BOOL) override { return E_NOTIMPL; }
-        HRESULT SetAdditionalParam(BSTR, VARIANT) override { return E_NOTIMPL; }
-        HRESULT GetAdditionalParam(BSTR, VARIANT*) override { return E_NOTIMPL; }
-
-    private:
-        FakeControl& m_owner;
-    };
-
-    Automation m_automation{*this};
-    control::EventSender m_events;
-    std::recursive_mutex m_paintLock;
+    std::thread::id m_thread = std::this_thread::get_id();
+    events::EventSender m_events;
 };
 
 }  // namespace nuv::test

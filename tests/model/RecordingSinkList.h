@@ -1,14 +1,14 @@
 // The sinks of a fake control's event sender: one recording sink.
 #pragma once
 
-#include "control/EventSender.h"
+#include "events/EventSender.h"
 #include "control/RecordingSink.h"
 
 #include <vector>
 
 namespace nuv::test {
 
-class RecordingSinkList final : public control::SinkList {
+class RecordingSinkList final : public events::SinkList {
 public:
     RecordingSinkList() : sink(RecordingSink::make()) {}
     ~RecordingSinkList() { sink->Release(); }

@@ -132,17 +132,28 @@ TEST_F(SelectionToolTip, NoWindowWithoutTextLineHeightOrCursorInside)
     }
 }
 
-TEST_F(SelectionToolTip, NewLineRectangleRebuildsAnEqualOneDoesNot)
+// The window stays when the line moves: its tool follows the rectangle.  A
+// line that loses its height loses the window, and gets one back with it.
+TEST_F(SelectionToolTip, NewLineRectangleMovesTheToolInTheSameWindow)
 {
     setText("tip");
     const nuv::ToolTipWindowId first = s->toolTipWindow();
-    line->setLineRect(kLineRect);
-    EXPECT_EQ(s->toolTipWindow(), first);
-
+    ASSERT_NE(first, 0);
     line->setLineRect({0, 100, 400, 160});
     ASSERT_EQ(windows().size(), 1u);
-    EXPECT_NE(s->toolTipWindow(), first);
-    EXPECT_EQ(windows().begin()->second.tools.begin()->second.rect.top, 101);
+    EXPECT_EQ(s->toolTipWindow(), first);
+    const RECT moved = windows().begin()->second.tools.begin()->second.rect;
+    EXPECT_EQ(moved.top, 101);
+    EXPECT_EQ(moved.bottom, 159);
+    EXPECT_EQ(moved.left, control.posToX(0, 400, 100));
+    EXPECT_EQ(moved.right, control.posToX(0, 400, 300));
+
+    line->setLineRect({0, 100, 400, 100});
+    EXPECT_TRUE(windows().empty());
+    EXPECT_EQ(s->toolTipWindow(), 0);
+    line->setLineRect(kLineRect);
+    ASSERT_EQ(windows().size(), 1u);
+    EXPECT_EQ(windows().begin()->second.tools.begin()->second.rect.top, 41);
 }
 
 TEST_F(SelectionToolTip, LeavingTheLineDestroysTheWindow)

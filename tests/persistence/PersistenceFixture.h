@@ -3,7 +3,7 @@
 // use the real control instead.
 #pragma once
 
-#include "control/EventSender.h"
+#include "events/EventSender.h"
 #include "model/ControlContext.h"
 #include "model/ItemColors.h"
 #include "model/Line.h"
@@ -27,7 +27,7 @@ struct FiredEvent {
 };
 
 // Records every event as its id and integer arguments.
-class EventRecorder final : public IDispatch, public control::SinkList {
+class EventRecorder final : public IDispatch, public events::SinkList {
 public:
     std::vector<FiredEvent> events;
 
@@ -70,7 +70,9 @@ public:
     int refreshes = 0;
     EventRecorder recorder;
 
-    IATimeLines* automation() override { return nullptr; }  // the documents never write properties
+    std::thread::id uiThreadId() const override { return m_thread; }
+    ComPtr<IUnknown> keepAlive() override { return nullptr; }
+    void extendRangeTo(LONG) override {}  // the documents never grow the range
     LONG minPos() const override { return 0; }
     LONG maxPos() const override { return 1000000; }
     LONG startView() const override { return 0; }
@@ -88,13 +90,12 @@ public:
     void beginUpdate() override { maxUpdateDepth = std::max(maxUpdateDepth, ++updateDepth); }
     void endUpdate() override { --updateDepth; }
     void recalcHeaderWidth() override {}
-    std::recursive_mutex& paintLock() override { return m_lock; }
     WindowSite* site() const override { return nullptr; }
-    control::EventSender& events() override { return m_events; }
+    events::EventSender& events() override { return m_events; }
 
 private:
-    control::EventSender m_events;
-    std::recursive_mutex m_lock;
+    std::thread::id m_thread = std::this_thread::get_id();
+    events::EventSender m_events;
 };
 
 inline void registerModelClasses()

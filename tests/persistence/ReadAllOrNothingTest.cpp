@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-// AddressSanitizer keeps operator new for itself; the allocation countdown
-// runs in the other builds.
+// AddressSanitizer and ThreadSanitizer keep operator new for themselves; the
+// allocation countdown runs in the other builds.
 #if defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 #define NUV_SANITIZER_OWNS_NEW 1
 #endif
 #endif
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define NUV_SANITIZER_OWNS_NEW 1
 #endif
 

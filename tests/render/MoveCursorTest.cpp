@@ -2,6 +2,8 @@
 // and presents, the paging of the view, and freezing afresh.
 #include "CursorFixture.h"
 
+#include "model/UiThread.h"
+
 #include <array>
 #include <cmath>
 #include <thread>
@@ -202,27 +204,35 @@ TEST_F(MoveCursorTest, AWindowLargerThanAnyPictureKeepsTheOldFrozenOne)
     control->EndMoveCursor();
 }
 
-// A host may move the cursor from a thread of its own while the window's
-// thread renders frames: both run under the paint lock.
-TEST_F(MoveCursorTest, StepsFromAnotherThreadWhileFramesAreRendered)
+// A host's player thread hands its steps to the window's thread; a step
+// called on the player thread itself is refused and changes nothing.
+TEST_F(MoveCursorTest, StepsFromAPlayerThreadGoThroughTheUiThread)
 {
     control->BeginMoveCursor();
-    std::thread player([&] {
-        for (LONG pos = 0; pos < 1000000; pos += 997)
-            control->DrawMoveCursor(pos);  // pages the view three times
-    });
-    for (int i = 0; i < 200; ++i)
-        timeLines->refresh();
-    player.join();
-    site->pumpPostedWork();  // the view changes' events, posted from the player
+    control->DrawMoveCursor(posAtColumn(167));
+    const int presentsBefore = site->presentCount();
+    model::setWrongThreadAssertion(false);
+    HRESULT refused = S_OK;
+    std::thread([&] { refused = control->DrawMoveCursor(posAtColumn(300)); }).join();
+    model::setWrongThreadAssertion(true);
+    EXPECT_EQ(refused, RPC_E_WRONG_THREAD);
+    EXPECT_EQ(site->presentCount(), presentsBefore);
     LONG pos = 0;
     control->GetMoveCursorPos(&pos);
+    EXPECT_EQ(pos, posAtColumn(167));
+
+    std::thread player([&] {
+        for (LONG step = 0; step < 1000000; step += 997)
+            site->postToUiThread([this, step] { control->DrawMoveCursor(step); });  // pages three times
+    });
+    player.join();
+    site->pumpPostedWork();
+    control->GetMoveCursorPos(&pos);
     EXPECT_EQ(pos, 999999 / 997 * 997);  // the last step's
-    // The view paged along with the cursor.
     LONG start = 0, end = 0;
     control->GetStartView(&start);
     control->GetEndView(&end);
-    EXPECT_LE(start, pos);
+    EXPECT_LE(start, pos);  // the view paged along with the cursor
     EXPECT_GE(end, pos);
     control->EndMoveCursor();
 }

@@ -20,7 +20,7 @@
 
 namespace nuv {
 
-class HeadlessSite final : public WindowSite {
+class HeadlessSite : public WindowSite {
 public:
     struct ToolTipWindow {
         ToolTipWindowStyle windowStyle;

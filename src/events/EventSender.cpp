@@ -1,11 +1,11 @@
-#include "control/EventSender.h"
+#include "events/EventSender.h"
 
 #include "platform/com/EventDelivery.h"
 
 #include <algorithm>
 #include <memory>
 
-namespace nuv::control {
+namespace nuv::events {
 namespace {
 
 VARIANT longArg(LONG value)
@@ -87,21 +87,27 @@ void EventSender::fire(DISPID id, std::vector<VARIANT> args)
 {
     if (!m_sinks)
         return;
-    IUnknown* owner = m_owner;
-    if (owner) {
-        std::lock_guard lock(m_siteMutex);
-        WindowSite* site = m_site;
-        if (site && !site->isUiThread()) {
-            // Hand the event over to the UI thread.  The closure keeps the
-            // owner (and so this sender) alive until it has run or been discarded.
-            auto queued = std::make_shared<QueuedEvent>(id, args);
-            ComPtr<IUnknown> keepAlive(owner);
-            site->postToUiThread([this, queued, keepAlive] { deliver(queued->id, queued->args); });
-            return;
-        }
+    if (!m_owner) {
+        deliver(id, args);
+        return;
     }
-    ComPtr<IUnknown> keepAlive(owner);  // null during the owner's teardown
-    deliver(id, args);
+    if (std::this_thread::get_id() == m_uiThread) {
+        // The owner is torn down on this thread, and its handle is cleared
+        // first: a reference taken here never revives a count of zero.
+        const ComPtr<IUnknown> alive = m_owner->lock();  // null during the teardown
+        deliver(id, args);
+        return;
+    }
+    // A worker: hand the event over to the UI thread, taking no reference.
+    // The handle tells the UI thread whether the owner (and so this sender)
+    // still lives when the event comes up.
+    if (!m_handOver || !m_handOver->site())
+        return;
+    auto queued = std::make_shared<QueuedEvent>(id, args);
+    m_handOver->post([this, owner = m_owner, queued] {
+        if (const ComPtr<IUnknown> alive = owner->lock())
+            deliver(queued->id, queued->args);
+    });
 }
 
 void EventSender::deliver(DISPID id, std::vector<VARIANT>& args)
@@ -189,4 +195,4 @@ void EventSender::fireSelectSelection(LONG itemIndex, LONG selectionIndex)
     fire(DISPID_SelectSelection, {longArg(itemIndex), longArg(selectionIndex)});
 }
 
-}  // namespace nuv::control
+}  // namespace nuv::events

@@ -3,14 +3,17 @@
 // in connection order (empty slots skipped), arguments packed as VARIANTs in
 // reverse order.  A failing sink stops delivery of that one event; the caller
 // carries on regardless.  Called on a thread other than the control's UI
-// thread, the event is handed to the site and delivered on the UI thread.
+// thread, the event is handed to the site and delivered on the UI thread;
+// without a site such an event has no thread to run on and is dropped.
 //
-// Off the UI thread nothing waits for the hand-over (a worker may hold the
-// paint lock that the UI thread needs): by-reference values are copied into
+// Off the UI thread nothing waits for the hand-over: by-reference values are copied into
 // the queued event, so the caller sees them unchanged (Accept stays 1, the
 // proposed positions stand) and the sinks' answers to that delivery are
 // dropped.  Objects passed as arguments are referenced while queued.
 #pragma once
+
+#include "events/OwnerHandle.h"
+#include "events/SiteHandOver.h"
 
 #include <nuv/TimeLinesInterfaces.h>
 #include <nuv/WindowSite.h>
@@ -18,10 +21,11 @@
 #include <nuv/ComPtr.h>
 
 #include <atomic>
-#include <mutex>
+#include <memory>
+#include <thread>
 #include <vector>
 
-namespace nuv::control {
+namespace nuv::events {
 
 // The connected sinks of the event interface, in connection order.
 class SinkList {
@@ -42,18 +46,19 @@ public:
 
     // The sinks the events go to, in connection order (null for an empty slot).
     void setSinkSource(class SinkList* sinks) { m_sinks = sinks; }
-    // Where events raised off the UI thread are sent; null delivers inline.
-    // Waits for a hand-over in progress on another thread, so that the old
-    // site is not used once this returns.
-    void setSite(WindowSite* site)
-    {
-        std::lock_guard lock(m_siteMutex);
-        m_site = site;
-    }
+    // Where events raised off the UI thread are handed to the UI thread
+    // (the owner's, which outlives this sender); null drops them.
+    void setHandOver(SiteHandOver* handOver) { m_handOver = handOver; }
     // The object kept alive while an event is delivered (a sink may release
-    // the control inside its handler).  Null while the owner is being
-    // destroyed: events are then delivered inline without the extra reference.
-    void setOwner(IUnknown* owner) { m_owner = owner; }
+    // the control inside its handler), as a weak handle, and the thread the
+    // sinks are called on.  Set once, before any event; the owner clears the
+    // handle when its teardown begins, and events are then delivered without
+    // the extra reference.  Without an owner every event is delivered inline.
+    void setOwner(std::shared_ptr<OwnerHandle> owner, std::thread::id uiThread)
+    {
+        m_owner = std::move(owner);
+        m_uiThread = uiThread;
+    }
 
     void fireMouseDown(SHORT x, SHORT y);
     void fireSelectItem(LONG itemIndex);
@@ -96,9 +101,9 @@ private:
 
     // Read by workers that raise events, written on the UI thread.
     std::atomic<SinkList*> m_sinks{nullptr};
-    std::atomic<WindowSite*> m_site{nullptr};
-    std::atomic<IUnknown*> m_owner{nullptr};
-    std::mutex m_siteMutex;  // held while an event is handed to the site
+    SiteHandOver* m_handOver = nullptr;  // written before any event only
+    std::shared_ptr<OwnerHandle> m_owner;  // written before any event only
+    std::thread::id m_uiThread;
 };
 
-}  // namespace nuv::control
+}  // namespace nuv::events
