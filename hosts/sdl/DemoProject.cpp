@@ -1,6 +1,6 @@
 #include "DemoProject.h"
 
-#include "DemoAudio.h"
+#include "DemoMedia.h"
 
 #include <cstdio>
 
@@ -132,9 +132,10 @@ DemoProjectReport buildDemoProject(IATimeLines& control)
 {
     DemoProjectReport report;
     Checker check(report);
-    const DemoSounds sounds = writeDemoSounds();
+    std::string mediaFolders;
+    const DemoSounds sounds = findDemoSounds(mediaFolders);
     if (sounds.drums.empty() || sounds.bass.empty() || sounds.pad.empty())
-        report.failures.push_back("the demo's sound files could not be written; audio clips stay empty");
+        report.failures.push_back("the demo's sound files are not in " + mediaFolders + "; audio clips stay empty");
 
     check(control.BeginUpdate(), "BeginUpdate");
     const Bstr caption("NuvAudioTimeLines demo");
@@ -152,19 +153,19 @@ DemoProjectReport buildDemoProject(IATimeLines& control)
     const OLE_COLOR white = RGB(255, 255, 255);
     if (auto drums = addLine(check, control, "Drums", 56)) {
         // Eight seconds of a two-second loop: four copies.
-        if (auto clip = addClip(check, *drums, {0, 8, 0.05, 1.0, RGB(230, 150, 70), white, "Beat (looped)", "drums.wav, looped four times"}))
+        if (auto clip = addClip(check, *drums, {0, 8, 0.05, 1.0, RGB(230, 150, 70), white, "Beat (looped)", "drums.flac, looped four times"}))
             setSource(check, *clip, sounds.drums);
         if (auto clip = addClip(check, *drums, {10, 15, 0, 0.5, RGB(230, 180, 70), white, "Beat 2", nullptr}))
             setSource(check, *clip, sounds.drums);
     }
     if (auto bass = addLine(check, control, "Bass", 64)) {
-        if (auto clip = addClip(check, *bass, {2, 12, 0.2, 0.8, RGB(80, 140, 220), white, "Bass line", "bass.wav"})) {
+        if (auto clip = addClip(check, *bass, {2, 12, 0.2, 0.8, RGB(80, 140, 220), white, "Bass line", "bass.flac"})) {
             setEnvelope(check, *clip, {{0, 0}, {4000, -8}, {9000, 6}, {16000, -12}, {22050, 0}});
             setSource(check, *clip, sounds.bass);
         }
     }
     if (auto pad = addLine(check, control, "Pad", 64)) {
-        if (auto clip = addClip(check, *pad, {4, 22, 2.0, 3.0, RGB(120, 200, 110), white, "Pad swell", "pad.wav, stereo"})) {
+        if (auto clip = addClip(check, *pad, {4, 22, 2.0, 3.0, RGB(120, 200, 110), white, "Pad swell", "pad.ogg, stereo"})) {
             setEnvelope(check, *clip, {{0, -20}, {5000, 0}, {17000, 0}, {22050, -20}});
             setSource(check, *clip, sounds.pad);
         }
