@@ -1,6 +1,8 @@
 #include "DemoBatch.h"
 
 #include "DemoControl.h"
+#include "Playback.h"
+#include "PullThreadOutput.h"
 #include "ToolSite.h"
 
 #include <cairo.h>
@@ -46,6 +48,44 @@ void waitForImports(IATimeLines& control, tools::ToolSite& site)
     site.runPostedWork();
 }
 
+// Plays the project into a file as the window plays it to the device: the
+// same feed, the same cursor steps on this (the UI) thread, only the output
+// takes the frames as fast as they come.
+bool recordPlayback(IATimeLines& control, tools::ToolSite& site, const DemoOptions& options)
+{
+    double rate = 0;
+    control.get_RecalcFramerate(&rate);
+    const auto from = static_cast<LONG>(options.playFromSeconds * rate);
+    const auto frames = static_cast<uint64_t>(options.playSeconds * rate);
+    PullThreadOutput::Recorded recorded;
+    Playback playback(control, [&](int frameRate, int channels, std::string& error) {
+        return std::unique_ptr<AudioOutput>(
+            PullThreadOutput::recording(options.wavFile, frameRate, channels, frames, recorded, error));
+    });
+    playback.moveTo(from);
+    std::string error;
+    if (!playback.start(error)) {
+        std::fprintf(stderr, "nuvtimeline-demo: playback cannot start: %s\n", error.c_str());
+        return false;
+    }
+    const auto begun = std::chrono::steady_clock::now();
+    while (playback.playing()) {
+        site.runPostedWork();
+        const auto elapsed = std::chrono::steady_clock::now() - begun;
+        playback.step(static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!recorded.written) {
+        std::fprintf(stderr, "nuvtimeline-demo: '%s' cannot be written\n", options.wavFile.c_str());
+        return false;
+    }
+    LONG cursor = -1;
+    control.GetMoveCursorPos(&cursor);
+    std::printf("sound: %s (%llu frames from %d; cursor at %d)\n", options.wavFile.c_str(),
+                static_cast<unsigned long long>(recorded.frames), from, cursor);
+    return true;
+}
+
 }  // namespace
 
 int runBatch(const DemoOptions& options)
@@ -78,6 +118,8 @@ int runBatch(const DemoOptions& options)
                 status = 1;
             }
         }
+        if (!options.wavFile.empty() && !recordPlayback(*demo.control, site, options))
+            status = 1;
     }
     demo.inPlace->SetSite(nullptr);
     return status;

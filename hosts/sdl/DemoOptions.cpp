@@ -22,13 +22,22 @@ bool parsePair(const char* text, char separator, long low, long high, long& firs
     return first >= low && first <= high && second >= low && second <= high;
 }
 
+// A number of seconds, 0 to a day.
+bool parseSeconds(const char* text, double& seconds)
+{
+    char* end = nullptr;
+    errno = 0;
+    seconds = std::strtod(text, &end);
+    return end != text && *end == '\0' && !errno && seconds >= 0 && seconds <= 86400;
+}
+
 }  // namespace
 
 const char* demoUsage()
 {
     return "usage: nuvtimeline-demo [PROJECT.xml] [--size WxH] [--position X,Y] [--title TEXT]\n"
            "                        [--png OUT.png] [--save-project OUT.xml] [--state-file PATH]\n"
-           "                        [--messages-to-stderr]\n";
+           "                        [--messages-to-stderr] [--wav OUT.wav [--from SECONDS] [--seconds N]]\n";
 }
 
 ParsedOptions parseDemoOptions(int argc, const char* const* argv)
@@ -65,6 +74,14 @@ ParsedOptions parseDemoOptions(int argc, const char* const* argv)
             options.saveProjectFile = value();
         } else if (std::strcmp(arg, "--state-file") == 0 && hasValue) {
             options.stateFile = value();
+        } else if (std::strcmp(arg, "--wav") == 0 && hasValue) {
+            options.wavFile = value();
+        } else if ((std::strcmp(arg, "--from") == 0 || std::strcmp(arg, "--seconds") == 0) && hasValue) {
+            const char* text = value();
+            if (!parseSeconds(text, arg[2] == 'f' ? options.playFromSeconds : options.playSeconds)) {
+                parsed.error = std::string("bad ") + (arg + 2) + " '" + text + "' (expected seconds)";
+                return parsed;
+            }
         } else if (std::strcmp(arg, "--messages-to-stderr") == 0) {
             options.messagesToStderr = true;
         } else if (arg[0] == '-' && arg[1] != '\0') {

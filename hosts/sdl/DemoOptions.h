@@ -2,10 +2,12 @@
 //
 //   nuvtimeline-demo [PROJECT.xml] [--size WxH] [--position X,Y] [--title TEXT]
 //                    [--png OUT.png] [--save-project OUT.xml] [--state-file PATH]
-//                    [--messages-to-stderr]
+//                    [--messages-to-stderr] [--wav OUT.wav [--from SECONDS] [--seconds N]]
 //
-// Without a project the demo builds its own.  --png and --save-project are
-// batch outputs: with either, no window opens.
+// Without a project the demo builds its own.  --png, --save-project and
+// --wav are batch outputs: with any of them, no window opens.  --wav writes
+// what playback would play: N seconds (10 unless told) from a position (0
+// unless told), through the same feed and cursor steps as the window.
 #pragma once
 
 #include <nuv/NuvAudioTimeLines.h>
@@ -24,8 +26,11 @@ struct DemoOptions {
     std::string saveProjectFile;
     std::string stateFile;             // the view and layout, rewritten when they change
     bool messagesToStderr = false;     // message boxes as lines on stderr (unattended runs)
+    std::string wavFile;
+    double playFromSeconds = 0;
+    double playSeconds = 10;
 
-    bool batch() const { return !pngFile.empty() || !saveProjectFile.empty(); }
+    bool batch() const { return !pngFile.empty() || !saveProjectFile.empty() || !wavFile.empty(); }
 };
 
 // The options, or an error text for a bad command line.

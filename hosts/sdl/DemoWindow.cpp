@@ -1,6 +1,9 @@
 #include "DemoWindow.h"
 
 #include "DemoControl.h"
+#include "Playback.h"
+#include "PullThreadOutput.h"
+#include "SdlAudioOutput.h"
 #include "SdlSite.h"
 #include "WindowMessages.h"
 
@@ -14,10 +17,25 @@ namespace {
 
 constexpr Uint32 kIdleWaitMs = 250;  // the loop's longest sleep without events
 
+// The sound device, or, when there is none, a clock that takes the mix at
+// the device's pace so the cursor still follows (said once, on stderr).
+Playback::OutputFactory deviceOrSilence()
+{
+    return [warned = false](int frameRate, int channels, std::string&) mutable -> std::unique_ptr<AudioOutput> {
+        std::string why;
+        if (auto device = SdlAudioOutput::open(frameRate, channels, why))
+            return device;
+        if (!warned)
+            std::fprintf(stderr, "nuvtimeline-demo: no audio output (%s); playing without sound\n", why.c_str());
+        warned = true;
+        return PullThreadOutput::silent(frameRate, channels);
+    };
+}
+
 class DemoWindow {
 public:
     DemoWindow(const DemoOptions& options, DemoControl& demo, SdlSite& site)
-        : m_options(options), m_demo(demo), m_site(site)
+        : m_options(options), m_demo(demo), m_site(site), m_playback(*demo.control, deviceOrSilence())
     {
     }
 
@@ -27,8 +45,10 @@ private:
     // False when the loop should end.
     bool handle(const SDL_Event& event);
     enum class HostKey { NotOurs, Handled, Quit };
-    // Keys with Ctrl are the host's: quit, save, zoom.
+    // Keys with Ctrl are the host's: quit, save, zoom; so are space (play
+    // and stop) and Home (back to the start).
     HostKey hostKey(const SDL_KeyboardEvent& key);
+    bool playbackKey(SDL_Keycode key);
     void wheel(const SDL_MouseWheelEvent& wheel);
     void writeState();
 
@@ -37,6 +57,7 @@ private:
     SdlSite& m_site;
     MessageTranslator m_translator;
     std::string m_lastState;
+    Playback m_playback;
 };
 
 int DemoWindow::run()
@@ -51,10 +72,12 @@ int DemoWindow::run()
         if (m_site.takePaintRequest())
             m_demo.send(WM_PAINT);
         const std::optional<uint32_t> tipDue = m_site.updateToolTip(SDL_GetTicks());
+        m_playback.step(SDL_GetTicks());
         writeState();
 
         SDL_Event event;
-        const Uint32 wait = std::min<Uint32>(kIdleWaitMs, tipDue.value_or(kIdleWaitMs));
+        const Uint32 wait = std::min({kIdleWaitMs, tipDue.value_or(kIdleWaitMs),
+                                      m_playback.nextStepIn(SDL_GetTicks()).value_or(kIdleWaitMs)});
         if (!SDL_WaitEventTimeout(&event, static_cast<int>(wait)))
             continue;
         do {
@@ -115,6 +138,8 @@ bool DemoWindow::handle(const SDL_Event& event)
 
 DemoWindow::HostKey DemoWindow::hostKey(const SDL_KeyboardEvent& key)
 {
+    if (!(key.keysym.mod & (KMOD_CTRL | KMOD_SHIFT | KMOD_ALT)) && !key.repeat && playbackKey(key.keysym.sym))
+        return HostKey::Handled;
     if (!(key.keysym.mod & KMOD_CTRL))
         return HostKey::NotOurs;
     IATimeLines& control = *m_demo.control;
@@ -144,6 +169,27 @@ DemoWindow::HostKey DemoWindow::hostKey(const SDL_KeyboardEvent& key)
     default:
         return HostKey::NotOurs;
     }
+}
+
+bool DemoWindow::playbackKey(SDL_Keycode key)
+{
+    if (key == SDLK_SPACE) {
+        std::string error;
+        if (!m_playback.toggle(error))
+            std::fprintf(stderr, "nuvtimeline-demo: playback cannot start: %s\n", error.c_str());
+        return true;
+    }
+    if (key == SDLK_HOME) {
+        LONG minPos = 0;
+        m_demo.control->get_MinPos(&minPos);
+        const bool wasPlaying = m_playback.playing();
+        m_playback.moveTo(minPos);
+        std::string error;
+        if (wasPlaying && !m_playback.start(error))
+            std::fprintf(stderr, "nuvtimeline-demo: playback cannot start: %s\n", error.c_str());
+        return true;
+    }
+    return false;
 }
 
 // The wheel pans the view by a tenth of its width a notch; with Ctrl it zooms.
