@@ -49,16 +49,18 @@ bool DemoControl::saveProject(const std::string& path) const
 
 std::string describeView(IATimeLines& control, SIZE clientSize)
 {
-    LONG startView = 0, endView = 0, header = 0, scaleHeight = 0, count = 0;
+    LONG startView = 0, endView = 0, header = 0, scaleHeight = 0, count = 0, moveCursor = -1;
     control.get_StartView(&startView);
     control.get_EndView(&endView);
     control.GetLengthHeader(&header);
     control.GetHeightScale(&scaleHeight);
     control.get_Count(&count);
+    control.GetMoveCursorPos(&moveCursor);
     char text[512];
     std::snprintf(text, sizeof text,
-                  "start_view %d\nend_view %d\nheader_length %d\nscale_height %d\nlines %d\nwidth %d\nheight %d\n",
-                  startView, endView, header, scaleHeight, count, clientSize.cx, clientSize.cy);
+                  "start_view %d\nend_view %d\nheader_length %d\nscale_height %d\nlines %d\nwidth %d\nheight %d\n"
+                  "move_cursor %d\n",
+                  startView, endView, header, scaleHeight, count, clientSize.cx, clientSize.cy, moveCursor);
     return text;
 }
 

@@ -28,6 +28,12 @@ TEST(DemoOptions, AProjectSizePositionAndOutputs)
     EXPECT_FALSE(parsed.options->batch());
     EXPECT_TRUE(parse({"--png", "out.png"}).options->batch());
     EXPECT_TRUE(parse({"--save-project", "p.xml"}).options->batch());
+    const ParsedOptions play = parse({"--wav", "o.wav", "--from", "2.5", "--seconds", "4"});
+    ASSERT_TRUE(play.options) << play.error;
+    EXPECT_TRUE(play.options->batch());
+    EXPECT_EQ(play.options->wavFile, "o.wav");
+    EXPECT_DOUBLE_EQ(play.options->playFromSeconds, 2.5);
+    EXPECT_DOUBLE_EQ(play.options->playSeconds, 4);
     EXPECT_TRUE(parse({"--help"}).helpAsked);
 }
 
@@ -37,6 +43,7 @@ TEST(DemoOptions, BadCommandLinesAreRefused)
         {"--size", "0x100"},  {"--size", "100x"},     {"--size", "40000x10"}, {"--size", "10x10x"},
         {"--size"},           {"--position", "1;2"},  {"--position", "1,"},   {"--bogus"},
         {"a.xml", "b.xml"},   {"--size", "-5x10"},    {"--size", "99999999999999999999x1"},
+        {"--from", "-1"},     {"--seconds", "4s"},    {"--seconds", "1e9"},   {"--from", ""},
     };
     for (const auto& args : bad) {
         const ParsedOptions parsed = parse(args);

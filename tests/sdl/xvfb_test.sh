@@ -15,6 +15,10 @@
 #       leave no vertical bar) moves the view later
 #   xvfb_test.sh wheel DEMO TOOL MATCHER PROJECT WORKDIR
 #       a turn of the wheel pans the view later by a tenth of its width
+#   xvfb_test.sh play DEMO TOOL MATCHER PROJECT WORKDIR
+#       space plays (into SDL's disk audio driver, a file) with the move
+#       cursor following, space again stops it: the cursor stays, the file
+#       holds sound
 #
 # Exits 77 (skipped) only when no X server can be started.  Every wait has a
 # deadline; nothing sleeps for a fixed time.
@@ -55,6 +59,11 @@ fi
 export DISPLAY=":$(tr -d '[:space:]' <display.txt)"
 unset WAYLAND_DISPLAY
 export SDL_VIDEODRIVER=x11
+if [ "$mode" = play ]; then
+  # SDL's disk driver plays into a file at the pace of a device.
+  export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/sound.raw
+  rm -f sound.raw
+fi
 
 state() { sed -n "s/^$1 //p" state.txt; }
 
@@ -166,6 +175,25 @@ case "$mode" in
     fi
     echo "the view $start..$end did not move by $tenth"; cat state.txt
     stop_demo 1
+    ;;
+  play)
+    timeout 10 xdotool mousemove --sync 200 150 || exit 1
+    timeout 10 xdotool key space || exit 1
+    # A second of the mix played, the cursor moved along with it.
+    played() { local c; c=$(state move_cursor); [ -n "$c" ] && [ "$c" -ge 44100 ]; }
+    wait_for 20 played || { echo "the move cursor did not follow playback"; cat state.txt demo.log; stop_demo 1; }
+    timeout 10 xdotool key space || exit 1
+    stopped_at=$(state move_cursor)
+    still() {
+      local before; before=$(state move_cursor); sleep 0.3
+      [ "$before" = "$(state move_cursor)" ] && [ "$before" -ge "$stopped_at" ]
+    }
+    wait_for 10 still || { echo "playback did not stop"; cat state.txt; stop_demo 1; }
+    level=$(sox -t s16 -r 44100 -c 2 sound.raw -n stat 2>&1 | sed -n 's/^RMS *amplitude: *//p')
+    seconds=$(sox -t s16 -r 44100 -c 2 sound.raw -n stat 2>&1 | sed -n 's/^Length (seconds): *//p')
+    echo "played ${seconds}s, RMS $level; the cursor stopped at $(state move_cursor)"
+    awk -v l="$level" 'BEGIN { exit !(l > 0.005) }' || { echo "the device got (nearly) silence"; stop_demo 1; }
+    stop_demo 0
     ;;
   *)
     echo "unknown mode $mode"; exit 2
