@@ -7,6 +7,10 @@
 //   BM_WarmFrame    1920 x 1080, 16 visible lines x 50 clips with envelopes, nothing dirty
 //   BM_AllDirty     64 visible lines of height 16 x 100 clips with texts, gradients on,
 //                   every line rendered in every frame
+//   BM_MoveCursorStep    one DrawMoveCursor step to the next column over the frozen warm frame
+//   BM_DragFeedbackFrame one feedback frame of a selection drag (ghost moving 7 pixels a frame)
+//   BM_GroupDragFrame    one feedback frame of a group drag with an outline on every
+//                        visible line across most of the width (the largest feedback area)
 //   BM_AllDirtyAudio the same lines with audio clips: each a wave image (the
 //                   kept picture a wave image cache answers with), two loop
 //                   copies and a remainder, an envelope of four points, a text
@@ -163,6 +167,67 @@ void BM_AllDirty(benchmark::State& state)
 }
 BENCHMARK(BM_AllDirty)->Unit(benchmark::kMillisecond);
 
+void BM_MoveCursorStep(benchmark::State& state)
+{
+    Bench bench;
+    bench.fill(16, 60, 50);
+    bench.control->BeginMoveCursor();
+    // 1 000 000 positions over about 1 850 columns: 600 positions reach the next column or the one after.
+    LONG pos = 0;
+    bench.control->DrawMoveCursor(pos);
+    const int framesBefore = bench.site->presentCount();
+    runFrames(state, [&] {
+        pos = pos + 600 > 990000 ? 0 : pos + 600;
+        bench.control->DrawMoveCursor(pos);
+    });
+    state.counters["presents_per_step"] =
+        double(bench.site->presentCount() - framesBefore) / double(std::max<int64_t>(state.iterations(), 1));
+    bench.control->EndMoveCursor();
+}
+BENCHMARK(BM_MoveCursorStep)->Unit(benchmark::kMicrosecond);
+
+// Feedback frames over the frozen warm frame, the state changed before each.
+template <class Change>
+void runFeedbackFrames(benchmark::State& state, Change&& change)
+{
+    Bench bench;
+    bench.fill(16, 60, 50);
+    bench.control->BeginUpdate();
+    int frame = 0;
+    runFrames(state, [&] {
+        change(bench.timeLines->dragFeedback(), frame++);
+        bench.timeLines->refresh();
+    });
+    bench.timeLines->dragFeedback() = {};
+    bench.control->EndUpdate();
+}
+
+void BM_DragFeedbackFrame(benchmark::State& state)
+{
+    runFeedbackFrames(state, [](nuv::render::DragFeedbackState& drag, int frame) {
+        const int x = 200 + (frame * 7) % 1400;
+        drag.kind = nuv::render::DragFeedbackState::Kind::selection;
+        drag.ghostStart = x;
+        drag.ghostEnd = x + 120;
+        drag.bandTop = 24 + 60 * 5;
+        drag.bandBottom = drag.bandTop + 60;
+        drag.movedEnough = true;
+    });
+}
+BENCHMARK(BM_DragFeedbackFrame)->Unit(benchmark::kMillisecond);
+
+void BM_GroupDragFrame(benchmark::State& state)
+{
+    runFeedbackFrames(state, [](nuv::render::DragFeedbackState& drag, int frame) {
+        drag.kind = nuv::render::DragFeedbackState::Kind::group;
+        drag.outlines.clear();
+        for (int line = 0; line < 16; ++line)
+            drag.outlines.push_back({100, 1800, 24 + 60 * line, 84 + 60 * line});
+        drag.dx = frame % 2 ? 3 : -3;
+        drag.movedEnough = true;
+    });
+}
+BENCHMARK(BM_GroupDragFrame)->Unit(benchmark::kMillisecond);
 void BM_AllDirtyAudio(benchmark::State& state)
 {
     Bench bench;

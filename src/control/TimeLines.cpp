@@ -463,33 +463,6 @@ HRESULT TimeLines::put_MarkerColor(OLE_COLOR newVal)
     return onUiThread([&] { return storeAndRefresh(m_state.markerColor, newVal); });
 }
 
-HRESULT TimeLines::BeginMoveCursor()
-{
-    return onUiThread([&] {
-        if (!m_state.moveCursorMode) {
-            m_state.moveCursorMode = true;
-            BeginUpdate();
-        }
-        return S_OK;
-    });
-}
-
-HRESULT TimeLines::EndMoveCursor()
-{
-    return onUiThread([&] {
-        if (m_state.moveCursorMode) {
-            m_state.moveCursorMode = false;
-            EndUpdate();
-        }
-        return S_OK;
-    });
-}
-
-HRESULT TimeLines::GetMoveCursorPos(LONG* pVal)
-{
-    return onUiThread([&] { return readValue(m_state.moveCursorPos, pVal); });
-}
-
 HRESULT TimeLines::get_CursorType(CursorType* pVal)
 {
     return onUiThread([&] { return readValue(m_state.cursorType, pVal); });

@@ -9,6 +9,8 @@
 //   TimeLinesEvents.cpp      connection point container and the event sink list
 //   TimeLinesView.cpp        range, view, zoom, position/pixel mapping
 //   TimeLinesCollection.cpp  line collection operations
+//   TimeLinesCursorLayers.cpp markers, cursors and edit guides of a frame; drag feedback frames
+//   TimeLinesMoveCursor.cpp  the move cursor over the frozen picture
 //   TimeLinesMixdown.cpp     the mixdown reader over a snapshot of the arrangement
 //   TimeLinesPending.cpp     members whose work lands with later subsystems
 //   TimeLinesHostPersistence.cpp  stream, storage and property-bag persistence, pages, extent
@@ -25,6 +27,9 @@
 #include "model/UiThread.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/Dispatch.h"
+#include "render/CursorFrame.h"
+#include "render/CursorOverlay.h"
+#include "render/DragFeedback.h"
 #include "render/LineCaches.h"
 #include "render/ScaleBandPicture.h"
 #include "render/SelectionWaveImage.h"
@@ -39,6 +44,7 @@
 #include <stop_token>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <thread>
@@ -126,6 +132,11 @@ struct TimeLinesState {
     std::atomic<LONG> percent{100};
     bool moveCursorMode = false;
     LONG moveCursorPos = -1;
+    // The client rectangle and view the frozen picture was made for (a move
+    // cursor step freezes afresh when they change).
+    RECT moveCursorRect{};
+    LONG moveCursorStartView = 0;
+    LONG moveCursorEndView = 0;
 
     // ---- paint state ----
     LONG updateCounter = 0;  // BeginUpdate nesting; unbalanced calls may make it negative
@@ -390,6 +401,9 @@ public:
     render::WaveImageView waveImageOf(model::Selection& selection, const render::WaveImageRequest& request);
     // The control-wide inputs of the lines' pixels as they are now.
     render::LineLook lineLook() const;
+    // The drag gestures' feedback state: while the picture is frozen and it
+    // is active, every refresh draws it over the frozen picture.
+    render::DragFeedbackState& dragFeedback() { return m_dragFeedback; }
 
     // The horizontal and vertical scroll-bar state; the frame creates each
     // bar on first need and destroys it when it is no longer shown.
@@ -535,6 +549,25 @@ private:
     // Answers a paint request: the frozen picture while one exists, else Refresh.
     void onDraw();
     void presentFrame(const gfx::Surface& frame);
+    // Presents picture saying that only changed differs from what the window shows.
+    void presentChanged(const gfx::Surface& picture, const gfx::Rect& changed);
+    // ---- cursor layers and drag feedback (TimeLinesCursorLayers.cpp) ----
+    // The frame's markers, scale cursor, edit guides and end marker, over
+    // the scale; the geometry is kept for the feedback frames.
+    void drawCursorLayers(gfx::Canvas& canvas, const gfx::Rect& area, int linesRight, LONG scaleHeight,
+                          LONG hScroll);
+    // A refresh while frozen: the drag feedback over the frozen picture (or
+    // the frozen picture restored where feedback was), presented by area.
+    void presentDragFeedback();
+    // ---- move cursor (TimeLinesMoveCursor.cpp) ----
+    // The window shows a newly rendered frame: it becomes the frozen picture.
+    void recaptureSnapshot();
+    // Renders and presents a frame of the current view and size and freezes
+    // it afresh; records the rectangle and view it was made for.
+    void refreezeMoveCursor();
+    void recordMoveCursorFreeze();
+    // One step: freezes afresh or pages as needed, then moves the column.
+    void drawMoveCursor(LONG pos);
     // ---- the frame's steps (TimeLinesFrame.cpp) ----
     // The default caption font, created at the first frame and announced.
     void ensureDefaultCaptionFont();
@@ -608,6 +641,11 @@ private:
     std::unique_ptr<gfx::Surface> m_frame;     // last rendered frame
     std::unique_ptr<render::UpdateSnapshot> m_snapshot;  // the frozen picture while updateCounter > 0
     render::LineCaches m_lineCaches;
+    // Where the frozen picture's work surface differs from saved.
+    render::CursorOverlay m_cursorOverlay;
+    render::DragFeedbackState m_dragFeedback;
+    std::optional<int> m_dragPointer;  // the pointer the drag feedback last set
+    render::CursorFrame m_cursorFrame;  // of the last frame
     size_t m_lineRenderCount = 0;
     render::WaveImageSource m_waveImages;
 

@@ -132,8 +132,8 @@ bool TimeLines::renderFrame()
     case scsFull: m_state.cursorBottom = area.bottom - hScroll; break;
     default: m_state.cursorBottom = std::numeric_limits<LONG>::min(); break;  // no vertical lines
     }
-    // The markers, the scale cursor, the edit guides and the end marker are
-    // drawn here by their drawers, in that order.
+    // Over the scale: the markers, the scale cursor, the edit guides and the end marker.
+    drawCursorLayers(canvas, area, linesRight, scaleHeight, hScroll);
 
     render::drawBox(canvas, client, m_state.borderStyle, borderColour, std::nullopt, edges);
     return true;

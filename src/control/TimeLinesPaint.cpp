@@ -37,13 +37,16 @@ void TimeLines::refresh()
         return;
     }
     if (!m_state.moveCursorMode && m_snapshot) {
-        // Frozen: the saved picture stays on screen.  While a drag shows
-        // feedback, it is drawn on m_snapshot->beginCompose() and that is
-        // presented instead.
+        // Frozen: the saved picture stays on screen, with the drag feedback
+        // over it while a drag shows one.
+        presentDragFeedback();
         return;
     }
-    if (renderFrame())
+    if (renderFrame()) {
         presentFrame(*m_frame);
+        if (m_state.moveCursorMode && m_snapshot)
+            recaptureSnapshot();  // the move cursor restores columns from what is on screen
+    }
 }
 
 void TimeLines::invalidate()
@@ -65,12 +68,14 @@ void TimeLines::onDraw()
     refresh();
 }
 
-void TimeLines::presentFrame(const gfx::Surface& frame)
+void TimeLines::presentFrame(const gfx::Surface& frame) { presentChanged(frame, frame.bounds()); }
+
+void TimeLines::presentChanged(const gfx::Surface& picture, const gfx::Rect& changed)
 {
-    frame.flush();
+    picture.flush();
     if (WindowSite* site = m_site)
-        site->presentRect(FrameView{frame.data(), frame.width(), frame.height(), frame.stride()},
-                          RECT{0, 0, frame.width(), frame.height()});
+        site->presentRect(FrameView{picture.data(), picture.width(), picture.height(), picture.stride()},
+                          RECT{changed.left, changed.top, changed.right, changed.bottom});
 }
 
 void TimeLines::autoScrollStep(LONG delta)
@@ -98,6 +103,7 @@ void TimeLines::beginUpdate()
     if (!m_frame || m_frame->width() != size.cx || m_frame->height() != size.cy)
         renderFrame();
     m_snapshot = m_frame ? render::UpdateSnapshot::capture(*m_frame) : nullptr;
+    m_cursorOverlay.reset();
 }
 
 void TimeLines::endUpdate()

@@ -5,9 +5,6 @@
 
 namespace nuv::control {
 
-// ---- move cursor drawing over the frozen picture (rendering) ----
-HRESULT TimeLines::DrawMoveCursor(LONG) { return onUiThread([&] { return E_NOTIMPL; }); }
-
 // ---- external drag ----
 HRESULT TimeLines::BeginMoveOut() { return onUiThread([&] { return E_NOTIMPL; }); }
 HRESULT TimeLines::MouseMoveOut(LONG, LONG) { return onUiThread([&] { return E_NOTIMPL; }); }

@@ -63,6 +63,9 @@ struct SelectionState {
     VARIANT_BOOL visible = VARIANT_TRUE;
     VARIANT_BOOL enabled = VARIANT_TRUE;
     bool grouped = false;  // member of the control's multi-selection
+    // What the mouse edits (its zone): 2 start edge, 3 fade-in handle, 4 end
+    // edge, 5 fade-out handle, 6 body, 10 envelope point; 0 none.
+    LONG editState = 0;
 
     // ---- colours (OLE_COLOR unless noted) ----
     OLE_COLOR color = 0x8000000F;

@@ -19,4 +19,11 @@ gfx::Surface* UpdateSnapshot::beginCompose()
     return m_work.get();
 }
 
+gfx::Surface* UpdateSnapshot::work()
+{
+    if (m_work)
+        return m_work.get();
+    return beginCompose();
+}
+
 }  // namespace nuv::render

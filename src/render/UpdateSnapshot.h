@@ -21,6 +21,10 @@ public:
     // work, reset to a copy of saved, to draw feedback on; null when the
     // memory for it is refused.
     gfx::Surface* beginCompose();
+    // work as the last drawing left it (a copy of saved when first asked
+    // for); null when the memory for it is refused.  Callers that change
+    // only parts of it keep track of what differs from saved.
+    gfx::Surface* work();
 
 private:
     explicit UpdateSnapshot(std::unique_ptr<gfx::Surface> saved) : m_saved(std::move(saved)) {}

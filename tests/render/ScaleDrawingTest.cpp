@@ -61,6 +61,7 @@ protected:
 TEST_F(ScaleDrawingTest, BandAndTwoPixelTicksLongerAtTheLabels)
 {
     show(kWidth, 200);
+    scale->SelectionRange(1000000, 1000000);  // the point cursor over the band: clear of the probes
     const auto frame = paint();
     const gfx::Argb back = scaleColour(&IAScale::get_BackColor);
     const gfx::Argb tick = scaleColour(&IAScale::get_TickColor);
@@ -152,20 +153,33 @@ TEST_F(ScaleDrawingTest, SelectedRangeFillsTheBandBetweenItsEnds)
         control->SetViewRange(c.viewStart, c.viewEnd);
         scale->SelectionRange(c.start, c.end);
         const auto frame = paint();
-        const int row = kTop + 1;  // above the labels and the ticks
+        // Above the labels and the ticks.  The scale cursor stands over the
+        // ends of a range in view (lines at the lines' PosToX of each end, a
+        // flag on rows t + 1 ... t + 4), so the fill is probed beside them.
+        const int row = kTop + 1;
+        const int belowFlags = kTop + 5;
+        const auto cursorX = [&](LONG pos) {
+            return g::posToX(g::TimeAxis{1, kRight, 62, 1}, g::ViewRange{0, 1000000, c.viewStart, c.viewEnd}, pos,
+                             false);
+        };
         if (c.left == c.right) {
+            const int point = c.start == c.end ? cursorX(c.start) : -100;
             for (int x = kX0; x < kRight - 1; ++x)
-                ASSERT_EQ(frame.at(x, row), back) << x;
+                if (std::abs(x - point) > 3)
+                    ASSERT_EQ(frame.at(x, row), back) << x;
             continue;
         }
-        EXPECT_EQ(frame.at(c.left, row), colour(selected));
-        EXPECT_EQ(frame.at(c.right - 1, row), colour(selected));
-        EXPECT_EQ(frame.at(c.right - 1, kBottom - 2 - 6), colour(selected));  // down to B - 1
+        const bool endsShown = cursorX(c.start) == c.left;
+        const int left = endsShown ? c.left + 1 : c.left;
+        const int right = endsShown ? c.right - 2 : c.right - 1;
+        EXPECT_EQ(frame.at(left, endsShown ? belowFlags : row), colour(selected));
+        EXPECT_EQ(frame.at(right, endsShown ? belowFlags : row), colour(selected));
+        EXPECT_EQ(frame.at(right, kBottom - 2 - 6), colour(selected));  // down to B - 1
         if (c.left > kX0) {
-            EXPECT_EQ(frame.at(c.left - 1, row), back);
+            EXPECT_EQ(frame.at(c.left - 1, belowFlags), back);
         }
         if (c.right < kRight - 1) {
-            EXPECT_EQ(frame.at(c.right, row), back);
+            EXPECT_EQ(frame.at(c.right, belowFlags), back);
         }
     }
 }
@@ -357,6 +371,9 @@ TEST_F(ScaleDrawingTest, TheBandIsDrawnAgainOnlyWhenSomethingItShowsChanges)
 TEST_F(ScaleDrawingTest, OddViewsAndTypesDrawWhatTheyCan)
 {
     show(kWidth, 200);
+    // The point cursor drawn over the band stands out of view.
+    control->put_MaxPos(2000000);
+    scale->SelectionRange(1500000, 1500000);
     const gfx::Argb tick = scaleColour(&IAScale::get_TickColor);
     // A type outside the enumeration: ticks but no labels.
     scale->put_ScaleType(static_cast<ScaleType>(42));
@@ -377,6 +394,7 @@ TEST_F(ScaleDrawingTest, OddViewsAndTypesDrawWhatTheyCan)
     control->SetViewRange(INT32_MAX - 1, INT32_MAX);
     frame = paint();
     control->SetViewRange(INT32_MIN, INT32_MAX);
+    scale->SelectionRange(0, 0);  // the point cursor mid-band, away from x0
     scale->put_ScaleType(stFrame);
     frame = paint();
     EXPECT_EQ(frame.at(kX0, kBottom - 2), tick);  // INT32_MIN's multiple of the step is left of x0 - 1

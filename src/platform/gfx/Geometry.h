@@ -23,6 +23,16 @@ struct Rect {
                 std::min(bottom, other.bottom)};
     }
     Rect translated(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
+    // The smallest rectangle holding both; an empty one adds nothing.
+    Rect united(const Rect& other) const
+    {
+        if (empty())
+            return other;
+        if (other.empty())
+            return *this;
+        return {std::min(left, other.left), std::min(top, other.top), std::max(right, other.right),
+                std::max(bottom, other.bottom)};
+    }
     bool operator==(const Rect&) const = default;
 };
 

@@ -122,9 +122,14 @@ void HeadlessSite::presentRect(const FrameView& frame, const RECT& changed)
         return;
     const auto* bytes = reinterpret_cast<const unsigned char*>(frame.pixels);
     const size_t columns = static_cast<size_t>(area.right - area.left);
-    for (LONG y = area.top; y < area.bottom; ++y)
-        std::memcpy(&m_lastFrame->pixels[static_cast<size_t>(y) * frame.width + area.left],
-                    bytes + static_cast<size_t>(y) * frame.stride + static_cast<size_t>(area.left) * 4, columns * 4);
+    for (LONG y = area.top; y < area.bottom; ++y) {
+        uint32_t* to = &m_lastFrame->pixels[static_cast<size_t>(y) * frame.width + area.left];
+        const unsigned char* from = bytes + static_cast<size_t>(y) * frame.stride + static_cast<size_t>(area.left) * 4;
+        if (columns == 1)
+            std::memcpy(to, from, 4);  // a cursor column: inlined, not a call per row
+        else
+            std::memcpy(to, from, columns * 4);
+    }
 }
 
 void HeadlessSite::requestClientSize(SIZE size)

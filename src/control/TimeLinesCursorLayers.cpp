@@ -1,0 +1,122 @@
+// The layers a frame draws over the scale — markers, the scale's selection
+// cursor, the edit guides of the selected line and the end marker — and the
+// drag feedback frames composed over the frozen picture.
+#include "control/TimeLines.h"
+
+#include "model/Line.h"
+#include "model/Markers.h"
+#include "model/Selection.h"
+#include "platform/gfx/Canvas.h"
+#include "render/Colors.h"
+#include "render/CursorDrawer.h"
+#include "render/Fonts.h"
+#include "render/MarkerDrawer.h"
+
+#include <limits>
+#include <vector>
+
+namespace nuv::control {
+
+namespace {
+
+int cursorBottomOf(LONG stored)
+{
+    return stored == std::numeric_limits<LONG>::min() ? render::CursorFrame::kNoLines : int(stored);
+}
+
+// A markers object of another origin is read through its interface.
+void readMarkers(IAMarkers& markers, std::vector<LONG>& positions, std::vector<OLE_COLOR>& colours)
+{
+    LONG count = 0;
+    markers.get_Count(&count);
+    positions.assign(size_t(std::max<LONG>(count, 0)), 0);
+    colours.assign(positions.size(), 0);
+    for (LONG i = 0; i < LONG(positions.size()); ++i) {
+        markers.get_Marker(i, &positions[size_t(i)]);
+        markers.get_MarkerColor(i, &colours[size_t(i)]);
+    }
+}
+
+}  // namespace
+
+void TimeLines::drawCursorLayers(gfx::Canvas& canvas, const gfx::Rect& area, int linesRight, LONG scaleHeight,
+                                 LONG hScroll)
+{
+    render::CursorFrame& frame = m_cursorFrame;
+    frame.area = area;
+    frame.scaleHeight = scaleHeight;
+    frame.hScrollHeight = hScroll;
+    frame.linesRight = linesRight;
+    frame.axis = timeAxis(area.left, linesRight);
+    frame.view = viewRange();
+    frame.cursorBottom = cursorBottomOf(m_state.cursorBottom);
+    frame.style = m_state.cursorStyle;
+
+    if (IAMarkers* markers = m_state.markers.get()) {
+        const render::MarkerLook look{render::argbFromOleColor(m_state.markerColor), m_state.numberPosition,
+                                      render::fontSpecOf(m_state.captionFont)};
+        if (const auto* own = nuv::com::implementationOf<model::Markers>(markers)) {
+            render::drawMarkers(canvas, frame, own->positions(), own->colors(), look);
+        } else {
+            std::vector<LONG> positions;
+            std::vector<OLE_COLOR> colours;
+            readMarkers(*markers, positions, colours);
+            render::drawMarkers(canvas, frame, positions, colours, look);
+        }
+    }
+
+    if (IAScale* scale = m_state.scale.get()) {
+        LONG startSelect = 0;
+        LONG endSelect = 0;
+        scale->get_StartSelect(&startSelect);
+        scale->get_EndSelect(&endSelect);
+        render::drawScaleCursor(canvas, frame, startSelect, endSelect, render::argbFromOleColor(m_state.cursorColor),
+                                render::argbFromOleColor(m_state.selCursorColor));
+    }
+
+    if (m_state.cursorType != scsNone) {
+        if (const model::Line* line = lineAt(m_state.selectedIndex)) {
+            std::vector<render::EditGuideSource> guides;
+            for (const ComPtr<model::Selection>& selection : line->selections()) {
+                if (!selection || selection->state().editState <= 1)
+                    continue;
+                const model::SelectionState& s = selection->state();
+                guides.push_back({s.startPos, s.endPos, s.fadeInLen, s.fadeOutLen, s.fadeEnabled != VARIANT_FALSE,
+                                  s.editState});
+            }
+            render::drawEditGuides(canvas, frame, guides, render::argbFromOleColor(m_state.selCursorColor));
+        }
+    }
+
+    render::drawEndMarker(canvas, frame, m_state.endMarkerPos);
+}
+
+void TimeLines::presentDragFeedback()
+{
+    std::optional<gfx::Rect> changed;
+    if (m_dragFeedback.active()) {
+        const render::DragFeedbackLook look{render::argbFromOleColor(m_state.selCursorColor),
+                                            render::argbFromOleColor(0x80000000 | COLOR_BTNHIGHLIGHT),
+                                            render::argbFromOleColor(0x80000000 | COLOR_3DDKSHADOW),
+                                            m_state.borderStyle,
+                                            m_state.cursorType,
+                                            m_state.chamfer};
+        changed = m_cursorOverlay.showFeedback(*m_snapshot, [&](gfx::Canvas& canvas) {
+            return render::drawDragFeedback(canvas, m_cursorFrame, m_dragFeedback, look);
+        });
+        const std::optional<int> pointer = render::dragPointerCursor(m_dragFeedback);
+        if (pointer && pointer != m_dragPointer)
+            if (WindowSite* site = m_site)
+                site->setCursor(*pointer);
+        m_dragPointer = pointer;
+    } else {
+        // No feedback to show: the frozen picture as it was frozen.
+        changed = m_cursorOverlay.clear(*m_snapshot);
+        m_dragPointer.reset();
+    }
+    if (changed && !changed->empty())
+        if (gfx::Surface* work = m_snapshot->work())
+            presentChanged(*work, *changed);
+}
+
+}  // namespace nuv::control
