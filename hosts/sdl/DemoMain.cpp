@@ -1,0 +1,60 @@
+// nuvtimeline-demo: the timeline control in a window of its own, on a
+// project file or on a demo project it builds.  Without a display (or
+// without SDL) it draws the project into a PNG image and says where.
+#include "DemoBatch.h"
+#include "DemoOptions.h"
+#ifdef NUV_DEMO_HAS_SDL
+#include "DemoWindow.h"
+#endif
+
+#include <nuv/NuvAudioTimeLines.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+std::string defaultPngPath()
+{
+    const char* tmp = std::getenv("TMPDIR");
+    return std::string((tmp && *tmp) ? tmp : "/tmp") + "/nuvtimeline-demo.png";
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace nuv::sdlhost;
+    const ParsedOptions parsed = parseDemoOptions(argc, argv);
+    if (parsed.helpAsked) {
+        std::fputs(demoUsage(), stdout);
+        return 0;
+    }
+    if (!parsed.options) {
+        std::fprintf(stderr, "nuvtimeline-demo: %s\n%s", parsed.error.c_str(), demoUsage());
+        return 2;
+    }
+    DemoOptions options = *parsed.options;
+
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    int status = 0;
+    if (options.batch()) {
+        status = runBatch(options);
+    } else {
+        std::string whyNoWindow = "this build has no SDL";
+#ifdef NUV_DEMO_HAS_SDL
+        status = runWindow(options, whyNoWindow);
+#else
+        status = -1;
+#endif
+        if (status < 0) {
+            std::fprintf(stderr, "nuvtimeline-demo: no window (%s); drawing the project into a picture instead\n",
+                         whyNoWindow.c_str());
+            options.pngFile = defaultPngPath();
+            status = runBatch(options);
+        }
+    }
+    CoUninitialize();
+    return status;
+}

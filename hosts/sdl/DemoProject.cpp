@@ -1,0 +1,205 @@
+#include "DemoProject.h"
+
+#include "DemoAudio.h"
+
+#include <cstdio>
+
+namespace nuv::sdlhost {
+namespace {
+
+constexpr LONG kSecond = kDemoSampleRate;
+
+class Checker {
+public:
+    explicit Checker(DemoProjectReport& report) : m_report(report) {}
+
+    bool operator()(HRESULT hr, const std::string& what)
+    {
+        if (SUCCEEDED(hr))
+            return true;
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(hr));
+        m_report.failures.push_back(what + ": " + code);
+        return false;
+    }
+
+private:
+    DemoProjectReport& m_report;
+};
+
+struct ClipSpec {
+    double start, end;         // seconds
+    double fadeIn, fadeOut;    // seconds
+    OLE_COLOR color, colorEnd;
+    const char* text;
+    const char* toolTip;
+};
+
+// Envelope points (x 0 ... 22050 across the clip, y -20 ... +20) go in
+// through the selection's document, the one public way to set them.
+void setEnvelope(Checker& check, IASelection& selection, const std::vector<std::pair<int, int>>& points)
+{
+    BSTR xml = nullptr;
+    if (!check(selection.get_XMLString(&xml), "selection XMLString get"))
+        return;
+    std::string text = Utf8FromBstr(xml);
+    SysFreeString(xml);
+    std::string values = "<EnvelopeValues>";
+    for (auto [x, y] : points)
+        values += "<EnvelopeValue><ValueX>" + std::to_string(x) + "</ValueX><ValueY>" + std::to_string(y) +
+                  "</ValueY></EnvelopeValue>";
+    values += "</EnvelopeValues>";
+    const size_t params = text.find("<Params");
+    if (params == std::string::npos)
+        return;
+    text.insert(params, values);
+    Bstr document(text);
+    check(selection.put_XMLString(document.get()), "selection XMLString put");
+}
+
+// A picture for a video clip: a colour ramp with a sun, 64 x 48 pixels of
+// blue, green, red and a spare byte, rows bottom-up.
+void setVideoPicture(Checker& check, IASelection& selection)
+{
+    constexpr LONG width = 64, height = 48;
+    SAFEARRAYBOUND bounds[3] = {{4, 0}, {width, 0}, {height, 0}};
+    SAFEARRAY* array = SafeArrayCreate(VT_UI1, 3, bounds);
+    if (!array)
+        return;
+    void* data = nullptr;
+    if (SUCCEEDED(SafeArrayAccessData(array, &data))) {
+        auto* bytes = static_cast<unsigned char*>(data);
+        for (LONG y = 0; y < height; ++y)
+            for (LONG x = 0; x < width; ++x) {
+                unsigned char* p = bytes + (static_cast<size_t>(y) * width + x) * 4;
+                const bool sun = (x - 44) * (x - 44) + (y - 32) * (y - 32) < 64;
+                p[0] = sun ? 40 : static_cast<unsigned char>(120 + y * 2);   // blue: sky above
+                p[1] = sun ? 220 : static_cast<unsigned char>(60 + y * 3);   // green
+                p[2] = sun ? 250 : static_cast<unsigned char>(30 + x);       // red
+                p[3] = 0;
+            }
+        SafeArrayUnaccessData(array);
+    }
+    check(selection.SetVideoArray(&array), "SetVideoArray");
+    SafeArrayDestroy(array);
+}
+
+ComPtr<IASelection> addClip(Checker& check, IATimeLine& line, const ClipSpec& spec)
+{
+    ComPtr<IASelection> selection;
+    if (!check(line.AddSelection(selection.put()), "AddSelection") || !selection)
+        return nullptr;
+    check(selection->SetPos(static_cast<LONG>(spec.start * kSecond), static_cast<LONG>(spec.end * kSecond)), "SetPos");
+    check(selection->put_FadeInLen(static_cast<LONG>(spec.fadeIn * kSecond)), "FadeInLen");
+    check(selection->put_FadeOutLen(static_cast<LONG>(spec.fadeOut * kSecond)), "FadeOutLen");
+    check(selection->put_Color(spec.color), "Color");
+    check(selection->put_ColorEnd(spec.colorEnd), "ColorEnd");
+    check(selection->put_SelectedColor(spec.color), "SelectedColor");
+    check(selection->put_SelectedColorEnd(spec.colorEnd), "SelectedColorEnd");
+    const Bstr text(spec.text);
+    check(selection->put_Text(text.get()), "Text");
+    if (spec.toolTip) {
+        const Bstr toolTip(spec.toolTip);
+        check(selection->put_ToolTipText(toolTip.get()), "ToolTipText");
+    }
+    return selection;
+}
+
+ComPtr<IATimeLine> addLine(Checker& check, IATimeLines& control, const char* caption, LONG height)
+{
+    ComPtr<IATimeLine> line;
+    if (!check(control.Add(line.put()), std::string("Add line ") + caption) || !line)
+        return nullptr;
+    const Bstr text(caption);
+    check(line->put_Caption(text.get()), "line Caption");
+    check(line->put_Height(height), "line Height");
+    return line;
+}
+
+void setSource(Checker& check, IASelection& selection, const std::string& file)
+{
+    if (file.empty())
+        return;
+    const Bstr name(file);
+    check(selection.put_FileName(name.get()), "FileName");
+}
+
+}  // namespace
+
+DemoProjectReport buildDemoProject(IATimeLines& control)
+{
+    DemoProjectReport report;
+    Checker check(report);
+    const DemoSounds sounds = writeDemoSounds();
+    if (sounds.drums.empty() || sounds.bass.empty() || sounds.pad.empty())
+        report.failures.push_back("the demo's sound files could not be written; audio clips stay empty");
+
+    check(control.BeginUpdate(), "BeginUpdate");
+    const Bstr caption("NuvAudioTimeLines demo");
+    check(control.put_Caption(caption.get()), "Caption");
+    check(control.put_RecalcFramerate(kDemoSampleRate), "RecalcFramerate");
+    check(control.put_MaxPos(90 * kSecond), "MaxPos");
+    check(control.put_LineHeight(56), "LineHeight");
+    check(control.put_Gradient(-1), "Gradient");
+    check(control.put_Chamfer(6), "Chamfer");
+    check(control.put_Envelope(-1), "Envelope");
+    check(control.put_LevelTick(-1), "LevelTick");
+    check(control.put_CheckBoxes(-1), "CheckBoxes");
+    check(control.put_EnvelopeColor(RGB(200, 30, 30)), "EnvelopeColor");
+
+    const OLE_COLOR white = RGB(255, 255, 255);
+    if (auto drums = addLine(check, control, "Drums", 56)) {
+        // Eight seconds of a two-second loop: four copies.
+        if (auto clip = addClip(check, *drums, {0, 8, 0.05, 1.0, RGB(230, 150, 70), white, "Beat (looped)", "drums.wav, looped four times"}))
+            setSource(check, *clip, sounds.drums);
+        if (auto clip = addClip(check, *drums, {10, 15, 0, 0.5, RGB(230, 180, 70), white, "Beat 2", nullptr}))
+            setSource(check, *clip, sounds.drums);
+    }
+    if (auto bass = addLine(check, control, "Bass", 64)) {
+        if (auto clip = addClip(check, *bass, {2, 12, 0.2, 0.8, RGB(80, 140, 220), white, "Bass line", "bass.wav"})) {
+            setEnvelope(check, *clip, {{0, 0}, {4000, -8}, {9000, 6}, {16000, -12}, {22050, 0}});
+            setSource(check, *clip, sounds.bass);
+        }
+    }
+    if (auto pad = addLine(check, control, "Pad", 64)) {
+        if (auto clip = addClip(check, *pad, {4, 22, 2.0, 3.0, RGB(120, 200, 110), white, "Pad swell", "pad.wav, stereo"})) {
+            setEnvelope(check, *clip, {{0, -20}, {5000, 0}, {17000, 0}, {22050, -20}});
+            setSource(check, *clip, sounds.pad);
+        }
+    }
+    if (auto video = addLine(check, control, "Video", 56)) {
+        if (auto clip = addClip(check, *video, {1, 9, 0.5, 0.5, RGB(170, 120, 200), white, "Camera 1", "a video clip"}))
+            setVideoPicture(check, *clip);
+    }
+    if (auto notes = addLine(check, control, "Sections", 48)) {
+        addClip(check, *notes, {0, 4, 1.0, 0, RGB(210, 210, 120), white, "Intro", "plain clip with a fade-in"});
+        addClip(check, *notes, {4, 12, 0, 0, RGB(200, 170, 200), white, "Verse", nullptr});
+        addClip(check, *notes, {12, 20, 0.5, 2.0, RGB(160, 210, 210), white, "Chorus", nullptr});
+    }
+    if (auto click = addLine(check, control, "Click (muted)", 40)) {
+        check(click->put_Checked(0), "line Checked");
+        addClip(check, *click, {0, 30, 0, 0, RGB(190, 190, 190), white, "Metronome", nullptr});
+    }
+
+    ComPtr<IAMarkers> markers;
+    if (check(control.get_Markers(markers.put()), "Markers") && markers) {
+        const std::pair<double, const char*> places[] = {{4, "Verse"}, {12, "Chorus"}, {20, "Outro"}};
+        for (auto [seconds, name] : places) {
+            LONG index = -1;
+            if (check(markers->Add(static_cast<LONG>(seconds * kSecond), &index), "marker Add")) {
+                const Bstr tip(name);
+                check(markers->put_ToolTipText(index, tip.get()), "marker ToolTipText");
+            }
+        }
+    }
+    ComPtr<IAScale> scale;
+    if (check(control.get_Scale(scale.put()), "Scale") && scale)
+        check(scale->SelectionRange(2 * kSecond, 6 * kSecond), "scale SelectionRange");
+
+    check(control.put_SelectedIndex(1), "SelectedIndex");
+    check(control.SetViewRange(0, 24 * kSecond), "SetViewRange");
+    check(control.EndUpdate(), "EndUpdate");
+    return report;
+}
+
+}  // namespace nuv::sdlhost

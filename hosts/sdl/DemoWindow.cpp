@@ -1,0 +1,216 @@
+#include "DemoWindow.h"
+
+#include "DemoControl.h"
+#include "SdlSite.h"
+#include "WindowMessages.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace nuv::sdlhost {
+namespace {
+
+constexpr Uint32 kIdleWaitMs = 250;  // the loop's longest sleep without events
+
+class DemoWindow {
+public:
+    DemoWindow(const DemoOptions& options, DemoControl& demo, SdlSite& site)
+        : m_options(options), m_demo(demo), m_site(site)
+    {
+    }
+
+    int run();
+
+private:
+    // False when the loop should end.
+    bool handle(const SDL_Event& event);
+    enum class HostKey { NotOurs, Handled, Quit };
+    // Keys with Ctrl are the host's: quit, save, zoom.
+    HostKey hostKey(const SDL_KeyboardEvent& key);
+    void wheel(const SDL_MouseWheelEvent& wheel);
+    void writeState();
+
+    const DemoOptions& m_options;
+    DemoControl& m_demo;
+    SdlSite& m_site;
+    MessageTranslator m_translator;
+    std::string m_lastState;
+};
+
+int DemoWindow::run()
+{
+    const SIZE size = m_site.clientSize();
+    m_demo.send(WM_SIZE, SIZE_RESTORED, MAKELPARAM(size.cx, size.cy));
+    if (!m_demo.loadProject(m_options))
+        return 1;
+    m_demo.send(WM_PAINT);
+    for (;;) {
+        m_site.runPostedWork();
+        if (m_site.takePaintRequest())
+            m_demo.send(WM_PAINT);
+        const std::optional<uint32_t> tipDue = m_site.updateToolTip(SDL_GetTicks());
+        writeState();
+
+        SDL_Event event;
+        const Uint32 wait = std::min<Uint32>(kIdleWaitMs, tipDue.value_or(kIdleWaitMs));
+        if (!SDL_WaitEventTimeout(&event, static_cast<int>(wait)))
+            continue;
+        do {
+            if (!handle(event))
+                return 0;
+        } while (SDL_PollEvent(&event));
+    }
+}
+
+bool DemoWindow::handle(const SDL_Event& event)
+{
+    const uint32_t now = SDL_GetTicks();
+    switch (event.type) {
+    case SDL_QUIT:
+        return false;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            m_site.clientSizeChanged({event.window.data1, event.window.data2});
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            m_site.redraw();
+            break;
+        case SDL_WINDOWEVENT_LEAVE:
+            m_site.mouseLeft(now);
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        m_demo.send(WM_PAINT);  // the texture's pixels are gone: a whole frame
+        break;
+    case SDL_MOUSEMOTION:
+        m_site.mouseMoved({event.motion.x, event.motion.y}, now);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        m_site.mousePressed(now);
+        break;
+    case SDL_MOUSEWHEEL:
+        wheel(event.wheel);
+        return true;
+    case SDL_KEYDOWN:
+        switch (hostKey(event.key)) {
+        case HostKey::Quit: return false;
+        case HostKey::Handled: return true;
+        case HostKey::NotOurs: break;
+        }
+        break;
+    default:
+        break;
+    }
+    for (const WindowMessage& message : m_translator.translate(event, SDL_GetModState()))
+        m_demo.send(message.message, message.wParam, message.lParam);
+    return true;
+}
+
+DemoWindow::HostKey DemoWindow::hostKey(const SDL_KeyboardEvent& key)
+{
+    if (!(key.keysym.mod & KMOD_CTRL))
+        return HostKey::NotOurs;
+    IATimeLines& control = *m_demo.control;
+    switch (key.keysym.sym) {
+    case SDLK_q:
+        return HostKey::Quit;
+    case SDLK_s: {
+        const std::string path = m_options.projectFile.empty() ? "nuvtimeline-demo.xml" : m_options.projectFile;
+        if (m_demo.saveProject(path))
+            std::printf("saved %s\n", path.c_str());
+        else
+            std::fprintf(stderr, "nuvtimeline-demo: '%s' cannot be written\n", path.c_str());
+        return HostKey::Handled;
+    }
+    case SDLK_PLUS:
+    case SDLK_EQUALS:
+    case SDLK_KP_PLUS:
+        control.ZoomIn();
+        return HostKey::Handled;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS:
+        control.ZoomOut();
+        return HostKey::Handled;
+    case SDLK_0:
+        control.ZoomFull();
+        return HostKey::Handled;
+    default:
+        return HostKey::NotOurs;
+    }
+}
+
+// The wheel pans the view by a tenth of its width a notch; with Ctrl it zooms.
+void DemoWindow::wheel(const SDL_MouseWheelEvent& wheel)
+{
+    IATimeLines& control = *m_demo.control;
+    const int notches = wheel.y != 0 ? -wheel.y : wheel.x;
+    if (notches == 0)
+        return;
+    if (SDL_GetModState() & KMOD_CTRL) {
+        for (int i = 0; i < std::abs(notches); ++i)
+            notches < 0 ? control.ZoomIn() : control.ZoomOut();
+        return;
+    }
+    LONG start = 0, end = 0, minPos = 0, maxPos = 0;
+    control.get_StartView(&start);
+    control.get_EndView(&end);
+    control.get_MinPos(&minPos);
+    control.get_MaxPos(&maxPos);
+    const long long span = static_cast<long long>(end) - start;
+    long long shift = std::max<long long>(span / 10, 1) * notches;
+    shift = std::clamp<long long>(shift, static_cast<long long>(minPos) - start, static_cast<long long>(maxPos) - end);
+    if (shift != 0)
+        control.SetViewRange(static_cast<LONG>(start + shift), static_cast<LONG>(end + shift));
+}
+
+void DemoWindow::writeState()
+{
+    if (m_options.stateFile.empty() || m_site.presentCount() == 0)
+        return;
+    std::string state = describeView(*m_demo.control, m_site.clientSize());
+    if (state == m_lastState)
+        return;
+    if (writeFileAtomically(m_options.stateFile, state))
+        m_lastState = state;
+}
+
+}  // namespace
+
+int runWindow(const DemoOptions& options, std::string& error)
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return -1;
+    }
+    int status = -1;
+    {
+        SdlSite::WindowOptions windowOptions;
+        windowOptions.title = options.title;
+        windowOptions.clientSize = options.size;
+        windowOptions.position = options.position;
+        windowOptions.messagesToStderr = options.messagesToStderr;
+        std::unique_ptr<SdlSite> site = SdlSite::create(windowOptions, error);
+        if (site) {
+            DemoControl demo = DemoControl::create();
+            if (!demo) {
+                status = 1;
+            } else {
+                demo.inPlace->SetSite(site.get());
+                status = DemoWindow(options, demo, *site).run();
+                demo.inPlace->SetSite(nullptr);
+                site->runPostedWork();  // what the control posted on its way out
+            }
+        }
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return status;
+}
+
+}  // namespace nuv::sdlhost

@@ -1,0 +1,125 @@
+// The control's window on an SDL2 window.  Each presented frame's changed
+// rectangle goes into a streaming texture of the client size, which is
+// copied to the window 1:1 with the tip (if one shows) over it.  Tooltip
+// windows are kept by a ToolTipBoard and drawn by the host; message boxes
+// and work posted to the UI thread travel as SDL user events, so no worker
+// ever waits for the window.
+//
+// Created, driven and destroyed on the UI thread (the one that initialised
+// SDL's video); postToUiThread and messageBox may be called from any thread.
+#pragma once
+
+#include "SystemCursors.h"
+#include "ToolTipBoard.h"
+
+#include <nuv/NuvAudioTimeLines.h>
+
+#include <SDL.h>
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace nuv::sdlhost {
+
+class SdlSite final : public WindowSite {
+public:
+    struct WindowOptions {
+        std::string title;
+        SIZE clientSize{800, 400};
+        std::optional<POINT> position;
+        bool messagesToStderr = false;
+    };
+
+    // Null, with the reason in error, when SDL gives no window.  SDL's video
+    // must be initialised.
+    static std::unique_ptr<SdlSite> create(const WindowOptions& options, std::string& error);
+    ~SdlSite() override;
+    SdlSite(const SdlSite&) = delete;
+    SdlSite& operator=(const SdlSite&) = delete;
+
+    // ---- what the host's event loop calls ----
+    SDL_Window* window() const { return m_window; }
+    // The SDL event type that wakes the loop for posted work.
+    Uint32 wakeEventType() const { return m_wakeEvent; }
+    // Runs the posted work, and work that it posts, in order; returns how many ran.
+    size_t runPostedWork();
+    // True once after invalidate(): the control wants a WM_PAINT.
+    bool takePaintRequest() { return m_paintRequested.exchange(false); }
+    // The window's client size changed (SDL_WINDOWEVENT_SIZE_CHANGED).
+    void clientSizeChanged(SIZE size);
+    // Copies the texture to the window again (after an expose).
+    void redraw();
+    // The mouse moved, was pressed or left; updates the tip at this time.
+    void mouseMoved(POINT point, uint32_t nowMs);
+    void mousePressed(uint32_t nowMs);
+    void mouseLeft(uint32_t nowMs);
+    // Shows or hides the tip as time passes; returns how long the loop may
+    // wait before calling again (a tip due to show), or none.
+    std::optional<uint32_t> updateToolTip(uint32_t nowMs);
+    int presentCount() const { return m_presentCount; }
+    const ToolTipBoard& toolTips() const { return m_toolTips; }
+
+    // ---- WindowSite ----
+    SIZE clientSize() const override;
+    RECT positionRect() const override;
+    bool isInPlaceActive() const override { return true; }
+    POINT cursorPosition() const override;
+    void present(const FrameView& frame) override;
+    void presentRect(const FrameView& frame, const RECT& changed) override;
+    void requestClientSize(SIZE size) override;
+    void invalidate() override;
+    void setCapture(bool captured) override;
+    bool hasCapture() const override { return m_capture; }
+    void setCursor(int resourceId) override;
+    ToolTipWindowId createToolTipWindow(const ToolTipWindowStyle& windowStyle) override;
+    void destroyToolTipWindow(ToolTipWindowId window) override;
+    void addTool(ToolTipWindowId window, const ToolInfo& tool) override;
+    void removeTool(ToolTipWindowId window, UINT toolId) override;
+    void setToolRect(ToolTipWindowId window, UINT toolId, const RECT& rect) override;
+    void setToolText(ToolTipWindowId window, UINT toolId, const std::string& text) override;
+    void setMaxTipWidth(ToolTipWindowId window, int width) override;
+    // Shown later on the UI thread; the caller gets IDOK at once.
+    int messageBox(const std::string& text, const std::string& caption, UINT flags) override;
+    void postToUiThread(std::function<void()> work) override;
+    bool isUiThread() const override { return std::this_thread::get_id() == m_uiThread; }
+
+private:
+    SdlSite(const WindowOptions& options, SDL_Window* window, SDL_Renderer* renderer, Uint32 wakeEvent);
+    bool ensureTexture(int width, int height);
+    void showTip(const std::optional<VisibleTip>& tip);
+    void wake();
+
+    const std::thread::id m_uiThread;
+    const bool m_messagesToStderr;
+    SDL_Window* m_window;
+    SDL_Renderer* m_renderer;
+    const Uint32 m_wakeEvent;
+    SDL_Texture* m_frameTexture = nullptr;
+    int m_textureWidth = 0;
+    int m_textureHeight = 0;
+    bool m_hasFrame = false;
+    int m_presentCount = 0;
+
+    mutable std::mutex m_sizeMutex;  // guards m_clientSize (read from any thread)
+    SIZE m_clientSize;
+
+    std::atomic<bool> m_paintRequested{false};
+    bool m_capture = false;
+    SystemCursors m_cursors;
+
+    ToolTipBoard m_toolTips;
+    std::optional<VisibleTip> m_shownTip;
+    SDL_Texture* m_tipTexture = nullptr;
+    SDL_Rect m_tipRect{};
+
+    std::mutex m_postedMutex;  // guards m_posted only
+    std::deque<std::function<void()>> m_posted;
+};
+
+}  // namespace nuv::sdlhost

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# The demo host on a virtual X display.
+#
+#   xvfb_test.sh pixels DEMO TOOL MATCHER PROJECT WORKDIR
+#       the window's pixels equal the headless frame of the same project and size
+#   xvfb_test.sh zoom DEMO TOOL MATCHER PROJECT WORKDIR
+#       a click on the zoom-in button through the X server narrows the view
+#   xvfb_test.sh zoom-key DEMO TOOL MATCHER PROJECT WORKDIR
+#       the host's zoom key (Ctrl and +) through the X server narrows the view
+#
+# Exits 77 (skipped) only when no X server can be started.  Every wait has a
+# deadline; nothing sleeps for a fixed time.
+set -u
+mode=$1 demo=$2 tool=$3 matcher=$4 project=$5 work=$6
+readonly SKIP=77 WIDTH=480 HEIGHT=300
+
+mkdir -p "$work" && cd "$work" || exit 1
+rm -f display.txt state.txt reference.png screen.png demo.log
+
+pids=()
+# The demo ends before the X server it draws on.
+cleanup() {
+  local i
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill "${pids[i]}" 2>/dev/null
+    wait "${pids[i]}" 2>/dev/null
+  done
+}
+trap cleanup EXIT
+
+# wait_for SECONDS COMMAND...: polls the command every 50 ms until it succeeds.
+wait_for() {
+  local deadline=$(($(date +%s) + $1)); shift
+  until "$@"; do
+    [ "$(date +%s)" -ge "$deadline" ] && return 1
+    sleep 0.05
+  done
+}
+
+command -v Xvfb >/dev/null || { echo "Xvfb is not installed: skipped"; exit $SKIP; }
+# Xvfb picks a free display and writes its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>display.txt 2>xvfb.log &
+pids+=($!)
+if ! wait_for 15 test -s display.txt; then
+  echo "Xvfb did not start: skipped"; cat xvfb.log; exit $SKIP
+fi
+export DISPLAY=":$(tr -d '[:space:]' <display.txt)"
+unset WAYLAND_DISPLAY
+export SDL_VIDEODRIVER=x11
+
+state() { sed -n "s/^$1 //p" state.txt; }
+
+timeout 120 "$demo" "$project" --size ${WIDTH}x${HEIGHT} --position 0,0 --title nuv-xvfb-test \
+  --state-file state.txt --messages-to-stderr >demo.log 2>&1 &
+pids+=($!)
+if ! wait_for 30 test -s state.txt; then
+  echo "the demo showed no frame"; cat demo.log; exit 1
+fi
+
+case "$mode" in
+  pixels)
+    timeout 120 "$tool" render "$project" reference.png --size ${WIDTH}x${HEIGHT} || exit 1
+    timeout 60 "$matcher" reference.png 0 0 20 screen.png
+    status=$?
+    [ $status -ne 0 ] && cat demo.log
+    exit $status
+    ;;
+  zoom | zoom-key)
+    start=$(state start_view) end=$(state end_view)
+    header=$(state header_length) scale=$(state scale_height)
+    if [ "$mode" = zoom ]; then
+      # The zoom-in button is the first third of the corner cell above the
+      # headers; the control sits inside a one-pixel frame.
+      third=$(((header + 5) / 3))
+      x=$((1 + third / 2)) y=$((1 + scale / 2))
+      action="a click at ($x, $y)"
+      timeout 10 xdotool mousemove --sync $x $y click 1 || exit 1
+    else
+      action="Ctrl and +"
+      timeout 10 xdotool mousemove --sync 200 150 || exit 1
+      timeout 10 xdotool key ctrl+plus || exit 1
+    fi
+    narrowed() {
+      local s e
+      s=$(state start_view) e=$(state end_view)
+      [ -n "$s" ] && [ -n "$e" ] && [ $((e - s)) -lt $((end - start)) ]
+    }
+    if wait_for 20 narrowed; then
+      echo "after $action the view $start..$end became $(state start_view)..$(state end_view)"
+      exit 0
+    fi
+    echo "the view stayed $start..$end after $action"; cat state.txt demo.log
+    exit 1
+    ;;
+  *)
+    echo "unknown mode $mode"; exit 2
+    ;;
+esac
