@@ -96,6 +96,8 @@ ComPtr<IASelection> addClip(Checker& check, IATimeLine& line, const ClipSpec& sp
     check(selection->put_ColorEnd(spec.colorEnd), "ColorEnd");
     check(selection->put_SelectedColor(spec.color), "SelectedColor");
     check(selection->put_SelectedColorEnd(spec.colorEnd), "SelectedColorEnd");
+    check(selection->put_ActivedColor(spec.color), "ActivedColor");
+    check(selection->put_ActivedColorEnd(spec.colorEnd), "ActivedColorEnd");
     const Bstr text(spec.text);
     check(selection->put_Text(text.get()), "Text");
     if (spec.toolTip) {

@@ -100,6 +100,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "nuv-screen-match: no X display\n");
         return 2;
     }
+    XWindowAttributes root{};
+    XGetWindowAttributes(display, DefaultRootWindow(display), &root);
+    if (x < 0 || y < 0 || x + reference.width > root.width || y + reference.height > root.height) {
+        std::fprintf(stderr, "nuv-screen-match: %d x %d at (%d, %d) is not inside the %d x %d screen\n",
+                     reference.width, reference.height, x, y, root.width, root.height);
+        XCloseDisplay(display);
+        return 2;
+    }
     Picture shot;
     size_t differing = 0;
     for (;;) {
