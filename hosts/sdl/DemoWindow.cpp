@@ -185,8 +185,9 @@ void DemoWindow::writeState()
 
 int runWindow(const DemoOptions& options, std::string& error)
 {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
+        SDL_Quit();
         return -1;
     }
     int status = -1;
@@ -209,7 +210,7 @@ int runWindow(const DemoOptions& options, std::string& error)
             }
         }
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
     return status;
 }
 

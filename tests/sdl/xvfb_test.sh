@@ -3,6 +3,9 @@
 #
 #   xvfb_test.sh pixels DEMO TOOL MATCHER PROJECT WORKDIR
 #       the window's pixels equal the headless frame of the same project and size
+#   xvfb_test.sh resize DEMO TOOL MATCHER PROJECT WORKDIR
+#       after the X server resizes the window, its pixels equal the headless
+#       frame at the new size
 #   xvfb_test.sh zoom DEMO TOOL MATCHER PROJECT WORKDIR
 #       a click on the zoom-in button through the X server narrows the view
 #   xvfb_test.sh zoom-key DEMO TOOL MATCHER PROJECT WORKDIR
@@ -50,9 +53,38 @@ export SDL_VIDEODRIVER=x11
 
 state() { sed -n "s/^$1 //p" state.txt; }
 
-timeout 120 "$demo" "$project" --size ${WIDTH}x${HEIGHT} --position 0,0 --title nuv-xvfb-test \
+# stop_demo STATUS: asks the demo to quit (SDL turns SIGTERM into a quit
+# event); the run passes when STATUS is 0 and the demo ended cleanly.
+stop_demo() {
+  local status=$1 demo_status
+  kill -TERM "$demo_pid" 2>/dev/null
+  # A demo that does not end within 20 s is killed (and fails).
+  sleep 20 >/dev/null 2>&1 &
+  local watchdog=$! finished=
+  wait -n -p finished "$demo_pid" "$watchdog"
+  demo_status=$?
+  if [ "$finished" = "$demo_pid" ]; then
+    kill "$watchdog" 2>/dev/null
+  else
+    kill -KILL "$demo_pid" 2>/dev/null
+    demo_status="killed: it did not quit"
+  fi
+  if [ "$demo_status" != 0 ]; then
+    echo "the demo ended with status $demo_status"; cat demo.log
+    exit 1
+  fi
+  [ "$status" -ne 0 ] && cat demo.log
+  exit "$status"
+}
+
+# Under AddressSanitizer the demo's own leaks are not looked for: the GL
+# driver SDL loads keeps allocations it frees never (the library's leaks
+# are the unit tests' business).  Every other error still fails the run.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+  timeout 120 "$demo" "$project" --size ${WIDTH}x${HEIGHT} --position 0,0 --title nuv-xvfb-test \
   --state-file state.txt --messages-to-stderr >demo.log 2>&1 &
-pids+=($!)
+demo_pid=$!
+pids+=($demo_pid)
 if ! wait_for 30 test -s state.txt; then
   echo "the demo showed no frame"; cat demo.log; exit 1
 fi
@@ -61,9 +93,17 @@ case "$mode" in
   pixels)
     timeout 120 "$tool" render "$project" reference.png --size ${WIDTH}x${HEIGHT} || exit 1
     timeout 60 "$matcher" reference.png 0 0 20 screen.png
-    status=$?
-    [ $status -ne 0 ] && cat demo.log
-    exit $status
+    stop_demo $?
+    ;;
+  resize)
+    timeout 120 "$tool" render "$project" reference.png --size 600x360 || exit 1
+    window=$(timeout 10 xdotool search --sync --name '^nuv-xvfb-test$' | head -1)
+    [ -n "$window" ] || { echo "the demo's window was not found"; exit 1; }
+    timeout 10 xdotool windowsize --sync "$window" 600 360 || exit 1
+    resized() { [ "$(state width)" = 600 ] && [ "$(state height)" = 360 ]; }
+    wait_for 20 resized || { echo "the demo did not take the new size"; cat state.txt demo.log; exit 1; }
+    timeout 60 "$matcher" reference.png 0 0 20 screen.png
+    stop_demo $?
     ;;
   zoom | zoom-key)
     start=$(state start_view) end=$(state end_view)
@@ -87,10 +127,10 @@ case "$mode" in
     }
     if wait_for 20 narrowed; then
       echo "after $action the view $start..$end became $(state start_view)..$(state end_view)"
-      exit 0
+      stop_demo 0
     fi
-    echo "the view stayed $start..$end after $action"; cat state.txt demo.log
-    exit 1
+    echo "the view stayed $start..$end after $action"; cat state.txt
+    stop_demo 1
     ;;
   *)
     echo "unknown mode $mode"; exit 2
