@@ -1,4 +1,5 @@
-// SdlSite on SDL's offscreen video driver: a real window and renderer, no display.
+// SdlSite on SDL's dummy video driver: a window, a software renderer and
+// SDL's event queue, without a display or a GL driver.
 #include "SdlSite.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ class SdlSiteTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_RENDER_DRIVER", "software", 1);
         if (SDL_Init(SDL_INIT_VIDEO) != 0)
             GTEST_SKIP() << "no SDL video: " << SDL_GetError();
