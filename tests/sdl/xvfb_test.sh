@@ -10,6 +10,8 @@
 #       a click on the zoom-in button through the X server narrows the view
 #   xvfb_test.sh zoom-key DEMO TOOL MATCHER PROJECT WORKDIR
 #       the host's zoom key (Ctrl and +) through the X server narrows the view
+#   xvfb_test.sh wheel DEMO TOOL MATCHER PROJECT WORKDIR
+#       a turn of the wheel pans the view later by a tenth of its width
 #
 # Exits 77 (skipped) only when no X server can be started.  Every wait has a
 # deadline; nothing sleeps for a fixed time.
@@ -130,6 +132,18 @@ case "$mode" in
       stop_demo 0
     fi
     echo "the view stayed $start..$end after $action"; cat state.txt
+    stop_demo 1
+    ;;
+  wheel)
+    start=$(state start_view) end=$(state end_view)
+    timeout 10 xdotool mousemove --sync 200 150 click 5 || exit 1
+    tenth=$(((end - start) / 10))
+    panned() { [ "$(state start_view)" = $((start + tenth)) ] && [ "$(state end_view)" = $((end + tenth)) ]; }
+    if wait_for 20 panned; then
+      echo "the wheel moved the view $start..$end to $(state start_view)..$(state end_view)"
+      stop_demo 0
+    fi
+    echo "the view $start..$end did not move by $tenth"; cat state.txt
     stop_demo 1
     ;;
   *)
