@@ -10,6 +10,9 @@
 #       a click on the zoom-in button through the X server narrows the view
 #   xvfb_test.sh zoom-key DEMO TOOL MATCHER PROJECT WORKDIR
 #       the host's zoom key (Ctrl and +) through the X server narrows the view
+#   xvfb_test.sh scroll-arrow DEMO TOOL MATCHER PROJECT WORKDIR
+#       a click on the horizontal bar's right arrow (a project whose lines
+#       leave no vertical bar) moves the view later
 #   xvfb_test.sh wheel DEMO TOOL MATCHER PROJECT WORKDIR
 #       a turn of the wheel pans the view later by a tenth of its width
 #
@@ -132,6 +135,24 @@ case "$mode" in
       stop_demo 0
     fi
     echo "the view stayed $start..$end after $action"; cat state.txt
+    stop_demo 1
+    ;;
+  scroll-arrow)
+    start=$(state start_view) end=$(state end_view)
+    # The arrow is the last 16 pixels of the bar along the bottom, inside
+    # the one-pixel frame.
+    x=$((WIDTH - 1 - 8)) y=$((HEIGHT - 1 - 8))
+    timeout 10 xdotool mousemove --sync $x $y click 1 || exit 1
+    moved() {
+      local s e
+      s=$(state start_view) e=$(state end_view)
+      [ -n "$s" ] && [ "$s" -gt "$start" ] && [ $((e - s)) = $((end - start)) ]
+    }
+    if wait_for 20 moved; then
+      echo "a click at ($x, $y) moved the view $start..$end to $(state start_view)..$(state end_view)"
+      stop_demo 0
+    fi
+    echo "the view $start..$end did not move after a click at ($x, $y)"; cat state.txt
     stop_demo 1
     ;;
   wheel)
