@@ -47,7 +47,7 @@ bool DemoControl::saveProject(const std::string& path) const
     return control->Save(0, name.get()) == S_OK;
 }
 
-std::string describeView(IATimeLines& control, SIZE clientSize)
+std::string describeView(IATimeLines& control, SIZE clientSize, bool playing)
 {
     LONG startView = 0, endView = 0, header = 0, scaleHeight = 0, count = 0;
     control.get_StartView(&startView);
@@ -57,8 +57,9 @@ std::string describeView(IATimeLines& control, SIZE clientSize)
     control.get_Count(&count);
     char text[512];
     std::snprintf(text, sizeof text,
-                  "start_view %d\nend_view %d\nheader_length %d\nscale_height %d\nlines %d\nwidth %d\nheight %d\n",
-                  startView, endView, header, scaleHeight, count, clientSize.cx, clientSize.cy);
+                  "start_view %d\nend_view %d\nheader_length %d\nscale_height %d\nlines %d\nwidth %d\nheight %d\n"
+                  "playing %d\n",
+                  startView, endView, header, scaleHeight, count, clientSize.cx, clientSize.cy, playing ? 1 : 0);
     return text;
 }
 

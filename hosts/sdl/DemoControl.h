@@ -28,7 +28,7 @@ struct DemoControl {
 
 // The view and layout the demo reports in its state file, one "key value"
 // a line (written after the first frame and whenever it changes).
-std::string describeView(IATimeLines& control, SIZE clientSize);
+std::string describeView(IATimeLines& control, SIZE clientSize, bool playing);
 
 // Writes text to path through a temporary file renamed over it, so a reader
 // never sees half a file.

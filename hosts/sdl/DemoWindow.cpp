@@ -1,6 +1,7 @@
 #include "DemoWindow.h"
 
 #include "DemoControl.h"
+#include "DemoPlayback.h"
 #include "SdlSite.h"
 #include "WindowMessages.h"
 
@@ -12,12 +13,13 @@
 namespace nuv::sdlhost {
 namespace {
 
-constexpr Uint32 kIdleWaitMs = 250;  // the loop's longest sleep without events
+constexpr Uint32 kIdleWaitMs = 250;     // the loop's longest sleep without events
+constexpr Uint32 kPlayingWaitMs = 15;   // while playing: the cursor moves about 60 times a second
 
 class DemoWindow {
 public:
     DemoWindow(const DemoOptions& options, DemoControl& demo, SdlSite& site)
-        : m_options(options), m_demo(demo), m_site(site)
+        : m_options(options), m_demo(demo), m_site(site), m_playback(*demo.control)
     {
     }
 
@@ -30,12 +32,16 @@ private:
     // Keys with Ctrl are the host's: quit, save, zoom.
     HostKey hostKey(const SDL_KeyboardEvent& key);
     void wheel(const SDL_MouseWheelEvent& wheel);
+    // Space starts playing from the scale's selected range (or the view's
+    // start) and stops again.
+    void togglePlayback();
     void writeState();
 
     const DemoOptions& m_options;
     DemoControl& m_demo;
     SdlSite& m_site;
     MessageTranslator m_translator;
+    DemoPlayback m_playback;
     std::string m_lastState;
 };
 
@@ -50,11 +56,13 @@ int DemoWindow::run()
         m_site.runPostedWork();
         if (m_site.takePaintRequest())
             m_demo.send(WM_PAINT);
+        m_playback.update();
         const std::optional<uint32_t> tipDue = m_site.updateToolTip(SDL_GetTicks());
         writeState();
 
         SDL_Event event;
-        const Uint32 wait = std::min<Uint32>(kIdleWaitMs, tipDue.value_or(kIdleWaitMs));
+        const Uint32 longest = m_playback.playing() ? kPlayingWaitMs : kIdleWaitMs;
+        const Uint32 wait = std::min<Uint32>(longest, tipDue.value_or(longest));
         if (!SDL_WaitEventTimeout(&event, static_cast<int>(wait)))
             continue;
         do {
@@ -99,6 +107,10 @@ bool DemoWindow::handle(const SDL_Event& event)
         wheel(event.wheel);
         return true;
     case SDL_KEYDOWN:
+        if (event.key.keysym.sym == SDLK_SPACE && !event.key.repeat && !(event.key.keysym.mod & KMOD_CTRL)) {
+            togglePlayback();
+            return true;
+        }
         switch (hostKey(event.key)) {
         case HostKey::Quit: return false;
         case HostKey::Handled: return true;
@@ -170,11 +182,29 @@ void DemoWindow::wheel(const SDL_MouseWheelEvent& wheel)
         control.SetViewRange(static_cast<LONG>(start + shift), static_cast<LONG>(end + shift));
 }
 
+void DemoWindow::togglePlayback()
+{
+    if (m_playback.playing()) {
+        m_playback.stop();
+        return;
+    }
+    IATimeLines& control = *m_demo.control;
+    LONG from = 0, selectStart = 0, selectEnd = 0;
+    control.get_StartView(&from);
+    ComPtr<IAScale> scale;
+    if (SUCCEEDED(control.get_Scale(scale.put())) && scale && SUCCEEDED(scale->get_StartSelect(&selectStart)) &&
+        SUCCEEDED(scale->get_EndSelect(&selectEnd)) && selectStart < selectEnd)
+        from = selectStart;
+    std::string error;
+    if (!m_playback.start(from, error))
+        std::fprintf(stderr, "nuvtimeline-demo: cannot play (%s)\n", error.c_str());
+}
+
 void DemoWindow::writeState()
 {
     if (m_options.stateFile.empty() || m_site.presentCount() == 0)
         return;
-    std::string state = describeView(*m_demo.control, m_site.clientSize());
+    std::string state = describeView(*m_demo.control, m_site.clientSize(), m_playback.playing());
     if (state == m_lastState)
         return;
     if (writeFileAtomically(m_options.stateFile, state))

@@ -13,6 +13,8 @@
 #   xvfb_test.sh scroll-arrow DEMO TOOL MATCHER PROJECT WORKDIR
 #       a click on the horizontal bar's right arrow (a project whose lines
 #       leave no vertical bar) moves the view later
+#   xvfb_test.sh playback DEMO TOOL MATCHER PROJECT WORKDIR
+#       Space plays the mixdown (into SDL's disk audio device) and stops it
 #   xvfb_test.sh wheel DEMO TOOL MATCHER PROJECT WORKDIR
 #       a turn of the wheel pans the view later by a tenth of its width
 #
@@ -23,7 +25,7 @@ mode=$1 demo=$2 tool=$3 matcher=$4 project=$5 work=$6
 readonly SKIP=77 WIDTH=480 HEIGHT=300
 
 mkdir -p "$work" && cd "$work" || exit 1
-rm -f display.txt state.txt reference.png screen.png demo.log
+rm -f display.txt state.txt reference.png screen.png demo.log audio.raw
 
 pids=()
 # The demo ends before the X server it draws on.
@@ -55,6 +57,8 @@ fi
 export DISPLAY=":$(tr -d '[:space:]' <display.txt)"
 unset WAYLAND_DISPLAY
 export SDL_VIDEODRIVER=x11
+# Sound goes to a file, never to the machine's speakers.
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
 
 state() { sed -n "s/^$1 //p" state.txt; }
 
@@ -154,6 +158,20 @@ case "$mode" in
     fi
     echo "the view $start..$end did not move after a click at ($x, $y)"; cat state.txt
     stop_demo 1
+    ;;
+  playback)
+    timeout 10 xdotool mousemove --sync 200 150 key space || exit 1
+    playing() { [ "$(state playing)" = 1 ]; }
+    wait_for 20 playing || { echo "Space did not start playing"; cat state.txt; stop_demo 1; }
+    # Half a second of 16-bit stereo at the project's rate reached the device.
+    enough=$((48000 * 4 / 2))
+    heard() { [ -f audio.raw ] && [ "$(stat -c %s audio.raw)" -ge $enough ]; }
+    wait_for 20 heard || { echo "the device received no mix"; ls -l audio.raw; stop_demo 1; }
+    timeout 10 xdotool key space || exit 1
+    stopped() { [ "$(state playing)" = 0 ]; }
+    wait_for 20 stopped || { echo "Space did not stop playing"; cat state.txt; stop_demo 1; }
+    echo "played $(stat -c %s audio.raw) bytes"
+    stop_demo 0
     ;;
   wheel)
     start=$(state start_view) end=$(state end_view)
