@@ -95,7 +95,8 @@ bool DemoWindow::handle(const SDL_Event& event)
         break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
-        m_demo.send(WM_PAINT);  // the texture's pixels are gone: a whole frame
+        m_site.renderingReset();
+        m_demo.send(WM_PAINT);  // into a new texture: a whole frame
         break;
     case SDL_MOUSEMOTION:
         m_site.mouseMoved({event.motion.x, event.motion.y}, now);
@@ -107,8 +108,9 @@ bool DemoWindow::handle(const SDL_Event& event)
         wheel(event.wheel);
         return true;
     case SDL_KEYDOWN:
-        if (event.key.keysym.sym == SDLK_SPACE && !event.key.repeat && !(event.key.keysym.mod & KMOD_CTRL)) {
-            togglePlayback();
+        if (event.key.keysym.sym == SDLK_SPACE && !(event.key.keysym.mod & KMOD_CTRL)) {
+            if (!event.key.repeat)
+                togglePlayback();
             return true;
         }
         switch (hostKey(event.key)) {
@@ -116,6 +118,10 @@ bool DemoWindow::handle(const SDL_Event& event)
         case HostKey::Handled: return true;
         case HostKey::NotOurs: break;
         }
+        break;
+    case SDL_KEYUP:
+        if (event.key.keysym.sym == SDLK_SPACE && !(event.key.keysym.mod & KMOD_CTRL))
+            return true;  // the host's key, down and up
         break;
     default:
         break;
