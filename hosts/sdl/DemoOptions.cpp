@@ -28,7 +28,9 @@ const char* demoUsage()
 {
     return "usage: nuvtimeline-demo [PROJECT.xml] [--size WxH] [--position X,Y] [--title TEXT]\n"
            "                        [--png OUT.png] [--save-project OUT.xml] [--state-file PATH]\n"
-           "                        [--messages-to-stderr]\n";
+           "                        [--messages-to-stderr]\n"
+           "keys: wheel pans (Ctrl+wheel zooms), Ctrl+plus/minus/0 zoom in/out/full, Space plays and stops,\n"
+           "      Ctrl+S saves the project, Ctrl+Q quits\n";
 }
 
 ParsedOptions parseDemoOptions(int argc, const char* const* argv)
