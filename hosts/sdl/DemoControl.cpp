@@ -1,7 +1,5 @@
 #include "DemoControl.h"
 
-#include "DemoProject.h"
-
 #include <cstdio>
 
 namespace nuv::sdlhost {
@@ -25,12 +23,13 @@ LRESULT DemoControl::send(UINT message, WPARAM wParam, LPARAM lParam) const
     return result;
 }
 
-bool DemoControl::loadProject(const DemoOptions& options) const
+bool DemoControl::loadProject(const DemoOptions& options)
 {
     if (options.projectFile.empty()) {
-        const DemoProjectReport report = buildDemoProject(*control);
+        DemoProjectReport report = buildDemoProject(*control);
         for (const std::string& failure : report.failures)
             std::fprintf(stderr, "nuvtimeline-demo: building the demo project: %s\n", failure.c_str());
+        spansAfterImport = std::move(report.spansAfterImport);
         return true;
     }
     const Bstr path(options.projectFile);

@@ -54,6 +54,8 @@ int DemoWindow::run()
     m_demo.send(WM_PAINT);
     for (;;) {
         m_site.runPostedWork();
+        if (!m_demo.spansAfterImport.empty())
+            applySpansAfterImport(m_demo.spansAfterImport);
         if (m_site.takePaintRequest())
             m_demo.send(WM_PAINT);
         m_playback.update();

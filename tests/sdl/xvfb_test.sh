@@ -14,7 +14,8 @@
 #       a click on the horizontal bar's right arrow (a project whose lines
 #       leave no vertical bar) moves the view later
 #   xvfb_test.sh playback DEMO TOOL MATCHER PROJECT WORKDIR
-#       Space plays the mixdown (into SDL's disk audio device) and stops it
+#       Space plays the mixdown (into SDL's disk audio device) and stops it;
+#       what was played is not silent (measured with sox)
 #   xvfb_test.sh wheel DEMO TOOL MATCHER PROJECT WORKDIR
 #       a turn of the wheel pans the view later by a tenth of its width
 #
@@ -163,14 +164,16 @@ case "$mode" in
     timeout 10 xdotool mousemove --sync 200 150 key space || exit 1
     playing() { [ "$(state playing)" = 1 ]; }
     wait_for 20 playing || { echo "Space did not start playing"; cat state.txt; stop_demo 1; }
-    # Half a second of 16-bit stereo at the project's rate reached the device.
-    enough=$((48000 * 4 / 2))
+    # Half a second of 16-bit stereo at the demo project's rate reached the device.
+    enough=$((44100 * 4 / 2))
     heard() { [ -f audio.raw ] && [ "$(stat -c %s audio.raw)" -ge $enough ]; }
     wait_for 20 heard || { echo "the device received no mix"; ls -l audio.raw; stop_demo 1; }
     timeout 10 xdotool key space || exit 1
     stopped() { [ "$(state playing)" = 0 ]; }
     wait_for 20 stopped || { echo "Space did not stop playing"; cat state.txt; stop_demo 1; }
-    echo "played $(stat -c %s audio.raw) bytes"
+    peak=$(sox -t raw -r 44100 -e signed -b 16 -c 2 audio.raw -n stat 2>&1 | awk '/^Maximum amplitude/ {print $3}')
+    echo "played $(stat -c %s audio.raw) bytes, peak $peak"
+    awk -v p="$peak" 'BEGIN { exit !(p > 0.01) }' || { echo "the mix played was silent"; stop_demo 1; }
     stop_demo 0
     ;;
   wheel)
