@@ -101,6 +101,9 @@ int runBatch(const DemoOptions& options)
         status = 1;
     } else {
         waitForImports(*demo.control, site);
+        if (applySpansAfterImport(demo.spansAfterImport) != 0)
+            std::fprintf(stderr, "nuvtimeline-demo: some sources did not open; their clips keep their length\n");
+        site.runPostedWork();
         if (!options.saveProjectFile.empty()) {
             if (demo.saveProject(options.saveProjectFile)) {
                 std::printf("project: %s\n", options.saveProjectFile.c_str());

@@ -1,7 +1,5 @@
 #include "DemoControl.h"
 
-#include "DemoProject.h"
-
 #include <cstdio>
 
 namespace nuv::sdlhost {
@@ -25,12 +23,13 @@ LRESULT DemoControl::send(UINT message, WPARAM wParam, LPARAM lParam) const
     return result;
 }
 
-bool DemoControl::loadProject(const DemoOptions& options) const
+bool DemoControl::loadProject(const DemoOptions& options)
 {
     if (options.projectFile.empty()) {
-        const DemoProjectReport report = buildDemoProject(*control);
+        DemoProjectReport report = buildDemoProject(*control);
         for (const std::string& failure : report.failures)
             std::fprintf(stderr, "nuvtimeline-demo: building the demo project: %s\n", failure.c_str());
+        spansAfterImport = std::move(report.spansAfterImport);
         return true;
     }
     const Bstr path(options.projectFile);
@@ -47,7 +46,7 @@ bool DemoControl::saveProject(const std::string& path) const
     return control->Save(0, name.get()) == S_OK;
 }
 
-std::string describeView(IATimeLines& control, SIZE clientSize)
+std::string describeView(IATimeLines& control, SIZE clientSize, bool playing)
 {
     LONG startView = 0, endView = 0, header = 0, scaleHeight = 0, count = 0, moveCursor = -1;
     control.get_StartView(&startView);
@@ -59,8 +58,9 @@ std::string describeView(IATimeLines& control, SIZE clientSize)
     char text[512];
     std::snprintf(text, sizeof text,
                   "start_view %d\nend_view %d\nheader_length %d\nscale_height %d\nlines %d\nwidth %d\nheight %d\n"
-                  "move_cursor %d\n",
-                  startView, endView, header, scaleHeight, count, clientSize.cx, clientSize.cy, moveCursor);
+                  "playing %d\nmove_cursor %d\n",
+                  startView, endView, header, scaleHeight, count, clientSize.cx, clientSize.cy, playing ? 1 : 0,
+                  moveCursor);
     return text;
 }
 

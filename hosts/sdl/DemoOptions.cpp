@@ -37,7 +37,9 @@ const char* demoUsage()
 {
     return "usage: nuvtimeline-demo [PROJECT.xml] [--size WxH] [--position X,Y] [--title TEXT]\n"
            "                        [--png OUT.png] [--save-project OUT.xml] [--state-file PATH]\n"
-           "                        [--messages-to-stderr] [--wav OUT.wav [--from SECONDS] [--seconds N]]\n";
+           "                        [--messages-to-stderr] [--wav OUT.wav [--from SECONDS] [--seconds N]]\n"
+           "keys: wheel pans (Ctrl+wheel zooms), Ctrl+plus/minus/0 zoom in/out/full, Space plays from the\n"
+           "      move cursor and stops, Home goes back to the start, Ctrl+S saves the project, Ctrl+Q quits\n";
 }
 
 ParsedOptions parseDemoOptions(int argc, const char* const* argv)

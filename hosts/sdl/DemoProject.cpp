@@ -118,12 +118,18 @@ ComPtr<IATimeLine> addLine(Checker& check, IATimeLines& control, const char* cap
     return line;
 }
 
-void setSource(Checker& check, IASelection& selection, const std::string& file)
+// The clip plays the file; once it is open the clip gets the span of its spec.
+void setSource(Checker& check, DemoProjectReport& report, IASelection& selection, const ClipSpec& spec,
+               const std::string& file)
 {
     if (file.empty())
         return;
     const Bstr name(file);
-    check(selection.put_FileName(name.get()), "FileName");
+    if (!check(selection.put_FileName(name.get()), "FileName"))
+        return;
+    report.spansAfterImport.push_back({ComPtr<IASelection>(&selection), static_cast<LONG>(spec.start * kSecond),
+                                       static_cast<LONG>(spec.end * kSecond), static_cast<LONG>(spec.fadeIn * kSecond),
+                                       static_cast<LONG>(spec.fadeOut * kSecond)});
 }
 
 }  // namespace
@@ -153,21 +159,25 @@ DemoProjectReport buildDemoProject(IATimeLines& control)
     const OLE_COLOR white = RGB(255, 255, 255);
     if (auto drums = addLine(check, control, "Drums", 56)) {
         // Eight seconds of a two-second loop: four copies.
-        if (auto clip = addClip(check, *drums, {0, 8, 0.05, 1.0, RGB(230, 150, 70), white, "Beat (looped)", "drums.flac, looped four times"}))
-            setSource(check, *clip, sounds.drums);
-        if (auto clip = addClip(check, *drums, {10, 15, 0, 0.5, RGB(230, 180, 70), white, "Beat 2", nullptr}))
-            setSource(check, *clip, sounds.drums);
+        const ClipSpec loop{0, 8, 0.05, 1.0, RGB(230, 150, 70), white, "Beat (looped)", "drums.flac, looped four times"};
+        if (auto clip = addClip(check, *drums, loop))
+            setSource(check, report, *clip, loop, sounds.drums);
+        const ClipSpec again{10, 15, 0, 0.5, RGB(230, 180, 70), white, "Beat 2", nullptr};
+        if (auto clip = addClip(check, *drums, again))
+            setSource(check, report, *clip, again, sounds.drums);
     }
     if (auto bass = addLine(check, control, "Bass", 64)) {
-        if (auto clip = addClip(check, *bass, {2, 12, 0.2, 0.8, RGB(80, 140, 220), white, "Bass line", "bass.flac"})) {
+        const ClipSpec line{2, 12, 0.2, 0.8, RGB(80, 140, 220), white, "Bass line", "bass.flac"};
+        if (auto clip = addClip(check, *bass, line)) {
             setEnvelope(check, *clip, {{0, 0}, {4000, -8}, {9000, 6}, {16000, -12}, {22050, 0}});
-            setSource(check, *clip, sounds.bass);
+            setSource(check, report, *clip, line, sounds.bass);
         }
     }
     if (auto pad = addLine(check, control, "Pad", 64)) {
-        if (auto clip = addClip(check, *pad, {4, 22, 2.0, 3.0, RGB(120, 200, 110), white, "Pad swell", "pad.ogg, stereo"})) {
+        const ClipSpec swell{4, 22, 2.0, 3.0, RGB(120, 200, 110), white, "Pad swell", "pad.ogg, stereo"};
+        if (auto clip = addClip(check, *pad, swell)) {
             setEnvelope(check, *clip, {{0, -20}, {5000, 0}, {17000, 0}, {22050, -20}});
-            setSource(check, *clip, sounds.pad);
+            setSource(check, report, *clip, swell, sounds.pad);
         }
     }
     if (auto video = addLine(check, control, "Video", 56)) {
@@ -203,6 +213,20 @@ DemoProjectReport buildDemoProject(IATimeLines& control)
     check(control.SetViewRange(0, 24 * kSecond), "SetViewRange");
     check(control.EndUpdate(), "EndUpdate");
     return report;
+}
+
+size_t applySpansAfterImport(std::vector<SpanAfterImport>& spans)
+{
+    std::erase_if(spans, [](const SpanAfterImport& span) {
+        LONG samples = 0;
+        if (FAILED(span.selection->get_Samples(&samples)) || samples <= 0)
+            return false;
+        span.selection->SetPos(span.start, span.end);
+        span.selection->put_FadeInLen(span.fadeIn);
+        span.selection->put_FadeOutLen(span.fadeOut);
+        return true;
+    });
+    return spans.size();
 }
 
 }  // namespace nuv::sdlhost

@@ -11,12 +11,23 @@
 
 namespace nuv::sdlhost {
 
+// The span an audio clip takes once its source is open: an import makes a
+// clip as long as its source, so a looped clip is lengthened afterwards.
+struct SpanAfterImport {
+    ComPtr<IASelection> selection;
+    LONG start = 0, end = 0, fadeIn = 0, fadeOut = 0;
+};
+
 struct DemoProjectReport {
-    // Calls that failed, in words ("Add line 2: 0x80004001").  Members of
-    // the control not built yet answer E_NOTIMPL; those are listed too.
+    // Calls that failed, in words ("SetPos: 0x80004001").
     std::vector<std::string> failures;
+    std::vector<SpanAfterImport> spansAfterImport;
 };
 
 DemoProjectReport buildDemoProject(IATimeLines& control);
+
+// Gives each clip whose source has opened (Samples known) its span and
+// drops it from the list; returns how many still wait.
+size_t applySpansAfterImport(std::vector<SpanAfterImport>& spans);
 
 }  // namespace nuv::sdlhost

@@ -32,6 +32,13 @@ Playback::OutputFactory deviceOrSilence()
     };
 }
 
+// Space (play and stop) and Home (back to the start) are the host's keys,
+// down and up, without Ctrl.
+bool isPlaybackKey(const SDL_Keysym& key)
+{
+    return (key.sym == SDLK_SPACE || key.sym == SDLK_HOME) && !(key.mod & KMOD_CTRL);
+}
+
 class DemoWindow {
 public:
     DemoWindow(const DemoOptions& options, DemoControl& demo, SdlSite& site)
@@ -45,19 +52,20 @@ private:
     // False when the loop should end.
     bool handle(const SDL_Event& event);
     enum class HostKey { NotOurs, Handled, Quit };
-    // Keys with Ctrl are the host's: quit, save, zoom; so are space (play
-    // and stop) and Home (back to the start).
+    // Keys with Ctrl are the host's: quit, save, zoom.
     HostKey hostKey(const SDL_KeyboardEvent& key);
-    bool playbackKey(SDL_Keycode key);
     void wheel(const SDL_MouseWheelEvent& wheel);
+    // Space plays from the move cursor and stops; Home goes back to the start.
+    // start) and stops again.
+    void playbackKey(SDL_Keycode key);
     void writeState();
 
     const DemoOptions& m_options;
     DemoControl& m_demo;
     SdlSite& m_site;
     MessageTranslator m_translator;
-    std::string m_lastState;
     Playback m_playback;
+    std::string m_lastState;
 };
 
 int DemoWindow::run()
@@ -69,10 +77,12 @@ int DemoWindow::run()
     m_demo.send(WM_PAINT);
     for (;;) {
         m_site.runPostedWork();
+        if (!m_demo.spansAfterImport.empty())
+            applySpansAfterImport(m_demo.spansAfterImport);
         if (m_site.takePaintRequest())
             m_demo.send(WM_PAINT);
-        const std::optional<uint32_t> tipDue = m_site.updateToolTip(SDL_GetTicks());
         m_playback.step(SDL_GetTicks());
+        const std::optional<uint32_t> tipDue = m_site.updateToolTip(SDL_GetTicks());
         writeState();
 
         SDL_Event event;
@@ -110,7 +120,8 @@ bool DemoWindow::handle(const SDL_Event& event)
         break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
-        m_demo.send(WM_PAINT);  // the texture's pixels are gone: a whole frame
+        m_site.renderingReset();
+        m_demo.send(WM_PAINT);  // into a new texture: a whole frame
         break;
     case SDL_MOUSEMOTION:
         m_site.mouseMoved({event.motion.x, event.motion.y}, now);
@@ -122,11 +133,20 @@ bool DemoWindow::handle(const SDL_Event& event)
         wheel(event.wheel);
         return true;
     case SDL_KEYDOWN:
+        if (isPlaybackKey(event.key.keysym)) {
+            if (!event.key.repeat)
+                playbackKey(event.key.keysym.sym);
+            return true;
+        }
         switch (hostKey(event.key)) {
         case HostKey::Quit: return false;
         case HostKey::Handled: return true;
         case HostKey::NotOurs: break;
         }
+        break;
+    case SDL_KEYUP:
+        if (isPlaybackKey(event.key.keysym))
+            return true;
         break;
     default:
         break;
@@ -138,8 +158,6 @@ bool DemoWindow::handle(const SDL_Event& event)
 
 DemoWindow::HostKey DemoWindow::hostKey(const SDL_KeyboardEvent& key)
 {
-    if (!(key.keysym.mod & (KMOD_CTRL | KMOD_SHIFT | KMOD_ALT)) && !key.repeat && playbackKey(key.keysym.sym))
-        return HostKey::Handled;
     if (!(key.keysym.mod & KMOD_CTRL))
         return HostKey::NotOurs;
     IATimeLines& control = *m_demo.control;
@@ -171,27 +189,6 @@ DemoWindow::HostKey DemoWindow::hostKey(const SDL_KeyboardEvent& key)
     }
 }
 
-bool DemoWindow::playbackKey(SDL_Keycode key)
-{
-    if (key == SDLK_SPACE) {
-        std::string error;
-        if (!m_playback.toggle(error))
-            std::fprintf(stderr, "nuvtimeline-demo: playback cannot start: %s\n", error.c_str());
-        return true;
-    }
-    if (key == SDLK_HOME) {
-        LONG minPos = 0;
-        m_demo.control->get_MinPos(&minPos);
-        const bool wasPlaying = m_playback.playing();
-        m_playback.moveTo(minPos);
-        std::string error;
-        if (wasPlaying && !m_playback.start(error))
-            std::fprintf(stderr, "nuvtimeline-demo: playback cannot start: %s\n", error.c_str());
-        return true;
-    }
-    return false;
-}
-
 // The wheel pans the view by a tenth of its width a notch; with Ctrl it zooms.
 void DemoWindow::wheel(const SDL_MouseWheelEvent& wheel)
 {
@@ -216,11 +213,29 @@ void DemoWindow::wheel(const SDL_MouseWheelEvent& wheel)
         control.SetViewRange(static_cast<LONG>(start + shift), static_cast<LONG>(end + shift));
 }
 
+void DemoWindow::playbackKey(SDL_Keycode key)
+{
+    std::string error;
+    bool started = true;
+    if (key == SDLK_SPACE) {
+        started = m_playback.toggle(error);
+    } else {
+        LONG minPos = 0;
+        m_demo.control->get_MinPos(&minPos);
+        const bool wasPlaying = m_playback.playing();
+        m_playback.moveTo(minPos);
+        if (wasPlaying)
+            started = m_playback.start(error);
+    }
+    if (!started)
+        std::fprintf(stderr, "nuvtimeline-demo: cannot play (%s)\n", error.c_str());
+}
+
 void DemoWindow::writeState()
 {
     if (m_options.stateFile.empty() || m_site.presentCount() == 0)
         return;
-    std::string state = describeView(*m_demo.control, m_site.clientSize());
+    std::string state = describeView(*m_demo.control, m_site.clientSize(), m_playback.playing());
     if (state == m_lastState)
         return;
     if (writeFileAtomically(m_options.stateFile, state))

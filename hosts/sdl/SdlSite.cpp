@@ -166,6 +166,17 @@ void SdlSite::redraw()
     SDL_RenderPresent(m_renderer);
 }
 
+void SdlSite::renderingReset()
+{
+    if (m_frameTexture)
+        SDL_DestroyTexture(m_frameTexture);
+    m_frameTexture = nullptr;
+    m_textureWidth = m_textureHeight = 0;
+    m_hasFrame = false;
+    const std::optional<VisibleTip> tip = m_shownTip;
+    showTip(tip);  // drawn again into a new texture
+}
+
 void SdlSite::invalidate()
 {
     m_paintRequested = true;

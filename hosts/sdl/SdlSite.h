@@ -55,6 +55,8 @@ public:
     void clientSizeChanged(SIZE size);
     // Copies the texture to the window again (after an expose).
     void redraw();
+    // The renderer lost its textures: the next frame goes into new ones.
+    void renderingReset();
     // The mouse moved, was pressed or left; updates the tip at this time.
     void mouseMoved(POINT point, uint32_t nowMs);
     void mousePressed(uint32_t nowMs);

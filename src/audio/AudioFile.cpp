@@ -246,7 +246,7 @@ HRESULT AudioFile::SetG726Format(LONG frequency, LONG bitsPerSample)
 
 HRESULT AudioFile::get_Length(LONG* frames)
 {
-    return nuv::com::readValue(m_reader ? saturateToLong(m_reader->lengthFrames()) : LONG{0}, frames);
+    return nuv::com::writeOut(m_reader ? saturateToLong(m_reader->lengthFrames()) : LONG{0}, frames);
 }
 
 HRESULT AudioFile::get_DurationMs(LONG* milliseconds)
@@ -256,19 +256,19 @@ HRESULT AudioFile::get_DurationMs(LONG* milliseconds)
         const DecodedStream& stream = m_reader->stream();
         duration = saturateToLong(stream.lengthFrames() * 1000 / stream.sampleRate());
     }
-    return nuv::com::readValue(duration, milliseconds);
+    return nuv::com::writeOut(duration, milliseconds);
 }
 
-HRESULT AudioFile::get_Status(LONG* status) { return nuv::com::readValue(m_status, status); }
+HRESULT AudioFile::get_Status(LONG* status) { return nuv::com::writeOut(m_status, status); }
 
 HRESULT AudioFile::get_Channels(SHORT* channels)
 {
-    return nuv::com::readValue(m_reader ? static_cast<SHORT>(m_reader->stream().channels()) : SHORT{0}, channels);
+    return nuv::com::writeOut(m_reader ? static_cast<SHORT>(m_reader->stream().channels()) : SHORT{0}, channels);
 }
 
 HRESULT AudioFile::get_Frequency(LONG* frequency)
 {
-    return nuv::com::readValue(m_reader ? static_cast<LONG>(m_reader->stream().sampleRate()) : LONG{0}, frequency);
+    return nuv::com::writeOut(m_reader ? static_cast<LONG>(m_reader->stream().sampleRate()) : LONG{0}, frequency);
 }
 
 HRESULT AudioFile::SetInitOption(VARIANT_BOOL) { return S_OK; }

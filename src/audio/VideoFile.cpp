@@ -86,17 +86,17 @@ HRESULT VideoFile::SeekMs(LONG milliseconds)
 
 HRESULT VideoFile::get_HasAudio(SHORT* hasAudio)
 {
-    return nuv::com::readValue(m_sound ? VARIANT_TRUE : VARIANT_FALSE, hasAudio);
+    return nuv::com::writeOut(m_sound ? VARIANT_TRUE : VARIANT_FALSE, hasAudio);
 }
 
 HRESULT VideoFile::get_AudioChannels(LONG* channels)
 {
-    return nuv::com::readValue(m_sound ? static_cast<LONG>(m_sound->stream().channels()) : LONG{0}, channels);
+    return nuv::com::writeOut(m_sound ? static_cast<LONG>(m_sound->stream().channels()) : LONG{0}, channels);
 }
 
 HRESULT VideoFile::get_AudioFrequency(LONG* frequency)
 {
-    return nuv::com::readValue(m_sound ? static_cast<LONG>(m_sound->stream().sampleRate()) : LONG{0}, frequency);
+    return nuv::com::writeOut(m_sound ? static_cast<LONG>(m_sound->stream().sampleRate()) : LONG{0}, frequency);
 }
 
 HRESULT VideoFile::get_DurationMs(LONG* milliseconds)
@@ -104,7 +104,7 @@ HRESULT VideoFile::get_DurationMs(LONG* milliseconds)
     LONG duration = 0;
     if (m_sound)
         duration = saturateToLong(m_sound->stream().lengthFrames() * 1000 / m_sound->stream().sampleRate());
-    return nuv::com::readValue(duration, milliseconds);
+    return nuv::com::writeOut(duration, milliseconds);
 }
 
 HRESULT VideoFile::SetInitOption(LONG) { return S_OK; }

@@ -9,7 +9,7 @@
 // lose a step, never corrupt the position.
 #pragma once
 
-#include "control/ViewGeometry.h"
+#include "geometry/ViewGeometry.h"
 
 #include <nuv/TimeLinesInterfaces.h>
 

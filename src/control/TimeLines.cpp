@@ -26,7 +26,7 @@
 namespace nuv::control {
 
 using model::copyString;
-using model::readValue;
+using model::writeOut;
 
 namespace {
 
@@ -314,16 +314,16 @@ HRESULT TimeLines::putref_CaptionFont(IFontDisp* newVal)
     });
 }
 
-HRESULT TimeLines::get_MinPos(LONG* pVal) { return onUiThread([&] { return readValue(m_state.minPos, pVal); }); }
-HRESULT TimeLines::get_MaxPos(LONG* pVal) { return onUiThread([&] { return readValue(m_state.maxPos, pVal); }); }
+HRESULT TimeLines::get_MinPos(LONG* pVal) { return onUiThread([&] { return writeOut(m_state.minPos, pVal); }); }
+HRESULT TimeLines::get_MaxPos(LONG* pVal) { return onUiThread([&] { return writeOut(m_state.maxPos, pVal); }); }
 HRESULT TimeLines::get_FullZoom(VARIANT_BOOL* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.fullZoom, pVal); });
+    return onUiThread([&] { return writeOut(m_state.fullZoom, pVal); });
 }
 
 HRESULT TimeLines::get_BorderStyle(BorderStyle* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.borderStyle, pVal); });
+    return onUiThread([&] { return writeOut(m_state.borderStyle, pVal); });
 }
 HRESULT TimeLines::put_BorderStyle(BorderStyle newVal)
 {
@@ -332,7 +332,7 @@ HRESULT TimeLines::put_BorderStyle(BorderStyle newVal)
 
 HRESULT TimeLines::get_BorderColor(OLE_COLOR* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.borderColor, pVal); });
+    return onUiThread([&] { return writeOut(m_state.borderColor, pVal); });
 }
 HRESULT TimeLines::put_BorderColor(OLE_COLOR newVal)
 {
@@ -341,7 +341,7 @@ HRESULT TimeLines::put_BorderColor(OLE_COLOR newVal)
 
 HRESULT TimeLines::get_CheckBoxes(VARIANT_BOOL* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.checkBoxes, pVal); });
+    return onUiThread([&] { return writeOut(m_state.checkBoxes, pVal); });
 }
 HRESULT TimeLines::put_CheckBoxes(VARIANT_BOOL newVal)
 {
@@ -350,7 +350,7 @@ HRESULT TimeLines::put_CheckBoxes(VARIANT_BOOL newVal)
 
 HRESULT TimeLines::get_LineHeight(LONG* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.lineHeight, pVal); });
+    return onUiThread([&] { return writeOut(m_state.lineHeight, pVal); });
 }
 HRESULT TimeLines::put_LineHeight(LONG newVal)
 {
@@ -420,7 +420,7 @@ HRESULT TimeLines::put_Markers(IAMarkers* newVal)
 
 HRESULT TimeLines::get_CursorColor(OLE_COLOR* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.cursorColor, pVal); });
+    return onUiThread([&] { return writeOut(m_state.cursorColor, pVal); });
 }
 HRESULT TimeLines::put_CursorColor(OLE_COLOR newVal)
 {
@@ -429,7 +429,7 @@ HRESULT TimeLines::put_CursorColor(OLE_COLOR newVal)
 
 HRESULT TimeLines::get_SelCursorColor(OLE_COLOR* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.selCursorColor, pVal); });
+    return onUiThread([&] { return writeOut(m_state.selCursorColor, pVal); });
 }
 HRESULT TimeLines::put_SelCursorColor(OLE_COLOR newVal)
 {
@@ -438,7 +438,7 @@ HRESULT TimeLines::put_SelCursorColor(OLE_COLOR newVal)
 
 HRESULT TimeLines::get_CursorStyle(CursorStyle* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.cursorStyle, pVal); });
+    return onUiThread([&] { return writeOut(m_state.cursorStyle, pVal); });
 }
 HRESULT TimeLines::put_CursorStyle(CursorStyle newVal)
 {
@@ -447,7 +447,7 @@ HRESULT TimeLines::put_CursorStyle(CursorStyle newVal)
 
 HRESULT TimeLines::get_BackColor(OLE_COLOR* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.backColor, pVal); });
+    return onUiThread([&] { return writeOut(m_state.backColor, pVal); });
 }
 HRESULT TimeLines::put_BackColor(OLE_COLOR newVal)
 {
@@ -456,7 +456,7 @@ HRESULT TimeLines::put_BackColor(OLE_COLOR newVal)
 
 HRESULT TimeLines::get_MarkerColor(OLE_COLOR* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.markerColor, pVal); });
+    return onUiThread([&] { return writeOut(m_state.markerColor, pVal); });
 }
 HRESULT TimeLines::put_MarkerColor(OLE_COLOR newVal)
 {
@@ -465,7 +465,7 @@ HRESULT TimeLines::put_MarkerColor(OLE_COLOR newVal)
 
 HRESULT TimeLines::get_CursorType(CursorType* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.cursorType, pVal); });
+    return onUiThread([&] { return writeOut(m_state.cursorType, pVal); });
 }
 HRESULT TimeLines::put_CursorType(CursorType newVal)
 {
@@ -474,7 +474,7 @@ HRESULT TimeLines::put_CursorType(CursorType newVal)
 
 HRESULT TimeLines::get_RecalcFramerate(double* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.recalcFramerate, pVal); });
+    return onUiThread([&] { return writeOut(m_state.recalcFramerate, pVal); });
 }
 HRESULT TimeLines::put_RecalcFramerate(double newVal)
 {
@@ -499,7 +499,7 @@ HRESULT TimeLines::put_RecalcFramerate(double newVal)
     });
 }
 
-HRESULT TimeLines::get_Chamfer(LONG* pVal) { return onUiThread([&] { return readValue(m_state.chamfer, pVal); }); }
+HRESULT TimeLines::get_Chamfer(LONG* pVal) { return onUiThread([&] { return writeOut(m_state.chamfer, pVal); }); }
 HRESULT TimeLines::put_Chamfer(LONG newVal)
 {
     return onUiThread([&] {
@@ -514,7 +514,7 @@ HRESULT TimeLines::put_Chamfer(LONG newVal)
 HRESULT TimeLines::get_Superposition(VARIANT_BOOL* pVal)
 {
     return onUiThread([&] {
-        return readValue(m_state.superposition ? VARIANT_TRUE : VARIANT_FALSE, pVal);
+        return writeOut(m_state.superposition ? VARIANT_TRUE : VARIANT_FALSE, pVal);
     });
 }
 HRESULT TimeLines::put_Superposition(VARIANT_BOOL newVal)
@@ -527,7 +527,7 @@ HRESULT TimeLines::put_Superposition(VARIANT_BOOL newVal)
 
 HRESULT TimeLines::get_Gradient(VARIANT_BOOL* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.gradient, pVal); });
+    return onUiThread([&] { return writeOut(m_state.gradient, pVal); });
 }
 HRESULT TimeLines::put_Gradient(VARIANT_BOOL newVal)
 {
@@ -536,7 +536,7 @@ HRESULT TimeLines::put_Gradient(VARIANT_BOOL newVal)
 
 HRESULT TimeLines::get_NumberPosition(ModeDraw* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.numberPosition, pVal); });
+    return onUiThread([&] { return writeOut(m_state.numberPosition, pVal); });
 }
 HRESULT TimeLines::put_NumberPosition(ModeDraw newVal)
 {
@@ -545,7 +545,7 @@ HRESULT TimeLines::put_NumberPosition(ModeDraw newVal)
 
 HRESULT TimeLines::get_Envelope(VARIANT_BOOL* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.envelope, pVal); });
+    return onUiThread([&] { return writeOut(m_state.envelope, pVal); });
 }
 HRESULT TimeLines::put_Envelope(VARIANT_BOOL newVal)
 {
@@ -554,7 +554,7 @@ HRESULT TimeLines::put_Envelope(VARIANT_BOOL newVal)
 
 HRESULT TimeLines::get_EnvelopeTickColor(OLE_COLOR* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.envelopeTickColor, pVal); });
+    return onUiThread([&] { return writeOut(m_state.envelopeTickColor, pVal); });
 }
 HRESULT TimeLines::put_EnvelopeTickColor(OLE_COLOR newVal)
 {
@@ -567,7 +567,7 @@ HRESULT TimeLines::put_EnvelopeTickColor(OLE_COLOR newVal)
 
 HRESULT TimeLines::get_EnvelopeColor(OLE_COLOR* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.envelopeColor, pVal); });
+    return onUiThread([&] { return writeOut(m_state.envelopeColor, pVal); });
 }
 HRESULT TimeLines::put_EnvelopeColor(OLE_COLOR newVal)
 {
@@ -591,7 +591,7 @@ HRESULT TimeLines::put_Caption(BSTR newVal)
 
 HRESULT TimeLines::get_EnvelopeType(SHORT* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.envelopeType, pVal); });
+    return onUiThread([&] { return writeOut(m_state.envelopeType, pVal); });
 }
 HRESULT TimeLines::put_EnvelopeType(SHORT newVal)
 {
@@ -602,7 +602,7 @@ HRESULT TimeLines::put_EnvelopeType(SHORT newVal)
     });
 }
 
-HRESULT TimeLines::get_LineType(SHORT* pVal) { return onUiThread([&] { return readValue(m_state.lineType, pVal); }); }
+HRESULT TimeLines::get_LineType(SHORT* pVal) { return onUiThread([&] { return writeOut(m_state.lineType, pVal); }); }
 HRESULT TimeLines::put_LineType(SHORT newVal)
 {
     return onUiThread([&] {
@@ -615,7 +615,7 @@ HRESULT TimeLines::put_LineType(SHORT newVal)
 
 HRESULT TimeLines::GetLengthHeader(LONG* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.headerLen + 4, pVal); });
+    return onUiThread([&] { return writeOut(m_state.headerLen + 4, pVal); });
 }
 
 HRESULT TimeLines::GetHeightScale(LONG* pVal)
@@ -632,12 +632,12 @@ HRESULT TimeLines::GetHeightScale(LONG* pVal)
 
 HRESULT TimeLines::get_Percent(LONG* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.percent.load(), pVal); });
+    return onUiThread([&] { return writeOut(m_state.percent.load(), pVal); });
 }
 
 HRESULT TimeLines::get_ResizeLine(VARIANT_BOOL* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.resizeLine, pVal); });
+    return onUiThread([&] { return writeOut(m_state.resizeLine, pVal); });
 }
 HRESULT TimeLines::put_ResizeLine(VARIANT_BOOL newVal)
 {
@@ -646,7 +646,7 @@ HRESULT TimeLines::put_ResizeLine(VARIANT_BOOL newVal)
 
 HRESULT TimeLines::get_FixedLines(SHORT* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.fixedLines, pVal); });
+    return onUiThread([&] { return writeOut(m_state.fixedLines, pVal); });
 }
 HRESULT TimeLines::put_FixedLines(SHORT newVal)
 {
@@ -660,7 +660,7 @@ HRESULT TimeLines::put_FixedLines(SHORT newVal)
 
 HRESULT TimeLines::get_ScrollVisible(VARIANT_BOOL* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.scrollVisible, pVal); });
+    return onUiThread([&] { return writeOut(m_state.scrollVisible, pVal); });
 }
 HRESULT TimeLines::put_ScrollVisible(VARIANT_BOOL newVal)
 {
@@ -669,7 +669,7 @@ HRESULT TimeLines::put_ScrollVisible(VARIANT_BOOL newVal)
 
 HRESULT TimeLines::get_HighlightColor(OLE_COLOR* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.highlightColor, pVal); });
+    return onUiThread([&] { return writeOut(m_state.highlightColor, pVal); });
 }
 HRESULT TimeLines::put_HighlightColor(OLE_COLOR newVal)
 {
@@ -678,7 +678,7 @@ HRESULT TimeLines::put_HighlightColor(OLE_COLOR newVal)
 
 HRESULT TimeLines::get_ShadowColor(OLE_COLOR* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.shadowColor, pVal); });
+    return onUiThread([&] { return writeOut(m_state.shadowColor, pVal); });
 }
 HRESULT TimeLines::put_ShadowColor(OLE_COLOR newVal)
 {
@@ -687,7 +687,7 @@ HRESULT TimeLines::put_ShadowColor(OLE_COLOR newVal)
 
 HRESULT TimeLines::get_LevelTick(VARIANT_BOOL* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.levelTick, pVal); });
+    return onUiThread([&] { return writeOut(m_state.levelTick, pVal); });
 }
 HRESULT TimeLines::put_LevelTick(VARIANT_BOOL newVal)
 {
@@ -745,7 +745,7 @@ void TimeLines::tearDownToolTips()
         markers->destroyToolTipWindow();
 }
 
-HRESULT TimeLines::GetSite(WindowSite** site) { return onUiThread([&] { return readValue(m_site.load(), site); }); }
+HRESULT TimeLines::GetSite(WindowSite** site) { return onUiThread([&] { return writeOut(m_site.load(), site); }); }
 
 HRESULT TimeLines::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {

@@ -21,7 +21,7 @@
 #include "events/EventSender.h"
 #include "control/ScrollBarModel.h"
 #include "control/ScrollRepeat.h"
-#include "control/ViewGeometry.h"
+#include "geometry/ViewGeometry.h"
 #include "control/ZoomButtons.h"
 #include "model/ControlContext.h"
 #include "model/UiThread.h"

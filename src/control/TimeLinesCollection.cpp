@@ -18,7 +18,7 @@
 
 namespace nuv::control {
 
-using model::readValue;
+using model::writeOut;
 
 namespace {
 
@@ -96,7 +96,7 @@ HRESULT TimeLines::get_Item(LONG Index, IATimeLine** pVal)
 
 HRESULT TimeLines::get_Count(LONG* pVal)
 {
-    return onUiThread([&] { return readValue(LONG(m_state.lines.size()), pVal); });
+    return onUiThread([&] { return writeOut(LONG(m_state.lines.size()), pVal); });
 }
 
 HRESULT TimeLines::Add(IATimeLine** pVal)
@@ -179,7 +179,7 @@ HRESULT TimeLines::DeleteAll()
 
 HRESULT TimeLines::get_SelectedIndex(LONG* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.selectedIndex, pVal); });
+    return onUiThread([&] { return writeOut(m_state.selectedIndex, pVal); });
 }
 
 HRESULT TimeLines::put_SelectedIndex(LONG newVal)

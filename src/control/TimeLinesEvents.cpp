@@ -40,7 +40,7 @@ HRESULT ConnectionSlots::QueryInterface(REFIID riid, void** ppv)
     return E_NOINTERFACE;
 }
 
-HRESULT ConnectionSlots::GetConnectionInterface(IID* pIID) { return nuv::com::readValue(m_iid, pIID); }
+HRESULT ConnectionSlots::GetConnectionInterface(IID* pIID) { return nuv::com::writeOut(m_iid, pIID); }
 
 HRESULT ConnectionSlots::GetConnectionPointContainer(IConnectionPointContainer** ppCPC)
 {

@@ -17,7 +17,7 @@
 
 namespace nuv::control {
 
-using model::readValue;
+using model::writeOut;
 
 HRESULT TimeLines::BeginMoveCursor()
 {
@@ -44,7 +44,7 @@ HRESULT TimeLines::EndMoveCursor()
 
 HRESULT TimeLines::GetMoveCursorPos(LONG* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.moveCursorPos, pVal); });
+    return onUiThread([&] { return writeOut(m_state.moveCursorPos, pVal); });
 }
 
 void TimeLines::recordMoveCursorFreeze()

@@ -10,7 +10,7 @@
 
 namespace nuv::control {
 
-using model::readValue;
+using model::writeOut;
 
 namespace g = geometry;
 
@@ -379,9 +379,9 @@ HRESULT TimeLines::GetStartView(LONG* pVal) { return onUiThread([&] { return get
 
 HRESULT TimeLines::GetEndView(LONG* pVal) { return onUiThread([&] { return get_EndView(pVal); }); }
 
-HRESULT TimeLines::get_StartView(LONG* pVal) { return onUiThread([&] { return readValue(m_state.startView, pVal); }); }
+HRESULT TimeLines::get_StartView(LONG* pVal) { return onUiThread([&] { return writeOut(m_state.startView, pVal); }); }
 
-HRESULT TimeLines::get_EndView(LONG* pVal) { return onUiThread([&] { return readValue(m_state.endView, pVal); }); }
+HRESULT TimeLines::get_EndView(LONG* pVal) { return onUiThread([&] { return writeOut(m_state.endView, pVal); }); }
 
 HRESULT TimeLines::put_FullZoom(VARIANT_BOOL newVal)
 {

@@ -41,7 +41,7 @@ HRESULT ItemColors::write(OLE_COLOR ItemColorsState::*field, OLE_COLOR newVal)
 
 HRESULT ItemColors::get_BackColor(OLE_COLOR* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.backColor, pVal); });
+    return onUiThread([&] { return writeOut(m_state.backColor, pVal); });
 }
 HRESULT ItemColors::put_BackColor(OLE_COLOR newVal)
 {
@@ -49,7 +49,7 @@ HRESULT ItemColors::put_BackColor(OLE_COLOR newVal)
 }
 HRESULT ItemColors::get_CaptionColor(OLE_COLOR* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.captionColor, pVal); });
+    return onUiThread([&] { return writeOut(m_state.captionColor, pVal); });
 }
 HRESULT ItemColors::put_CaptionColor(OLE_COLOR newVal)
 {
@@ -57,7 +57,7 @@ HRESULT ItemColors::put_CaptionColor(OLE_COLOR newVal)
 }
 HRESULT ItemColors::get_CaptionBackColor(OLE_COLOR* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.captionBackColor, pVal); });
+    return onUiThread([&] { return writeOut(m_state.captionBackColor, pVal); });
 }
 HRESULT ItemColors::put_CaptionBackColor(OLE_COLOR newVal)
 {
@@ -65,7 +65,7 @@ HRESULT ItemColors::put_CaptionBackColor(OLE_COLOR newVal)
 }
 HRESULT ItemColors::get_BorderColor(OLE_COLOR* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.borderColor, pVal); });
+    return onUiThread([&] { return writeOut(m_state.borderColor, pVal); });
 }
 HRESULT ItemColors::put_BorderColor(OLE_COLOR newVal)
 {
@@ -73,7 +73,7 @@ HRESULT ItemColors::put_BorderColor(OLE_COLOR newVal)
 }
 HRESULT ItemColors::get_BoundaryCaptionColor(OLE_COLOR* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.boundaryCaptionColor, pVal); });
+    return onUiThread([&] { return writeOut(m_state.boundaryCaptionColor, pVal); });
 }
 HRESULT ItemColors::put_BoundaryCaptionColor(OLE_COLOR newVal)
 {

@@ -147,25 +147,25 @@ HRESULT Line::put_Caption(BSTR newVal)
     });
 }
 
-HRESULT Line::get_Index(LONG* pVal) { return onUiThread([&] { return readValue(m_index, pVal); }); }
-HRESULT Line::get_Checked(VARIANT_BOOL* pVal) { return onUiThread([&] { return readValue(m_state.checked, pVal); }); }
+HRESULT Line::get_Index(LONG* pVal) { return onUiThread([&] { return writeOut(m_index, pVal); }); }
+HRESULT Line::get_Checked(VARIANT_BOOL* pVal) { return onUiThread([&] { return writeOut(m_state.checked, pVal); }); }
 HRESULT Line::put_Checked(VARIANT_BOOL newVal)
 {
     return onUiThread([&] { return storeFlag(m_state.checked, newVal); });
 }
-HRESULT Line::get_Enabled(VARIANT_BOOL* pVal) { return onUiThread([&] { return readValue(m_state.enabled, pVal); }); }
+HRESULT Line::get_Enabled(VARIANT_BOOL* pVal) { return onUiThread([&] { return writeOut(m_state.enabled, pVal); }); }
 HRESULT Line::put_Enabled(VARIANT_BOOL newVal)
 {
     return onUiThread([&] { return storeFlag(m_state.enabled, newVal); });
 }
-HRESULT Line::get_CheckBox(VARIANT_BOOL* pVal) { return onUiThread([&] { return readValue(m_state.checkBox, pVal); }); }
+HRESULT Line::get_CheckBox(VARIANT_BOOL* pVal) { return onUiThread([&] { return writeOut(m_state.checkBox, pVal); }); }
 HRESULT Line::put_CheckBox(VARIANT_BOOL newVal)
 {
     return onUiThread([&] { return storeFlag(m_state.checkBox, newVal); });
 }
 HRESULT Line::get_ActivedSelection(LONG* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.activedSelection, pVal); });
+    return onUiThread([&] { return writeOut(m_state.activedSelection, pVal); });
 }
 
 HRESULT Line::put_ActivedSelection(LONG newVal)
@@ -177,7 +177,7 @@ HRESULT Line::put_ActivedSelection(LONG newVal)
     });
 }
 
-HRESULT Line::get_Height(LONG* pVal) { return onUiThread([&] { return readValue(m_state.height, pVal); }); }
+HRESULT Line::get_Height(LONG* pVal) { return onUiThread([&] { return writeOut(m_state.height, pVal); }); }
 
 HRESULT Line::put_Height(LONG newVal)
 {
@@ -273,7 +273,7 @@ HRESULT Line::put_Param(LONG Index, VARIANT newVal)
 {
     return onUiThread([&] { return m_state.params.put(Index, newVal); });
 }
-HRESULT Line::get_ParamCount(LONG* pVal) { return onUiThread([&] { return readValue(m_state.params.count(), pVal); }); }
+HRESULT Line::get_ParamCount(LONG* pVal) { return onUiThread([&] { return writeOut(m_state.params.count(), pVal); }); }
 HRESULT Line::AddParam(VARIANT Value) { return onUiThread([&] { return m_state.params.add(Value); }); }
 
 HRESULT Line::DeleteParam(LONG Index)

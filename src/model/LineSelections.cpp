@@ -114,7 +114,7 @@ HRESULT Line::get_Selection(LONG Index, IASelection** pVal)
 
 HRESULT Line::get_SelectionCount(LONG* pVal)
 {
-    return onUiThread([&] { return readValue(static_cast<LONG>(m_selections.size()), pVal); });
+    return onUiThread([&] { return writeOut(static_cast<LONG>(m_selections.size()), pVal); });
 }
 
 HRESULT Line::AddSelection(IASelection** pVal)

@@ -241,7 +241,7 @@ HRESULT Markers::RemoveAll()
     });
 }
 
-HRESULT Markers::get_Count(LONG* pVal) { return onUiThread([&] { return readValue(count(), pVal); }); }
+HRESULT Markers::get_Count(LONG* pVal) { return onUiThread([&] { return writeOut(count(), pVal); }); }
 
 HRESULT Markers::get_Marker(LONG mIndex, LONG* pVal)
 {
@@ -319,7 +319,7 @@ HRESULT Markers::put_ToolTipText(LONG mIndex, BSTR newVal)
 
 HRESULT Markers::get_ToolTipStyle(ToolTipStyleMarker* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.toolTipStyle, pVal); });
+    return onUiThread([&] { return writeOut(m_state.toolTipStyle, pVal); });
 }
 
 HRESULT Markers::put_ToolTipStyle(ToolTipStyleMarker newVal)

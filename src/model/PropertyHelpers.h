@@ -16,7 +16,7 @@
 
 namespace nuv::model {
 
-using nuv::com::readValue;
+using nuv::com::writeOut;
 
 // A new BSTR copy of text for an out-argument.
 inline HRESULT copyString(const std::u16string& text, BSTR* out)

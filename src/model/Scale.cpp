@@ -116,38 +116,38 @@ HRESULT Scale::write(T ScaleState::*field, T newVal)
 
 HRESULT Scale::get_BorderColor(OLE_COLOR* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.borderColor, pVal); });
+    return onUiThread([&] { return writeOut(m_state.borderColor, pVal); });
 }
 HRESULT Scale::put_BorderColor(OLE_COLOR newVal)
 {
     return onUiThread([&] { return write(&ScaleState::borderColor, newVal); });
 }
-HRESULT Scale::get_BackColor(OLE_COLOR* pVal) { return onUiThread([&] { return readValue(m_state.backColor, pVal); }); }
+HRESULT Scale::get_BackColor(OLE_COLOR* pVal) { return onUiThread([&] { return writeOut(m_state.backColor, pVal); }); }
 HRESULT Scale::put_BackColor(OLE_COLOR newVal)
 {
     return onUiThread([&] { return write(&ScaleState::backColor, newVal); });
 }
 HRESULT Scale::get_CaptionsColor(OLE_COLOR* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.captionsColor, pVal); });
+    return onUiThread([&] { return writeOut(m_state.captionsColor, pVal); });
 }
 HRESULT Scale::put_CaptionsColor(OLE_COLOR newVal)
 {
     return onUiThread([&] { return write(&ScaleState::captionsColor, newVal); });
 }
-HRESULT Scale::get_TickColor(OLE_COLOR* pVal) { return onUiThread([&] { return readValue(m_state.tickColor, pVal); }); }
+HRESULT Scale::get_TickColor(OLE_COLOR* pVal) { return onUiThread([&] { return writeOut(m_state.tickColor, pVal); }); }
 HRESULT Scale::put_TickColor(OLE_COLOR newVal)
 {
     return onUiThread([&] { return write(&ScaleState::tickColor, newVal); });
 }
-HRESULT Scale::get_Visible(VARIANT_BOOL* pVal) { return onUiThread([&] { return readValue(m_state.visible, pVal); }); }
+HRESULT Scale::get_Visible(VARIANT_BOOL* pVal) { return onUiThread([&] { return writeOut(m_state.visible, pVal); }); }
 HRESULT Scale::put_Visible(VARIANT_BOOL newVal)
 {
     return onUiThread([&] { return write(&ScaleState::visible, newVal); });
 }
 HRESULT Scale::get_ZoomButtons(VARIANT_BOOL* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.zoomButtons, pVal); });
+    return onUiThread([&] { return writeOut(m_state.zoomButtons, pVal); });
 }
 HRESULT Scale::put_ZoomButtons(VARIANT_BOOL newVal)
 {
@@ -155,19 +155,19 @@ HRESULT Scale::put_ZoomButtons(VARIANT_BOOL newVal)
 }
 HRESULT Scale::get_SelectedColor(OLE_COLOR* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.selectedColor, pVal); });
+    return onUiThread([&] { return writeOut(m_state.selectedColor, pVal); });
 }
 HRESULT Scale::put_SelectedColor(OLE_COLOR newVal)
 {
     return onUiThread([&] { return write(&ScaleState::selectedColor, newVal); });
 }
-HRESULT Scale::get_ScaleType(ScaleType* pVal) { return onUiThread([&] { return readValue(m_state.scaleType, pVal); }); }
+HRESULT Scale::get_ScaleType(ScaleType* pVal) { return onUiThread([&] { return writeOut(m_state.scaleType, pVal); }); }
 HRESULT Scale::put_ScaleType(ScaleType newVal)
 {
     return onUiThread([&] { return write(&ScaleState::scaleType, newVal); });
 }
-HRESULT Scale::get_StartSelect(LONG* pVal) { return onUiThread([&] { return readValue(m_state.startSelect, pVal); }); }
-HRESULT Scale::get_EndSelect(LONG* pVal) { return onUiThread([&] { return readValue(m_state.endSelect, pVal); }); }
+HRESULT Scale::get_StartSelect(LONG* pVal) { return onUiThread([&] { return writeOut(m_state.startSelect, pVal); }); }
+HRESULT Scale::get_EndSelect(LONG* pVal) { return onUiThread([&] { return writeOut(m_state.endSelect, pVal); }); }
 HRESULT Scale::put_StartSelect(LONG newVal)
 {
     return onUiThread([&] { return writeSelectEdge(&ScaleState::startSelect, 1, newVal); });

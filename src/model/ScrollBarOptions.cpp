@@ -34,7 +34,7 @@ HRESULT ScrollBarOptions::write(T ScrollBarOptionsState::*field, T newVal, bool 
 
 HRESULT ScrollBarOptions::get_LargeChange(LONG* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.largeChange, pVal); });
+    return onUiThread([&] { return writeOut(m_state.largeChange, pVal); });
 }
 HRESULT ScrollBarOptions::put_LargeChange(LONG newVal)
 {
@@ -42,20 +42,20 @@ HRESULT ScrollBarOptions::put_LargeChange(LONG newVal)
 }
 HRESULT ScrollBarOptions::get_SmallChange(LONG* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.smallChange, pVal); });
+    return onUiThread([&] { return writeOut(m_state.smallChange, pVal); });
 }
 HRESULT ScrollBarOptions::put_SmallChange(LONG newVal)
 {
     return onUiThread([&] { return write(&ScrollBarOptionsState::smallChange, newVal, false); });
 }
-HRESULT ScrollBarOptions::get_Width(LONG* pVal) { return onUiThread([&] { return readValue(m_state.width, pVal); }); }
+HRESULT ScrollBarOptions::get_Width(LONG* pVal) { return onUiThread([&] { return writeOut(m_state.width, pVal); }); }
 HRESULT ScrollBarOptions::put_Width(LONG newVal)
 {
     return onUiThread([&] { return write(&ScrollBarOptionsState::width, newVal, true); });
 }
 HRESULT ScrollBarOptions::get_Visible(ScrollVisibleType* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.visible, pVal); });
+    return onUiThread([&] { return writeOut(m_state.visible, pVal); });
 }
 HRESULT ScrollBarOptions::put_Visible(ScrollVisibleType newVal)
 {

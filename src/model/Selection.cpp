@@ -170,7 +170,7 @@ void Selection::followEnvelopeEnd()
         m_state.envelope.setRange(m_state.envelope.rangeStart(), static_cast<float>(m_state.endPos));
 }
 
-HRESULT Selection::get_StartPos(LONG* pVal) { return onUiThread([&] { return readValue(m_state.startPos, pVal); }); }
+HRESULT Selection::get_StartPos(LONG* pVal) { return onUiThread([&] { return writeOut(m_state.startPos, pVal); }); }
 
 HRESULT Selection::put_StartPos(LONG newVal)
 {
@@ -190,7 +190,7 @@ HRESULT Selection::put_StartPos(LONG newVal)
     });
 }
 
-HRESULT Selection::get_EndPos(LONG* pVal) { return onUiThread([&] { return readValue(m_state.endPos, pVal); }); }
+HRESULT Selection::get_EndPos(LONG* pVal) { return onUiThread([&] { return writeOut(m_state.endPos, pVal); }); }
 
 HRESULT Selection::put_EndPos(LONG newVal)
 {
@@ -212,7 +212,7 @@ HRESULT Selection::put_EndPos(LONG newVal)
     });
 }
 
-HRESULT Selection::get_FadeInLen(LONG* pVal) { return onUiThread([&] { return readValue(m_state.fadeInLen, pVal); }); }
+HRESULT Selection::get_FadeInLen(LONG* pVal) { return onUiThread([&] { return writeOut(m_state.fadeInLen, pVal); }); }
 
 // Clamps `fade` so that start + fade + other fits the span, and never below 0.
 static LONG clampFade(int64_t fade, LONG other, LONG start, LONG end)
@@ -237,7 +237,7 @@ HRESULT Selection::put_FadeInLen(LONG newVal)
 
 HRESULT Selection::get_FadeOutLen(LONG* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.fadeOutLen, pVal); });
+    return onUiThread([&] { return writeOut(m_state.fadeOutLen, pVal); });
 }
 
 HRESULT Selection::put_FadeOutLen(LONG newVal)
@@ -254,7 +254,7 @@ HRESULT Selection::put_FadeOutLen(LONG newVal)
 HRESULT Selection::get_SynchroFade(VARIANT_BOOL* pVal)
 {
     return onUiThread([&] {
-        return readValue<VARIANT_BOOL>(m_state.synchroFade ? VARIANT_TRUE : VARIANT_FALSE, pVal);
+        return writeOut<VARIANT_BOOL>(m_state.synchroFade ? VARIANT_TRUE : VARIANT_FALSE, pVal);
     });
 }
 
@@ -307,11 +307,11 @@ HRESULT Selection::Move(LONG newStart)
     });
 }
 
-HRESULT Selection::get_Index(LONG* pVal) { return onUiThread([&] { return readValue(m_index, pVal); }); }
-HRESULT Selection::get_Samples(LONG* pVal) { return onUiThread([&] { return readValue(m_state.samples, pVal); }); }
+HRESULT Selection::get_Index(LONG* pVal) { return onUiThread([&] { return writeOut(m_index, pVal); }); }
+HRESULT Selection::get_Samples(LONG* pVal) { return onUiThread([&] { return writeOut(m_state.samples, pVal); }); }
 HRESULT Selection::get_StartOffset(LONG* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.startOffset, pVal); });
+    return onUiThread([&] { return writeOut(m_state.startOffset, pVal); });
 }
 
 // ---- colours ----
@@ -324,14 +324,14 @@ HRESULT Selection::storeAndNotify(T& field, T value)
     return S_OK;
 }
 
-HRESULT Selection::get_Color(OLE_COLOR* pVal) { return onUiThread([&] { return readValue(m_state.color, pVal); }); }
+HRESULT Selection::get_Color(OLE_COLOR* pVal) { return onUiThread([&] { return writeOut(m_state.color, pVal); }); }
 HRESULT Selection::put_Color(OLE_COLOR newVal)
 {
     return onUiThread([&] { return storeAndNotify(m_state.color, newVal); });
 }
 HRESULT Selection::get_ColorEnd(OLE_COLOR* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.colorEnd, pVal); });
+    return onUiThread([&] { return writeOut(m_state.colorEnd, pVal); });
 }
 HRESULT Selection::put_ColorEnd(OLE_COLOR newVal)
 {
@@ -339,7 +339,7 @@ HRESULT Selection::put_ColorEnd(OLE_COLOR newVal)
 }
 HRESULT Selection::get_SelectedColor(OLE_COLOR* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.selectedColor, pVal); });
+    return onUiThread([&] { return writeOut(m_state.selectedColor, pVal); });
 }
 HRESULT Selection::put_SelectedColor(OLE_COLOR newVal)
 {
@@ -347,7 +347,7 @@ HRESULT Selection::put_SelectedColor(OLE_COLOR newVal)
 }
 HRESULT Selection::get_SelectedColorEnd(OLE_COLOR* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.selectedColorEnd, pVal); });
+    return onUiThread([&] { return writeOut(m_state.selectedColorEnd, pVal); });
 }
 HRESULT Selection::put_SelectedColorEnd(OLE_COLOR newVal)
 {
@@ -355,7 +355,7 @@ HRESULT Selection::put_SelectedColorEnd(OLE_COLOR newVal)
 }
 HRESULT Selection::get_ActivedColor(OLE_COLOR* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.activedColor, pVal); });
+    return onUiThread([&] { return writeOut(m_state.activedColor, pVal); });
 }
 HRESULT Selection::put_ActivedColor(OLE_COLOR newVal)
 {
@@ -363,7 +363,7 @@ HRESULT Selection::put_ActivedColor(OLE_COLOR newVal)
 }
 HRESULT Selection::get_ActivedColorEnd(OLE_COLOR* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.activedColorEnd, pVal); });
+    return onUiThread([&] { return writeOut(m_state.activedColorEnd, pVal); });
 }
 HRESULT Selection::put_ActivedColorEnd(OLE_COLOR newVal)
 {
@@ -371,7 +371,7 @@ HRESULT Selection::put_ActivedColorEnd(OLE_COLOR newVal)
 }
 HRESULT Selection::get_BoundaryColor(OLE_COLOR* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.boundaryColor, pVal); });
+    return onUiThread([&] { return writeOut(m_state.boundaryColor, pVal); });
 }
 HRESULT Selection::put_BoundaryColor(OLE_COLOR newVal)
 {
@@ -379,7 +379,7 @@ HRESULT Selection::put_BoundaryColor(OLE_COLOR newVal)
 }
 HRESULT Selection::get_SelectedBoundaryColor(OLE_COLOR* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.selectedBoundaryColor, pVal); });
+    return onUiThread([&] { return writeOut(m_state.selectedBoundaryColor, pVal); });
 }
 HRESULT Selection::put_SelectedBoundaryColor(OLE_COLOR newVal)
 {
@@ -387,7 +387,7 @@ HRESULT Selection::put_SelectedBoundaryColor(OLE_COLOR newVal)
 }
 HRESULT Selection::get_ActivedBoundaryColor(OLE_COLOR* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.activedBoundaryColor, pVal); });
+    return onUiThread([&] { return writeOut(m_state.activedBoundaryColor, pVal); });
 }
 HRESULT Selection::put_ActivedBoundaryColor(OLE_COLOR newVal)
 {
@@ -395,7 +395,7 @@ HRESULT Selection::put_ActivedBoundaryColor(OLE_COLOR newVal)
 }
 HRESULT Selection::get_TextColor(OLE_COLOR* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.textColor, pVal); });
+    return onUiThread([&] { return writeOut(m_state.textColor, pVal); });
 }
 HRESULT Selection::put_TextColor(OLE_COLOR newVal)
 {
@@ -403,7 +403,7 @@ HRESULT Selection::put_TextColor(OLE_COLOR newVal)
 }
 HRESULT Selection::get_WaveColor(OLE_COLOR* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.waveColor, pVal); });
+    return onUiThread([&] { return writeOut(m_state.waveColor, pVal); });
 }
 
 HRESULT Selection::put_WaveColor(OLE_COLOR newVal)
@@ -430,7 +430,7 @@ HRESULT Selection::put_TickColor(OLE_COLOR newVal)
 
 HRESULT Selection::get_FadeEnabled(VARIANT_BOOL* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.fadeEnabled, pVal); });
+    return onUiThread([&] { return writeOut(m_state.fadeEnabled, pVal); });
 }
 HRESULT Selection::put_FadeEnabled(VARIANT_BOOL newVal)
 {
@@ -438,7 +438,7 @@ HRESULT Selection::put_FadeEnabled(VARIANT_BOOL newVal)
 }
 HRESULT Selection::get_Visible(VARIANT_BOOL* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.visible, pVal); });
+    return onUiThread([&] { return writeOut(m_state.visible, pVal); });
 }
 HRESULT Selection::put_Visible(VARIANT_BOOL newVal)
 {
@@ -446,7 +446,7 @@ HRESULT Selection::put_Visible(VARIANT_BOOL newVal)
 }
 HRESULT Selection::get_Enabled(VARIANT_BOOL* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.enabled, pVal); });
+    return onUiThread([&] { return writeOut(m_state.enabled, pVal); });
 }
 HRESULT Selection::put_Enabled(VARIANT_BOOL newVal)
 {
@@ -478,7 +478,7 @@ HRESULT Selection::put_Param(LONG Index, VARIANT newVal)
 }
 HRESULT Selection::get_ParamCount(LONG* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.params.count(), pVal); });
+    return onUiThread([&] { return writeOut(m_state.params.count(), pVal); });
 }
 HRESULT Selection::AddParam(VARIANT Value) { return onUiThread([&] { return m_state.params.add(Value); }); }
 

@@ -150,11 +150,11 @@ HRESULT Selection::GetOutFileName(BSTR* pVal)
     return onUiThread([&] { return copyString(workingFilePath(), pVal); });
 }
 
-HRESULT Selection::GetFrequency(LONG* pVal) { return onUiThread([&] { return readValue(m_state.frequency, pVal); }); }
+HRESULT Selection::GetFrequency(LONG* pVal) { return onUiThread([&] { return writeOut(m_state.frequency, pVal); }); }
 
 HRESULT Selection::GetChannels(SHORT* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.countChannels, pVal); });
+    return onUiThread([&] { return writeOut(m_state.countChannels, pVal); });
 }
 
 HRESULT Selection::ClearTempFile()

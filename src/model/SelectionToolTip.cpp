@@ -81,7 +81,7 @@ HRESULT Selection::put_ToolTipText(BSTR newVal)
 
 HRESULT Selection::get_ToolTipStyle(ToolTipStyle* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.toolTipStyle, pVal); });
+    return onUiThread([&] { return writeOut(m_state.toolTipStyle, pVal); });
 }
 
 HRESULT Selection::put_ToolTipStyle(ToolTipStyle newVal)
@@ -95,7 +95,7 @@ HRESULT Selection::put_ToolTipStyle(ToolTipStyle newVal)
 
 HRESULT Selection::get_ToolTipMaxWidth(LONG* pVal)
 {
-    return onUiThread([&] { return readValue(m_state.toolTipMaxWidth, pVal); });
+    return onUiThread([&] { return writeOut(m_state.toolTipMaxWidth, pVal); });
 }
 
 HRESULT Selection::put_ToolTipMaxWidth(LONG newVal)

@@ -7,7 +7,7 @@
 
 namespace nuv::render {
 
-namespace g = control::geometry;
+namespace g = geometry;
 
 void drawScaleCursor(gfx::Canvas& canvas, const CursorFrame& frame, LONG startSelect, LONG endSelect,
                      gfx::Argb pointColour, gfx::Argb rangeColour)

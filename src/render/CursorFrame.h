@@ -5,7 +5,7 @@
 // when x0 - 1 < x < R, x0 being the axis' first pixel.
 #pragma once
 
-#include "control/ViewGeometry.h"
+#include "geometry/ViewGeometry.h"
 #include "platform/gfx/Geometry.h"
 
 #include <nuv/TimeLinesInterfaces.h>
@@ -23,14 +23,14 @@ struct CursorFrame {
     int scaleHeight = 0;
     int hScrollHeight = 0;
     int linesRight = 0;
-    control::geometry::TimeAxis axis;
-    control::geometry::ViewRange view;
+    geometry::TimeAxis axis;
+    geometry::ViewRange view;
     // Lower end of every vertical cursor and marker line, or kNoLines.
     int cursorBottom = kNoLines;
     CursorStyle style = csDot;
 
     int64_t x0() const { return axis.x0(); }
-    LONG xOf(LONG pos) const { return control::geometry::posToX(axis, view, pos, false); }
+    LONG xOf(LONG pos) const { return geometry::posToX(axis, view, pos, false); }
     bool visible(int64_t x) const { return x0() - 1 < x && x < linesRight; }
 };
 

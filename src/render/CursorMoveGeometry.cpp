@@ -2,7 +2,7 @@
 
 namespace nuv::render {
 
-namespace g = control::geometry;
+namespace g = geometry;
 
 LONG MoveCursorGeometry::columnOf(LONG pos) const
 {

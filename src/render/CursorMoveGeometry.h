@@ -4,7 +4,7 @@
 // to the top of the horizontal bar.
 #pragma once
 
-#include "control/ViewGeometry.h"
+#include "geometry/ViewGeometry.h"
 #include "platform/gfx/Geometry.h"
 
 #include <optional>
@@ -18,9 +18,9 @@ struct MoveCursorGeometry {
     int hScrollHeight = 0;
     LONG headerLen = 62;
     LONG bodyInset = 1;
-    control::geometry::ViewRange view;
+    geometry::ViewRange view;
 
-    int width() const { return clientWidth - (vScrollBar ? control::geometry::kVScrollWidth : 0); }
+    int width() const { return clientWidth - (vScrollBar ? geometry::kVScrollWidth : 0); }
     LONG columnOf(LONG pos) const;
     // The visible column of pos, or none.
     std::optional<int> visibleColumn(LONG pos) const;

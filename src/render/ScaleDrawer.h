@@ -4,7 +4,7 @@
 // their own drawers.
 #pragma once
 
-#include "control/ViewGeometry.h"
+#include "geometry/ViewGeometry.h"
 #include "platform/gfx/Canvas.h"
 #include "render/ScaleZoomButtons.h"
 
@@ -34,7 +34,7 @@ struct ScaleContext {
     BoxEdges edges;
     LONG headerLen = 62;
     LONG bodyInset = 1;
-    control::geometry::ViewRange view;
+    geometry::ViewRange view;
     double frameRate = 48000.0;
     ZoomButtonLook zoomLook;
     std::array<bool, kZoomButtonCount> pressed{};
@@ -42,7 +42,7 @@ struct ScaleContext {
 
 // The band's time axis: the scale rectangle's left and right with the
 // control's header width and body inset.
-control::geometry::TimeAxis scaleAxis(const gfx::Rect& scaleRect, const ScaleContext& context);
+geometry::TimeAxis scaleAxis(const gfx::Rect& scaleRect, const ScaleContext& context);
 
 // The x span of the selected range in the band: both ends mapped over the
 // axis width R - x0 - 2 and clamped to [x0, R - 1].  Empty (left == right)

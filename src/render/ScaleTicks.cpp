@@ -5,7 +5,7 @@
 
 namespace nuv::render {
 
-namespace g = control::geometry;
+namespace g = geometry;
 
 namespace {
 

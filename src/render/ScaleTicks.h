@@ -4,7 +4,7 @@
 // widths apart.  Pure arithmetic over the view and the band.
 #pragma once
 
-#include "control/ViewGeometry.h"
+#include "geometry/ViewGeometry.h"
 
 #include <cstdint>
 #include <vector>
@@ -30,7 +30,7 @@ struct ScaleTickPlan {
 // view length); ticks left of x0 - 1 or at R and beyond are left out.  The
 // label interval follows from D, the pixel length of 10 steps, and the
 // sample label's width: 10 while D > 1.1 width, else 10 * trunc(1.1 width / D + 1).
-ScaleTickPlan planScaleTicks(const control::geometry::TimeAxis& axis, const control::geometry::ViewRange& view,
+ScaleTickPlan planScaleTicks(const geometry::TimeAxis& axis, const geometry::ViewRange& view,
                              int sampleLabelWidth);
 
 }  // namespace nuv::render

@@ -1,6 +1,6 @@
 #include "render/ScaleTimeFormat.h"
 
-#include "control/ViewGeometry.h"
+#include "geometry/ViewGeometry.h"
 
 #include <cstdlib>
 
@@ -76,7 +76,7 @@ std::u16string scaleLabel(int64_t position, ScaleType type, double frameRate)
         appendNumber(text, position);
         return text;
     }
-    return formatScaleTime(control::geometry::frameToTime(control::geometry::saturate(position), frameRate), type);
+    return formatScaleTime(geometry::frameToTime(geometry::saturate(position), frameRate), type);
 }
 
 std::u16string scaleSampleLabel(LONG endView, ScaleType type)

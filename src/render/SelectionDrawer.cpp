@@ -9,7 +9,7 @@
 
 namespace nuv::render {
 
-namespace g = control::geometry;
+namespace g = geometry;
 
 namespace {
 

@@ -2,7 +2,7 @@
 // shared by the drawing of its kinds (private to the selection drawer).
 #pragma once
 
-#include "control/ViewGeometry.h"
+#include "geometry/ViewGeometry.h"
 #include "render/SelectionDrawer.h"
 #include "render/SelectionShape.h"
 #include "render/WaveBand.h"
@@ -32,7 +32,7 @@ struct SelectionPainting {
     // x of a position on the line's time axis, with or without the clamp to it.
     int64_t xOf(int64_t position, bool clamp) const
     {
-        return limitPixel(control::geometry::posToX(axis, view, position, clamp));
+        return limitPixel(geometry::posToX(axis, view, position, clamp));
     }
     // Inside the body's horizontal extent.
     bool inBody(int64_t x) const { return x >= bodyLeft && x <= axisRight; }
@@ -40,8 +40,8 @@ struct SelectionPainting {
     const SelectionDrawContext& context;
     model::Selection& selection;
     const model::SelectionState& state;
-    control::geometry::TimeAxis axis;
-    control::geometry::ViewRange view;
+    geometry::TimeAxis axis;
+    geometry::ViewRange view;
 
     int l = 0, t = 0, r = 0, b = 0;  // the line rectangle
     int inset = 0;

@@ -1,5 +1,5 @@
 // The pure geometry: pixel mapping, view rules, scroll ranges, vertical layout, time.
-#include "control/ViewGeometry.h"
+#include "geometry/ViewGeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-namespace g = nuv::control::geometry;
+namespace g = nuv::geometry;
 
 namespace {
 

@@ -2,7 +2,7 @@
 // format, the selected range, and the zoom buttons drawn and clicked.
 #include "RenderFixture.h"
 
-#include "control/ViewGeometry.h"
+#include "geometry/ViewGeometry.h"
 #include "render/Fonts.h"
 #include "render/ScaleTimeFormat.h"
 
@@ -12,7 +12,7 @@
 namespace nuv::test {
 namespace {
 
-namespace g = control::geometry;
+namespace g = geometry;
 
 // A 1074 x 200 control with the default lowered border: the scale band is
 // (1, 1, 1073, 25), its time axis starts at x0 = 68 and is W = 1003 wide.

@@ -9,7 +9,7 @@
 namespace nuv::render {
 namespace {
 
-namespace g = control::geometry;
+namespace g = geometry;
 
 std::string text(const std::u16string& value) { return Utf8FromUtf16(value); }
 

@@ -55,7 +55,7 @@ protected:
     std::unique_ptr<SdlSite> site;
 };
 
-TEST_F(SdlSiteTest, OnlyTheChangedRectangleIsTakenFromAFrameUnlessTheSizeChanged)
+TEST_F(SdlSiteTest, OnlyTheChangedRectangleIsTakenFromAFrameUnlessTheTextureIsNew)
 {
     const uint32_t red = 0xFFFF0000u, blue = 0xFF0000FFu, green = 0xFF00FF00u;
     std::vector<uint32_t> first(64 * 32, red);
@@ -82,10 +82,17 @@ TEST_F(SdlSiteTest, OnlyTheChangedRectangleIsTakenFromAFrameUnlessTheSizeChanged
     EXPECT_EQ(after, smaller);
     EXPECT_EQ(site->presentCount(), 4);
 
+    // After the renderer loses its textures, the next frame is taken whole.
+    site->renderingReset();
+    std::vector<uint32_t> again(40 * 20, red);
+    site->presentRect(view(again, 40, 20), {0, 0, 1, 1});
+    EXPECT_EQ(windowPixels(40, 20), again);
+    EXPECT_EQ(site->presentCount(), 5);
+
     // Frames without pixels are ignored.
     site->presentRect(FrameView{}, {0, 0, 10, 10});
     site->presentRect({smaller.data(), 40, 20, 8}, {0, 0, 10, 10});  // stride shorter than a row
-    EXPECT_EQ(site->presentCount(), 4);
+    EXPECT_EQ(site->presentCount(), 5);
 }
 
 TEST_F(SdlSiteTest, WorkPostedFromAnyThreadRunsInOrderOnTheLoopsThreadAndWakesIt)

@@ -13,12 +13,12 @@
 #   xvfb_test.sh scroll-arrow DEMO TOOL MATCHER PROJECT WORKDIR
 #       a click on the horizontal bar's right arrow (a project whose lines
 #       leave no vertical bar) moves the view later
+#   xvfb_test.sh playback DEMO TOOL MATCHER PROJECT WORKDIR
+#       Space plays the mixdown (into SDL's disk audio device) with the move
+#       cursor following and stops it; the cursor stays where it stopped,
+#       and what was played is not silent (measured with sox)
 #   xvfb_test.sh wheel DEMO TOOL MATCHER PROJECT WORKDIR
 #       a turn of the wheel pans the view later by a tenth of its width
-#   xvfb_test.sh play DEMO TOOL MATCHER PROJECT WORKDIR
-#       space plays (into SDL's disk audio driver, a file) with the move
-#       cursor following, space again stops it: the cursor stays, the file
-#       holds sound
 #
 # Exits 77 (skipped) only when no X server can be started.  Every wait has a
 # deadline; nothing sleeps for a fixed time.
@@ -27,7 +27,7 @@ mode=$1 demo=$2 tool=$3 matcher=$4 project=$5 work=$6
 readonly SKIP=77 WIDTH=480 HEIGHT=300
 
 mkdir -p "$work" && cd "$work" || exit 1
-rm -f display.txt state.txt reference.png screen.png demo.log
+rm -f display.txt state.txt reference.png screen.png demo.log audio.raw
 
 pids=()
 # The demo ends before the X server it draws on.
@@ -59,11 +59,8 @@ fi
 export DISPLAY=":$(tr -d '[:space:]' <display.txt)"
 unset WAYLAND_DISPLAY
 export SDL_VIDEODRIVER=x11
-if [ "$mode" = play ]; then
-  # SDL's disk driver plays into a file at the pace of a device.
-  export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/sound.raw
-  rm -f sound.raw
-fi
+# Sound goes to a file, never to the machine's speakers.
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
 
 state() { sed -n "s/^$1 //p" state.txt; }
 
@@ -164,6 +161,28 @@ case "$mode" in
     echo "the view $start..$end did not move after a click at ($x, $y)"; cat state.txt
     stop_demo 1
     ;;
+  playback)
+    timeout 10 xdotool mousemove --sync 200 150 key space || exit 1
+    playing() { [ "$(state playing)" = 1 ]; }
+    wait_for 20 playing || { echo "Space did not start playing"; cat state.txt; stop_demo 1; }
+    # Half a second of 16-bit stereo at the demo project's rate reached the device.
+    enough=$((44100 * 4 / 2))
+    heard() { [ -f audio.raw ] && [ "$(stat -c %s audio.raw)" -ge $enough ]; }
+    wait_for 20 heard || { echo "the device received no mix"; ls -l audio.raw; stop_demo 1; }
+    # A second of the mix played, the move cursor along with it.
+    followed() { local c; c=$(state move_cursor); [ -n "$c" ] && [ "$c" -ge 44100 ]; }
+    wait_for 20 followed || { echo "the move cursor did not follow playback"; cat state.txt; stop_demo 1; }
+    timeout 10 xdotool key space || exit 1
+    stopped() { [ "$(state playing)" = 0 ]; }
+    wait_for 20 stopped || { echo "Space did not stop playing"; cat state.txt; stop_demo 1; }
+    stopped_at=$(state move_cursor)
+    sleep 0.3
+    [ "$(state move_cursor)" = "$stopped_at" ] || { echo "the cursor moved after playback stopped"; stop_demo 1; }
+    peak=$(sox -t raw -r 44100 -e signed -b 16 -c 2 audio.raw -n stat 2>&1 | awk '/^Maximum amplitude/ {print $3}')
+    echo "played $(stat -c %s audio.raw) bytes, peak $peak; the cursor stopped at $stopped_at"
+    awk -v p="$peak" 'BEGIN { exit !(p > 0.01) }' || { echo "the mix played was silent"; stop_demo 1; }
+    stop_demo 0
+    ;;
   wheel)
     start=$(state start_view) end=$(state end_view)
     timeout 10 xdotool mousemove --sync 200 150 click 5 || exit 1
@@ -175,25 +194,6 @@ case "$mode" in
     fi
     echo "the view $start..$end did not move by $tenth"; cat state.txt
     stop_demo 1
-    ;;
-  play)
-    timeout 10 xdotool mousemove --sync 200 150 || exit 1
-    timeout 10 xdotool key space || exit 1
-    # A second of the mix played, the cursor moved along with it.
-    played() { local c; c=$(state move_cursor); [ -n "$c" ] && [ "$c" -ge 44100 ]; }
-    wait_for 20 played || { echo "the move cursor did not follow playback"; cat state.txt demo.log; stop_demo 1; }
-    timeout 10 xdotool key space || exit 1
-    stopped_at=$(state move_cursor)
-    still() {
-      local before; before=$(state move_cursor); sleep 0.3
-      [ "$before" = "$(state move_cursor)" ] && [ "$before" -ge "$stopped_at" ]
-    }
-    wait_for 10 still || { echo "playback did not stop"; cat state.txt; stop_demo 1; }
-    level=$(sox -t s16 -r 44100 -c 2 sound.raw -n stat 2>&1 | sed -n 's/^RMS *amplitude: *//p')
-    seconds=$(sox -t s16 -r 44100 -c 2 sound.raw -n stat 2>&1 | sed -n 's/^Length (seconds): *//p')
-    echo "played ${seconds}s, RMS $level; the cursor stopped at $(state move_cursor)"
-    awk -v l="$level" 'BEGIN { exit !(l > 0.005) }' || { echo "the device got (nearly) silence"; stop_demo 1; }
-    stop_demo 0
     ;;
   *)
     echo "unknown mode $mode"; exit 2

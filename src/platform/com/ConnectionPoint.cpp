@@ -59,7 +59,7 @@ ConnectionPoint::ConnectionPoint(IConnectionPointContainer* container, REFIID ou
 {
 }
 
-HRESULT ConnectionPoint::GetConnectionInterface(IID* pIID) { return readValue(m_outgoing, pIID); }
+HRESULT ConnectionPoint::GetConnectionInterface(IID* pIID) { return writeOut(m_outgoing, pIID); }
 
 HRESULT ConnectionPoint::GetConnectionPointContainer(IConnectionPointContainer** ppCPC)
 {

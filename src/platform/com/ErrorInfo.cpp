@@ -33,7 +33,7 @@ ErrorInfo::ErrorInfo(std::u16string source, std::u16string description, std::u16
 {
 }
 
-HRESULT ErrorInfo::GetGUID(GUID* pGUID) { return readValue(GUID_NULL, pGUID); }
+HRESULT ErrorInfo::GetGUID(GUID* pGUID) { return writeOut(GUID_NULL, pGUID); }
 
 HRESULT ErrorInfo::GetSource(BSTR* pBstrSource)
 {
@@ -50,7 +50,7 @@ HRESULT ErrorInfo::GetHelpFile(BSTR* pBstrHelpFile)
     return copyOut(m_helpFile, pBstrHelpFile);
 }
 
-HRESULT ErrorInfo::GetHelpContext(DWORD* pdwHelpContext) { return readValue(m_helpContext, pdwHelpContext); }
+HRESULT ErrorInfo::GetHelpContext(DWORD* pdwHelpContext) { return writeOut(m_helpContext, pdwHelpContext); }
 
 HRESULT setErrorInfoFromExcepInfo(const EXCEPINFO& info, HRESULT failure)
 {

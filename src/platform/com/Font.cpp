@@ -289,7 +289,7 @@ HRESULT Font::put_Strikethrough(BOOL strikethrough)
 
 HRESULT Font::get_Weight(SHORT* pWeight)
 {
-    return readValue(snapshot().weight, pWeight);
+    return writeOut(snapshot().weight, pWeight);
 }
 
 HRESULT Font::put_Weight(SHORT weight)
@@ -299,7 +299,7 @@ HRESULT Font::put_Weight(SHORT weight)
 
 HRESULT Font::get_Charset(SHORT* pCharset)
 {
-    return readValue(snapshot().charset, pCharset);
+    return writeOut(snapshot().charset, pCharset);
 }
 
 HRESULT Font::put_Charset(SHORT charset)
@@ -387,7 +387,7 @@ HRESULT Font::SetRatio(LONG cyLogical, LONG cyHimetric)
 
 HRESULT Font::GetTypeInfoCount(UINT* pctinfo)
 {
-    return readValue(UINT{0}, pctinfo);
+    return writeOut(UINT{0}, pctinfo);
 }
 
 HRESULT Font::GetTypeInfo(UINT, LCID, ITypeInfo** ppTInfo)

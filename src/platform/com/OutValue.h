@@ -7,7 +7,7 @@ namespace nuv::com {
 
 // *out = value, or E_POINTER for a null out-argument.
 template <class T>
-HRESULT readValue(const T& value, T* out)
+HRESULT writeOut(const T& value, T* out)
 {
     if (!out)
         return E_POINTER;

@@ -1,4 +1,4 @@
-#include "control/ViewGeometry.h"
+#include "geometry/ViewGeometry.h"
 
 #include "platform/com/Saturation.h"
 
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-namespace nuv::control::geometry {
+namespace nuv::geometry {
 
 namespace {
 
@@ -306,4 +306,4 @@ LONG frameToTime(LONG frame, double frameRate) { return truncToLong(double(frame
 
 LONG timeToFrame(LONG msec, double frameRate) { return truncToLong(double(msec) / 1000.0 * frameRate); }
 
-}  // namespace nuv::control::geometry
+}  // namespace nuv::geometry

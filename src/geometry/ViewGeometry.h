@@ -15,7 +15,7 @@
 #include <optional>
 #include <span>
 
-namespace nuv::control::geometry {
+namespace nuv::geometry {
 
 // ---- rounding multiply-divide ----
 
@@ -183,4 +183,4 @@ LONG frameToTime(LONG frame, double frameRate);
 // Frames of a time: trunc(msec / 1000 × rate), with the same out-of-range rule.
 LONG timeToFrame(LONG msec, double frameRate);
 
-}  // namespace nuv::control::geometry
+}  // namespace nuv::geometry
