@@ -17,6 +17,9 @@
 #       Space plays the mixdown (into SDL's disk audio device) with the move
 #       cursor following and stops it; the cursor stays where it stopped,
 #       and what was played is not silent (measured with sox)
+#   xvfb_test.sh playback-no-device DEMO TOOL MATCHER PROJECT WORKDIR
+#       with no audio device the demo says so and plays without sound: the
+#       cursor follows, stops, and Space again goes on from where it stopped
 #   xvfb_test.sh wheel DEMO TOOL MATCHER PROJECT WORKDIR
 #       a turn of the wheel pans the view later by a tenth of its width
 #
@@ -61,6 +64,7 @@ unset WAYLAND_DISPLAY
 export SDL_VIDEODRIVER=x11
 # Sound goes to a file, never to the machine's speakers.
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
+[ "$mode" = playback-no-device ] && export SDL_AUDIODRIVER=no-such-driver
 
 state() { sed -n "s/^$1 //p" state.txt; }
 
@@ -181,6 +185,24 @@ case "$mode" in
     peak=$(sox -t raw -r 44100 -e signed -b 16 -c 2 audio.raw -n stat 2>&1 | awk '/^Maximum amplitude/ {print $3}')
     echo "played $(stat -c %s audio.raw) bytes, peak $peak; the cursor stopped at $stopped_at"
     awk -v p="$peak" 'BEGIN { exit !(p > 0.01) }' || { echo "the mix played was silent"; stop_demo 1; }
+    stop_demo 0
+    ;;
+  playback-no-device)
+    timeout 10 xdotool mousemove --sync 200 150 key space || exit 1
+    playing() { [ "$(state playing)" = 1 ]; }
+    stopped() { [ "$(state playing)" = 0 ]; }
+    wait_for 20 playing || { echo "Space did not start playing"; cat state.txt demo.log; stop_demo 1; }
+    grep -q "no audio output" demo.log || { echo "the demo did not say it has no audio output"; stop_demo 1; }
+    followed() { local c; c=$(state move_cursor); [ -n "$c" ] && [ "$c" -ge 22050 ]; }
+    wait_for 20 followed || { echo "the move cursor did not follow playback"; cat state.txt; stop_demo 1; }
+    timeout 10 xdotool key space || exit 1
+    wait_for 20 stopped || { echo "Space did not stop playing"; cat state.txt; stop_demo 1; }
+    stopped_at=$(state move_cursor)
+    timeout 10 xdotool key space || exit 1
+    wait_for 20 playing || { echo "Space did not start playing again"; cat state.txt; stop_demo 1; }
+    resumed_at=$(state move_cursor)
+    [ "$resumed_at" -ge "$stopped_at" ] || { echo "playing again began at $resumed_at, not at $stopped_at"; stop_demo 1; }
+    echo "no device: stopped at $stopped_at, played on from $resumed_at"
     stop_demo 0
     ;;
   wheel)
