@@ -1,6 +1,7 @@
 // nuvtimeline-demo: the timeline control in a window of its own, on a
 // project file or on a demo project it builds.  Without a display (or
-// without SDL) it draws the project into a PNG image and says where.
+// without SDL) it draws the project into a PNG image, plays ten seconds of
+// it into a WAVE file and says where.
 #include "DemoBatch.h"
 #include "DemoOptions.h"
 #ifdef NUV_DEMO_HAS_SDL
@@ -15,10 +16,11 @@
 
 namespace {
 
-std::string defaultPngPath()
+// extension: ".png", ".wav"
+std::string defaultOutputPath(const char* extension)
 {
     const char* tmp = std::getenv("TMPDIR");
-    return std::string((tmp && *tmp) ? tmp : "/tmp") + "/nuvtimeline-demo.png";
+    return std::string((tmp && *tmp) ? tmp : "/tmp") + "/nuvtimeline-demo" + extension;
 }
 
 }  // namespace
@@ -49,9 +51,12 @@ int main(int argc, char** argv)
         status = -1;
 #endif
         if (status < 0) {
-            std::fprintf(stderr, "nuvtimeline-demo: no window (%s); drawing the project into a picture instead\n",
+            std::fprintf(stderr,
+                         "nuvtimeline-demo: no window (%s); drawing the project into a picture and playing it "
+                         "into a sound file instead\n",
                          whyNoWindow.c_str());
-            options.pngFile = defaultPngPath();
+            options.pngFile = defaultOutputPath(".png");
+            options.wavFile = defaultOutputPath(".wav");
             status = runBatch(options);
         }
     }
