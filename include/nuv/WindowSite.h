@@ -15,10 +15,30 @@ using LPARAM = intptr_t;
 using LRESULT = intptr_t;
 
 // ---- window messages and key codes (the platform's values) ----
+//
+// What a host forwards to OnWindowMessage:
+//   WM_SIZE, WM_MOVE, WM_PAINT, WM_ERASEBKGND   size, place and repaint;
+//   WM_LBUTTONDOWN/UP, WM_RBUTTONDOWN/UP, WM_MOUSEMOVE   with client
+//       coordinates in lParam (MAKELPARAM, signed 16-bit) and MK_ flags in wParam;
+//       moves also while the control holds the capture (setCapture), also
+//       outside the window;
+//   WM_LBUTTONDBLCLK   in place of the second WM_LBUTTONDOWN of a double
+//       click: a toolkit that reports only presses synthesises it (second
+//       press within its double-click time and distance);
+//   WM_KEYDOWN/UP   while the control has the keyboard focus, wParam the VK_ code;
+//   WM_SETFOCUS, WM_KILLFOCUS   the keyboard focus comes and goes (losing it
+//       clears the Ctrl and Shift state, whose key-up goes elsewhere);
+//   WM_CAPTURECHANGED   the capture was taken away (another window, the
+//       toolkit): an open drag ends without a drop;
+//   WM_CANCELMODE   a modal state begins: likewise;
+//   WM_MOUSELEAVE   the pointer left the window: a hover cursor goes back to the arrow.
 inline constexpr UINT WM_MOVE = 0x0003;
 inline constexpr UINT WM_SIZE = 0x0005;
+inline constexpr UINT WM_SETFOCUS = 0x0007;
+inline constexpr UINT WM_KILLFOCUS = 0x0008;
 inline constexpr UINT WM_PAINT = 0x000F;
 inline constexpr UINT WM_ERASEBKGND = 0x0014;
+inline constexpr UINT WM_CANCELMODE = 0x001F;
 inline constexpr UINT WM_KEYDOWN = 0x0100;
 inline constexpr UINT WM_KEYUP = 0x0101;
 inline constexpr UINT WM_MOUSEMOVE = 0x0200;
@@ -28,6 +48,8 @@ inline constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
 inline constexpr UINT WM_RBUTTONDOWN = 0x0204;
 inline constexpr UINT WM_RBUTTONUP = 0x0205;
 inline constexpr UINT WM_RBUTTONDBLCLK = 0x0206;
+inline constexpr UINT WM_CAPTURECHANGED = 0x0215;
+inline constexpr UINT WM_MOUSELEAVE = 0x02A3;
 inline constexpr WPARAM MK_LBUTTON = 0x0001;
 inline constexpr WPARAM MK_RBUTTON = 0x0002;
 inline constexpr WPARAM MK_SHIFT = 0x0004;

@@ -2,6 +2,8 @@
 // control object states itself.
 #include "control/TimeLines.h"
 
+#include "interaction/Gestures.h"
+
 #include "control/WorkingFolder.h"
 
 #include "control/TimeLinesEvents.h"
@@ -183,6 +185,8 @@ TimeLines::~TimeLines()
     // site finds the handle empty and does nothing, events go out without
     // the keep-alive reference, and nothing paints.
     m_self->clear();
+    if (m_gestures)
+        m_gestures->abandon();
     m_state.paintDisabled = true;
     m_closing = true;
     // The scroll-bar repeat stops here; its steps still queued at the site find no control.
@@ -719,8 +723,10 @@ HRESULT TimeLines::SetSite(WindowSite* site)
 {
     return onUiThread([&] {
         // The window goes: nothing stays held, and the repeat is joined before
-        // its site can go away.
+        // its site can go away; an open gesture closes its drag levels while
+        // the old window is still there.
         if (site != m_site) {
+            cancelGesture();
             releaseMouse();
             tearDownToolTips();
         }
@@ -772,39 +778,8 @@ HRESULT TimeLines::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, L
             refresh();
             break;
         }
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK:  // a double click that hits no header or selection is a press
-            onMouseDown(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-            break;
-        case WM_RBUTTONDOWN:  // the right button presses too, outside envelope mode
-            if (m_state.envelope == VARIANT_FALSE)
-                onMouseDown(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-            break;
-        case WM_MOUSEMOVE:
-            onMouseMove(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, (wParam & (MK_LBUTTON | MK_RBUTTON)) != 0);
-            break;
-        case WM_LBUTTONUP:
-            onMouseUp(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-            break;
-        case WM_RBUTTONUP:
-            if (m_state.envelope == VARIANT_FALSE)
-                onMouseUp(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-            break;
-        case WM_KEYDOWN:
-            if (wParam == static_cast<WPARAM>(VK_CONTROL))
-                m_state.copyModifier = m_state.ctrlKeyEnabled ? true : m_state.copyModifier;
-            else if (wParam == static_cast<WPARAM>(VK_SHIFT))
-                m_state.multiSelectModifier = true;
-            m_events.fireKeyDown(static_cast<BYTE>(wParam & 0xFF));
-            break;
-        case WM_KEYUP:
-            if (wParam == static_cast<WPARAM>(VK_CONTROL))
-                m_state.copyModifier = false;
-            else if (wParam == static_cast<WPARAM>(VK_SHIFT))
-                m_state.multiSelectModifier = false;
-            m_events.fireKeyUp(static_cast<BYTE>(wParam & 0xFF));
-            break;
         default:
+            routeInputMessage(message, wParam, lParam);  // mouse, keys, focus, capture
             break;
         }
         if (result)

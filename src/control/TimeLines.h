@@ -61,6 +61,11 @@ class Surface;
 struct Rect;
 }
 
+namespace nuv::interaction {
+class Gestures;
+struct GestureState;
+}
+
 namespace nuv::control {
 
 class EventSinks;
@@ -127,6 +132,9 @@ struct TimeLinesState {
     // the anchor is the selection the group was started from.
     LONG groupAnchorLine = -1;
     LONG groupAnchorSelection = -1;
+    // The anchor itself: deleting or moving selections never makes the
+    // indices above name another one.
+    ComPtr<model::Selection> groupAnchorObject;
 
     // ---- progress and move cursor ----
     std::atomic<LONG> percent{100};
@@ -421,6 +429,12 @@ public:
     // True while an arrow or the track of a bar is held and repeating.
     bool scrollRepeatRunning() const { return m_scrollRepeat.running(); }
 
+    // ---- mouse and keyboard (TimeLinesInput.cpp) ----
+    // The open gesture's state (idle before any input).
+    const interaction::GestureState& gestureState();
+    // Ends an open gesture without a drop (capture lost, the window going).
+    void cancelGesture();
+
     // ---- view and layout (TimeLinesView.cpp) ----
     // Client size of the window; without one, the size last read from a
     // site here (0 x 0 before any), so the mappings keep working unattached.
@@ -584,10 +598,13 @@ private:
     // Draws the scale band into scaleRect and places the zoom buttons.
     void drawScaleBand(gfx::Canvas& canvas, const gfx::Rect& scaleRect);
     // ---- the mouse on the scroll bars and zoom buttons (TimeLinesMouse.cpp) ----
-    // Press, move and release as the window delivers them: the vertical bar
+    // Press, move and release as the gestures hand them on: the vertical bar
     // first, then (unless busy) the horizontal one, then the zoom buttons.
-    void onMouseDown(POINT point);
-    void onMouseMove(POINT point, bool buttonDown);
+    // A press answers whether a bar or a zoom button took it; a move whether
+    // a bar took it.
+    friend class interaction::Gestures;
+    bool onMouseDown(POINT point);
+    bool onMouseMove(POINT point, bool buttonDown);
     void onMouseUp(POINT point);
     bool busy() const { return m_drawingJobs.load() > 0; }
     // A press on a zoom button zooms at once; true when one took it.
@@ -606,8 +623,12 @@ private:
     std::shared_ptr<const audio::MixSnapshot> buildMixSnapshot() const;
     // Pixels per logical inch of the window's surface.
     static constexpr int kDpi = 96;
+    // Hands the mouse, key, focus and capture messages to the gestures.
+    void routeInputMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    interaction::Gestures& gestures();
 
     TimeLinesState m_state;
+    std::unique_ptr<interaction::Gestures> m_gestures;  // created at the first input
     ScrollBarModel m_hScrollBar{false};
     ScrollBarModel m_vScrollBar{true};
     ScrollBarInput m_hScrollInput{false};

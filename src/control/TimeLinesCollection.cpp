@@ -314,6 +314,7 @@ void TimeLines::clearGroup()
     }
     m_state.groupAnchorLine = -1;
     m_state.groupAnchorSelection = -1;
+    m_state.groupAnchorObject = nullptr;
 }
 
 void TimeLines::addToGroup(model::Selection* selection)
@@ -331,12 +332,18 @@ void TimeLines::setGroupAnchor(LONG lineIndex, LONG selectionIndex)
 {
     m_state.groupAnchorLine = lineIndex;
     m_state.groupAnchorSelection = selectionIndex;
+    const model::Line* line = lineAt(lineIndex);
+    m_state.groupAnchorObject = ComPtr<model::Selection>(line ? line->selectionAt(selectionIndex) : nullptr);
 }
 
 model::Selection* TimeLines::groupAnchor() const
 {
-    const model::Line* line = lineAt(m_state.groupAnchorLine);
-    return line ? line->selectionAt(m_state.groupAnchorSelection) : nullptr;
+    // Null once the anchor has left this control's lines.
+    model::Selection* anchor = m_state.groupAnchorObject.get();
+    if (!anchor || anchor->control() != this)
+        return nullptr;
+    const model::Line* line = anchor->line();
+    return line && lineAt(line->index()) == line && line->selectionAt(anchor->index()) == anchor ? anchor : nullptr;
 }
 
 HRESULT TimeLines::AlignPosition(Align attr)

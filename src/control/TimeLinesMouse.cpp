@@ -22,7 +22,7 @@ constexpr int kArrowCursor = 0;
 
 }  // namespace
 
-void TimeLines::onMouseDown(POINT point)
+bool TimeLines::onMouseDown(POINT point)
 {
     const ComPtr<IATimeLines> keepAlive(this);  // a handler of the frame's events may release the control
     bool taken = false;
@@ -47,9 +47,10 @@ void TimeLines::onMouseDown(POINT point)
             m_mouseCaptured = true;
         }
     }
+    return taken;
 }
 
-void TimeLines::onMouseMove(POINT point, bool buttonDown)
+bool TimeLines::onMouseMove(POINT point, bool buttonDown)
 {
     const ComPtr<IATimeLines> keepAlive(this);
     const bool vertical = m_vScrollBar.exists() && m_vScrollInput.mouseMove(m_vScrollBar, point);
@@ -66,9 +67,10 @@ void TimeLines::onMouseMove(POINT point, bool buttonDown)
         }
     }
     if ((vertical || horizontal) && !buttonDown)
-        return;
+        return true;
     if (!m_vScrollInput.dragging() && !m_hScrollInput.dragging())
         hoverZoomButtons(point);
+    return vertical || horizontal;
 }
 
 void TimeLines::onMouseUp(POINT point)

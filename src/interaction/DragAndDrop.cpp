@@ -1,0 +1,343 @@
+// Selection, group and line drags: their start, the decisions every
+// feedback frame takes (target line, ghost, overlap fitting, refusal) and
+// the drops at the release.
+#include "interaction/Gestures.h"
+
+#include "control/TimeLines.h"
+#include "interaction/EditSteps.h"
+#include "interaction/HitZones.h"
+
+#include <algorithm>
+
+namespace nuv::interaction {
+
+namespace {
+
+constexpr int kMoveCursor = 268;
+constexpr int kCopyCursor = 271;
+constexpr int kRefusedCursor = 213;
+
+}  // namespace
+
+// ---- starting ----
+
+void Gestures::startSelectionDrag(model::Line& line, model::Selection& selection)
+{
+    const ComPtr<model::Selection> dragged(&selection);
+    const ComPtr<model::Line> source(&line);
+    m_control.beginUpdate();
+    ++m_state.selectionDragDepth;
+    m_state.targetStart = selection.state().startPos;
+    m_state.targetEnd = selection.state().endPos;
+    m_state.dragged = dragged;
+    m_control.events().fireStartSelDrag(&line, &selection);
+    if (!attached(dragged.get()) || !attached(source.get())) {
+        m_state.dragged = nullptr;
+        return;  // the drag stays open until the release, which drops nothing
+    }
+    // The multi-selection: Shift toggles membership (the first becomes the
+    // anchor); a plain press outside the group clears it.
+    auto& state = m_control.state();
+    if (!state.multiSelectModifier) {
+        if (!m_control.isGrouped(&selection))
+            m_control.clearGroup();
+    } else {
+        selection.state().grouped = !selection.state().grouped;
+        if (!m_control.groupAnchor())
+            m_control.setGroupAnchor(selection.lineIndex(), selection.index());
+    }
+    m_state.sourceLine = m_state.targetLine = source;
+}
+
+void Gestures::startLineDrag()
+{
+    m_control.beginUpdate();
+    ++m_state.lineDragDepth;
+    const LONG selected = m_control.state().selectedIndex;
+    m_control.events().fireStartLineDrag(selected);
+    m_state.lineDragTarget = m_control.state().selectedIndex;
+}
+
+// ---- feedback ----
+
+void Gestures::feedbackFrame()
+{
+    if (m_state.selectionDragDepth > 0) {
+        bool grouped = false;
+        for (const auto& line : pressableLines(false))
+            for (const auto& selection : line->selections())
+                grouped = grouped || (selection && selection->state().grouped);
+        grouped ? groupFeedback() : selectionFeedback();
+    } else if (m_state.lineDragDepth > 0) {
+        lineFeedback();
+    }
+    m_control.refresh();
+}
+
+void Gestures::selectionFeedback()
+{
+    m_state.group.clear();
+    const ComPtr<model::Selection> dragged = m_state.dragged;
+    if (!attached(dragged.get()))
+        return;
+    const RECT axis = dragged->lineRect();
+    if (m_state.firstFeedbackFrame) {
+        m_state.firstFeedbackFrame = false;
+        m_state.originX = m_state.currentPoint.x;
+        m_state.originStart = m_control.posToX(axis.left, axis.right, dragged->state().startPos, false);
+        m_state.originEnd = m_control.posToX(axis.left, axis.right, dragged->state().endPos, false);
+    }
+    const LONG dx = m_state.currentPoint.x - m_state.originX;
+    m_state.ghostStart = m_state.originStart + dx;
+    m_state.ghostEnd = m_state.originEnd + dx;
+    if (m_state.ghostStart == m_state.ghostEnd)
+        return;
+    m_state.dropRefused = false;
+    findTargetLine();
+    const ComPtr<model::Line> target = m_state.targetLine;
+    if (!attached(dragged.get()) || !target || !attached(target.get()))
+        return;
+    const auto& state = m_control.state();
+    std::vector<Span> others;
+    for (const ComPtr<model::Selection>& other : target->selections())
+        if (other && other != dragged)
+            others.push_back(Span{m_control.posToX(axis.left, axis.right, other->state().startPos, false),
+                                  m_control.posToX(axis.left, axis.right, other->state().endPos, false)});
+    const LONG xMin = m_control.posToX(axis.left, axis.right, state.minPos, false);
+    const LONG xMax = m_control.posToX(axis.left, axis.right, state.maxPos, false);
+    const GhostFit fit = fitGhost(m_state.ghostStart, m_state.ghostEnd, xMin, xMax, state.superposition, others);
+    m_state.ghostStart = fit.start;
+    m_state.ghostEnd = fit.end;
+    m_state.dropRefused = m_state.dropRefused || fit.refused;
+    const auto toPos = [&](LONG x) {
+        return std::clamp(m_control.xToPos(axis.left, axis.right, x, false), state.minPos, std::max(state.minPos, state.maxPos));
+    };
+    m_state.targetStart = toPos(fit.start);
+    m_state.targetEnd = toPos(fit.end);
+    showDragCursor();
+}
+
+void Gestures::findTargetLine()
+{
+    const LONG y = m_state.currentPoint.y;
+    const std::vector<ComPtr<model::Line>> lines = pressableLines(false);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const RECT r = lines[i]->lineRect();
+        const bool hit = (r.top - 4 < y && y < r.bottom) || (i + 1 == lines.size() && y >= r.bottom) ||
+                         (i == 0 && y <= r.top);
+        if (!hit)
+            continue;
+        m_state.bandTop = r.top;
+        m_state.bandBottom = r.bottom;
+        LONG accept = 1;
+        m_control.events().fireMoveSelDrag(lines[i].get(), &accept);
+        if (accept == 0 || lines[i]->state().enabled == VARIANT_FALSE || !attached(lines[i].get())) {
+            m_state.dropRefused = true;
+            m_state.targetLine = ComPtr<model::Line>(m_control.lineAt(m_control.state().selectedIndex));
+        } else {
+            m_state.targetLine = lines[i];
+        }
+        return;
+    }
+}
+
+void Gestures::showDragCursor()
+{
+    if (m_state.externalDrag || !m_state.movedEnough())
+        return;
+    if (m_state.dropRefused)
+        showCursor(kRefusedCursor);
+    else
+        showCursor(m_control.state().copyModifier ? kCopyCursor : kMoveCursor);
+}
+
+void Gestures::groupFeedback()
+{
+    const bool first = m_state.firstFeedbackFrame;
+    m_state.firstFeedbackFrame = false;
+    if (first) {
+        m_state.originX = m_state.currentPoint.x;
+        m_state.group.clear();
+        for (const auto& line : pressableLines(false)) {
+            const RECT axis = line->lineRect();
+            for (const ComPtr<model::Selection>& selection : line->selections()) {
+                if (!selection || !selection->state().grouped)
+                    continue;
+                GroupMember member;
+                member.selection = selection;
+                member.originStart = m_control.posToX(axis.left, axis.right, selection->state().startPos, false);
+                member.originEnd = m_control.posToX(axis.left, axis.right, selection->state().endPos, false);
+                m_state.group.push_back(member);
+            }
+        }
+    }
+    const LONG dx = m_state.currentPoint.x - m_state.originX;
+    const auto& state = m_control.state();
+    for (GroupMember& member : m_state.group) {
+        if (!attached(member.selection.get()))
+            continue;
+        const RECT axis = member.selection->lineRect();
+        member.ghostStart = member.originStart + dx;
+        member.ghostEnd = member.originEnd + dx;
+        const auto toPos = [&](LONG x) {
+            return std::clamp(m_control.xToPos(axis.left, axis.right, x, false), state.minPos,
+                              std::max(state.minPos, state.maxPos));
+        };
+        member.targetStart = toPos(member.ghostStart);
+        member.targetEnd = toPos(member.ghostEnd);
+    }
+    showDragCursor();
+}
+
+void Gestures::lineFeedback()
+{
+    const LONG y = m_state.currentPoint.y;
+    const std::vector<ComPtr<model::Line>> lines = pressableLines(false);
+    const nuv::control::geometry::LineRange range = m_control.visibleLineRange();
+    LONG target = LONG(range.end);
+    m_state.insertionY = lines.empty() ? 0 : lines.back()->lineRect().bottom;
+    for (const ComPtr<model::Line>& line : lines) {
+        if (line->lineRect().bottom > y) {
+            target = line->index();
+            m_state.insertionY = line->lineRect().top;
+            break;
+        }
+    }
+    m_state.dropRefused = false;
+    LONG accept = 1;
+    m_control.events().fireMoveLineDrag(target, &accept);
+    if (accept == 0) {
+        m_state.dropRefused = true;
+        target = m_control.state().selectedIndex;
+    }
+    m_state.lineDragTarget = target;
+    showCursor(kMoveCursor);
+}
+
+// ---- drops ----
+
+void Gestures::place(model::Selection& selection, bool moveEnvelope)
+{
+    model::SelectionState& s = selection.state();
+    const int64_t length = int64_t(s.endPos) - s.startPos;
+    const auto& state = m_control.state();
+    selection.put_EndPos(state.maxPos);
+    int64_t start = m_state.targetStart;
+    if (m_state.targetStart < state.startView)
+        start = int64_t(m_state.targetEnd) - length;
+    selection.put_StartPos(nuv::control::geometry::saturate(start));
+    selection.put_EndPos(nuv::control::geometry::saturate(start + length));
+    if (moveEnvelope)
+        s.envelope.moveXRange(float(s.startPos), float(s.endPos));
+    s.openStartPos = nuv::control::geometry::saturate(int64_t(s.startPos) + s.startOffset);
+}
+
+void Gestures::singleDrop()
+{
+    if (!m_state.sourceLine || !m_state.targetLine || !attached(m_state.sourceLine.get()) ||
+        !attached(m_state.targetLine.get()) || !attached(m_state.dragged.get()))
+        return;
+    if (m_state.sourceLine == m_state.targetLine)
+        dropOnSameLine();
+    else
+        dropOntoOtherLine();
+}
+
+void Gestures::dropOnSameLine()
+{
+    const ComPtr<model::Line> line = m_state.sourceLine;
+    ComPtr<model::Selection> placed = m_state.dragged;
+    if (m_state.edit.selection != placed || m_state.edit.zone != kZoneBody || placed->line() != line.get())
+        return;
+    if (m_control.state().copyModifier) {
+        ComPtr<IASelection> copy;
+        IASelection* source = placed.get();
+        IATimeLine* target = line.get();
+        m_control.DuplicateSelection(-1, &source, &target, copy.put());
+        placed = ComPtr<model::Selection>(com::implementationOf<model::Selection>(copy.get()));
+        if (!attached(placed.get()) || !attached(line.get()))
+            return;
+    }
+    m_control.events().fireSituationChange(1, line->index(), line->state().activedSelection);
+    if (!attached(placed.get()))
+        return;
+    m_control.beginUpdate();
+    place(*placed, false);
+    line->setDirty(true);
+    m_control.endUpdate();
+    if (attached(line.get()))
+        m_control.events().fireSituationChange(-1, line->index(), line->state().activedSelection);
+}
+
+void Gestures::dropOntoOtherLine()
+{
+    const ComPtr<model::Line> source = m_state.sourceLine;
+    const ComPtr<model::Line> target = m_state.targetLine;
+    const ComPtr<model::Selection> dragged = m_state.dragged;
+    m_control.events().fireSituationChange(2, source->index(), source->state().activedSelection);
+    if (!attached(source.get()) || !attached(target.get()) || !attached(dragged.get()) || dragged->line() != source.get())
+        return;
+    m_control.beginUpdate();
+    ComPtr<model::Selection> placed;
+    if (!m_control.state().copyModifier) {
+        placed = m_control.moveSelection(source->index(), dragged->index(), target->index(),
+                                         LONG(target->selections().size()));
+    } else {
+        ComPtr<IASelection> copy;
+        IASelection* from = dragged.get();
+        IATimeLine* to = target.get();
+        m_control.DuplicateSelection(-1, &from, &to, copy.put());
+        placed = ComPtr<model::Selection>(com::implementationOf<model::Selection>(copy.get()));
+    }
+    LONG oldStart = 0, oldEnd = 0;
+    const bool placedHere = attached(placed.get());
+    if (placedHere) {
+        oldStart = placed->state().startPos;
+        oldEnd = placed->state().endPos;
+        place(*placed, true);
+        source->setDirty(true);
+        target->setDirty(true);
+    }
+    m_control.endUpdate();
+    if (!placedHere || !attached(target.get()))
+        return;
+    m_control.events().fireEndSelDrag(target.get(), placed.get(), oldStart, oldEnd);
+    if (attached(placed.get()))
+        m_control.events().fireSituationChange(-2, placed->lineIndex(), placed->index());
+}
+
+void Gestures::groupDrop()
+{
+    const auto& state = m_control.state();
+    const nuv::control::geometry::LineRange visible = m_control.visibleLineRange();
+    const std::vector<GroupMember> members = m_state.group;
+    for (const GroupMember& member : members) {
+        model::Selection* selection = member.selection.get();
+        if (!attached(selection) || !selection->state().grouped || !visible.contains(size_t(selection->lineIndex())))
+            continue;
+        m_control.beginUpdate();
+        const int64_t length = int64_t(selection->state().endPos) - selection->state().startPos;
+        selection->put_EndPos(state.maxPos);
+        selection->put_StartPos(member.targetStart);
+        selection->put_EndPos(nuv::control::geometry::saturate(member.targetStart + length));
+        m_control.endUpdate();
+    }
+}
+
+void Gestures::lineDrop()
+{
+    const LONG selected = m_control.state().selectedIndex;
+    LONG target = m_state.lineDragTarget;
+    if (target == selected || target < 0 || selected < 0)
+        return;
+    m_control.beginUpdate();
+    if (selected < target)
+        --target;
+    m_control.MoveLine(selected, target);
+    m_control.events().fireSituationChange(0, selected, target);
+    m_control.events().fireEndLineDrag(selected, target);
+    m_control.state().selectedIndex = std::clamp<LONG>(target, -1, m_control.lineCount() - 1);
+    m_control.endUpdate();
+}
+
+}  // namespace nuv::interaction

@@ -1,0 +1,109 @@
+// The control's mouse and keyboard gestures: presses, moves and releases
+// on lines and selections, edge, fade, resize and envelope edits, selection
+// and line drags with their feedback decisions and drops, the keyboard
+// modifiers and the cursors.  One per control, on its UI thread.
+//
+//   Gestures.cpp          message dispatch, press / move / release of the control, cursors, cancelling
+//   SelectionEditing.cpp  line and selection presses, edit steps and releases, envelope points
+//   DragAndDrop.cpp       starting drags, the feedback decisions, the drops
+//
+// Every event may run host code that deletes the objects of the gesture,
+// releases the control or re-enters it: the control is kept alive for the
+// whole message, the gesture holds its objects by reference and checks after
+// each event that they still belong to the control.
+#pragma once
+
+#include "interaction/GestureState.h"
+
+#include <nuv/WindowSite.h>
+
+namespace nuv::control {
+class TimeLines;
+}
+
+namespace nuv::interaction {
+
+class Gestures {
+public:
+    explicit Gestures(control::TimeLines& control) : m_control(control) {}
+    Gestures(const Gestures&) = delete;
+    Gestures& operator=(const Gestures&) = delete;
+
+    // Handles the mouse, key, focus, capture and leave messages; false for others.
+    bool onMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // Ends an open gesture without a drop: every drag level is closed and
+    // the capture given back.  For capture loss, cancel mode, a site change
+    // and teardown.
+    void cancel();
+    // The control is going: the drag levels close and the capture is given
+    // back, with no event.
+    void abandon();
+
+    const GestureState& state() const { return m_state; }
+
+private:
+    friend struct GestureScope;
+    // ---- Gestures.cpp ----
+    void press(POINT p);
+    void move(POINT p);
+    void release(POINT p, bool allowDrop);
+    void doubleClick(POINT p);
+    void envelopePress(POINT p);
+    void envelopeRelease(POINT p);
+    void key(WPARAM key, bool down);
+    void takeCapture();
+    void giveBackCapture();
+    void showCursor(int id);
+    void restoreCursor();
+    void resetHoverCursor();
+    // Closes the drag levels this gesture opened; returns which kind was open.
+    enum class DragKind { none, selection, line };
+    DragKind closeDrags();
+    // The lines of VisibleLineRange that are not wholly under the fixed
+    // lines, referenced (last to first when reversed).
+    std::vector<ComPtr<model::Line>> pressableLines(bool reversed) const;
+    bool attached(const model::Line* line) const;
+    bool attached(const model::Selection* selection) const;
+
+    // ---- SelectionEditing.cpp ----
+    void linePress(model::Line& line, POINT p);
+    void lineMove(model::Line& line, POINT p, bool buttonDown, bool& cursorSet);
+    void lineRelease(POINT p);
+    // Returns the selection's zone after its press.
+    int selectionPress(model::Selection& selection, POINT p);
+    void selectionHover(model::Selection& selection, POINT p, bool& cursorSet);
+    void editStep(POINT p);
+    void selectionRelease(POINT p);
+    bool selectionEnvelopePress(model::Selection& selection, POINT p);
+    void envelopePointDrag(POINT p);
+    int hitZone(const model::Selection& selection, POINT p) const;
+    RECT raisedLineRect(const model::Selection& selection) const;
+    void fireItemChangeing(LONG kind, model::Selection& selection, LONG* start, LONG* end, LONG* fadeIn,
+                           LONG* fadeOut);
+
+    // ---- DragAndDrop.cpp ----
+    void startSelectionDrag(model::Line& line, model::Selection& selection);
+    void startLineDrag();
+    // Recomputes the drop (target, ghost, refusal, cursor) and draws the frame.
+    void feedbackFrame();
+    void selectionFeedback();
+    void groupFeedback();
+    void lineFeedback();
+    void findTargetLine();
+    void showDragCursor();
+    void singleDrop();
+    void dropOnSameLine();
+    void dropOntoOtherLine();
+    void groupDrop();
+    void lineDrop();
+    // Puts a selection at the target positions (as the drops place it).
+    void place(model::Selection& selection, bool moveEnvelope);
+
+    control::TimeLines& m_control;
+    GestureState m_state;
+    int m_currentCursor = 0;
+    int m_savedCursor = 0;
+    bool m_hoverCursor = false;  // a hover set the current cursor
+};
+
+}  // namespace nuv::interaction
