@@ -16,6 +16,7 @@
 //                   copies and a remainder, an envelope of four points, a text
 //   BM_ScrollMemory scrolls once through 1000 lines of 60 px at 1920 px width and
 //                   reports the resident size and the bytes of the kept line pictures
+#include "FrameFloor.h"
 #include "control/TimeLines.h"
 #include "model/Line.h"
 #include "model/Selection.h"
@@ -36,53 +37,12 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-constexpr int kWidth = 1920;
-constexpr int kHeight = 1080;
-
-void sourcePaint(cairo_t* cr, cairo_surface_t* source)
-{
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, source, 0, 0);
-    cairo_paint(cr);
-    cairo_surface_flush(cairo_get_target(cr));
-}
-
-// Seconds of one floor paint: the median of many.
-double floorSeconds()
-{
-    static const double seconds = [] {
-        auto from = nuv::gfx::Surface::create(kWidth, kHeight);
-        auto to = nuv::gfx::Surface::create(kWidth, kHeight);
-        cairo_t* cr = cairo_create(to->cairoSurface());
-        for (int i = 0; i < 100; ++i)  // pages touched, caches warm
-            sourcePaint(cr, from->cairoSurface());
-        std::vector<double> samples;
-        for (int i = 0; i < 500; ++i) {
-            const auto start = Clock::now();
-            sourcePaint(cr, from->cairoSurface());
-            samples.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-        }
-        cairo_destroy(cr);
-        std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
-        return samples[samples.size() / 2];
-    }();
-    return seconds;
-}
-
-// Times the loop body and reports it against the floor.
-template <class Frame>
-void runFrames(benchmark::State& state, Frame&& frame)
-{
-    double total = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        frame();
-        total += std::chrono::duration<double>(Clock::now() - start).count();
-    }
-    state.counters["x_floor"] = total / double(state.iterations()) / floorSeconds();
-}
+using nuv::bench::Clock;
+using nuv::bench::floorSeconds;
+using nuv::bench::kHeight;
+using nuv::bench::kWidth;
+using nuv::bench::runFrames;
+using nuv::bench::sourcePaint;
 
 // A control of kWidth x kHeight on a headless site.
 struct Bench {

@@ -3,6 +3,9 @@
 #include "control/TimeLines.h"
 #include "interaction/HitZones.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace nuv::interaction {
 
 namespace {
@@ -152,6 +155,30 @@ std::vector<ComPtr<model::Line>> Gestures::pressableLines(bool reversed) const
     return lines;
 }
 
+std::vector<ComPtr<model::Line>> Gestures::linesAt(POINT p) const
+{
+    const auto& all = m_control.state().lines;
+    const size_t fixedCount = std::min<size_t>(all.size(), size_t(std::max<SHORT>(m_control.state().fixedLines, 0)));
+    std::vector<ComPtr<model::Line>> found;
+    LONG fixedBottom = std::numeric_limits<LONG>::min();
+    for (size_t i = 0; i < fixedCount; ++i) {
+        if (!all[i])
+            continue;
+        fixedBottom = std::max(fixedBottom, all[i]->lineRect().bottom);
+        if (contains(all[i]->lineRect(), p))
+            found.push_back(all[i]);
+    }
+    // First scrolled line whose bottom lies below p.
+    const auto scrolled = all.begin() + std::ptrdiff_t(fixedCount);
+    const auto it = std::partition_point(scrolled, all.end(), [&](const ComPtr<model::Line>& line) {
+        return !line || line->lineRect().bottom <= p.y;
+    });
+    // A scrolled line wholly under the fixed block takes no mouse input.
+    if (it != all.end() && *it && contains((*it)->lineRect(), p) && (*it)->lineRect().bottom > fixedBottom)
+        found.push_back(*it);
+    return found;
+}
+
 void Gestures::press(POINT p)
 {
     // A press while another is open (its release went elsewhere) ends that
@@ -169,9 +196,10 @@ void Gestures::press(POINT p)
     m_state.pressPoint = m_state.currentPoint = p;
     m_state.group.clear();
 
-    for (const ComPtr<model::Line>& line : pressableLines(true))
-        if (attached(line.get()))
-            linePress(*line, p);
+    std::vector<ComPtr<model::Line>> pressed = linesAt(p);
+    for (auto it = pressed.rbegin(); it != pressed.rend(); ++it)
+        if (attached(it->get()))
+            linePress(**it, p);
 
     // Drags start from the selected line: its active selection's body, or its header.
     if (model::Line* selected = m_control.lineAt(m_control.state().selectedIndex)) {
@@ -197,8 +225,8 @@ void Gestures::move(POINT p)
     if (!m_state.buttonDown) {
         // Hover: only a line under the pointer shows a cursor.
         bool cursorSet = false;
-        for (const ComPtr<model::Line>& line : pressableLines(false))
-            if (contains(line->lineRect(), p) && attached(line.get()))
+        for (const ComPtr<model::Line>& line : linesAt(p))
+            if (attached(line.get()))
                 lineMove(*line, p, false, cursorSet);
         if (cursorSet)
             m_hoverCursor = true;

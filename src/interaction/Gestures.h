@@ -62,6 +62,10 @@ private:
     // The lines of VisibleLineRange that are not wholly under the fixed
     // lines, referenced (last to first when reversed).
     std::vector<ComPtr<model::Line>> pressableLines(bool reversed) const;
+    // The lines whose stored rectangle holds p, in index order: a fixed
+    // line and the scrolled line under it at most.  Found by bisection over
+    // the scrolled lines, whose rectangles the frame stores top to bottom.
+    std::vector<ComPtr<model::Line>> linesAt(POINT p) const;
     bool attached(const model::Line* line) const;
     bool attached(const model::Selection* selection) const;
 
@@ -78,6 +82,9 @@ private:
     void envelopePointDrag(POINT p);
     int hitZone(const model::Selection& selection, POINT p) const;
     RECT raisedLineRect(const model::Selection& selection) const;
+    LONG bodyLeftOf(const RECT& lineRect) const;
+    // The line's top lies behind the fixed lines (from the stored rectangles).
+    bool partlyUnderFixed(const model::Line& line) const;
     void fireItemChangeing(LONG kind, model::Selection& selection, LONG* start, LONG* end, LONG* fadeIn,
                            LONG* fadeOut);
 

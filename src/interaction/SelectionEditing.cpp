@@ -7,6 +7,7 @@
 #include "interaction/HitZones.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace nuv::interaction {
 
@@ -20,6 +21,25 @@ constexpr int kEnvelopeCursor = 282;
 bool shownAsWave(const model::Selection& selection) { return selection.state().contentKind == 2; }
 
 }  // namespace
+
+bool Gestures::partlyUnderFixed(const model::Line& line) const
+{
+    const auto& lines = m_control.state().lines;
+    const size_t fixedCount = std::min<size_t>(lines.size(), size_t(std::max<SHORT>(m_control.state().fixedLines, 0)));
+    if (size_t(line.index()) < fixedCount || fixedCount == 0)
+        return false;
+    LONG fixedBottom = std::numeric_limits<LONG>::min();
+    for (size_t i = 0; i < fixedCount; ++i)
+        if (lines[i])
+            fixedBottom = std::max(fixedBottom, lines[i]->lineRect().bottom);
+    return line.lineRect().top < fixedBottom;
+}
+
+LONG Gestures::bodyLeftOf(const RECT& lineRect) const
+{
+    namespace g = nuv::control::geometry;
+    return g::saturate(g::bodyLeft(lineRect.left, m_control.state().headerLen, g::bodyInset(m_control.state().borderStyle)));
+}
 
 RECT Gestures::raisedLineRect(const model::Selection& selection) const
 {
@@ -38,9 +58,16 @@ int Gestures::hitZone(const model::Selection& selection, POINT p) const
         return kZoneEnvelopePoint;
     const RECT line = selection.lineRect();
     const RECT body = selectionBodyRect(line, m_control.state().headerLen, m_control.state().scaleHeight);
+    if (!contains(body, p))
+        return kZoneInLine;
     const auto x = [&](int64_t pos) { return m_control.posToX(line.left, line.right, nuv::control::geometry::saturate(pos), false); };
-    const SelectionColumns columns{x(s.startPos), x(s.endPos), x(int64_t(s.startPos) + s.fadeInLen),
-                                   x(int64_t(s.endPos) - s.fadeOutLen), s.fadeEnabled != VARIANT_FALSE};
+    SelectionColumns columns{x(s.startPos), x(s.endPos), 0, 0, s.fadeEnabled != VARIANT_FALSE};
+    // Every zone of a selection lies within (start - 6, end + 6): the fade
+    // handles sit between its edges.  Most selections of a line end here.
+    if (p.x <= columns.start - 6 || p.x >= columns.end + 6)
+        return kZoneInLine;
+    columns.fadeIn = x(int64_t(s.startPos) + s.fadeInLen);
+    columns.fadeOut = x(int64_t(s.endPos) - s.fadeOutLen);
     return selectionZone(body, columns, p);
 }
 
@@ -62,7 +89,7 @@ void Gestures::linePress(model::Line& line, POINT p)
     m_state.pressY = p.y;
     m_state.heightAtPress = line.state().height;
     const RECT rect = line.lineRect();
-    const LONG bodyLeft = m_control.lineLook().bodyLeft(rect.left);
+    const LONG bodyLeft = bodyLeftOf(rect);
     if (contains(lineHeaderRect(rect, bodyLeft), p))
         showCursor(kHeaderCursor);
     m_state.lineState = kLinePressed;
@@ -80,8 +107,7 @@ void Gestures::linePress(model::Line& line, POINT p)
         lineMove(line, p, true, cursorSet);
         return;
     }
-    std::vector<LONG> heights;
-    if (nuv::control::geometry::partlyUnderFixed(m_control.lineStack(heights), size_t(line.index())))
+    if (partlyUnderFixed(line))
         return;
     m_control.put_SelectedIndex(line.index());
     if (!attached(&line))
@@ -120,7 +146,7 @@ void Gestures::lineMove(model::Line& line, POINT p, bool buttonDown, bool& curso
     if (line.state().enabled == VARIANT_FALSE)
         return;
     const RECT rect = line.lineRect();
-    const LONG bodyLeft = m_control.lineLook().bodyLeft(rect.left);
+    const LONG bodyLeft = bodyLeftOf(rect);
     const bool resizeAllowed = m_control.state().resizeLine != VARIANT_FALSE;
     const int zone = buttonDown ? m_state.lineState : lineZone(rect, bodyLeft, resizeAllowed, p);
     if (contains(rect, p)) {
@@ -138,8 +164,7 @@ void Gestures::lineMove(model::Line& line, POINT p, bool buttonDown, bool& curso
             line.put_Height(nuv::control::geometry::saturate(int64_t(m_state.heightAtPress) + (int64_t(p.y) - m_state.pressY)));
         return;
     }
-    std::vector<LONG> heights;
-    if (nuv::control::geometry::partlyUnderFixed(m_control.lineStack(heights), size_t(line.index())))
+    if (partlyUnderFixed(line))
         return;
     if (buttonDown) {
         if (m_state.edit.zone >= kZoneStartEdge && m_state.edit.selection.get() &&
