@@ -344,12 +344,13 @@ HRESULT Markers::SetMarker(LONG mIndex, LONG newVal, LONG* NewIndex)
             return S_OK;
         m_state.positions[mIndex] = newVal;
         ComPtr<IAMarkers> keepAlive(this);  // a sink may release the collection
-        if (!m_state.dragging) {
+        // Only a control's collection re-sorts: a marker drag relies on the
+        // unsorted state of a collection it moves before handing it over.
+        if (!m_state.dragging && m_control) {
             const LONG newIndex = resort(mIndex);
             *NewIndex = newIndex;
             m_state.shownTip = -2;
-            if (m_control)
-                m_control->events().fireMarkerPosChange(mIndex, newIndex);
+            m_control->events().fireMarkerPosChange(mIndex, newIndex);
         }
         redraw();
         return S_OK;

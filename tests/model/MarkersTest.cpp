@@ -189,15 +189,17 @@ TEST_F(MarkersTest, ASinkMayReleaseTheCollectionWhileItIsNotified)
     EXPECT_EQ(control.refreshCount, 1);
 }
 
-TEST(MarkersUnattached, StoreAndSortWithoutAControl)
+TEST(MarkersUnattached, AddSortsSetMarkerOnlyStoresWithoutAControl)
 {
     ComPtr<Markers> markers = newMarkers();
     LONG index = -1;
     for (LONG frame : {30, 10, 20})
         ASSERT_EQ(markers->Add(frame, &index), S_OK);
+    EXPECT_EQ(markers->positions(), (std::vector<LONG>{10, 20, 30}));
+    index = -1;
     ASSERT_EQ(markers->SetMarker(0, 25, &index), S_OK);
-    EXPECT_EQ(index, 1);
-    EXPECT_EQ(markers->positions(), (std::vector<LONG>{20, 25, 30}));
+    EXPECT_EQ(index, -1);  // re-sorting needs a control
+    EXPECT_EQ(markers->positions(), (std::vector<LONG>{25, 20, 30}));
     EXPECT_EQ(markers->toolTipWindow(), 0);
     EXPECT_EQ(markers->put_ToolTipStyle(ttsBalloon), S_OK);
     markers->setToolRect({0, 0, 10, 10});
