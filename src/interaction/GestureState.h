@@ -53,6 +53,7 @@ struct GestureState {
     bool dropRefused = false;
     bool captured = false;
     bool externalDrag = false;  // the host drives the drag from outside: the cursor is the host's
+    bool everDragged = false;   // an external drag started since the last MouseUpOut
 
     // ---- the pressed line ----
     ComPtr<model::Line> pressedLine;

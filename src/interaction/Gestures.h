@@ -41,6 +41,17 @@ public:
 
     const GestureState& state() const { return m_state; }
 
+    // ---- a selection drag the host drives (ExternalDrag.cpp) ----
+    // Arms the drag at (x, y) with the selected line's active selection as
+    // its body; no capture, no event, no repaint.
+    void mouseDownOut(POINT p);
+    // Starts the armed drag (freeze, StartSelDrag, multi-selection).
+    void beginMoveOut();
+    void mouseMoveOut(POINT p);
+    // Ends it, dropping when it moved 2 pixels or more; returns the line
+    // that would have received the selection (null when no drag ran).
+    ComPtr<model::Line> mouseUpOut(POINT p);
+
 private:
     friend struct GestureScope;
     // ---- Gestures.cpp ----
