@@ -74,6 +74,37 @@ void Gestures::feedbackFrame()
     m_control.refresh();
 }
 
+void Gestures::dragMove()
+{
+    if (!m_control.vScrollBar().exists()) {
+        feedbackFrame();
+        return;
+    }
+    const LONG y = m_state.currentPoint.y;
+    const LONG above = m_control.state().scaleHeight;
+    const LONG below = m_control.clientSize().cy - m_control.hScrollHeight();
+    WindowSite* site = m_control.site();
+    if ((y < above || y > below) && site) {
+        if (!m_state.thawed) {
+            m_state.thawed = true;
+            m_control.endUpdate();  // the worker's frames show the lines scrolling
+        }
+        m_autoScrollStep = y < above ? -5 : 5;
+        control::TimeLines& control = m_control;
+        LONG& step = m_autoScrollStep;
+        m_autoScroll.start(*site, std::chrono::milliseconds(20), [&control, &step] { control.autoScrollStep(step); });
+        return;
+    }
+    stopAutoScroll();
+    if (m_state.thawed) {
+        m_state.thawed = false;
+        m_control.beginUpdate();  // a new snapshot of the scrolled lines
+    }
+    feedbackFrame();
+}
+
+void Gestures::stopAutoScroll() { m_autoScroll.stop(); }
+
 void Gestures::selectionFeedback()
 {
     m_state.group.clear();

@@ -45,7 +45,7 @@ void Gestures::mouseMoveOut(POINT p)
 {
     m_state.currentPoint = p;
     if (m_state.selectionDragDepth > 0)
-        feedbackFrame();
+        dragMove();
 }
 
 ComPtr<model::Line> Gestures::mouseUpOut(POINT p)

@@ -4,6 +4,7 @@
 #include "interaction/HitZones.h"
 
 #include <algorithm>
+#include <utility>
 #include <limits>
 
 namespace nuv::interaction {
@@ -236,7 +237,7 @@ void Gestures::move(POINT p)
     }
     m_state.currentPoint = p;
     if (m_state.dragging()) {
-        feedbackFrame();
+        dragMove();
         return;
     }
     if (m_state.pressedLine && attached(m_state.pressedLine.get())) {
@@ -248,16 +249,23 @@ void Gestures::move(POINT p)
 
 Gestures::DragKind Gestures::closeDrags()
 {
+    stopAutoScroll();
+    // A level given back for auto-scrolling is not given back twice.
+    bool thawed = std::exchange(m_state.thawed, false);
+    const auto close = [&] {
+        if (!std::exchange(thawed, false))
+            m_control.endUpdate();
+    };
     DragKind kind = DragKind::none;
     while (m_state.selectionDragDepth > 0) {
         --m_state.selectionDragDepth;
         kind = DragKind::selection;
-        m_control.endUpdate();
+        close();
     }
     while (m_state.lineDragDepth > 0) {
         --m_state.lineDragDepth;
         kind = DragKind::line;
-        m_control.endUpdate();
+        close();
     }
     return kind;
 }

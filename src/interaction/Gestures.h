@@ -13,6 +13,7 @@
 // each event that they still belong to the control.
 #pragma once
 
+#include "interaction/AutoScroll.h"
 #include "interaction/GestureState.h"
 
 #include <nuv/WindowSite.h>
@@ -40,6 +41,7 @@ public:
     void abandon();
 
     const GestureState& state() const { return m_state; }
+    bool autoScrolling() const { return m_autoScroll.running(); }
 
     // ---- a selection drag the host drives (ExternalDrag.cpp) ----
     // Arms the drag at (x, y) with the selected line's active selection as
@@ -104,6 +106,11 @@ private:
     void startLineDrag();
     // Recomputes the drop (target, ghost, refusal, cursor) and draws the frame.
     void feedbackFrame();
+    // A drag's move: with a vertical scroll bar, a pointer above or below the
+    // lines region thaws the picture and auto-scrolls; back over the region
+    // the picture freezes afresh and the feedback resumes.
+    void dragMove();
+    void stopAutoScroll();
     void selectionFeedback();
     void groupFeedback();
     void lineFeedback();
@@ -122,6 +129,8 @@ private:
     int m_currentCursor = 0;
     int m_savedCursor = 0;
     bool m_hoverCursor = false;  // a hover set the current cursor
+    AutoScroll m_autoScroll;
+    LONG m_autoScrollStep = 0;
 };
 
 }  // namespace nuv::interaction

@@ -1,0 +1,52 @@
+#include "interaction/AutoScroll.h"
+
+namespace nuv::interaction {
+
+void AutoScroll::start(WindowSite& site, std::chrono::milliseconds period, std::function<void()> tick)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_period = period;
+    }
+    m_ticks = 0;
+    if (!m_target)
+        m_target = std::make_shared<Target>();
+    m_target->tick = std::move(tick);
+    m_target->counter = &m_ticks;
+    if (m_worker.joinable())
+        return;  // one worker at a time
+    m_worker = std::jthread([this, sitePtr = &site, target = std::weak_ptr<Target>(m_target)](std::stop_token stop) {
+        run(stop, sitePtr, target);
+    });
+}
+
+void AutoScroll::stop()
+{
+    if (m_worker.joinable()) {
+        m_worker.request_stop();
+        m_wake.notify_all();
+        m_worker.join();
+        m_worker = std::jthread();
+    }
+    m_target.reset();  // ticks still queued at the site find nothing
+}
+
+void AutoScroll::run(std::stop_token stop, WindowSite* site, std::weak_ptr<Target> target)
+{
+    for (;;) {
+        {
+            std::unique_lock lock(m_mutex);
+            if (m_wake.wait_for(lock, stop, m_period, [] { return false; }), stop.stop_requested())
+                return;
+        }
+        // A weak handle in the work: the site may run it after stop() or teardown.
+        site->postToUiThread([target] {
+            if (const std::shared_ptr<Target> live = target.lock()) {
+                ++*live->counter;
+                live->tick();
+            }
+        });
+    }
+}
+
+}  // namespace nuv::interaction
