@@ -7,36 +7,44 @@ namespace nuv::control {
 
 HRESULT TimeLines::MouseDownOut(SHORT xPos, SHORT yPos, LONG)
 {
-    const ComPtr<IATimeLines> keepAlive(this);
-    gestures().mouseDownOut(POINT{xPos, yPos});
-    return S_OK;
+    return onUiThread([&] {
+        const ComPtr<IATimeLines> keepAlive(this);
+        gestures().mouseDownOut(POINT{xPos, yPos});
+        return S_OK;
+    });
 }
 
 HRESULT TimeLines::BeginMoveOut()
 {
-    const ComPtr<IATimeLines> keepAlive(this);  // StartSelDrag's handler may release the control
-    gestures().beginMoveOut();
-    return S_OK;
+    return onUiThread([&] {
+        const ComPtr<IATimeLines> keepAlive(this);  // StartSelDrag's handler may release the control
+        gestures().beginMoveOut();
+        return S_OK;
+    });
 }
 
 HRESULT TimeLines::MouseMoveOut(LONG xPos, LONG yPos)
 {
-    const ComPtr<IATimeLines> keepAlive(this);
-    gestures().mouseMoveOut(POINT{xPos, yPos});
-    return S_OK;
+    return onUiThread([&] {
+        const ComPtr<IATimeLines> keepAlive(this);
+        gestures().mouseMoveOut(POINT{xPos, yPos});
+        return S_OK;
+    });
 }
 
 HRESULT TimeLines::MouseUpOut(SHORT xPos, SHORT yPos, IATimeLine** MoveLine)
 {
-    const ComPtr<IATimeLines> keepAlive(this);
-    ComPtr<model::Line> target = gestures().mouseUpOut(POINT{xPos, yPos});
-    if (MoveLine) {
-        // In and out: the caller's previous line is released, as for any such argument.
-        if (*MoveLine)
-            (*MoveLine)->Release();
-        *MoveLine = target.detach();
-    }
-    return S_OK;
+    return onUiThread([&] {
+        const ComPtr<IATimeLines> keepAlive(this);
+        ComPtr<model::Line> target = gestures().mouseUpOut(POINT{xPos, yPos});
+        if (MoveLine) {
+            // In and out: the caller's previous line is released, as for any such argument.
+            if (*MoveLine)
+                (*MoveLine)->Release();
+            *MoveLine = target.detach();
+        }
+        return S_OK;
+    });
 }
 
 }  // namespace nuv::control

@@ -6,6 +6,7 @@
 #include "control/TimeLines.h"
 #include "interaction/EditSteps.h"
 #include "interaction/HitZones.h"
+#include "model/UpdateGuard.h"
 
 #include <algorithm>
 
@@ -292,10 +293,11 @@ void Gestures::dropOnSameLine()
     m_control.events().fireSituationChange(1, line->index(), line->state().activedSelection);
     if (!attached(placed.get()))
         return;
-    m_control.beginUpdate();
-    place(*placed, false);
-    line->setDirty(true);
-    m_control.endUpdate();
+    {
+        const model::UpdateGuard update(&m_control);
+        place(*placed, false);
+        line->setDirty(true);
+    }
     if (attached(line.get()))
         m_control.events().fireSituationChange(-1, line->index(), line->state().activedSelection);
 }
@@ -308,28 +310,30 @@ void Gestures::dropOntoOtherLine()
     m_control.events().fireSituationChange(2, source->index(), source->state().activedSelection);
     if (!attached(source.get()) || !attached(target.get()) || !attached(dragged.get()) || dragged->line() != source.get())
         return;
-    m_control.beginUpdate();
     ComPtr<model::Selection> placed;
-    if (!m_control.state().copyModifier) {
-        placed = m_control.moveSelection(source->index(), dragged->index(), target->index(),
-                                         LONG(target->selections().size()));
-    } else {
-        ComPtr<IASelection> copy;
-        IASelection* from = dragged.get();
-        IATimeLine* to = target.get();
-        m_control.DuplicateSelection(-1, &from, &to, copy.put());
-        placed = ComPtr<model::Selection>(com::implementationOf<model::Selection>(copy.get()));
-    }
     LONG oldStart = 0, oldEnd = 0;
-    const bool placedHere = attached(placed.get());
-    if (placedHere) {
-        oldStart = placed->state().startPos;
-        oldEnd = placed->state().endPos;
-        place(*placed, true);
-        source->setDirty(true);
-        target->setDirty(true);
+    bool placedHere = false;
+    {
+        const model::UpdateGuard update(&m_control);
+        if (!m_control.state().copyModifier) {
+            placed = m_control.moveSelection(source->index(), dragged->index(), target->index(),
+                                             LONG(target->selections().size()));
+        } else {
+            ComPtr<IASelection> copy;
+            IASelection* from = dragged.get();
+            IATimeLine* to = target.get();
+            m_control.DuplicateSelection(-1, &from, &to, copy.put());
+            placed = ComPtr<model::Selection>(com::implementationOf<model::Selection>(copy.get()));
+        }
+        placedHere = attached(placed.get());
+        if (placedHere) {
+            oldStart = placed->state().startPos;
+            oldEnd = placed->state().endPos;
+            place(*placed, true);
+            source->setDirty(true);
+            target->setDirty(true);
+        }
     }
-    m_control.endUpdate();
     if (!placedHere || !attached(target.get()))
         return;
     m_control.events().fireEndSelDrag(target.get(), placed.get(), oldStart, oldEnd);
@@ -346,12 +350,11 @@ void Gestures::groupDrop()
         model::Selection* selection = member.selection.get();
         if (!attached(selection) || !selection->state().grouped || !visible.contains(size_t(selection->lineIndex())))
             continue;
-        m_control.beginUpdate();
+        const model::UpdateGuard update(&m_control);
         const int64_t length = int64_t(selection->state().endPos) - selection->state().startPos;
         selection->put_EndPos(state.maxPos);
         selection->put_StartPos(member.targetStart);
         selection->put_EndPos(nuv::control::geometry::saturate(member.targetStart + length));
-        m_control.endUpdate();
     }
 }
 
@@ -361,14 +364,13 @@ void Gestures::lineDrop()
     LONG target = m_state.lineDragTarget;
     if (target == selected || target < 0 || selected < 0)
         return;
-    m_control.beginUpdate();
+    const model::UpdateGuard update(&m_control);
     if (selected < target)
         --target;
     m_control.MoveLine(selected, target);
     m_control.events().fireSituationChange(0, selected, target);
     m_control.events().fireEndLineDrag(selected, target);
     m_control.state().selectedIndex = std::clamp<LONG>(target, -1, m_control.lineCount() - 1);
-    m_control.endUpdate();
 }
 
 }  // namespace nuv::interaction

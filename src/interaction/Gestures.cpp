@@ -197,10 +197,13 @@ void Gestures::press(POINT p)
     m_state.pressPoint = m_state.currentPoint = p;
     m_state.group.clear();
 
-    std::vector<ComPtr<model::Line>> pressed = linesAt(p);
-    for (auto it = pressed.rbegin(); it != pressed.rend(); ++it)
-        if (attached(it->get()))
-            linePress(**it, p);
+    // The scroll bars, then the scale's zoom buttons, take their own presses.
+    if (!m_control.onMouseDown(p)) {
+        std::vector<ComPtr<model::Line>> pressed = linesAt(p);
+        for (auto it = pressed.rbegin(); it != pressed.rend(); ++it)
+            if (attached(it->get()))
+                linePress(**it, p);
+    }
 
     // Drags start from the selected line: its active selection's body, or its header.
     if (model::Line* selected = m_control.lineAt(m_control.state().selectedIndex)) {
@@ -223,6 +226,10 @@ void Gestures::move(POINT p)
 {
     if (m_control.state().moveCursorMode)
         return;
+    if (m_state.buttonDown)
+        m_state.currentPoint = p;
+    if (m_control.onMouseMove(p, m_state.buttonDown) && !m_state.buttonDown)
+        return;  // over a scroll bar
     if (!m_state.buttonDown) {
         // Hover: only a line under the pointer shows a cursor.
         bool cursorSet = false;
@@ -292,6 +299,7 @@ void Gestures::release(POINT p, bool allowDrop)
     m_state.dragged = nullptr;
     m_state.dropRefused = false;
     m_state.group.clear();
+    m_control.onMouseUp(p);  // the bars and the zoom buttons let go
     if (wasDown)
         lineRelease(p);
     m_state.buttonDown = false;
