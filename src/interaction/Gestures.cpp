@@ -188,6 +188,7 @@ void Gestures::press(POINT p)
         cancel();
     takeCapture();
     if (m_control.state().moveCursorMode) {
+        m_control.onMouseDown(p);  // the scale's press; lines and selections take none
         m_control.events().fireMouseDown(SHORT(p.x), SHORT(p.y));
         return;
     }
@@ -280,6 +281,7 @@ Gestures::DragKind Gestures::closeDrags()
 void Gestures::release(POINT p, bool allowDrop)
 {
     if (m_control.state().moveCursorMode) {
+        m_control.onMouseUp(p);
         giveBackCapture();
         m_control.events().fireMouseUp(SHORT(p.x), SHORT(p.y));
         return;

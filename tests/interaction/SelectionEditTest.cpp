@@ -208,3 +208,25 @@ TEST_F(SelectionEditTest, KeysSetModifiersAndReportTheirCodes)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SelectionEditTest, MoveCursorModeLeavesLinesAndSelectionsAlone)
+{
+    timeLines->state().moveCursorMode = true;
+    const POINT body = bodyPoint(line.get(), a.get());
+    press(body);
+    EXPECT_TRUE(site->hasCapture());
+    moveTo({body.x + 30, body.y});
+    release({body.x + 30, body.y});
+    EXPECT_FALSE(site->hasCapture());
+    EXPECT_EQ(startOf(a.get()), 1000);
+    LONG selected = 0;
+    control->get_SelectedIndex(&selected);
+    EXPECT_EQ(selected, -1);
+    EXPECT_EQ(ids({DISPID_MouseDown, DISPID_MouseUp, DISPID_LineMouseDown, DISPID_StartSelDrag}),
+              (std::vector<DISPID>{DISPID_MouseDown, DISPID_MouseUp}));
+    timeLines->state().moveCursorMode = false;
+}
+
+}  // namespace
