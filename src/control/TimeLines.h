@@ -12,7 +12,7 @@
 //   TimeLinesCursorLayers.cpp markers, cursors and edit guides of a frame; drag feedback frames
 //   TimeLinesMoveCursor.cpp  the move cursor over the frozen picture
 //   TimeLinesMixdown.cpp     the mixdown reader over a snapshot of the arrangement
-//   TimeLinesPending.cpp     members whose work lands with later subsystems
+//   TimeLinesInput*.cpp      window input and the external drag, handed to the gestures
 //   TimeLinesHostPersistence.cpp  stream, storage and property-bag persistence, pages, extent
 #pragma once
 
