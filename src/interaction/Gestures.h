@@ -96,6 +96,9 @@ private:
     int hitZone(const model::Selection& selection, POINT p) const;
     RECT raisedLineRect(const model::Selection& selection) const;
     LONG bodyLeftOf(const RECT& lineRect) const;
+    // The first position whose column on this line is x or more (the
+    // largest position when none is).
+    LONG firstPositionAtOrRightOf(const RECT& lineRect, LONG x) const;
     // The line's top lies behind the fixed lines (from the stored rectangles).
     bool partlyUnderFixed(const model::Line& line) const;
     void fireItemChangeing(LONG kind, model::Selection& selection, LONG* start, LONG* end, LONG* fadeIn,

@@ -172,10 +172,30 @@ void Gestures::lineMove(model::Line& line, POINT p, bool buttonDown, bool& curso
             editStep(p);
         return;
     }
+    // Most selections of a line lie wholly beyond the reach of the pointer:
+    // they are passed over by their positions, with no column mapped.
+    const LONG startFrom = firstPositionAtOrRightOf(rect, p.x + 6);
+    const LONG endUpTo = firstPositionAtOrRightOf(rect, p.x - 5) - 1;
     const std::vector<ComPtr<model::Selection>>& selections = line.selections();
-    for (auto it = selections.rbegin(); it != selections.rend(); ++it)
-        if (*it)
+    for (auto it = selections.rbegin(); it != selections.rend() && !cursorSet; ++it)
+        if (*it && (*it)->state().startPos < startFrom && (*it)->state().endPos > endUpTo)
             selectionHover(**it, p, cursorSet);
+}
+
+LONG Gestures::firstPositionAtOrRightOf(const RECT& lineRect, LONG x) const
+{
+    // posToX never decreases with the position: bisect for the first column >= x.
+    int64_t low = std::numeric_limits<LONG>::min(), high = std::numeric_limits<LONG>::max();
+    if (m_control.posToX(lineRect.left, lineRect.right, LONG(high), false) < x)
+        return LONG(high);
+    while (low < high) {
+        const int64_t mid = low + (high - low) / 2;
+        if (m_control.posToX(lineRect.left, lineRect.right, LONG(mid), false) >= x)
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    return LONG(low);
 }
 
 void Gestures::lineRelease(POINT p)
