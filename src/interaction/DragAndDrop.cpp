@@ -225,7 +225,7 @@ void Gestures::lineFeedback()
 {
     const LONG y = m_state.currentPoint.y;
     const std::vector<ComPtr<model::Line>> lines = pressableLines(false);
-    const nuv::control::geometry::LineRange range = m_control.visibleLineRange();
+    const nuv::geometry::LineRange range = m_control.visibleLineRange();
     LONG target = LONG(range.end);
     m_state.insertionY = lines.empty() ? 0 : lines.back()->lineRect().bottom;
     for (const ComPtr<model::Line>& line : lines) {
@@ -257,11 +257,11 @@ void Gestures::place(model::Selection& selection, bool moveEnvelope)
     int64_t start = m_state.targetStart;
     if (m_state.targetStart < state.startView)
         start = int64_t(m_state.targetEnd) - length;
-    selection.put_StartPos(nuv::control::geometry::saturate(start));
-    selection.put_EndPos(nuv::control::geometry::saturate(start + length));
+    selection.put_StartPos(nuv::geometry::saturate(start));
+    selection.put_EndPos(nuv::geometry::saturate(start + length));
     if (moveEnvelope)
         s.envelope.moveXRange(float(s.startPos), float(s.endPos));
-    s.openStartPos = nuv::control::geometry::saturate(int64_t(s.startPos) + s.startOffset);
+    s.openStartPos = nuv::geometry::saturate(int64_t(s.startPos) + s.startOffset);
 }
 
 void Gestures::singleDrop()
@@ -344,7 +344,7 @@ void Gestures::dropOntoOtherLine()
 void Gestures::groupDrop()
 {
     const auto& state = m_control.state();
-    const nuv::control::geometry::LineRange visible = m_control.visibleLineRange();
+    const nuv::geometry::LineRange visible = m_control.visibleLineRange();
     const std::vector<GroupMember> members = m_state.group;
     for (const GroupMember& member : members) {
         model::Selection* selection = member.selection.get();
@@ -354,7 +354,7 @@ void Gestures::groupDrop()
         const int64_t length = int64_t(selection->state().endPos) - selection->state().startPos;
         selection->put_EndPos(state.maxPos);
         selection->put_StartPos(member.targetStart);
-        selection->put_EndPos(nuv::control::geometry::saturate(member.targetStart + length));
+        selection->put_EndPos(nuv::geometry::saturate(member.targetStart + length));
     }
 }
 

@@ -144,12 +144,12 @@ void Gestures::resetHoverCursor()
 std::vector<ComPtr<model::Line>> Gestures::pressableLines(bool reversed) const
 {
     std::vector<LONG> heights;
-    const nuv::control::geometry::LineStack stack = m_control.lineStack(heights);
-    const nuv::control::geometry::LineRange range = m_control.visibleLineRange();
+    const nuv::geometry::LineStack stack = m_control.lineStack(heights);
+    const nuv::geometry::LineRange range = m_control.visibleLineRange();
     std::vector<ComPtr<model::Line>> lines;
     const auto& all = m_control.state().lines;
     for (size_t i = range.first; i < range.end && i < all.size(); ++i)
-        if (all[i] && !nuv::control::geometry::hiddenUnderFixed(stack, i))
+        if (all[i] && !nuv::geometry::hiddenUnderFixed(stack, i))
             lines.push_back(all[i]);
     if (reversed)
         std::reverse(lines.begin(), lines.end());

@@ -37,7 +37,7 @@ bool Gestures::partlyUnderFixed(const model::Line& line) const
 
 LONG Gestures::bodyLeftOf(const RECT& lineRect) const
 {
-    namespace g = nuv::control::geometry;
+    namespace g = nuv::geometry;
     return g::saturate(g::bodyLeft(lineRect.left, m_control.state().headerLen, g::bodyInset(m_control.state().borderStyle)));
 }
 
@@ -60,7 +60,7 @@ int Gestures::hitZone(const model::Selection& selection, POINT p) const
     const RECT body = selectionBodyRect(line, m_control.state().headerLen, m_control.state().scaleHeight);
     if (!contains(body, p))
         return kZoneInLine;
-    const auto x = [&](int64_t pos) { return m_control.posToX(line.left, line.right, nuv::control::geometry::saturate(pos), false); };
+    const auto x = [&](int64_t pos) { return m_control.posToX(line.left, line.right, nuv::geometry::saturate(pos), false); };
     SelectionColumns columns{x(s.startPos), x(s.endPos), 0, 0, s.fadeEnabled != VARIANT_FALSE};
     // Every zone of a selection lies within (start - 6, end + 6): the fade
     // handles sit between its edges.  Most selections of a line end here.
@@ -161,7 +161,7 @@ void Gestures::lineMove(model::Line& line, POINT p, bool buttonDown, bool& curso
     }
     if (zone == kLineResize) {
         if (buttonDown && m_state.lineState == kLineResizing)
-            line.put_Height(nuv::control::geometry::saturate(int64_t(m_state.heightAtPress) + (int64_t(p.y) - m_state.pressY)));
+            line.put_Height(nuv::geometry::saturate(int64_t(m_state.heightAtPress) + (int64_t(p.y) - m_state.pressY)));
         return;
     }
     if (partlyUnderFixed(line))
@@ -350,7 +350,7 @@ void Gestures::selectionRelease(POINT p)
         m_state.edit = SelectionEdit{};
         return;
     }
-    const nuv::control::geometry::LineRange visible = m_control.visibleLineRange();
+    const nuv::geometry::LineRange visible = m_control.visibleLineRange();
     SelectionEdit& edit = m_state.edit;
     if (edit.zone > kZoneInLine && edit.zone != kZoneEnvelopePoint && visible.contains(size_t(selection->lineIndex()))) {
         editStep(p);  // the last value step
