@@ -72,7 +72,41 @@ void Gestures::feedbackFrame()
     } else if (m_state.lineDragDepth > 0) {
         lineFeedback();
     }
+    publishFeedback();
     m_control.refresh();
+}
+
+void Gestures::publishFeedback()
+{
+    using Kind = render::DragFeedbackState::Kind;
+    render::DragFeedbackState& feedback = m_control.dragFeedback();
+    feedback = render::DragFeedbackState{};
+    if (m_state.selectionDragDepth > 0 && !m_state.thawed) {
+        feedback.kind = m_state.group.empty() ? Kind::selection : Kind::group;
+        feedback.ghostStart = m_state.ghostStart;
+        feedback.ghostEnd = m_state.ghostEnd;
+        feedback.originStart = m_state.originStart;
+        feedback.originEnd = m_state.originEnd;
+        feedback.bandTop = m_state.bandTop;
+        feedback.bandBottom = m_state.bandBottom;
+        feedback.refused = m_state.dropRefused;
+        feedback.dx = m_state.currentPoint.x - m_state.originX;
+        for (const GroupMember& member : m_state.group) {
+            if (!attached(member.selection.get()))
+                continue;
+            const RECT line = member.selection->lineRect();
+            feedback.outlines.push_back({member.originStart, member.originEnd, line.top, line.bottom});
+        }
+        // The host's own drag keeps the host's pointer.
+        feedback.movedEnough = !m_state.externalDrag &&
+                               (feedback.kind == Kind::group ? feedback.dx != 0 || m_state.movedEnough() : m_state.movedEnough());
+        feedback.copy = m_control.state().copyModifier;
+    } else if (m_state.lineDragDepth > 0 && !m_state.thawed) {
+        feedback.kind = Kind::line;
+        feedback.insertionY = m_state.insertionY;
+        feedback.refused = m_state.dropRefused;
+        feedback.movedEnough = true;
+    }
 }
 
 void Gestures::dragMove()
@@ -241,6 +275,8 @@ void Gestures::lineFeedback()
     if (accept == 0) {
         m_state.dropRefused = true;
         target = m_control.state().selectedIndex;
+        if (const model::Line* selected = m_control.lineAt(target))
+            m_state.insertionY = selected->lineRect().top;
     }
     m_state.lineDragTarget = target;
     showCursor(kMoveCursor);

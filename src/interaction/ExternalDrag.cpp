@@ -6,6 +6,8 @@
 #include "control/TimeLines.h"
 #include "interaction/HitZones.h"
 
+#include <utility>
+
 namespace nuv::interaction {
 
 void Gestures::mouseDownOut(POINT p)
@@ -27,7 +29,7 @@ void Gestures::mouseDownOut(POINT p)
     edit.endAtPress = active->state().endPos;
     edit.fadeInAtPress = active->state().fadeInLen;
     edit.fadeOutAtPress = active->state().fadeOutLen;
-    m_state.edit = edit;
+    setEdit(std::move(edit));
     m_state.pressedLine = ComPtr<model::Line>(selected);
 }
 
@@ -68,7 +70,7 @@ ComPtr<model::Line> Gestures::mouseUpOut(POINT p)
     m_state.dragged = nullptr;
     m_state.dropRefused = false;
     m_state.group.clear();
-    m_state.edit = SelectionEdit{};
+    setEdit(SelectionEdit{});
     m_state.pressedLine = nullptr;
     return target;
 }

@@ -258,6 +258,8 @@ void Gestures::move(POINT p)
 Gestures::DragKind Gestures::closeDrags()
 {
     stopAutoScroll();
+    // The feedback goes with the last frozen frame.
+    m_control.dragFeedback() = render::DragFeedbackState{};
     // A level given back for auto-scrolling is not given back twice.
     bool thawed = std::exchange(m_state.thawed, false);
     const auto close = [&] {
@@ -308,7 +310,7 @@ void Gestures::release(POINT p, bool allowDrop)
     m_state.firstFeedbackFrame = false;
     m_state.pressedLine = nullptr;
     m_state.lineState = kLineIdle;
-    m_state.edit = SelectionEdit{};
+    setEdit(SelectionEdit{});
     giveBackCapture();
     if (m_currentCursor != kArrowCursor && !m_hoverCursor)
         resetHoverCursor();
@@ -332,6 +334,8 @@ void Gestures::abandon()
 {
     closeDrags();
     giveBackCapture();
+    setEdit(SelectionEdit{});
+    publishFeedback();
     m_state = GestureState{};
 }
 
@@ -406,6 +410,8 @@ void Gestures::envelopeRelease(POINT p)
     if (m_state.edit.zone == kZoneEnvelopePoint && attached(m_state.edit.selection.get()))
         envelopePointDrag(p);
     const bool captured = m_state.captured;
+    setEdit(SelectionEdit{});
+    publishFeedback();
     m_state = GestureState{};
     m_state.captured = captured;
     giveBackCapture();

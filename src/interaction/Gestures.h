@@ -82,6 +82,9 @@ private:
     bool attached(const model::Line* line) const;
     bool attached(const model::Selection* selection) const;
 
+    // The edited selection; its edit state (the guides' zone) follows.
+    void setEdit(SelectionEdit edit);
+
     // ---- SelectionEditing.cpp ----
     void linePress(model::Line& line, POINT p);
     void lineMove(model::Line& line, POINT p, bool buttonDown, bool& cursorSet);
@@ -119,6 +122,8 @@ private:
     void lineFeedback();
     void findTargetLine();
     void showDragCursor();
+    // Hands the drag's places to the feedback drawing (nothing while no drag runs).
+    void publishFeedback();
     void singleDrop();
     void dropOnSameLine();
     void dropOntoOtherLine();

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <limits>
 
+#include <utility>
+
 namespace nuv::interaction {
 
 namespace {
@@ -75,6 +77,15 @@ void Gestures::fireItemChangeing(LONG kind, model::Selection& selection, LONG* s
                                  LONG* fadeOut)
 {
     m_control.events().fireItemChangeing(kind, selection.lineIndex(), selection.index(), start, end, fadeIn, fadeOut);
+}
+
+void Gestures::setEdit(SelectionEdit edit)
+{
+    if (m_state.edit.selection && m_state.edit.selection != edit.selection)
+        m_state.edit.selection->state().editState = 0;
+    if (edit.selection)
+        edit.selection->state().editState = edit.zone;
+    m_state.edit = std::move(edit);
 }
 
 // ---- lines ----
@@ -236,12 +247,12 @@ int Gestures::selectionPress(model::Selection& selection, POINT p)
     edit.fadeInAtPress = s.fadeInLen;
     edit.fadeOutAtPress = s.fadeOutLen;
     if (zone >= kZoneStartEdge)
-        m_state.edit = edit;
+        setEdit(std::move(edit));
     // A report: the references are the selection's own fields.
     fireItemChangeing(1, selection, &s.startPos, &s.endPos, &s.fadeInLen, &s.fadeOutLen);
     if (!attached(&selection)) {
         if (m_state.edit.selection.get() == &selection)
-            m_state.edit = SelectionEdit{};
+            setEdit(SelectionEdit{});
         return kZoneNone;
     }
     if (zone < kZoneStartEdge) {
@@ -347,7 +358,7 @@ void Gestures::selectionRelease(POINT p)
     if (!selection)
         return;
     if (!attached(selection.get())) {
-        m_state.edit = SelectionEdit{};
+        setEdit(SelectionEdit{});
         return;
     }
     const nuv::geometry::LineRange visible = m_control.visibleLineRange();
@@ -355,7 +366,7 @@ void Gestures::selectionRelease(POINT p)
     if (edit.zone > kZoneInLine && edit.zone != kZoneEnvelopePoint && visible.contains(size_t(selection->lineIndex()))) {
         editStep(p);  // the last value step
         if (!attached(selection.get())) {
-            m_state.edit = SelectionEdit{};
+            setEdit(SelectionEdit{});
             return;
         }
         model::SelectionState& s = selection->state();
@@ -372,7 +383,7 @@ void Gestures::selectionRelease(POINT p)
     }
     if (m_state.edit.trimmingEnvelope && m_state.edit.selection == selection)
         selection->state().envelope.endEdgeDrag(float(selection->state().startPos), float(selection->state().endPos));
-    m_state.edit = SelectionEdit{};
+    setEdit(SelectionEdit{});
 }
 
 // ---- envelope points ----
@@ -400,7 +411,7 @@ bool Gestures::selectionEnvelopePress(model::Selection& selection, POINT p)
     edit.selection = ComPtr<model::Selection>(&selection);
     edit.zone = kZoneEnvelopePoint;
     edit.envelopePoint = point;
-    m_state.edit = edit;
+    setEdit(std::move(edit));
     showCursor(kEnvelopeCursor);
     envelopePointDrag(p);
     return true;

@@ -2,6 +2,8 @@
 // the state after each.
 #include "GestureFixture.h"
 
+#include <cstdlib>
+
 using namespace nuv;
 using namespace nuv::test;
 
@@ -241,6 +243,30 @@ TEST_F(DragDropTest, LineDragRefusedByTheHostMovesNothing)
     lines[0]->get_Index(&index);
     EXPECT_EQ(index, 0);
     EXPECT_EQ(countOf(DISPID_EndLineDrag), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DragDropTest, FeedbackFramesShowTheGhostOnTheTargetLineUntilTheRelease)
+{
+    const POINT from = bodyPoint(lines[0].get(), a.get());
+    const POINT to{from.x + 40, midY(lines[2].get())};
+    press(from);
+    moveTo(to);
+    const render::DragFeedbackState& feedback = timeLines->dragFeedback();
+    EXPECT_EQ(feedback.kind, render::DragFeedbackState::Kind::selection);
+    EXPECT_EQ(feedback.bandTop, rectOf(lines[2].get()).top);
+    EXPECT_EQ(feedback.ghostStart, xOf(lines[0].get(), 1000) + 40);
+    EXPECT_EQ(feedback.ghostEnd - feedback.ghostStart, xOf(lines[0].get(), 2000) - xOf(lines[0].get(), 1000));
+    EXPECT_TRUE(feedback.movedEnough);
+    EXPECT_EQ(impl(a.get()).state().editState, 6);
+    if (const char* dir = std::getenv("NUV_INTERACTION_PNG"))
+        site->writeLastFramePng(std::string(dir) + "/drag-feedback.png");
+    release(to);
+    EXPECT_FALSE(timeLines->dragFeedback().active());
+    EXPECT_EQ(impl(a.get()).state().editState, 0);
 }
 
 }  // namespace
