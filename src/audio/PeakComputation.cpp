@@ -17,6 +17,8 @@ namespace {
 // reader costs one system call per block, and the result does not depend on
 // the block size.
 constexpr std::size_t kBlockFrames = 1 << 16;
+// Values per write of a peak file (64 KiB).
+constexpr std::size_t kFileChunkValues = 1 << 15;
 constexpr auto kReadBackPause = std::chrono::milliseconds(100);
 
 bool stopped(const PeakProgress& progress)
@@ -111,21 +113,33 @@ bool readPeakFiles(PeakData& peaks, const PeakFileNamer& peakFile)
 {
     const int channels = peaks.channels();
     const auto valuesPerFile = static_cast<std::size_t>(2 * peaks.count());
-    std::vector<int16_t> restored(peaks.totalValues());
-    std::vector<int16_t> file(valuesPerFile);
-    for (int c = 0; c < channels; ++c) {
-        WavReader reader;
-        if (!reader.open(peakFile(c)) || reader.format().channels != 1 ||
-            reader.frames() < static_cast<int64_t>(valuesPerFile))
-            return false;
-        if (reader.read(file) != valuesPerFile)
-            return false;
-        for (std::size_t i = 0; i < valuesPerFile; ++i)
-            restored[i * channels + c] = file[i];
-    }
-    if (!trustworthy(restored))
+    const std::span<int16_t> buffer = peaks.buffer();
+    // Straight into the buffer, a chunk at a time: nothing in it is final
+    // before the end, so a reader on another thread looks at none of it.
+    const auto restore = [&] {
+        for (int c = 0; c < channels; ++c) {
+            WavReader reader;
+            if (!reader.open(peakFile(c)) || reader.format().channels != 1 ||
+                reader.frames() < static_cast<int64_t>(valuesPerFile))
+                return false;
+            int16_t* out = buffer.data() + c;
+            for (std::size_t done = 0; done < valuesPerFile;) {
+                const std::span<const int16_t> chunk = reader.readInPlace(std::min(kFileChunkValues, valuesPerFile - done));
+                if (chunk.empty())
+                    return false;
+                for (const int16_t value : chunk) {
+                    *out = value;
+                    out += channels;
+                }
+                done += chunk.size();
+            }
+        }
+        return trustworthy(buffer);
+    };
+    if (!restore()) {
+        peaks.resetPairs();
         return false;
-    std::copy(restored.begin(), restored.end(), peaks.buffer().begin());
+    }
     peaks.setComputed(static_cast<int64_t>(peaks.totalValues()));
     return true;
 }
@@ -134,13 +148,22 @@ bool writePeakFiles(const PeakData& peaks, const PeakFileNamer& peakFile)
 {
     const int channels = peaks.channels();
     const std::span<const int16_t> buffer = peaks.buffer();
-    std::vector<int16_t> file(static_cast<std::size_t>(2 * peaks.count()));
+    const std::size_t valuesPerFile = static_cast<std::size_t>(2 * peaks.count());
+    // Each file's values are gathered a chunk at a time: an hour of peaks
+    // would otherwise need a second buffer half the size of the peaks.
+    std::vector<int16_t> chunk(std::min(valuesPerFile, kFileChunkValues));
     bool ok = true;
     for (int c = 0; c < channels; ++c) {
-        for (std::size_t i = 0; i < file.size(); ++i)
-            file[i] = buffer[i * channels + c];
         WavWriter writer;
-        ok = writer.create(peakFile(c), {peaks.frequency(), 1}) && writer.write(file) && writer.close() && ok;
+        bool written = writer.create(peakFile(c), {peaks.frequency(), 1});
+        for (std::size_t from = 0; written && from < valuesPerFile; from += chunk.size()) {
+            const std::size_t values = std::min(chunk.size(), valuesPerFile - from);
+            const int16_t* in = buffer.data() + from * channels + c;
+            for (std::size_t i = 0; i < values; ++i, in += channels)
+                chunk[i] = *in;
+            written = writer.write(std::span<const int16_t>(chunk).first(values));
+        }
+        ok = writer.close() && written && ok;
     }
     return ok;
 }
