@@ -32,69 +32,34 @@ void report(const PeakProgress& progress, int32_t percent)
         progress.percent->store(percent, std::memory_order_relaxed);
 }
 
-// The scan's walk over the source: frame f belongs to the current peak frame
-// until f > next, when the walk moves on one peak frame (at most one per
-// source frame) and next grows by step = length / count.
+// The walk of PeakScan over one source's peaks, publishing after each block
+// how many values are final.
 class PeakWalk {
 public:
-    explicit PeakWalk(PeakData& peaks)
-        : m_peaks(peaks),
-          m_pairValues(2 * static_cast<int64_t>(peaks.channels())),
-          m_total(static_cast<int64_t>(peaks.totalValues())),
-          m_step(static_cast<double>(peaks.sourceLength()) / static_cast<double>(peaks.count())),
-          m_next(m_step),
-          m_lastInPair(static_cast<int64_t>(m_next))
+    explicit PeakWalk(PeakData& peaks) : m_peaks(peaks)
     {
+        m_state.pairs = peaks.buffer().data();
+        m_state.pairValues = 2 * static_cast<int64_t>(peaks.channels());
+        m_state.total = static_cast<int64_t>(peaks.totalValues());
+        m_state.step = static_cast<double>(peaks.sourceLength()) / static_cast<double>(peaks.count());
+        m_state.next = m_state.step;
+        m_state.lastInPair = static_cast<int64_t>(m_state.next);
     }
 
-    bool done() const { return m_computed >= m_total; }
-    int64_t framesSeen() const { return m_frame; }
+    bool done() const { return m_state.done(); }
+    int64_t framesSeen() const { return m_state.frame; }
 
     // Takes one block of frames (stops early once every peak frame is final).
-    // The block is cut into runs of one peak frame first, then scanned in one
-    // call.
     void take(const int16_t* block, std::size_t frames)
     {
-        m_runs.clear();
-        std::size_t i = 0;
-        while (i < frames) {
-            const int64_t frame = m_frame + static_cast<int64_t>(i);
-            // For a whole frame and next >= 0, frame > next exactly when
-            // frame > floor(next): the test stays in integers.
-            if (frame > m_lastInPair) {
-                ++m_pair;
-                m_computed += m_pairValues;
-                m_next += m_step;
-                m_lastInPair = static_cast<int64_t>(m_next);
-                if (done())
-                    break;
-            }
-            // This frame and every following one up to next (inclusive) stay
-            // in the current peak frame.
-            std::size_t run = 1;
-            if (m_lastInPair > frame)
-                run = static_cast<std::size_t>(
-                    std::min<int64_t>(m_lastInPair - frame + 1, static_cast<int64_t>(frames - i)));
-            m_runs.push_back({run, &m_peaks.buffer()[m_pair * m_pairValues]});
-            i += run;
-        }
-        scanMinMax(block, m_peaks.channels(), m_runs);
+        walkMinMax(block, frames, m_peaks.channels(), m_state);
         // Published after the scan: every pair before the current one is final.
-        m_peaks.setComputed(std::min(m_computed, m_total));
-        m_frame += static_cast<int64_t>(frames);
+        m_peaks.setComputed(std::min(m_state.computed, m_state.total));
     }
 
 private:
     PeakData& m_peaks;
-    int64_t m_pairValues;
-    int64_t m_total;
-    double m_step;
-    double m_next;
-    int64_t m_lastInPair;  // floor(next): the last frame of the current peak frame
-    int64_t m_pair = 0;
-    int64_t m_computed = 0;
-    int64_t m_frame = 0;
-    std::vector<PeakRun> m_runs;
+    PeakWalkState m_state;
 };
 
 bool trustworthy(std::span<const int16_t> buffer)
@@ -190,9 +155,9 @@ std::shared_ptr<PeakData> computePeaks(FrameStream& source, const PeakFileNamer&
 
     report(progress, 0);
     PeakWalk walk(*peaks);
-    std::vector<int16_t> block(kBlockFrames * channels);
     while (!walk.done()) {
-        const std::size_t frames = source.read(block);
+        const std::span<const int16_t> block = source.readInPlace(kBlockFrames);
+        const std::size_t frames = block.size() / static_cast<std::size_t>(channels);
         if (frames == 0 || frames * channels < 2)
             break;
         walk.take(block.data(), frames);
