@@ -161,7 +161,7 @@ void BM_Ratio(benchmark::State& state)
     Fixture& f = fixture();
     const auto peakFile = [&](int c) { return f.folder.path() / ("ratio" + std::to_string(c) + ".tlt"); };
     std::vector<char> from(kDataBytes, 1), to(kDataBytes, 0);
-    constexpr int kRounds = 15;
+    constexpr int kRounds = 31;
     std::vector<double> peakSeconds, whole, blocks, oneBlock;
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
