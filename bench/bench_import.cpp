@@ -4,6 +4,8 @@
 // (soxr), measured in the same run.  Counters: ours_s, ffmpeg_s and ratio
 // (ours / ffmpeg; the goal is at most 1.10).  A 60-minute import reports how
 // much its resident memory grew beyond the peak buffer.
+#include "AudioBenchFiles.h"
+
 #include "control/TimeLines.h"
 #include "model/Selection.h"
 #include "platform/site/HeadlessSite.h"
@@ -28,14 +30,12 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
+// Removed at exit with the sources made in it (the 60-minute one is over
+// half a gigabyte).
 const fs::path& benchDir()
 {
-    static const fs::path dir = [] {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/nuv-bench-import-XXXXXX";
-        return fs::path(::mkdtemp(pattern.data()) ? pattern : "/tmp");
-    }();
-    return dir;
+    static const nuv::bench::ScratchFolder folder;
+    return folder.path();
 }
 
 bool shell(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
