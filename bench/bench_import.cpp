@@ -4,6 +4,8 @@
 // (soxr), measured in the same run.  Counters: ours_s, ffmpeg_s and ratio
 // (ours / ffmpeg; the goal is at most 1.10).  A 60-minute import reports how
 // much its resident memory grew beyond the peak buffer.
+#include "AudioBenchFiles.h"
+
 #include "control/TimeLines.h"
 #include "model/Selection.h"
 #include "platform/site/HeadlessSite.h"
@@ -18,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,14 +30,12 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
+// Removed at exit with the sources made in it (the 60-minute one is over
+// half a gigabyte).
 const fs::path& benchDir()
 {
-    static const fs::path dir = [] {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/nuv-bench-import-XXXXXX";
-        return fs::path(::mkdtemp(pattern.data()) ? pattern : "/tmp");
-    }();
-    return dir;
+    static const nuv::bench::ScratchFolder folder;
+    return folder.path();
 }
 
 bool shell(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
@@ -62,8 +63,9 @@ double ffmpegSeconds(const fs::path& input)
     return seconds;
 }
 
-// One import of input into a fresh working folder, start to finish.
-double importSeconds(const fs::path& input)
+// One import of input into a fresh working folder, start to finish;
+// `poll`, when given, is called each time the UI thread looks in.
+double importSeconds(const fs::path& input, const std::function<void(const nuv::model::Selection&)>& poll = {})
 {
     const fs::path working = benchDir() / "working";
     fs::remove_all(working);
@@ -83,6 +85,8 @@ double importSeconds(const fs::path& input)
     const auto start = Clock::now();
     selection->PutFileName(nuv::Bstr(input.string()).get(), -1, -1);
     while (impl->importRunning()) {
+        if (poll)
+            poll(*impl);
         site.pumpPostedWork();
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
@@ -122,13 +126,13 @@ void BM_ImportMp310Min(benchmark::State& state)
     compareWithFfmpeg(state, source("ten_minutes.mp3", 600, "-c:a libmp3lame -b:a 192k"));
 }
 
-long residentHighWaterKb()
+long statusKb(const char* field)
 {
     std::ifstream status("/proc/self/status");
     std::string key;
     long value = 0;
     while (status >> key) {
-        if (key == "VmHWM:") {
+        if (key == field) {
             status >> value;
             return value;
         }
@@ -137,19 +141,32 @@ long residentHighWaterKb()
     return 0;
 }
 
+// The high-water mark of the resident memory over the whole import, and the
+// largest resident size seen while converting and from then on (opening,
+// peaks), sampled whenever the UI thread looks in (every 200 us or so).
 void BM_ImportMemory60Min(benchmark::State& state)
 {
     const fs::path input = source("sixty_minutes.flac", 3600, "-c:a flac");
+    // One hour of stereo at 48 kHz: 3 600 000 peak frames x 2 channels x (min, max) x 2 bytes.
+    const double peakBufferMb = 3600000.0 * 2 * 2 * 2 / 1e6;
     for (auto _ : state) {
         std::ofstream("/proc/self/clear_refs") << "5";  // resets the high-water mark
-        const long before = residentHighWaterKb();
-        state.SetIterationTime(importSeconds(input));
-        const long grown = residentHighWaterKb() - before;
-        // One hour of stereo at 48 kHz: 3 600 000 peak frames x 2 channels x (min, max) x 2 bytes.
-        const double peakBufferMb = 3600000.0 * 2 * 2 * 2 / 1e6;
+        const long before = statusKb("VmHWM:");
+        long converting = before, peaks = before;
+        bool peaksStarted = false;  // or the conversion is done
+        state.SetIterationTime(importSeconds(input, [&](const nuv::model::Selection& selection) {
+            const long resident = statusKb("VmRSS:");
+            peaksStarted = peaksStarted || selection.state().convertPercent.load() >= 100 ||
+                           selection.state().peakPercent.load() >= 0;
+            long& phase = peaksStarted ? peaks : converting;
+            phase = std::max(phase, resident);
+        }));
+        const long grown = statusKb("VmHWM:") - before;
         state.counters["rss_growth_mb"] = grown / 1024.0;
         state.counters["peak_buffer_mb"] = peakBufferMb;
         state.counters["beyond_peaks_mb"] = grown / 1024.0 - peakBufferMb;
+        state.counters["converting_mb"] = (converting - before) / 1024.0;
+        state.counters["peaks_beyond_buffer_mb"] = (peaks - before) / 1024.0 - peakBufferMb;
     }
 }
 

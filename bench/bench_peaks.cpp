@@ -1,7 +1,10 @@
 // Peaks of a 10-minute stereo 48 kHz working file read with our own reader,
 // against memcpy of the same bytes.  The goal: the peaks at 0.5x memcpy's
-// bandwidth or better.  BM_Ratio prints the ratio, the median of
-// interleaved rounds.
+// bandwidth or better.  BM_Ratio prints the ratios, medians of interleaved
+// rounds, against three copies of the same byte count: in one call, in
+// blocks of the size the reader reads (each block to its own place), and
+// in such blocks into one buffer of a block (the reader's own pattern: the
+// destination stays in the cache, the fastest of the three).
 #include "AudioBenchFiles.h"
 #include "InterleavedRatio.h"
 
@@ -10,9 +13,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -21,11 +29,32 @@ using namespace nuv;
 constexpr int kSeconds = 600;
 constexpr int kRate = 48000;
 constexpr int64_t kDataBytes = int64_t{kSeconds} * kRate * 4;
+// What the peak scan reads at a time: 65536 stereo frames.
+constexpr std::size_t kBlockBytes = std::size_t{1} << 18;
+
+void copyInBlocks(char* to, const char* from, std::size_t bytes, std::size_t toStride)
+{
+    for (std::size_t at = 0; at < bytes; at += kBlockBytes) {
+        std::memcpy(to + (toStride ? at : 0), from + at, std::min(kBlockBytes, bytes - at));
+        benchmark::ClobberMemory();
+    }
+}
 
 struct Fixture {
     bench::ScratchFolder folder;
     std::filesystem::path working = folder.path() / "take0.tlt";
-    bool ready = bench::writeToneFile(working, kSeconds, kRate, 1);
+    bool ready = bench::writeToneFile(working, kSeconds, kRate, 1) && settle(working);
+
+    // The file on disk before anything is timed: its write-back would
+    // otherwise run during the first rounds.
+    static bool settle(const std::filesystem::path& path)
+    {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        const bool synced = fd >= 0 && ::fsync(fd) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        return synced;
+    }
 };
 
 Fixture& fixture()
@@ -44,7 +73,10 @@ void BM_PeaksFromWorkingFile(benchmark::State& state)
     const auto peakFile = [&](int c) { return f.folder.path() / ("take0" + std::to_string(c) + ".tlt"); };
     for (auto _ : state) {
         state.PauseTiming();
-        std::filesystem::remove(peakFile(0));  // compute, never read back
+        // Compute, never read back, and into new files (truncating a file
+        // whose pages are still being written back waits for the disk).
+        std::filesystem::remove(peakFile(0));
+        std::filesystem::remove(peakFile(1));
         state.ResumeTiming();
         audio::WavReader reader;
         reader.open(f.working);
@@ -67,6 +99,24 @@ void BM_MemcpySameBytes(benchmark::State& state)
 }
 BENCHMARK(BM_MemcpySameBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void BM_MemcpyInBlocks(benchmark::State& state)
+{
+    std::vector<char> from(kDataBytes, 1), to(kDataBytes, 0);
+    for (auto _ : state)
+        copyInBlocks(to.data(), from.data(), from.size(), kBlockBytes);
+    state.SetBytesProcessed(state.iterations() * kDataBytes);
+}
+BENCHMARK(BM_MemcpyInBlocks)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MemcpyInBlocksToOneBlock(benchmark::State& state)
+{
+    std::vector<char> from(kDataBytes, 1), to(kBlockBytes, 0);
+    for (auto _ : state)
+        copyInBlocks(to.data(), from.data(), from.size(), 0);
+    state.SetBytesProcessed(state.iterations() * kDataBytes);
+}
+BENCHMARK(BM_MemcpyInBlocksToOneBlock)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The min/max kernel alone over samples in memory, in runs of one peak frame.
 void BM_MinMaxKernel(benchmark::State& state)
 {
@@ -86,52 +136,64 @@ void BM_MinMaxKernel(benchmark::State& state)
 }
 BENCHMARK(BM_MinMaxKernel);
 
-}  // namespace
-
-namespace {
-void BM_ReadOnly(benchmark::State& state)
+// The reader alone: the copy out of the page cache.
+void BM_ReadInPlace(benchmark::State& state)
 {
     Fixture& f = fixture();
-    std::vector<int16_t> block(2 * (1 << 16));
     for (auto _ : state) {
         audio::WavReader reader;
         reader.open(f.working);
-        while (reader.read(block) > 0)
+        for (auto block = reader.readInPlace(1 << 16); !block.empty(); block = reader.readInPlace(1 << 16))
             benchmark::DoNotOptimize(block.data());
     }
     state.SetBytesProcessed(state.iterations() * kDataBytes);
 }
-BENCHMARK(BM_ReadOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
-}
+BENCHMARK(BM_ReadInPlace)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-namespace {
-void peaksOnce(Fixture& f)
+double median(std::vector<double> values)
 {
-    const auto peakFile = [&](int c) { return f.folder.path() / ("ratio" + std::to_string(c) + ".tlt"); };
-    std::filesystem::remove(peakFile(0));
-    audio::WavReader reader;
-    reader.open(f.working);
-    audio::WavFrameStream stream(reader);
-    benchmark::DoNotOptimize(audio::computePeaks(stream, peakFile, {}));
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 void BM_Ratio(benchmark::State& state)
 {
     Fixture& f = fixture();
+    const auto peakFile = [&](int c) { return f.folder.path() / ("ratio" + std::to_string(c) + ".tlt"); };
     std::vector<char> from(kDataBytes, 1), to(kDataBytes, 0);
-    double ratio = 0;
+    constexpr int kRounds = 31;
+    std::vector<double> peakSeconds, whole, blocks, oneBlock;
     for (auto _ : state) {
-        // Bandwidth of the peaks over memcpy's: memcpy's time over theirs.
-        ratio = bench::medianTimeRatio(
-            15,
-            [&] {
-                std::memcpy(to.data(), from.data(), from.size());
-                benchmark::ClobberMemory();
-            },
-            [&] { peaksOnce(f); });
+        for (int round = 0; round < kRounds; ++round) {
+            // Computed every round into new files, as in BM_PeaksFromWorkingFile;
+            // removing the last round's files is not part of the timing.
+            std::filesystem::remove(peakFile(0));
+            std::filesystem::remove(peakFile(1));
+            const double peaks = bench::secondsOf([&] {
+                audio::WavReader reader;
+                reader.open(f.working);
+                audio::WavFrameStream stream(reader);
+                benchmark::DoNotOptimize(audio::computePeaks(stream, peakFile, {}));
+            });
+            peakSeconds.push_back(peaks);
+            // Bandwidth of the peaks over memcpy's: memcpy's time over theirs.
+            whole.push_back(bench::secondsOf([&] {
+                                std::memcpy(to.data(), from.data(), from.size());
+                                benchmark::ClobberMemory();
+                            }) / peaks);
+            blocks.push_back(bench::secondsOf([&] { copyInBlocks(to.data(), from.data(), from.size(), kBlockBytes); }) /
+                             peaks);
+            oneBlock.push_back(bench::secondsOf([&] { copyInBlocks(to.data(), from.data(), from.size(), 0); }) / peaks);
+        }
     }
-    state.counters["peaks/memcpy"] = ratio;
-    std::printf("peaks from the working file / memcpy of its bytes, bandwidth: %.2f (goal >= 0.5)\n", ratio);
+    state.counters["peaks_ms"] = median(peakSeconds) * 1e3;
+    state.counters["peaks/memcpy"] = median(whole);
+    state.counters["peaks/memcpy_blocks"] = median(blocks);
+    state.counters["peaks/memcpy_one_block"] = median(oneBlock);
+    std::printf("peaks from the working file / memcpy of its bytes, bandwidth (goal >= 0.5), median of %d rounds:\n"
+                "  memcpy in one call %.2f, in 256 KiB blocks %.2f, in 256 KiB blocks into one block %.2f\n",
+                kRounds, median(whole), median(blocks), median(oneBlock));
 }
 BENCHMARK(BM_Ratio)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace

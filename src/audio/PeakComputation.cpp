@@ -17,6 +17,8 @@ namespace {
 // reader costs one system call per block, and the result does not depend on
 // the block size.
 constexpr std::size_t kBlockFrames = 1 << 16;
+// Values per write of a peak file (64 KiB).
+constexpr std::size_t kFileChunkValues = 1 << 15;
 constexpr auto kReadBackPause = std::chrono::milliseconds(100);
 
 bool stopped(const PeakProgress& progress)
@@ -30,69 +32,34 @@ void report(const PeakProgress& progress, int32_t percent)
         progress.percent->store(percent, std::memory_order_relaxed);
 }
 
-// The scan's walk over the source: frame f belongs to the current peak frame
-// until f > next, when the walk moves on one peak frame (at most one per
-// source frame) and next grows by step = length / count.
+// The walk of PeakScan over one source's peaks, publishing after each block
+// how many values are final.
 class PeakWalk {
 public:
-    explicit PeakWalk(PeakData& peaks)
-        : m_peaks(peaks),
-          m_pairValues(2 * static_cast<int64_t>(peaks.channels())),
-          m_total(static_cast<int64_t>(peaks.totalValues())),
-          m_step(static_cast<double>(peaks.sourceLength()) / static_cast<double>(peaks.count())),
-          m_next(m_step),
-          m_lastInPair(static_cast<int64_t>(m_next))
+    explicit PeakWalk(PeakData& peaks) : m_peaks(peaks)
     {
+        m_state.pairs = peaks.buffer().data();
+        m_state.pairValues = 2 * static_cast<int64_t>(peaks.channels());
+        m_state.total = static_cast<int64_t>(peaks.totalValues());
+        m_state.step = static_cast<double>(peaks.sourceLength()) / static_cast<double>(peaks.count());
+        m_state.next = m_state.step;
+        m_state.lastInPair = static_cast<int64_t>(m_state.next);
     }
 
-    bool done() const { return m_computed >= m_total; }
-    int64_t framesSeen() const { return m_frame; }
+    bool done() const { return m_state.done(); }
+    int64_t framesSeen() const { return m_state.frame; }
 
     // Takes one block of frames (stops early once every peak frame is final).
-    // The block is cut into runs of one peak frame first, then scanned in one
-    // call.
     void take(const int16_t* block, std::size_t frames)
     {
-        m_runs.clear();
-        std::size_t i = 0;
-        while (i < frames) {
-            const int64_t frame = m_frame + static_cast<int64_t>(i);
-            // For a whole frame and next >= 0, frame > next exactly when
-            // frame > floor(next): the test stays in integers.
-            if (frame > m_lastInPair) {
-                ++m_pair;
-                m_computed += m_pairValues;
-                m_next += m_step;
-                m_lastInPair = static_cast<int64_t>(m_next);
-                if (done())
-                    break;
-            }
-            // This frame and every following one up to next (inclusive) stay
-            // in the current peak frame.
-            std::size_t run = 1;
-            if (m_lastInPair > frame)
-                run = static_cast<std::size_t>(
-                    std::min<int64_t>(m_lastInPair - frame + 1, static_cast<int64_t>(frames - i)));
-            m_runs.push_back({run, &m_peaks.buffer()[m_pair * m_pairValues]});
-            i += run;
-        }
-        scanMinMax(block, m_peaks.channels(), m_runs);
+        walkMinMax(block, frames, m_peaks.channels(), m_state);
         // Published after the scan: every pair before the current one is final.
-        m_peaks.setComputed(std::min(m_computed, m_total));
-        m_frame += static_cast<int64_t>(frames);
+        m_peaks.setComputed(std::min(m_state.computed, m_state.total));
     }
 
 private:
     PeakData& m_peaks;
-    int64_t m_pairValues;
-    int64_t m_total;
-    double m_step;
-    double m_next;
-    int64_t m_lastInPair;  // floor(next): the last frame of the current peak frame
-    int64_t m_pair = 0;
-    int64_t m_computed = 0;
-    int64_t m_frame = 0;
-    std::vector<PeakRun> m_runs;
+    PeakWalkState m_state;
 };
 
 bool trustworthy(std::span<const int16_t> buffer)
@@ -111,21 +78,33 @@ bool readPeakFiles(PeakData& peaks, const PeakFileNamer& peakFile)
 {
     const int channels = peaks.channels();
     const auto valuesPerFile = static_cast<std::size_t>(2 * peaks.count());
-    std::vector<int16_t> restored(peaks.totalValues());
-    std::vector<int16_t> file(valuesPerFile);
-    for (int c = 0; c < channels; ++c) {
-        WavReader reader;
-        if (!reader.open(peakFile(c)) || reader.format().channels != 1 ||
-            reader.frames() < static_cast<int64_t>(valuesPerFile))
-            return false;
-        if (reader.read(file) != valuesPerFile)
-            return false;
-        for (std::size_t i = 0; i < valuesPerFile; ++i)
-            restored[i * channels + c] = file[i];
-    }
-    if (!trustworthy(restored))
+    const std::span<int16_t> buffer = peaks.buffer();
+    // Straight into the buffer, a chunk at a time: nothing in it is final
+    // before the end, so a reader on another thread looks at none of it.
+    const auto restore = [&] {
+        for (int c = 0; c < channels; ++c) {
+            WavReader reader;
+            if (!reader.open(peakFile(c)) || reader.format().channels != 1 ||
+                reader.frames() < static_cast<int64_t>(valuesPerFile))
+                return false;
+            int16_t* out = buffer.data() + c;
+            for (std::size_t done = 0; done < valuesPerFile;) {
+                const std::span<const int16_t> chunk = reader.readInPlace(std::min(kFileChunkValues, valuesPerFile - done));
+                if (chunk.empty())
+                    return false;
+                for (const int16_t value : chunk) {
+                    *out = value;
+                    out += channels;
+                }
+                done += chunk.size();
+            }
+        }
+        return trustworthy(buffer);
+    };
+    if (!restore()) {
+        peaks.resetPairs();
         return false;
-    std::copy(restored.begin(), restored.end(), peaks.buffer().begin());
+    }
     peaks.setComputed(static_cast<int64_t>(peaks.totalValues()));
     return true;
 }
@@ -134,13 +113,22 @@ bool writePeakFiles(const PeakData& peaks, const PeakFileNamer& peakFile)
 {
     const int channels = peaks.channels();
     const std::span<const int16_t> buffer = peaks.buffer();
-    std::vector<int16_t> file(static_cast<std::size_t>(2 * peaks.count()));
+    const std::size_t valuesPerFile = static_cast<std::size_t>(2 * peaks.count());
+    // Each file's values are gathered a chunk at a time: an hour of peaks
+    // would otherwise need a second buffer half the size of the peaks.
+    std::vector<int16_t> chunk(std::min(valuesPerFile, kFileChunkValues));
     bool ok = true;
     for (int c = 0; c < channels; ++c) {
-        for (std::size_t i = 0; i < file.size(); ++i)
-            file[i] = buffer[i * channels + c];
         WavWriter writer;
-        ok = writer.create(peakFile(c), {peaks.frequency(), 1}) && writer.write(file) && writer.close() && ok;
+        bool written = writer.create(peakFile(c), {peaks.frequency(), 1});
+        for (std::size_t from = 0; written && from < valuesPerFile; from += chunk.size()) {
+            const std::size_t values = std::min(chunk.size(), valuesPerFile - from);
+            const int16_t* in = buffer.data() + from * channels + c;
+            for (std::size_t i = 0; i < values; ++i, in += channels)
+                chunk[i] = *in;
+            written = writer.write(std::span<const int16_t>(chunk).first(values));
+        }
+        ok = writer.close() && written && ok;
     }
     return ok;
 }
@@ -167,9 +155,9 @@ std::shared_ptr<PeakData> computePeaks(FrameStream& source, const PeakFileNamer&
 
     report(progress, 0);
     PeakWalk walk(*peaks);
-    std::vector<int16_t> block(kBlockFrames * channels);
     while (!walk.done()) {
-        const std::size_t frames = source.read(block);
+        const std::span<const int16_t> block = source.readInPlace(kBlockFrames);
+        const std::size_t frames = block.size() / static_cast<std::size_t>(channels);
         if (frames == 0 || frames * channels < 2)
             break;
         walk.take(block.data(), frames);

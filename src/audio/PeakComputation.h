@@ -36,8 +36,9 @@ struct PeakProgress {
 // returns the peaks gathered so far and writes no file.
 std::shared_ptr<PeakData> computePeaks(FrameStream& source, const PeakFileNamer& peakFile, PeakProgress progress);
 
-// Fills peaks from its peak files; false (peaks unchanged) when any of them
-// is not to be trusted.
+// Fills peaks, whose pairs are at their initial values, from its peak files;
+// false (the pairs back at their initial values, none final) when any of
+// them is not to be trusted.
 bool readPeakFiles(PeakData& peaks, const PeakFileNamer& peakFile);
 // Writes one peak file per channel; false when one could not be written.
 bool writePeakFiles(const PeakData& peaks, const PeakFileNamer& peakFile);

@@ -79,20 +79,76 @@ void scanRuns(const int16_t* samples, int channels, const PeakRun* runs, std::si
     }
 }
 
-void scanStrided(const int16_t* samples, int channels, const PeakRun* runs, std::size_t count)
+void scanStridedRun(const int16_t* samples, std::size_t frames, int channels, int16_t* pairs)
 {
-    for (std::size_t r = 0; r < count; ++r) {
-        int16_t* pairs = runs[r].pairs;
-        for (std::size_t f = 0; f < runs[r].frames; ++f, samples += channels) {
-            for (int c = 0; c < 2; ++c) {
-                pairs[2 * c] = std::min(pairs[2 * c], samples[c]);
-                pairs[2 * c + 1] = std::max(pairs[2 * c + 1], samples[c]);
-            }
+    for (std::size_t f = 0; f < frames; ++f, samples += channels) {
+        for (int c = 0; c < 2; ++c) {
+            pairs[2 * c] = std::min(pairs[2 * c], samples[c]);
+            pairs[2 * c + 1] = std::max(pairs[2 * c + 1], samples[c]);
         }
     }
 }
 
+void scanStrided(const int16_t* samples, int channels, const PeakRun* runs, std::size_t count)
+{
+    for (std::size_t r = 0; r < count; ++r) {
+        scanStridedRun(samples, runs[r].frames, channels, runs[r].pairs);
+        samples += runs[r].frames * channels;
+    }
+}
+
+// The walk, cut into runs of one peak frame as it goes; each run is scanned
+// as soon as its end is known.
+template <class ScanRun>
+__attribute__((always_inline)) inline void walkRuns(const int16_t* samples, std::size_t frames, int channels,
+                                                    PeakWalkState& state, ScanRun scanRun)
+{
+    PeakWalkState walk = state;  // in registers for the loop
+    std::size_t i = 0;
+    while (i < frames) {
+        const int64_t frame = walk.frame + static_cast<int64_t>(i);
+        // For a whole frame and next >= 0, frame > next exactly when
+        // frame > floor(next): the test stays in integers.
+        if (frame > walk.lastInPair) {
+            ++walk.pair;
+            walk.computed += walk.pairValues;
+            walk.next += walk.step;
+            walk.lastInPair = static_cast<int64_t>(walk.next);
+            if (walk.done())
+                break;
+        }
+        // This frame and every following one up to next (inclusive) stay in
+        // the current peak frame.
+        std::size_t run = 1;
+        if (walk.lastInPair > frame)
+            run = static_cast<std::size_t>(
+                std::min<int64_t>(walk.lastInPair - frame + 1, static_cast<int64_t>(frames - i)));
+        scanRun(samples + i * channels, run, walk.pairs + walk.pair * walk.pairValues);
+        i += run;
+    }
+    walk.frame += static_cast<int64_t>(frames);
+    state = walk;
+}
+
+NUV_VECTOR_CLONES
+void walkInterleaved(const int16_t* samples, std::size_t frames, int channels, PeakWalkState& walk)
+{
+    walkRuns(samples, frames, channels, walk, [channels](const int16_t* at, std::size_t run, int16_t* pairs) {
+        scanInterleaved(at, run * channels, channels, pairs);
+    });
+}
+
 }  // namespace
+
+void walkMinMax(const int16_t* samples, std::size_t frames, int channels, PeakWalkState& walk)
+{
+    if (channels == 1 || channels == 2)
+        walkInterleaved(samples, frames, channels, walk);
+    else if (channels > 2)
+        walkRuns(samples, frames, channels, walk, [channels](const int16_t* at, std::size_t run, int16_t* pairs) {
+            scanStridedRun(at, run, channels, pairs);
+        });
+}
 
 void scanMinMax(const int16_t* samples, int channels, std::span<const PeakRun> runs)
 {

@@ -22,4 +22,28 @@ struct PeakRun {
 // looked at.
 void scanMinMax(const int16_t* samples, int channels, std::span<const PeakRun> runs);
 
+// The scan's walk over the source: frame f belongs to the current peak frame
+// until f > next, when the walk moves on one peak frame (at most one per
+// source frame) and next grows by step = length / count.  Carried from one
+// block to the next.
+struct PeakWalkState {
+    int16_t* pairs = nullptr;  // the peak buffer: per peak frame, per channel, (min, max)
+    int64_t pairValues = 0;    // values per peak frame: 2 × channels
+    int64_t total = 0;         // values in the buffer
+    double step = 0;
+    double next = 0;
+    int64_t lastInPair = 0;    // floor(next): the last frame of the current peak frame
+    int64_t pair = 0;          // the current peak frame
+    int64_t computed = 0;      // values of the peak frames the walk has left
+    int64_t frame = 0;         // frames taken so far
+
+    bool done() const { return computed >= total; }
+};
+
+// Walks `frames` interleaved frames and scans them into the peak frames they
+// belong to, in one pass (stops early once every peak frame is final); the
+// block counts as taken whole.  Same results as cutting the block into runs
+// for scanMinMax.
+void walkMinMax(const int16_t* samples, std::size_t frames, int channels, PeakWalkState& walk);
+
 }  // namespace nuv::audio

@@ -16,6 +16,7 @@ namespace nuv::audio {
 namespace {
 
 constexpr std::size_t kWriteBufferBytes = 1 << 16;
+constexpr uint64_t kPageBytes = 4096;
 constexpr int kMaxChannels = 64;
 // A file of tiny junk chunks must not keep the parser busy for long.
 constexpr int kMaxChunks = 4096;
@@ -235,6 +236,9 @@ WavReader& WavReader::operator=(WavReader&& other) noexcept
         m_dataOffset = other.m_dataOffset;
         m_frames = std::exchange(other.m_frames, 0);
         m_position = std::exchange(other.m_position, 0);
+        m_sequentialAdvised = std::exchange(other.m_sequentialAdvised, false);
+        m_block = std::move(other.m_block);
+        m_blockBytes = std::exchange(other.m_blockBytes, 0);
     }
     return *this;
 }
@@ -320,6 +324,7 @@ void WavReader::close()
     m_format = {};
     m_frames = 0;
     m_position = 0;
+    m_sequentialAdvised = false;
 }
 
 void WavReader::seek(int64_t frame) { m_position = std::clamp<int64_t>(frame, 0, m_frames); }
@@ -344,6 +349,53 @@ std::size_t WavReader::read(std::span<int16_t> out)
     }
     m_position += static_cast<int64_t>(frames);
     return frames;
+}
+
+std::span<const int16_t> WavReader::readInPlace(std::size_t maxFrames)
+{
+    if (m_fd < 0)
+        return {};
+    const uint64_t frameBytes = 2 * static_cast<uint64_t>(m_format.channels);
+    const uint64_t wanted = static_cast<uint64_t>(
+        std::min<int64_t>(static_cast<int64_t>(std::min<std::size_t>(maxFrames, INT64_MAX)), m_frames - m_position));
+    if (wanted == 0)
+        return {};
+    if (!m_sequentialAdvised) {
+        // Doubles the read-ahead of a file that is not in the page cache yet.
+        ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+        m_sequentialAdvised = true;
+    }
+    const uint64_t first = m_dataOffset + static_cast<uint64_t>(m_position) * frameBytes;
+    const uint64_t start = first & ~(kPageBytes - 1);
+    uint64_t end = first + wanted * frameBytes;
+    // A long read ends on a page boundary too, so the next one starts where
+    // this one ended instead of reading the last page twice.
+    if (end - start >= 2 * kPageBytes) {
+        const uint64_t pageEnd = end & ~(kPageBytes - 1);
+        end = first + (pageEnd - first) / frameBytes * frameBytes;
+    }
+    const std::size_t bytes = static_cast<std::size_t>(end - start);
+    if (bytes > m_blockBytes) {
+        const std::size_t rounded = (bytes + kPageBytes - 1) & ~(kPageBytes - 1);
+        m_block.reset(static_cast<std::byte*>(std::aligned_alloc(kPageBytes, rounded)));
+        m_blockBytes = m_block ? rounded : 0;
+        if (!m_block)
+            return {};
+    }
+    const ssize_t got = readAt(m_fd, m_block.get(), bytes, start);
+    const uint64_t lead = first - start;  // even: chunks start on even offsets, frames are whole samples
+    if (got <= 0 || static_cast<uint64_t>(got) < lead + frameBytes)
+        return {};
+    // The file may have shrunk since it was opened: whole frames only.
+    const std::size_t frames = static_cast<std::size_t>((static_cast<uint64_t>(got) - lead) / frameBytes);
+    auto* samples = reinterpret_cast<int16_t*>(m_block.get() + lead);
+    const std::size_t values = frames * static_cast<std::size_t>(m_format.channels);
+    if constexpr (std::endian::native != std::endian::little) {
+        for (std::size_t i = 0; i < values; ++i)
+            samples[i] = static_cast<int16_t>(get16(reinterpret_cast<const unsigned char*>(&samples[i])));
+    }
+    m_position += static_cast<int64_t>(frames);
+    return {samples, values};
 }
 
 }  // namespace nuv::audio

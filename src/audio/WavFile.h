@@ -13,8 +13,11 @@
 // Neither class is thread-safe; one thread uses one object at a time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -88,8 +91,21 @@ public:
     // advances it.  Returns the frames read: fewer at the end of the data,
     // 0 there and on a read error.
     std::size_t read(std::span<int16_t> out);
+    // Reads up to maxFrames whole frames from the position into a buffer of
+    // the reader's own and advances the position, as read() does.  The view
+    // stays valid until the next read, seek, close or move; it is empty at
+    // the end of the data and on a read error.  For sequential scans: the
+    // file is read from a page boundary into a page-aligned buffer, so the
+    // kernel's copy out of the page cache runs on aligned lines, and the
+    // caller works on the samples where they landed instead of copying them
+    // once more.
+    std::span<const int16_t> readInPlace(std::size_t maxFrames);
 
 private:
+    struct FreeBuffer {
+        void operator()(std::byte* p) const { std::free(p); }
+    };
+
     bool parseHeader(uint64_t fileBytes);
 
     int m_fd = -1;
@@ -97,6 +113,9 @@ private:
     uint64_t m_dataOffset = 0;
     int64_t m_frames = 0;
     int64_t m_position = 0;
+    bool m_sequentialAdvised = false;
+    std::unique_ptr<std::byte[], FreeBuffer> m_block;  // readInPlace's buffer, page-aligned
+    std::size_t m_blockBytes = 0;
 };
 
 }  // namespace nuv::audio

@@ -186,6 +186,42 @@ TEST_F(PeaksTest, PeakFilesHoldTheValuesInChannelOrderAndAreReadBack)
     EXPECT_TRUE(restored->complete());
 }
 
+TEST_F(PeaksTest, PeakFilesLongerThanOneWriteKeepTheirOrder)
+{
+    // 20000 peak frames of two channels: 40000 values per file, more than
+    // one chunk of the writer and of the reader.
+    PeakData peaks(2, 48 * 20000, 48000);
+    ASSERT_EQ(peaks.count(), 20000);
+    auto buffer = peaks.buffer();
+    for (std::size_t i = 0; i < buffer.size(); i += 2) {
+        buffer[i] = static_cast<int16_t>(-static_cast<int>(i % 30011));
+        buffer[i + 1] = static_cast<int16_t>(i % 29989);
+    }
+    ASSERT_TRUE(audio::writePeakFiles(peaks, namer("long")));
+    const auto file0 = readAll(dir / "long0.tlt");
+    const auto file1 = readAll(dir / "long1.tlt");
+    ASSERT_EQ(file0.size(), 40000u);
+    ASSERT_EQ(file1.size(), 40000u);
+    for (std::size_t i = 0; i < 40000; ++i) {
+        ASSERT_EQ(file0[i], buffer[2 * i]) << i;
+        ASSERT_EQ(file1[i], buffer[2 * i + 1]) << i;
+    }
+
+    PeakData restored(2, 48 * 20000, 48000);
+    ASSERT_TRUE(audio::readPeakFiles(restored, namer("long")));
+    EXPECT_TRUE(std::ranges::equal(restored.buffer(), peaks.buffer()));
+    EXPECT_TRUE(restored.complete());
+
+    // A second file one value short: nothing is trusted, nothing is final,
+    // and the pairs are back at their initial values.
+    writeWav(dir / "long1.tlt", 48000, 1, std::vector<int16_t>(file1.begin(), file1.end() - 1));
+    PeakData refused(2, 48 * 20000, 48000);
+    EXPECT_FALSE(audio::readPeakFiles(refused, namer("long")));
+    EXPECT_EQ(refused.computed(), 0);
+    const PeakData initial(2, 48 * 20000, 48000);
+    EXPECT_TRUE(std::ranges::equal(refused.buffer(), initial.buffer()));
+}
+
 TEST_F(PeaksTest, UntrustworthyPeakFilesAreRecomputedAndRewritten)
 {
     const auto samples = noise(4800, 6);

@@ -256,5 +256,52 @@ TEST(WavFile, SeekClampsAndReadsWholeFramesFromThePosition)
     EXPECT_EQ(reader.read(out), 0u);
 }
 
+TEST(WavFile, ReadInPlaceGivesWhatReadGivesAcrossPagesAndFrameSizes)
+{
+    // Frames of 2, 4 and 6 bytes (6 does not divide a page), data starting at
+    // byte 44 or 56, blocks shorter and longer than a page.
+    ScratchDir dir;
+    for (const uint16_t channels : {1, 2, 3}) {
+        for (const bool junk : {false, true}) {
+            const auto path = dir / "inplace.wav";
+            writeBytes(path, craft({.channels = channels, .junkChunkFirst = junk, .declaredData = 6 * 3001,
+                                    .dataBytes = 6 * 3001}));
+            WavReader whole;
+            ASSERT_TRUE(whole.open(path));
+            std::vector<int16_t> expected(static_cast<std::size_t>(whole.frames()) * channels);
+            ASSERT_EQ(whole.read(expected), static_cast<std::size_t>(whole.frames()));
+            for (const std::size_t block : {std::size_t{1}, std::size_t{700}, std::size_t{5000}}) {
+                SCOPED_TRACE(testing::Message() << channels << " ch, junk " << junk << ", blocks of " << block);
+                WavReader reader;
+                ASSERT_TRUE(reader.open(path));
+                std::vector<int16_t> got;
+                for (auto view = reader.readInPlace(block); !view.empty(); view = reader.readInPlace(block)) {
+                    ASSERT_LE(view.size(), block * channels);
+                    ASSERT_EQ(view.size() % channels, 0u);
+                    got.insert(got.end(), view.begin(), view.end());
+                }
+                EXPECT_EQ(got, expected);
+                EXPECT_EQ(reader.position(), reader.frames());
+            }
+        }
+    }
+
+    // From a seek position, and from a file that shrank under the reader.
+    const auto path = dir / "shrinks.wav";
+    const std::vector<int16_t> samples = ramp(2 * 3000);
+    writeWav(path, 8000, 2, samples);
+    WavReader reader;
+    ASSERT_TRUE(reader.open(path));
+    reader.seek(1021);
+    const auto view = reader.readInPlace(10);
+    EXPECT_TRUE(std::equal(view.begin(), view.end(), samples.begin() + 2 * 1021, samples.begin() + 2 * 1031));
+    EXPECT_EQ(reader.position(), 1031);
+    std::filesystem::resize_file(path, 44 + 4 * 2000 + 3);
+    std::size_t frames = 0;
+    for (auto more = reader.readInPlace(512); !more.empty(); more = reader.readInPlace(512))
+        frames += more.size() / 2;
+    EXPECT_EQ(frames, 2000u - 1031u);
+}
+
 }  // namespace
 }  // namespace nuv::test
