@@ -16,6 +16,7 @@
 //                   copies and a remainder, an envelope of four points, a text
 //   BM_ScrollMemory scrolls once through 1000 lines of 60 px at 1920 px width and
 //                   reports the resident size and the bytes of the kept line pictures
+#include "InterleavedRatio.h"
 #include "control/TimeLines.h"
 #include "model/Line.h"
 #include "model/Selection.h"
@@ -71,7 +72,9 @@ double floorSeconds()
     return seconds;
 }
 
-// Times the loop body and reports it against the floor.
+// Times the loop body and reports it against the floor; x_floor_rounds is
+// the median ratio of rounds that alternate frames and floor paints, which a
+// load changing during the run touches alike.
 template <class Frame>
 void runFrames(benchmark::State& state, Frame&& frame)
 {
@@ -82,6 +85,23 @@ void runFrames(benchmark::State& state, Frame&& frame)
         total += std::chrono::duration<double>(Clock::now() - start).count();
     }
     state.counters["x_floor"] = total / double(state.iterations()) / floorSeconds();
+
+    auto from = nuv::gfx::Surface::create(kWidth, kHeight);
+    auto to = nuv::gfx::Surface::create(kWidth, kHeight);
+    cairo_t* cr = cairo_create(to->cairoSurface());
+    sourcePaint(cr, from->cairoSurface());
+    constexpr int kPerRound = 10;
+    state.counters["x_floor_rounds"] = nuv::bench::medianTimeRatio(
+        31,
+        [&] {
+            for (int i = 0; i < kPerRound; ++i)
+                frame();
+        },
+        [&] {
+            for (int i = 0; i < kPerRound; ++i)
+                sourcePaint(cr, from->cairoSurface());
+        });
+    cairo_destroy(cr);
 }
 
 // A control of kWidth x kHeight on a headless site.
@@ -198,6 +218,17 @@ void runFeedbackFrames(benchmark::State& state, Change&& change)
         change(bench.timeLines->dragFeedback(), frame++);
         bench.timeLines->refresh();
     });
+    // What one more frame presents: how many rectangles, and their share of the frame.
+    const int presentsBefore = bench.site->presentCount();
+    change(bench.timeLines->dragFeedback(), frame++);
+    bench.timeLines->refresh();
+    const int presents = bench.site->presentCount() - presentsBefore;
+    const std::vector<RECT> rects = bench.site->presentedRects();
+    double area = 0;
+    for (size_t i = rects.size() - std::min(rects.size(), size_t(presents)); i < rects.size(); ++i)
+        area += double(rects[i].right - rects[i].left) * double(rects[i].bottom - rects[i].top);
+    state.counters["presents_per_frame"] = presents;
+    state.counters["presented_share"] = area / (double(kWidth) * kHeight);
     bench.timeLines->dragFeedback() = {};
     bench.control->EndUpdate();
 }
