@@ -241,10 +241,11 @@ std::vector<gfx::Rect> CursorOverlay::showFeedback(UpdateSnapshot& snapshot, con
     const bool large = isLarge(changed, work->bounds());
     if (large && m_shownValid && column.empty())
         return changedAreas(*work, oldFeedback);
-    // One rectangle; shown follows it, or is made now for the next large frame.
-    if (m_shownValid) {
-        copyArea(*m_shown, *work, changed);
-    } else if (large) {
+    // One rectangle.  A large one makes shown for the next large frame; after
+    // a small one shown is stale (keeping it up would cost small frames, the
+    // common case, a copy each).
+    m_shownValid = false;
+    if (large) {
         if (!m_shown || m_shown->width() != work->width() || m_shown->height() != work->height()) {
             m_shown.reset();
             m_shown = gfx::Surface::create(work->width(), work->height());

@@ -68,10 +68,10 @@ private:
     // Areas of work that differ from shown among the tiles the old and new
     // feedback cover; shown takes work's pixels there.
     std::vector<gfx::Rect> changedAreas(const gfx::Surface& work, const std::vector<gfx::Rect>& oldFeedback);
-    // What the window shows while shownValid: work as last presented.  Kept
-    // once a feedback frame is large, so that the next one presents only the
-    // pixels that changed; the move cursor, which presents its own columns,
-    // leaves it stale until the next large frame copies it afresh.
+    // What the window shows while shownValid: work as last presented.  Made
+    // at a large feedback frame, so that the next one presents only the
+    // pixels that changed; a small frame or a move-cursor step leaves it stale
+    // until the next large frame copies it afresh.
     std::unique_ptr<gfx::Surface> m_shown;
     bool m_shownValid = false;
     std::vector<uint8_t> m_tiles;  // per tile: 0 untouched, 1 covered by feedback, 2 changed, 3 visited
