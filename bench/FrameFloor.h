@@ -3,6 +3,7 @@
 // transfer any frame must make), measured in the same run.
 #pragma once
 
+#include "InterleavedRatio.h"
 #include "platform/gfx/Surface.h"
 
 #include <benchmark/benchmark.h>
@@ -49,7 +50,9 @@ inline double floorSeconds()
     return seconds;
 }
 
-// Times the loop body and reports it against the floor.
+// Times the loop body and reports it against the floor; x_floor_rounds is
+// the median ratio of rounds that alternate frames and floor paints, which a
+// load changing during the run touches alike.
 template <class Frame>
 void runFrames(benchmark::State& state, Frame&& frame)
 {
@@ -60,6 +63,23 @@ void runFrames(benchmark::State& state, Frame&& frame)
         total += std::chrono::duration<double>(Clock::now() - start).count();
     }
     state.counters["x_floor"] = total / double(state.iterations()) / floorSeconds();
+
+    auto from = nuv::gfx::Surface::create(kWidth, kHeight);
+    auto to = nuv::gfx::Surface::create(kWidth, kHeight);
+    cairo_t* cr = cairo_create(to->cairoSurface());
+    sourcePaint(cr, from->cairoSurface());
+    constexpr int kPerRound = 10;
+    state.counters["x_floor_rounds"] = medianTimeRatio(
+        31,
+        [&] {
+            for (int i = 0; i < kPerRound; ++i)
+                frame();
+        },
+        [&] {
+            for (int i = 0; i < kPerRound; ++i)
+                sourcePaint(cr, from->cairoSurface());
+        });
+    cairo_destroy(cr);
 }
 
 }  // namespace nuv::bench

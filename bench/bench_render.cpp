@@ -158,6 +158,17 @@ void runFeedbackFrames(benchmark::State& state, Change&& change)
         change(bench.timeLines->dragFeedback(), frame++);
         bench.timeLines->refresh();
     });
+    // What one more frame presents: how many rectangles, and their share of the frame.
+    const int presentsBefore = bench.site->presentCount();
+    change(bench.timeLines->dragFeedback(), frame++);
+    bench.timeLines->refresh();
+    const int presents = bench.site->presentCount() - presentsBefore;
+    const std::vector<RECT> rects = bench.site->presentedRects();
+    double area = 0;
+    for (size_t i = rects.size() - std::min(rects.size(), size_t(presents)); i < rects.size(); ++i)
+        area += double(rects[i].right - rects[i].left) * double(rects[i].bottom - rects[i].top);
+    state.counters["presents_per_frame"] = presents;
+    state.counters["presented_share"] = area / (double(kWidth) * kHeight);
     bench.timeLines->dragFeedback() = {};
     bench.control->EndUpdate();
 }

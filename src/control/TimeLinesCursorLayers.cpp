@@ -93,7 +93,7 @@ void TimeLines::drawCursorLayers(gfx::Canvas& canvas, const gfx::Rect& area, int
 
 void TimeLines::presentDragFeedback()
 {
-    std::optional<gfx::Rect> changed;
+    std::vector<gfx::Rect> changed;
     if (m_dragFeedback.active()) {
         const render::DragFeedbackLook look{render::argbFromOleColor(m_state.selCursorColor),
                                             render::argbFromOleColor(0x80000000 | COLOR_BTNHIGHLIGHT),
@@ -114,9 +114,10 @@ void TimeLines::presentDragFeedback()
         changed = m_cursorOverlay.clear(*m_snapshot);
         m_dragPointer.reset();
     }
-    if (changed && !changed->empty())
+    if (!changed.empty())
         if (gfx::Surface* work = m_snapshot->work())
-            presentChanged(*work, *changed);
+            for (const gfx::Rect& rect : changed)
+                presentChanged(*work, rect);
 }
 
 }  // namespace nuv::control

@@ -10,7 +10,9 @@
 
 #include <nuv/TimeLinesInterfaces.h>
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -38,14 +40,16 @@ public:
 
     // Clears the previous feedback and the move cursor from work, then lets
     // draw paint the new feedback (returning the rectangles it touched).
-    // Returns the rectangle to upload: the old and the new feedback together,
-    // empty when nothing changed.  Null work (memory refused): none.
+    // Returns the rectangles to upload, each presented on its own: the old
+    // and the new feedback together as one rectangle, or, when that would be
+    // a large part of the picture, only the areas whose pixels changed.
+    // None when nothing changed or work's memory was refused.
     using FeedbackPainter = std::function<std::vector<gfx::Rect>(gfx::Canvas&)>;
-    std::optional<gfx::Rect> showFeedback(UpdateSnapshot& snapshot, const FeedbackPainter& draw);
+    std::vector<gfx::Rect> showFeedback(UpdateSnapshot& snapshot, const FeedbackPainter& draw);
 
     // Restores whatever feedback and cursor work shows, as showFeedback with
     // nothing to draw; none when work shows neither.
-    std::optional<gfx::Rect> clear(UpdateSnapshot& snapshot);
+    std::vector<gfx::Rect> clear(UpdateSnapshot& snapshot);
 
 private:
     // Puts back the frozen picture under the feedback; returns its bounds.
@@ -60,6 +64,17 @@ private:
     int m_cursorTop = 0;
     std::vector<uint32_t> m_underCursor;
     std::vector<gfx::Rect> m_feedback;  // the rectangles the feedback on work covers
+
+    // Areas of work that differ from shown among the tiles the old and new
+    // feedback cover; shown takes work's pixels there.
+    std::vector<gfx::Rect> changedAreas(const gfx::Surface& work, const std::vector<gfx::Rect>& oldFeedback);
+    // What the window shows while shownValid: work as last presented.  Made
+    // at a large feedback frame, so that the next one presents only the
+    // pixels that changed; a small frame or a move-cursor step leaves it stale
+    // until the next large frame copies it afresh.
+    std::unique_ptr<gfx::Surface> m_shown;
+    bool m_shownValid = false;
+    std::vector<uint8_t> m_tiles;  // per tile: 0 untouched, 1 covered by feedback, 2 changed, 3 visited
 };
 
 }  // namespace nuv::render
