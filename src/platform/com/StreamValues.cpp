@@ -1,4 +1,5 @@
 #include "platform/com/StreamValues.h"
+#include "platform/com/VariantConversion.h"
 
 #include <cstring>
 #include <vector>
@@ -9,33 +10,13 @@ namespace {
 // Bytes of a scalar type's value in a stream; 0 for none, -1 for a type that is not a scalar.
 int scalarBytes(VARTYPE vt)
 {
-    switch (vt) {
-    case VT_EMPTY:
-    case VT_NULL:
+    if (vt == VT_EMPTY || vt == VT_NULL)
         return 0;
-    case VT_I1:
-    case VT_UI1:
-        return 1;
-    case VT_I2:
-    case VT_UI2:
-    case VT_BOOL:
-        return 2;
-    case VT_I4:
-    case VT_UI4:
-    case VT_INT:
-    case VT_UINT:
-    case VT_R4:
-    case VT_ERROR:
-        return 4;
-    case VT_I8:
-    case VT_UI8:
-    case VT_R8:
-    case VT_CY:
-    case VT_DATE:
-        return 8;
-    default:
+    // The scalar types are those whose value is held inline in 8 bytes or fewer.
+    if (vt == VT_BSTR || vt == VT_DISPATCH || vt == VT_UNKNOWN || vt == VT_VARIANT)
         return -1;
-    }
+    const ULONG size = valueSizeOf(vt);
+    return size == 0 ? -1 : static_cast<int>(size);
 }
 
 void toLittleEndian(uint64_t value, BYTE* out, int count)
