@@ -90,36 +90,7 @@ std::string describe(const VARIANT& v)
 
 }  // namespace
 
-HRESULT EventPrinter::QueryInterface(REFIID riid, void** ppv)
-{
-    if (!ppv)
-        return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == DIID__IATimeLinesEvents) {
-        *ppv = static_cast<IDispatch*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG EventPrinter::Release()
-{
-    const ULONG left = --m_refs;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
-HRESULT EventPrinter::GetTypeInfoCount(UINT* pctinfo)
-{
-    if (!pctinfo)
-        return E_POINTER;
-    *pctinfo = 0;
-    return S_OK;
-}
-
-HRESULT EventPrinter::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*)
+void EventPrinter::onEvent(DISPID id, const DISPPARAMS* params)
 {
     ++m_count;
     std::vector<std::string> arguments;
@@ -127,7 +98,6 @@ HRESULT EventPrinter::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, 
     for (UINT i = count; i-- > 0;)  // rgvarg holds the last argument first
         arguments.push_back(describe(params->rgvarg[i]));
     std::fprintf(m_out, "    event %s: %s\n", eventName(id), eventInWords(id, arguments).c_str());
-    return S_OK;
 }
 
 }  // namespace nuv::tools

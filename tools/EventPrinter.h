@@ -3,35 +3,27 @@
 // name for those who look it up.
 #pragma once
 
+#include "EventSink.h"
+
 #include <nuv/NuvAudioTimeLines.h>
 
-#include <atomic>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 namespace nuv::tools {
 
-class EventPrinter final : public IDispatch {
+class EventPrinter final : public EventSink {
 public:
     explicit EventPrinter(std::FILE* out) : m_out(out) {}
-
-    HRESULT QueryInterface(REFIID riid, void** ppv) override;
-    ULONG AddRef() override { return ++m_refs; }
-    ULONG Release() override;
-    HRESULT GetTypeInfoCount(UINT* pctinfo) override;
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
-                   EXCEPINFO* excepInfo, UINT* argErr) override;
 
     int count() const { return m_count; }
 
 private:
-    ~EventPrinter() = default;
+    ~EventPrinter() override = default;
+    void onEvent(DISPID id, const DISPPARAMS* params) override;
 
     std::FILE* m_out;
-    std::atomic<ULONG> m_refs{1};
     int m_count = 0;
 };
 

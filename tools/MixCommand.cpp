@@ -2,6 +2,7 @@
 // waits for its imports to finish and writes the whole mix (0 to MaxPos) as
 // a 16-bit PCM WAVE file at the project's frame rate.
 #include "CommandTable.h"
+#include "EventSink.h"
 #include "ToolSite.h"
 
 #include <nuv/NuvAudioTimeLines.h>
@@ -97,38 +98,15 @@ private:
 
 // Imports report their start and end with StartDrawing and EndDrawing; the
 // sink counts them (on the UI thread, where the site delivers them).
-class DrawingCounter final : public IDispatch {
+class DrawingCounter final : public EventSink {
 public:
-    HRESULT QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (!ppv)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IDispatch || riid == DIID__IATimeLinesEvents) {
-            *ppv = static_cast<IDispatch*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++m_refs; }
-    ULONG Release() override
-    {
-        const ULONG left = --m_refs;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-    HRESULT GetTypeInfoCount(UINT* count) override
-    {
-        if (!count)
-            return E_POINTER;
-        *count = 0;
-        return S_OK;
-    }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
+    int started = 0;
+    int ended = 0;
+    Clock::time_point lastEnd{};
+
+private:
+    ~DrawingCounter() override = default;
+    void onEvent(DISPID id, const DISPPARAMS*) override
     {
         if (id == DISPID_StartDrawing)
             ++started;
@@ -136,16 +114,7 @@ public:
             ++ended;
             lastEnd = Clock::now();
         }
-        return S_OK;
     }
-
-    int started = 0;
-    int ended = 0;
-    Clock::time_point lastEnd{};
-
-private:
-    ~DrawingCounter() = default;
-    std::atomic<ULONG> m_refs{1};
 };
 
 struct Options {

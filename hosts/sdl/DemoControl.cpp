@@ -55,12 +55,14 @@ std::string describeView(IATimeLines& control, SIZE clientSize, bool playing)
     control.GetHeightScale(&scaleHeight);
     control.get_Count(&count);
     control.GetMoveCursorPos(&moveCursor);
+    LONG percent = 100;
+    control.get_Percent(&percent);
     char text[512];
     std::snprintf(text, sizeof text,
                   "start_view %d\nend_view %d\nheader_length %d\nscale_height %d\nlines %d\nwidth %d\nheight %d\n"
-                  "playing %d\nmove_cursor %d\n",
+                  "playing %d\nmove_cursor %d\nimport_percent %d\n",
                   startView, endView, header, scaleHeight, count, clientSize.cx, clientSize.cy, playing ? 1 : 0,
-                  moveCursor);
+                  moveCursor, percent);
     return text;
 }
 

@@ -104,6 +104,11 @@ if ! wait_for 30 test -s state.txt; then
   echo "the demo showed no frame"; cat demo.log; exit 1
 fi
 
+# Background imports finish before anything is compared or played: a clip whose
+# import still runs draws its progress and plays silence.
+imported() { [ "$(state import_percent)" = 100 ]; }
+wait_for 60 imported || { echo "the imports did not finish"; cat state.txt; exit 1; }
+
 case "$mode" in
   pixels)
     timeout 120 "$tool" render "$project" reference.png --size ${WIDTH}x${HEIGHT} || exit 1
