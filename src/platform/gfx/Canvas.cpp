@@ -114,6 +114,34 @@ void Canvas::fillRect(const Rect& rect, Argb colour)
         std::fill_n(m_surface.row(y) + area.left, width, colour);
 }
 
+void Canvas::fillRect(const Rect& rect, const HatchBrush& hatch)
+{
+    if ((hatch.foreground >> 24) != 0xFF || (hatch.background >> 24) != 0xFF) {
+        const Rect area = rect.intersected(m_clip);
+        if (area.empty())
+            return;
+        const PointF corners[] = {{double(area.left), double(area.top)},
+                                  {double(area.right), double(area.top)},
+                                  {double(area.right), double(area.bottom)},
+                                  {double(area.left), double(area.bottom)}};
+        fillPolygon(corners, hatch);
+        return;
+    }
+    const Rect area = rect.intersected(m_clip);
+    if (area.empty())
+        return;
+    beginDirect();
+    // Every hatch repeats every 8 pixels both ways.
+    for (int y = area.top; y < area.bottom; ++y) {
+        Argb pattern[8];
+        for (int x = 0; x < 8; ++x)
+            pattern[x] = hatchForeground(hatch.style, x, y & 7) ? hatch.foreground : hatch.background;
+        uint32_t* out = m_surface.row(y);
+        for (int x = area.left; x < area.right; ++x)
+            out[x] = pattern[x & 7];
+    }
+}
+
 void Canvas::copyFrom(const Surface& source, const Rect& sourceRect, int destX, int destY)
 {
     combine(source, sourceRect, destX, destY, RasterOp::copy);

@@ -62,6 +62,10 @@ public:
     // ---- pixel-exact primitives ----
     void fillRect(const Rect& rect, Argb colour);
     void fillColumn(int x, int top, int bottom, Argb colour) { fillRect({x, top, x + 1, bottom}, colour); }
+    // The pixels of rect in the hatch, anchored at the surface origin: the
+    // same pixels fillPolygon paints with it over rect's corners.  A hatch of
+    // a translucent colour goes through fillPolygon (it blends).
+    void fillRect(const Rect& rect, const HatchBrush& hatch);
     // Copies sourceRect of source to (destX, destY), replacing the pixels.
     void copyFrom(const Surface& source, const Rect& sourceRect, int destX, int destY);
     // Combines sourceRect of source with the pixels at (destX, destY): copy,
