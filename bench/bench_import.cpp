@@ -14,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -141,9 +143,21 @@ long statusKb(const char* field)
     return 0;
 }
 
+// Kilobytes of /proc/self/status in megabytes of 10^6 bytes, the unit the
+// peak buffer is given in.
+double megabytes(long kb) { return kb * 1024.0 / 1e6; }
+
+// Bytes malloc holds in use (uordblks, mapped chunks included) and has taken
+// from the system (arena, mapped chunks included), over all arenas.
+double heapInUseMb() { const struct mallinfo2 heap = mallinfo2(); return double(heap.uordblks + heap.hblkhd) / 1e6; }
+double heapHeldMb() { const struct mallinfo2 heap = mallinfo2(); return double(heap.arena + heap.hblkhd) / 1e6; }
+
 // The high-water mark of the resident memory over the whole import, and the
 // largest resident size seen while converting and from then on (opening,
 // peaks), sampled whenever the UI thread looks in (every 200 us or so).
+// While converting, the growth is split into anonymous memory (what the
+// import allocates) and file pages (library code and data touched for the
+// first time, shared and clean), with what malloc reports beside it.
 void BM_ImportMemory60Min(benchmark::State& state)
 {
     const fs::path input = source("sixty_minutes.flac", 3600, "-c:a flac");
@@ -152,7 +166,10 @@ void BM_ImportMemory60Min(benchmark::State& state)
     for (auto _ : state) {
         std::ofstream("/proc/self/clear_refs") << "5";  // resets the high-water mark
         const long before = statusKb("VmHWM:");
-        long converting = before, peaks = before;
+        const long anonBefore = statusKb("RssAnon:"), fileBefore = statusKb("RssFile:");
+        const double inUseBefore = heapInUseMb(), heldBefore = heapHeldMb();
+        long converting = before, peaks = before, anon = anonBefore, file = fileBefore;
+        double inUse = inUseBefore, held = heldBefore;
         bool peaksStarted = false;  // or the conversion is done
         state.SetIterationTime(importSeconds(input, [&](const nuv::model::Selection& selection) {
             const long resident = statusKb("VmRSS:");
@@ -160,13 +177,23 @@ void BM_ImportMemory60Min(benchmark::State& state)
                            selection.state().peakPercent.load() >= 0;
             long& phase = peaksStarted ? peaks : converting;
             phase = std::max(phase, resident);
+            if (!peaksStarted) {
+                anon = std::max(anon, statusKb("RssAnon:"));
+                file = std::max(file, statusKb("RssFile:"));
+                inUse = std::max(inUse, heapInUseMb());
+                held = std::max(held, heapHeldMb());
+            }
         }));
-        const long grown = statusKb("VmHWM:") - before;
-        state.counters["rss_growth_mb"] = grown / 1024.0;
+        const double grown = megabytes(statusKb("VmHWM:") - before);
+        state.counters["rss_growth_mb"] = grown;
         state.counters["peak_buffer_mb"] = peakBufferMb;
-        state.counters["beyond_peaks_mb"] = grown / 1024.0 - peakBufferMb;
-        state.counters["converting_mb"] = (converting - before) / 1024.0;
-        state.counters["peaks_beyond_buffer_mb"] = (peaks - before) / 1024.0 - peakBufferMb;
+        state.counters["beyond_peaks_mb"] = grown - peakBufferMb;
+        state.counters["converting_mb"] = megabytes(converting - before);
+        state.counters["converting_anon_mb"] = megabytes(anon - anonBefore);
+        state.counters["converting_file_mb"] = megabytes(file - fileBefore);
+        state.counters["converting_heap_in_use_mb"] = inUse - inUseBefore;
+        state.counters["converting_heap_held_mb"] = held - heldBefore;
+        state.counters["peaks_beyond_buffer_mb"] = megabytes(peaks - before) - peakBufferMb;
     }
 }
 
