@@ -8,6 +8,8 @@
 
 #include <nuv/NuvAudioTimeLines.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -16,6 +18,9 @@
 
 namespace nuv::audio {
 namespace {
+
+// Frames per read of the copy into the working file.
+constexpr int64_t kCopyStepFrames = 8192;
 
 BSTR newBstr(const std::u16string& text) { return SysAllocStringLen(text.data(), static_cast<UINT>(text.size())); }
 
@@ -145,6 +150,9 @@ void ImportJob::run()
         else if (m_request.mode == ImportMode::kConvertFromAudio)
             convert(true);
         load();
+        // What the job's buffers, the decoder and the resampler freed stays
+        // resident in this thread's malloc arena until it is handed back.
+        malloc_trim(0);
     } catch (...) {
         // Out of memory, or a thread that could not be handed work: the
         // import ends with nothing opened, if even that can be reported.
@@ -183,11 +191,13 @@ void ImportJob::convert(bool fromAudio)
 template <class Reader>
 void ImportJob::copyFrames(Reader* reader, int rate, int channels, INuvAudioFile2* writer, int64_t total)
 {
-    // One second per step, as the component's reads go.
-    std::vector<int16_t> block(static_cast<size_t>(std::max(rate, 1)) * static_cast<size_t>(channels));
+    // Bounded steps whatever the rate, so the copy holds a few hundred
+    // kilobytes of audio at most (the reader's queue follows the step size).
+    const int64_t step = std::clamp<int64_t>(rate, 1, kCopyStepFrames);
+    std::vector<int16_t> block(static_cast<size_t>(step) * static_cast<size_t>(channels));
     int64_t done = 0;
     while (done < total && !stopRequested()) {
-        const size_t wanted = static_cast<size_t>(std::min<int64_t>(total - done, rate)) * static_cast<size_t>(channels);
+        const size_t wanted = static_cast<size_t>(std::min<int64_t>(total - done, step)) * static_cast<size_t>(channels);
         const size_t frames = readThrough(reader, std::span(block.data(), wanted), channels);
         if (frames == 0 || frames * static_cast<size_t>(channels) < 2)
             break;
