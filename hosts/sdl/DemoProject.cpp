@@ -35,26 +35,38 @@ struct ClipSpec {
     const char* toolTip;
 };
 
-// Envelope points (x 0 ... 22050 across the clip, y -20 ... +20) go in
-// through the selection's document, the one public way to set them.
-void setEnvelope(Checker& check, IASelection& selection, const std::vector<std::pair<int, int>>& points)
+// Envelope points go in through the selection's document, the one public
+// way to set them.  The envelope's x is a position on the time line, and
+// the points added are clamped into the clip's span, so the demo states
+// its points as parts of the clip (x 0 ... 22050 from the clip's start to
+// its end, y -20 ... +20) and places them on the clip's span of the moment.
+HRESULT setEnvelope(IASelection& selection, const EnvelopeShape& points)
 {
+    LONG start = 0, end = 0;
+    HRESULT hr = selection.get_StartPos(&start);
+    if (SUCCEEDED(hr))
+        hr = selection.get_EndPos(&end);
+    if (FAILED(hr))
+        return hr;
     BSTR xml = nullptr;
-    if (!check(selection.get_XMLString(&xml), "selection XMLString get"))
-        return;
+    hr = selection.get_XMLString(&xml);
+    if (FAILED(hr))
+        return hr;
     std::string text = Utf8FromBstr(xml);
     SysFreeString(xml);
     std::string values = "<EnvelopeValues>";
-    for (auto [x, y] : points)
-        values += "<EnvelopeValue><ValueX>" + std::to_string(x) + "</ValueX><ValueY>" + std::to_string(y) +
+    for (auto [x, y] : points) {
+        const auto position = start + static_cast<LONG>(int64_t{end - start} * x / kEnvelopeSpan);
+        values += "<EnvelopeValue><ValueX>" + std::to_string(position) + "</ValueX><ValueY>" + std::to_string(y) +
                   "</ValueY></EnvelopeValue>";
+    }
     values += "</EnvelopeValues>";
     const size_t params = text.find("<Params");
     if (params == std::string::npos)
-        return;
+        return E_UNEXPECTED;
     text.insert(params, values);
     Bstr document(text);
-    check(selection.put_XMLString(document.get()), "selection XMLString put");
+    return selection.put_XMLString(document.get());
 }
 
 // A picture for a video clip: a colour ramp with a sun, 64 x 48 pixels of
@@ -118,18 +130,26 @@ ComPtr<IATimeLine> addLine(Checker& check, IATimeLines& control, const char* cap
     return line;
 }
 
-// The clip plays the file; once it is open the clip gets the span of its spec.
+// The clip plays the file; once it is open the clip gets the span of its
+// spec and then its envelope.  An import first makes the clip as long as
+// its source, and the envelope's points are clamped to that shorter span:
+// placed before, the points past the source's end would be lost.  A clip
+// without a source has its span already and takes its envelope at once.
 void setSource(Checker& check, DemoProjectReport& report, IASelection& selection, const ClipSpec& spec,
-               const std::string& file)
+               const std::string& file, const EnvelopeShape& envelope = {})
 {
-    if (file.empty())
-        return;
-    const Bstr name(file);
-    if (!check(selection.put_FileName(name.get()), "FileName"))
-        return;
-    report.spansAfterImport.push_back({ComPtr<IASelection>(&selection), static_cast<LONG>(spec.start * kSecond),
-                                       static_cast<LONG>(spec.end * kSecond), static_cast<LONG>(spec.fadeIn * kSecond),
-                                       static_cast<LONG>(spec.fadeOut * kSecond)});
+    if (!file.empty()) {
+        const Bstr name(file);
+        if (check(selection.put_FileName(name.get()), "FileName")) {
+            report.spansAfterImport.push_back(
+                {ComPtr<IASelection>(&selection), static_cast<LONG>(spec.start * kSecond),
+                 static_cast<LONG>(spec.end * kSecond), static_cast<LONG>(spec.fadeIn * kSecond),
+                 static_cast<LONG>(spec.fadeOut * kSecond), envelope});
+            return;
+        }
+    }
+    if (!envelope.empty())
+        check(setEnvelope(selection, envelope), "envelope");
 }
 
 }  // namespace
@@ -168,17 +188,15 @@ DemoProjectReport buildDemoProject(IATimeLines& control)
     }
     if (auto bass = addLine(check, control, "Bass", 64)) {
         const ClipSpec line{2, 12, 0.2, 0.8, RGB(80, 140, 220), white, "Bass line", "bass.flac"};
-        if (auto clip = addClip(check, *bass, line)) {
-            setEnvelope(check, *clip, {{0, 0}, {4000, -8}, {9000, 6}, {16000, -12}, {22050, 0}});
-            setSource(check, report, *clip, line, sounds.bass);
-        }
+        if (auto clip = addClip(check, *bass, line))
+            setSource(check, report, *clip, line, sounds.bass,
+                      {{0, 0}, {4000, -8}, {9000, 6}, {16000, -12}, {kEnvelopeSpan, 0}});
     }
     if (auto pad = addLine(check, control, "Pad", 64)) {
         const ClipSpec swell{4, 22, 2.0, 3.0, RGB(120, 200, 110), white, "Pad swell", "pad.ogg, stereo"};
-        if (auto clip = addClip(check, *pad, swell)) {
-            setEnvelope(check, *clip, {{0, -20}, {5000, 0}, {17000, 0}, {22050, -20}});
-            setSource(check, report, *clip, swell, sounds.pad);
-        }
+        if (auto clip = addClip(check, *pad, swell))
+            setSource(check, report, *clip, swell, sounds.pad,
+                      {{0, -20}, {5000, 0}, {17000, 0}, {kEnvelopeSpan, -20}});
     }
     if (auto video = addLine(check, control, "Video", 56)) {
         if (auto clip = addClip(check, *video, {1, 9, 0.5, 0.5, RGB(170, 120, 200), white, "Camera 1", "a video clip"}))
@@ -224,6 +242,8 @@ size_t applySpansAfterImport(std::vector<SpanAfterImport>& spans)
         span.selection->SetPos(span.start, span.end);
         span.selection->put_FadeInLen(span.fadeIn);
         span.selection->put_FadeOutLen(span.fadeOut);
+        if (!span.envelope.empty())
+            setEnvelope(*span.selection, span.envelope);
         return true;
     });
     return spans.size();

@@ -7,15 +7,23 @@
 #include <nuv/NuvAudioTimeLines.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace nuv::sdlhost {
 
+// An envelope as parts of its clip: x from 0 (the clip's start) to
+// kEnvelopeSpan (its end), y from -20 to +20.
+inline constexpr int kEnvelopeSpan = 22050;
+using EnvelopeShape = std::vector<std::pair<int, int>>;
+
 // The span an audio clip takes once its source is open: an import makes a
-// clip as long as its source, so a looped clip is lengthened afterwards.
+// clip as long as its source, so a looped clip is lengthened afterwards,
+// and its envelope is placed on that span.
 struct SpanAfterImport {
     ComPtr<IASelection> selection;
     LONG start = 0, end = 0, fadeIn = 0, fadeOut = 0;
+    EnvelopeShape envelope;
 };
 
 struct DemoProjectReport {

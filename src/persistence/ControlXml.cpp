@@ -141,7 +141,10 @@ HRESULT readControl(model::ControlContext& control, const DocumentRecords& recor
         ComPtr<model::Line> line(com::implementationOf<model::Line>(created.get()));
         if (!line)
             return E_UNEXPECTED;
-        hr = prepareLine(&control, records, records.lines[span.begin + i], prepared[i]);
+        // The document's Envelope flag, read ahead of its lines, is the one
+        // their selections' envelopes follow StartPos and EndPos under.
+        hr = prepareLine(&control, values.envelope != VARIANT_FALSE, records, records.lines[span.begin + i],
+                         prepared[i]);
         if (FAILED(hr))
             return hr;
         lines.push_back(std::move(line));

@@ -75,8 +75,8 @@ std::string lineDocument(const model::Line& line)
     return text;
 }
 
-HRESULT prepareLine(model::ControlContext* control, const DocumentRecords& records, const LineRecord& record,
-                    PreparedLine& out)
+HRESULT prepareLine(model::ControlContext* control, bool envelopeMode, const DocumentRecords& records,
+                    const LineRecord& record, PreparedLine& out)
 {
     const auto& f = record.value;
     out.caption = f[kCaption] ? com::utf16FromUtf8(f[kCaption]) : std::u16string();
@@ -100,7 +100,7 @@ HRESULT prepareLine(model::ControlContext* control, const DocumentRecords& recor
         selection->setEnvelopeColors(control->envelopeColor(), control->envelopeTickColor());
         const SelectionRecord& selectionRecord = records.selections[i];
         PreparedSelection prepared;
-        prepareSelection(*selection, *control, records, selectionRecord, prepared);
+        prepareSelection(*selection, *control, envelopeMode, records, selectionRecord, prepared);
         storeSelection(*selection, *control, selectionRecord, prepared);  // nobody sees it yet
         out.selections.push_back(std::move(selection));
     }
@@ -146,7 +146,8 @@ HRESULT readLine(model::Line& line, const DocumentRecords& records, const LineRe
 {
     model::ControlContext* control = line.control();
     PreparedLine prepared;
-    if (const HRESULT hr = prepareLine(control, records, record, prepared); FAILED(hr))
+    const bool envelopeMode = control && control->envelopeMode();
+    if (const HRESULT hr = prepareLine(control, envelopeMode, records, record, prepared); FAILED(hr))
         return hr;
     const model::UpdateGuard update(control);
     // The new selections, held while their events run; storing swaps the old ones into the list.

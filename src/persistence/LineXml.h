@@ -36,9 +36,10 @@ struct PreparedLine {
     std::vector<ComPtr<model::Selection>> selections;
 };
 // `control`: the line's control, or the one it is about to join (null: no
-// selections).  A failure (allocation, or creating a selection) changes nothing.
-HRESULT prepareLine(model::ControlContext* control, const DocumentRecords& records, const LineRecord& record,
-                    PreparedLine& out);
+// selections); `envelopeMode`: that control's Envelope flag once the line is
+// stored.  A failure (allocation, or creating a selection) changes nothing.
+HRESULT prepareLine(model::ControlContext* control, bool envelopeMode, const DocumentRecords& records,
+                    const LineRecord& record, PreparedLine& out);
 void storeLine(model::Line& line, const LineRecord& record, PreparedLine& prepared) noexcept;
 // ItemCheck, then each of `selections` still on the line announced, then the header width.
 void announceLine(model::Line& line, const std::vector<ComPtr<model::Selection>>& selections);

@@ -163,8 +163,8 @@ std::string selectionDocument(const model::Selection& selection)
     return text;
 }
 
-void prepareSelection(const model::Selection& selection, model::ControlContext& control, const DocumentRecords& records,
-                      const SelectionRecord& record, PreparedSelection& prepared)
+void prepareSelection(const model::Selection& selection, model::ControlContext& control, bool envelopeMode,
+                      const DocumentRecords& records, const SelectionRecord& record, PreparedSelection& prepared)
 {
     const model::SelectionState& s = selection.state();
     const auto& f = record.value;
@@ -191,7 +191,7 @@ void prepareSelection(const model::Selection& selection, model::ControlContext& 
     LONG endPos = s.endPos;
     readLong(record, kStart, startPos);
     readLong(record, kEnd, endPos);
-    if (control.envelopeMode()) {
+    if (envelopeMode) {
         prepared.envelope.assignRange(static_cast<float>(startPos), prepared.envelope.rangeEnd());
         prepared.envelope.assignRange(prepared.envelope.rangeStart(), static_cast<float>(endPos));
     }
@@ -286,7 +286,7 @@ void readSelection(model::Selection& selection, const DocumentRecords& records, 
     if (!control)
         return;
     PreparedSelection prepared;
-    prepareSelection(selection, *control, records, record, prepared);
+    prepareSelection(selection, *control, control->envelopeMode(), records, record, prepared);
     storeSelection(selection, *control, record, prepared);
     announceSelection(selection);
 }

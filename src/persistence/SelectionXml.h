@@ -44,9 +44,11 @@ struct PreparedSelection {
     audio::Envelope envelope;  // the selection's, with the document's range and points
     model::ParamList params;
 };
-// `control` is the one the selection belongs to or is about to join.
-void prepareSelection(const model::Selection& selection, model::ControlContext& control, const DocumentRecords& records,
-                      const SelectionRecord& record, PreparedSelection& prepared);
+// `control` is the one the selection belongs to or is about to join;
+// `envelopeMode` its Envelope flag as it will be when the selection is
+// stored (a control document carries its own flag ahead of its lines).
+void prepareSelection(const model::Selection& selection, model::ControlContext& control, bool envelopeMode,
+                      const DocumentRecords& records, const SelectionRecord& record, PreparedSelection& prepared);
 void storeSelection(model::Selection& selection, model::ControlContext& control, const SelectionRecord& record,
                     PreparedSelection& prepared) noexcept;
 // The tooltip, the envelope's screen geometry, the change notification and

@@ -263,6 +263,63 @@ TEST_F(ImportTest, ASelectionDocumentWithAFileNameReusesItsWorkingFileAndPeaks)
     EXPECT_TRUE(std::all_of(progress.begin(), progress.end(), [](LONG p) { return p == -1; }));
 }
 
+// The envelope's x values are positions on the time line.  The import cuts
+// the clip to its source's length (interior points clamped to that end, the
+// end moved there); lengthening and moving the clip afterwards keeps every
+// interior point's distance from the clip's start and spans the new length.
+TEST_F(ImportTest, EnvelopePointsFollowTheClipThroughTheImportAndLaterSpans)
+{
+    ASSERT_EQ(control->put_Envelope(VARIANT_TRUE), S_OK);
+    ASSERT_EQ(selection->SetPos(1000, 100000), S_OK);
+    BSTR document = nullptr;
+    ASSERT_EQ(selection->get_XMLString(&document), S_OK);
+    std::string text = Utf8FromUtf16(std::u16string(document, SysStringLen(document)));
+    SysFreeString(document);
+    const std::string values = "<EnvelopeValues>"
+                               "<V><ValueX>1000</ValueX><ValueY>0</ValueY></V>"
+                               "<V><ValueX>5000</ValueX><ValueY>-8</ValueY></V>"
+                               "<V><ValueX>20000</ValueX><ValueY>6</ValueY></V>"
+                               "<V><ValueX>60000</ValueX><ValueY>-12</ValueY></V>"
+                               "<V><ValueX>100000</ValueX><ValueY>0</ValueY></V>"
+                               "</EnvelopeValues>";
+    text.insert(text.find("<Params"), values);
+    ASSERT_EQ(selection->put_XMLString(Bstr(text).get()), S_OK);
+
+    const auto points = [&] {
+        BSTR xml = nullptr;
+        EXPECT_EQ(selection->get_XMLString(&xml), S_OK);
+        const std::string saved = Utf8FromUtf16(std::u16string(xml, SysStringLen(xml)));
+        SysFreeString(xml);
+        std::vector<std::pair<int, int>> result;
+        for (size_t at = saved.find("<ValueX>"); at != std::string::npos; at = saved.find("<ValueX>", at + 1)) {
+            const size_t y = saved.find("<ValueY>", at);
+            result.emplace_back(std::stoi(saved.substr(at + 8)), std::stoi(saved.substr(y + 8)));
+        }
+        return result;
+    };
+    using Points = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(points(), (Points{{1000, 0}, {5000, -8}, {20000, 6}, {60000, -12}, {100000, 0}}));
+
+    // 0.5 s of source: the clip ends at 25000 once the source is open.
+    ASSERT_EQ(putFileName(selection.get(), fixture("saw.flac")), S_OK);
+    waitForImport(selection.get());
+    LONG end = 0;
+    selection->get_EndPos(&end);
+    ASSERT_EQ(end, 25000);
+    EXPECT_EQ(points(), (Points{{1000, 0}, {5000, -8}, {20000, 6}, {25000, -12}, {25000, 0}}));
+
+    // The host gives the clip its looped length back (the end snaps to whole
+    // loops of the source), then moves it.
+    ASSERT_EQ(selection->SetPos(1000, 100000), S_OK);
+    selection->get_EndPos(&end);
+    EXPECT_GT(end, 90000);
+    EXPECT_EQ(points(), (Points{{1000, 0}, {5000, -8}, {20000, 6}, {25000, -12}, {end, 0}}));
+    ASSERT_EQ(selection->SetPos(3000, 102000), S_OK);
+    selection->get_EndPos(&end);
+    EXPECT_GT(end, 90000);
+    EXPECT_EQ(points(), (Points{{3000, 0}, {7000, -8}, {22000, 6}, {27000, -12}, {end, 0}}));
+}
+
 }  // namespace
 }  // namespace nuv::test
 

@@ -197,6 +197,34 @@ TEST_F(ControlXml, ItemsReplaceTheLinesFromTheFlag)
     EXPECT_EQ(captions(), (std::vector<std::u16string>{u"x", u"y"}));
 }
 
+// A project is read under its own Envelope flag: a control whose flag is
+// still off when the project turns it on must still give each selection's
+// envelope the selection's span, so that points placed along the clip stay
+// where they were saved instead of being clamped into the default range.
+TEST_F(ControlXml, SelectionEnvelopesFollowTheDocumentsEnvelopeFlag)
+{
+    ASSERT_EQ(timeLines->state().envelope, VARIANT_FALSE);
+    const std::string points = "<EnvelopeValues>"
+                               "<EnvelopeValue><ValueX>88200</ValueX><ValueY>0</ValueY></EnvelopeValue>"
+                               "<EnvelopeValue><ValueX>168200</ValueX><ValueY>-8</ValueY></EnvelopeValue>"
+                               "<EnvelopeValue><ValueX>408200</ValueX><ValueY>-12</ValueY></EnvelopeValue>"
+                               "<EnvelopeValue><ValueX>529200</ValueX><ValueY>0</ValueY></EnvelopeValue>"
+                               "</EnvelopeValues>";
+    ASSERT_EQ(put("<Lines><MaxPos>3969000</MaxPos><MinPos>0</MinPos><Envelope>-1</Envelope><Items><Effect>"
+                  "<Caption>Bass</Caption><Selections><Selection><Start>88200</Start><End>529200</End>" +
+                  points + "</Selection></Selections></Effect></Items></Lines>"),
+              S_OK);
+    ASSERT_EQ(timeLines->state().lines.size(), 1u);
+    ASSERT_EQ(timeLines->state().lines[0]->selections().size(), 1u);
+    const audio::Envelope& envelope = timeLines->state().lines[0]->selections()[0]->state().envelope;
+    EXPECT_EQ(envelope.minX(), 88200.0f);
+    EXPECT_EQ(envelope.maxX(), 529200.0f);
+    EXPECT_EQ(envelope.points(), (std::vector<audio::EnvelopePoint>{
+                                     {88200, 0}, {168200, -8}, {408200, -12}, {529200, 0}}));
+    // Written back as it was read.
+    EXPECT_NE(document().find(points), std::string::npos);
+}
+
 TEST_F(ControlXml, LinesLeavingTheControlAreDetached)
 {
     ComPtr<IATimeLine> held = addLine("held");
