@@ -1,6 +1,7 @@
-// The mouse on the control's own scroll bars and on the zoom buttons.  A
-// press goes to the vertical bar, then — unless it took it, and only while
-// no background job runs — to the horizontal bar, then to the zoom buttons.
+// The mouse on the control's own scroll bars, the zoom buttons and the
+// scale.  A press goes to the vertical bar, then — unless it took it, and
+// only while no background job runs — to the horizontal bar, then to the
+// zoom buttons, then to the scale's gestures.
 // The bars step their positions and ask for a frame; the frame applies the
 // positions to the view and the vertical offset.  Held arrows and track
 // parts repeat from a worker that posts its steps to the UI thread.
@@ -26,7 +27,9 @@ bool TimeLines::onMouseDown(POINT point)
 {
     const ComPtr<IATimeLines> keepAlive(this);  // a handler of the frame's events may release the control
     bool taken = false;
-    if (m_vScrollBar.exists() && m_vScrollInput.mouseDown(m_vScrollBar, m_state.vScroll.get(), point)) {
+    if (m_state.moveCursorMode) {
+        taken = scalePress(point);  // the lines and the bars take no mouse input then
+    } else if (m_vScrollBar.exists() && m_vScrollInput.mouseDown(m_vScrollBar, m_state.vScroll.get(), point)) {
         taken = true;
         if (m_vScrollInput.repeats())
             startScrollRepeat(true);
@@ -39,7 +42,7 @@ bool TimeLines::onMouseDown(POINT point)
     if (taken) {
         refresh();
     } else {
-        taken = pressZoomButton(point);
+        taken = pressZoomButton(point) || scalePress(point);
     }
     if (taken && !m_mouseCaptured) {
         if (WindowSite* site = m_site) {
@@ -68,7 +71,7 @@ bool TimeLines::onMouseMove(POINT point, bool buttonDown)
     }
     if ((vertical || horizontal) && !buttonDown)
         return true;
-    if (!m_vScrollInput.dragging() && !m_hScrollInput.dragging())
+    if (!m_vScrollInput.dragging() && !m_hScrollInput.dragging() && !scaleMove(point, buttonDown))
         hoverZoomButtons(point);
     return vertical || horizontal;
 }
@@ -83,6 +86,7 @@ void TimeLines::onMouseUp(POINT point)
     // horizontal thumb left it.
     if (vertical || horizontal)
         refresh();
+    scaleRelease(point);
     releaseZoomButtons();
     if (m_mouseCaptured) {
         m_mouseCaptured = false;
@@ -183,6 +187,7 @@ void TimeLines::scrollRepeatStep(bool vertical, uint64_t generation)
 void TimeLines::releaseMouse()
 {
     stopScrollRepeats();
+    cancelScaleGesture();
     m_vScrollInput.mouseUp();
     m_hScrollInput.mouseUp();
     m_zoomButtons.releaseAll();
