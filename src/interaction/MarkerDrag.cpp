@@ -3,7 +3,7 @@
 // the release puts it in its place and reports where it went.
 #include "interaction/ScaleGesture.h"
 
-#include "control/EventSender.h"
+#include "events/EventSender.h"
 #include "control/TimeLines.h"
 #include "model/Markers.h"
 #include "model/Scale.h"

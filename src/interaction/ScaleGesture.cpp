@@ -1,12 +1,11 @@
 #include "interaction/ScaleGesture.h"
 
-#include "control/EventSender.h"
+#include "events/EventSender.h"
 #include "control/TimeLines.h"
 #include "model/Markers.h"
 #include "model/Scale.h"
 
 #include <algorithm>
-#include <mutex>
 #include <vector>
 
 namespace nuv::interaction {
@@ -93,12 +92,9 @@ bool ScaleGesture::press(POINT p)
 
     const ComPtr<model::Scale> scale = m_scale;  // a handler may end the gesture
     const LONG bottom = band().bottom;
-    control::EventSender& events = m_control.events();
+    events::EventSender& events = m_control.events();
     if (m_state.mode == kScaleClick) {
-        {
-            std::lock_guard lock(m_control.paintLock());
-            scale->state().endSelect = scalePositionOf(p.x);
-        }
+        scale->state().endSelect = scalePositionOf(p.x);
         events.firePosChanging(0, columnOf(scale->state().endSelect), bottom);
         if (active())
             scale->put_StartSelect(scale->state().endSelect);  // the point cursor, PosChanging(1) when it moved
@@ -174,7 +170,7 @@ void ScaleGesture::finish(bool lastStep, POINT p)
     scale->setGesture(false);
     if (markers)
         markers->setDragging(false);
-    control::EventSender& events = m_control.events();
+    events::EventSender& events = m_control.events();
     if (mode == kScaleMarker) {
         dropMarker();
     } else {
@@ -240,7 +236,6 @@ void ScaleGesture::moveCursorOrRange(LONG x)
 
 void ScaleGesture::storeSelection(LONG start, LONG end)
 {
-    std::lock_guard lock(m_control.paintLock());
     m_scale->state().startSelect = start;
     m_scale->state().endSelect = end;
 }
