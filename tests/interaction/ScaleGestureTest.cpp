@@ -276,3 +276,43 @@ TEST_F(ScaleTest, InMoveCursorModeAClickOnlyPlacesThePointCursor)
 
 }  // namespace
 }  // namespace nuv::test
+
+namespace nuv::test {
+namespace {
+
+TEST_F(ScaleTest, TheZoomButtonsTakeTheirPressesFirst)
+{
+    const gfx::Rect zoomIn = timeLines->zoomButtons().rects[0];
+    const POINT at{(zoomIn.left + zoomIn.right) / 2, (zoomIn.top + zoomIn.bottom) / 2};
+    press(at);
+    EXPECT_FALSE(timeLines->scaleGesture().active());
+    release(at);
+    LONG endView = 0;
+    control->get_EndView(&endView);
+    EXPECT_LT(endView, 10000);  // zoomed in
+    EXPECT_TRUE(fired().empty());
+}
+
+TEST_F(ScaleTest, APressWithoutAReleaseEndsTheOpenGestureFirst)
+{
+    addMarkers({2000, 4000});
+    const POINT at{xOf(2000), upper()};
+    press(at);
+    moveTo({at.x + 150, at.y});
+    clearEvents();
+    const LONG x = xOf(8000);
+    press({x, middle()});  // the release of the drag went elsewhere
+    const Events events = fired();
+    ASSERT_GE(events.size(), 3u);
+    EXPECT_EQ(events[0], (Fired{kMarkerPosChange, {0, 1}}));
+    EXPECT_EQ(events[1], (Fired{kPosChanging, {3, 0, 0}}));
+    EXPECT_EQ(events[2].args[0], 0);  // the new click's press
+    release({x, middle()});
+    const std::vector<LONG> positions = markerPositions();
+    EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
+    EXPECT_EQ(startSelect(), clickPos(x));
+    EXPECT_FALSE(timeLines->scaleGesture().active());
+}
+
+}  // namespace
+}  // namespace nuv::test
