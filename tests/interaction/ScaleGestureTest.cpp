@@ -1,6 +1,6 @@
 // The scale's gestures through window messages: the events in order with
 // their arguments, the cursor or range afterwards, the capture.
-#include "ScaleFixture.h"
+#include "ScaleGestureFixture.h"
 
 #include <cmath>
 
@@ -12,7 +12,7 @@ using Events = std::vector<Fired>;
 Fired posChanging(LONG type, LONG left, LONG top) { return {kPosChanging, {type, left, top}}; }
 Fired posChange() { return {kPosChange, {}}; }
 
-TEST_F(ScaleTest, AClickPlacesThePointCursor)
+TEST_F(ScaleGestureTest, AClickPlacesThePointCursor)
 {
     const LONG x = xOf(6000), p = clickPos(x);
     press({x, middle()});
@@ -29,7 +29,7 @@ TEST_F(ScaleTest, AClickPlacesThePointCursor)
     EXPECT_FALSE(markersImpl().isDragging());
 }
 
-TEST_F(ScaleTest, AClickThenADragToTheLeftSelectsARangeReorderedOnce)
+TEST_F(ScaleGestureTest, AClickThenADragToTheLeftSelectsARangeReorderedOnce)
 {
     const LONG x = xOf(6000);
     press({x, middle()});
@@ -45,7 +45,7 @@ TEST_F(ScaleTest, AClickThenADragToTheLeftSelectsARangeReorderedOnce)
 
 // Presses on the cursor, the range and its ends, then moves: the events
 // of the press and of each step, and the selection at the release.
-TEST_F(ScaleTest, GrabbedEdgesAndRangesFollowThePointer)
+TEST_F(ScaleGestureTest, GrabbedEdgesAndRangesFollowThePointer)
 {
     struct Case {
         const char* name;
@@ -98,7 +98,7 @@ TEST_F(ScaleTest, GrabbedEdgesAndRangesFollowThePointer)
     }
 }
 
-TEST_F(ScaleTest, AMovedRangeStopsAtMaxPosWithItsLength)
+TEST_F(ScaleGestureTest, AMovedRangeStopsAtMaxPosWithItsLength)
 {
     control->put_MaxPos(12000);
     scale->SelectionRange(2000, 3000);
@@ -110,7 +110,7 @@ TEST_F(ScaleTest, AMovedRangeStopsAtMaxPosWithItsLength)
     EXPECT_EQ(startSelect(), 11000);
 }
 
-TEST_F(ScaleTest, CursorsFollowTheZoneUnderThePointer)
+TEST_F(ScaleGestureTest, CursorsFollowTheZoneUnderThePointer)
 {
     scale->SelectionRange(2000, 5000);
     addMarkers({8000});
@@ -148,7 +148,7 @@ TEST_F(ScaleTest, CursorsFollowTheZoneUnderThePointer)
 
 // ---- markers ----
 
-TEST_F(ScaleTest, AMarkerDraggedPastItsNeighbourKeepsItsIndexUntilTheRelease)
+TEST_F(ScaleGestureTest, AMarkerDraggedPastItsNeighbourKeepsItsIndexUntilTheRelease)
 {
     addMarkers({2000, 4000, 6000});
     clearEvents();
@@ -179,7 +179,7 @@ TEST_F(ScaleTest, AMarkerDraggedPastItsNeighbourKeepsItsIndexUntilTheRelease)
     EXPECT_EQ(newIndex, 2);
 }
 
-TEST_F(ScaleTest, WhereAPressOnAMarkerGrabsIt)
+TEST_F(ScaleGestureTest, WhereAPressOnAMarkerGrabsIt)
 {
     scale->SelectionRange(3000, 3000);
     addMarkers({3000, 8000});
@@ -203,7 +203,7 @@ TEST_F(ScaleTest, WhereAPressOnAMarkerGrabsIt)
     EXPECT_EQ(markerPositions(), (std::vector<LONG>{3000, 8000}));
 }
 
-TEST_F(ScaleTest, ASinkThatRemovesTheDraggedMarkerEndsItsDrag)
+TEST_F(ScaleGestureTest, ASinkThatRemovesTheDraggedMarkerEndsItsDrag)
 {
     addMarkers({2000, 4000, 6000});
     sink->onEvent = [&](DISPID id, DISPPARAMS*) {
@@ -225,7 +225,7 @@ TEST_F(ScaleTest, ASinkThatRemovesTheDraggedMarkerEndsItsDrag)
     EXPECT_FALSE(site->hasCapture());
 }
 
-TEST_F(ScaleTest, ASinkThatReleasesTheControlInAnEvent)
+TEST_F(ScaleGestureTest, ASinkThatReleasesTheControlInAnEvent)
 {
     addMarkers({2000});
     INuvInPlaceControl* raw = inPlace(control);
@@ -246,7 +246,7 @@ TEST_F(ScaleTest, ASinkThatReleasesTheControlInAnEvent)
     EXPECT_FALSE(site->hasCapture());
 }
 
-TEST_F(ScaleTest, TheWindowGoingEndsTheGestureWithTheMarkersSorted)
+TEST_F(ScaleGestureTest, TheWindowGoingEndsTheGestureWithTheMarkersSorted)
 {
     addMarkers({2000, 4000});
     const POINT at{xOf(2000), upper()};
@@ -262,7 +262,7 @@ TEST_F(ScaleTest, TheWindowGoingEndsTheGestureWithTheMarkersSorted)
     EXPECT_EQ(fired().front().id, kMarkerPosChange);
 }
 
-TEST_F(ScaleTest, InMoveCursorModeAClickOnlyPlacesThePointCursor)
+TEST_F(ScaleGestureTest, InMoveCursorModeAClickOnlyPlacesThePointCursor)
 {
     control->BeginMoveCursor();
     const LONG x = xOf(6000);
@@ -280,7 +280,7 @@ TEST_F(ScaleTest, InMoveCursorModeAClickOnlyPlacesThePointCursor)
 namespace nuv::test {
 namespace {
 
-TEST_F(ScaleTest, TheZoomButtonsTakeTheirPressesFirst)
+TEST_F(ScaleGestureTest, TheZoomButtonsTakeTheirPressesFirst)
 {
     const gfx::Rect zoomIn = timeLines->zoomButtons().rects[0];
     const POINT at{(zoomIn.left + zoomIn.right) / 2, (zoomIn.top + zoomIn.bottom) / 2};
@@ -293,7 +293,7 @@ TEST_F(ScaleTest, TheZoomButtonsTakeTheirPressesFirst)
     EXPECT_TRUE(fired().empty());
 }
 
-TEST_F(ScaleTest, APressWithoutAReleaseEndsTheOpenGestureFirst)
+TEST_F(ScaleGestureTest, APressWithoutAReleaseEndsTheOpenGestureFirst)
 {
     addMarkers({2000, 4000});
     const POINT at{xOf(2000), upper()};

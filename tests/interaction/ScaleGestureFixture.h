@@ -33,7 +33,7 @@ inline std::ostream& operator<<(std::ostream& out, const Fired& f)
     return out << ")";
 }
 
-class ScaleTest : public SinkControlTest {
+class ScaleGestureTest : public SinkControlTest {
 protected:
     void SetUp() override
     {
