@@ -40,7 +40,7 @@ void ScaleGesture::markerStep(LONG x)
     const ComPtr<model::Markers> markers = m_markers;
     const auto& state = m_control.state();
     const int64_t moved = int64_t(positionOf(x)) - m_state.pressPosition;
-    const LONG position = control::geometry::saturate(
+    const LONG position = geometry::saturate(
         std::clamp<int64_t>(m_state.savedMarkerPosition + moved, state.minPos, std::max(state.minPos, state.maxPos)));
     const LONG index = m_state.grabbedMarker;
     m_state.markerPosition = position;

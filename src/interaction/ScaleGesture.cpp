@@ -230,7 +230,7 @@ void ScaleGesture::moveCursorOrRange(LONG x)
             start = minPos - length;
         start = std::min(start, maxPos);
     }
-    storeSelection(control::geometry::saturate(start), control::geometry::saturate(start + length));
+    storeSelection(geometry::saturate(start), geometry::saturate(start + length));
     m_control.events().firePosChanging(1, columnOf(scale->state().startSelect), band().bottom);
 }
 
