@@ -1,6 +1,7 @@
 #include "interaction/ScaleGesture.h"
 
 #include "events/EventSender.h"
+#include "geometry/ViewGeometry.h"
 #include "control/TimeLines.h"
 #include "model/Markers.h"
 #include "model/Scale.h"
