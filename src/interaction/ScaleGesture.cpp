@@ -20,7 +20,20 @@ bool inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p
 }  // namespace
 
 ScaleGesture::ScaleGesture(control::TimeLines& control) : m_control(control) {}
-ScaleGesture::~ScaleGesture() = default;
+// The control goes in the middle of a gesture: the scale and the markers,
+// which the host may still hold, are left as outside a gesture, without events.
+ScaleGesture::~ScaleGesture()
+{
+    if (!active())
+        return;
+    if (m_scale)
+        m_scale->setGesture(false);
+    if (m_markers) {
+        m_markers->setDragging(false);
+        if (m_state.mode == kScaleMarker && markerStillHeld())
+            m_markers->resort(m_state.grabbedMarker);
+    }
+}
 
 // ---- geometry over the band the last frame gave the scale ----
 

@@ -314,5 +314,21 @@ TEST_F(ScaleGestureTest, APressWithoutAReleaseEndsTheOpenGestureFirst)
     EXPECT_FALSE(timeLines->scaleGesture().active());
 }
 
+TEST_F(ScaleGestureTest, AControlReleasedMidDragLeavesTheHostsMarkersAndScaleUsable)
+{
+    addMarkers({2000, 4000});
+    const POINT at{xOf(2000), upper()};
+    press(at);
+    moveTo({at.x + 150, at.y});
+    model::Markers& kept = markersImpl();
+    model::Scale& keptScale = scaleImpl();
+    sink->onEvent = nullptr;
+    control = nullptr;  // released on its site in the middle of the drag; the host keeps the markers and the scale
+    EXPECT_FALSE(kept.isDragging());
+    EXPECT_FALSE(keptScale.inGesture());
+    const std::vector<LONG> positions = kept.positions();
+    EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
+}
+
 }  // namespace
 }  // namespace nuv::test
