@@ -28,21 +28,22 @@ bool TimeLines::onMouseDown(POINT point)
     const ComPtr<IATimeLines> keepAlive(this);  // a handler of the frame's events may release the control
     bool taken = false;
     if (m_state.moveCursorMode) {
-        taken = scalePress(point);  // the lines and the bars take no mouse input then
-    } else if (m_vScrollBar.exists() && m_vScrollInput.mouseDown(m_vScrollBar, m_state.vScroll.get(), point)) {
-        taken = true;
-        if (m_vScrollInput.repeats())
-            startScrollRepeat(true);
-    } else if (!busy() && m_hScrollBar.exists() &&
-               m_hScrollInput.mouseDown(m_hScrollBar, m_state.hScroll.get(), point)) {
-        taken = true;
-        if (m_hScrollInput.repeats())
-            startScrollRepeat(false);
-    }
-    if (taken) {
-        refresh();
+        taken = scalePress(point);  // the bars and the zoom buttons take no mouse input then
     } else {
-        taken = pressZoomButton(point) || scalePress(point);
+        if (m_vScrollBar.exists() && m_vScrollInput.mouseDown(m_vScrollBar, m_state.vScroll.get(), point)) {
+            taken = true;
+            if (m_vScrollInput.repeats())
+                startScrollRepeat(true);
+        } else if (!busy() && m_hScrollBar.exists() &&
+                   m_hScrollInput.mouseDown(m_hScrollBar, m_state.hScroll.get(), point)) {
+            taken = true;
+            if (m_hScrollInput.repeats())
+                startScrollRepeat(false);
+        }
+        if (taken)
+            refresh();
+        else
+            taken = pressZoomButton(point) || scalePress(point);
     }
     if (taken && !m_mouseCaptured) {
         if (WindowSite* site = m_site) {

@@ -2,6 +2,7 @@
 // their arguments, the cursor or range afterwards, the capture.
 #include "ScaleGestureFixture.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace nuv::test {
@@ -259,7 +260,12 @@ TEST_F(ScaleGestureTest, TheWindowGoingEndsTheGestureWithTheMarkersSorted)
     EXPECT_FALSE(scaleImpl().inGesture());
     const std::vector<LONG> positions = markerPositions();
     EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
-    EXPECT_EQ(fired().front().id, kMarkerPosChange);
+    // The end is reported as at a release (which may run one last step first).
+    const Events events = fired();
+    const auto end = std::find(events.begin(), events.end(), Fired{kMarkerPosChange, {0, 0}});
+    ASSERT_NE(end, events.end());
+    ASSERT_NE(end + 1, events.end());
+    EXPECT_EQ(end[1], posChanging(3, 0, 0));
 }
 
 TEST_F(ScaleGestureTest, InMoveCursorModeAClickOnlyPlacesThePointCursor)
@@ -302,11 +308,14 @@ TEST_F(ScaleGestureTest, APressWithoutAReleaseEndsTheOpenGestureFirst)
     clearEvents();
     const LONG x = xOf(8000);
     press({x, middle()});  // the release of the drag went elsewhere
+    // The open drag ends as at a release (which may run one last step
+    // first), then the new click begins.
     const Events events = fired();
-    ASSERT_GE(events.size(), 3u);
-    EXPECT_EQ(events[0], (Fired{kMarkerPosChange, {0, 1}}));
-    EXPECT_EQ(events[1], (Fired{kPosChanging, {3, 0, 0}}));
-    EXPECT_EQ(events[2].args[0], 0);  // the new click's press
+    const auto end = std::find(events.begin(), events.end(), Fired{kMarkerPosChange, {0, 1}});
+    ASSERT_NE(end, events.end());
+    ASSERT_GE(events.end() - end, 3);
+    EXPECT_EQ(end[1], (Fired{kPosChanging, {3, 0, 0}}));
+    EXPECT_EQ(end[2].args[0], 0);  // the new click's press
     release({x, middle()});
     const std::vector<LONG> positions = markerPositions();
     EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
