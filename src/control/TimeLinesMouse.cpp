@@ -12,6 +12,8 @@
 // applies it.
 #include "control/TimeLines.h"
 
+#include "interaction/ScaleGesture.h"
+
 #include "model/Scale.h"
 
 namespace nuv::control {
@@ -74,7 +76,8 @@ bool TimeLines::onMouseMove(POINT point, bool buttonDown)
         return true;
     if (!m_vScrollInput.dragging() && !m_hScrollInput.dragging() && !scaleMove(point, buttonDown))
         hoverZoomButtons(point);
-    return vertical || horizontal;
+    // A cursor the scale shows is not taken back by the lines' hover.
+    return vertical || horizontal || (m_scaleGesture && m_scaleGesture->hoverCursorShown());
 }
 
 void TimeLines::onMouseUp(POINT point)

@@ -70,6 +70,8 @@ public:
     void cancel();
 
     bool active() const { return m_state.mode != kScaleNone; }
+    // The pointer rests over the band with a cursor of the scale's shown.
+    bool hoverCursorShown() const { return m_hoverCursor; }
     const ScaleGestureState& state() const { return m_state; }
 
 private:

@@ -339,5 +339,17 @@ TEST_F(ScaleGestureTest, AControlReleasedMidDragLeavesTheHostsMarkersAndScaleUsa
     EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
 }
 
+TEST_F(ScaleGestureTest, TheScalesHoverCursorIsNotTakenBackByTheLines)
+{
+    ComPtr<IATimeLine> line = addLine();
+    timeLines->refresh();
+    scale->SelectionRange(2000, 5000);
+    const RECT r = com::implementationOf<model::Line>(line.get())->lineRect();
+    moveTo({r.left + 20, (r.top + r.bottom) / 2}, 0);  // the header's hand
+    ASSERT_EQ(site->cursorId(), 220);
+    moveTo({xOf(3500), middle()}, 0);
+    EXPECT_EQ(site->cursorId(), 205);
+}
+
 }  // namespace
 }  // namespace nuv::test
