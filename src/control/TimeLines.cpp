@@ -7,6 +7,7 @@
 #include "control/WorkingFolder.h"
 
 #include "control/TimeLinesEvents.h"
+#include "interaction/ScaleGesture.h"
 #include "model/Line.h"
 #include "model/Markers.h"
 #include "model/PropertyHelpers.h"

@@ -64,6 +64,7 @@ struct Rect;
 namespace nuv::interaction {
 class Gestures;
 struct GestureState;
+class ScaleGesture;
 }
 
 namespace nuv::control {
@@ -434,6 +435,16 @@ public:
     const interaction::GestureState& gestureState();
     // Ends an open gesture without a drop (capture lost, the window going).
     void cancelGesture();
+    // ---- the mouse on the scale band (TimeLinesScaleInput.cpp) ----
+    // Press, move and release of the scale's gestures, after the scroll bars
+    // and the zoom buttons.  True when the scale took the press, or when the
+    // move was a step of its gesture.
+    bool scalePress(POINT point);
+    bool scaleMove(POINT point, bool buttonDown);
+    void scaleRelease(POINT point);
+    // Ends an open scale gesture where it stands (the window goes).
+    void cancelScaleGesture();
+    const interaction::ScaleGesture& scaleGesture();
 
     // ---- view and layout (TimeLinesView.cpp) ----
     // Client size of the window; without one, the size last read from a
@@ -646,6 +657,7 @@ private:
     std::shared_ptr<ScrollRepeatTarget> m_scrollRepeatTarget;
     uint64_t m_scrollRepeatGeneration = 0;
     ScrollRepeat m_scrollRepeat;
+    std::unique_ptr<interaction::ScaleGesture> m_scaleGesture;  // created at the first use
     // The client size clientSize() last read from a site.
     mutable std::atomic<LONG> m_knownClientWidth{0};
     mutable std::atomic<LONG> m_knownClientHeight{0};

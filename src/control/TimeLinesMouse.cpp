@@ -1,6 +1,7 @@
-// The mouse on the control's own scroll bars and on the zoom buttons.  A
-// press goes to the vertical bar, then — unless it took it, and only while
-// no background job runs — to the horizontal bar, then to the zoom buttons.
+// The mouse on the control's own scroll bars, the zoom buttons and the
+// scale.  A press goes to the vertical bar, then — unless it took it, and
+// only while no background job runs — to the horizontal bar, then to the
+// zoom buttons, then to the scale's gestures.
 // The bars step their positions and ask for a frame; the frame applies the
 // positions to the view and the vertical offset.  Held arrows and track
 // parts repeat from a worker that posts its steps to the UI thread.
@@ -10,6 +11,8 @@
 // and a view the horizontal bar moves marks the visible lines when the frame
 // applies it.
 #include "control/TimeLines.h"
+
+#include "interaction/ScaleGesture.h"
 
 #include "model/Scale.h"
 
@@ -26,20 +29,23 @@ bool TimeLines::onMouseDown(POINT point)
 {
     const ComPtr<IATimeLines> keepAlive(this);  // a handler of the frame's events may release the control
     bool taken = false;
-    if (m_vScrollBar.exists() && m_vScrollInput.mouseDown(m_vScrollBar, m_state.vScroll.get(), point)) {
-        taken = true;
-        if (m_vScrollInput.repeats())
-            startScrollRepeat(true);
-    } else if (!busy() && m_hScrollBar.exists() &&
-               m_hScrollInput.mouseDown(m_hScrollBar, m_state.hScroll.get(), point)) {
-        taken = true;
-        if (m_hScrollInput.repeats())
-            startScrollRepeat(false);
-    }
-    if (taken) {
-        refresh();
+    if (m_state.moveCursorMode) {
+        taken = scalePress(point);  // the bars and the zoom buttons take no mouse input then
     } else {
-        taken = pressZoomButton(point);
+        if (m_vScrollBar.exists() && m_vScrollInput.mouseDown(m_vScrollBar, m_state.vScroll.get(), point)) {
+            taken = true;
+            if (m_vScrollInput.repeats())
+                startScrollRepeat(true);
+        } else if (!busy() && m_hScrollBar.exists() &&
+                   m_hScrollInput.mouseDown(m_hScrollBar, m_state.hScroll.get(), point)) {
+            taken = true;
+            if (m_hScrollInput.repeats())
+                startScrollRepeat(false);
+        }
+        if (taken)
+            refresh();
+        else
+            taken = pressZoomButton(point) || scalePress(point);
     }
     if (taken && !m_mouseCaptured) {
         if (WindowSite* site = m_site) {
@@ -68,9 +74,10 @@ bool TimeLines::onMouseMove(POINT point, bool buttonDown)
     }
     if ((vertical || horizontal) && !buttonDown)
         return true;
-    if (!m_vScrollInput.dragging() && !m_hScrollInput.dragging())
+    if (!m_vScrollInput.dragging() && !m_hScrollInput.dragging() && !scaleMove(point, buttonDown))
         hoverZoomButtons(point);
-    return vertical || horizontal;
+    // A cursor the scale shows is not taken back by the lines' hover.
+    return vertical || horizontal || (m_scaleGesture && m_scaleGesture->hoverCursorShown());
 }
 
 void TimeLines::onMouseUp(POINT point)
@@ -83,6 +90,7 @@ void TimeLines::onMouseUp(POINT point)
     // horizontal thumb left it.
     if (vertical || horizontal)
         refresh();
+    scaleRelease(point);
     releaseZoomButtons();
     if (m_mouseCaptured) {
         m_mouseCaptured = false;
@@ -183,6 +191,7 @@ void TimeLines::scrollRepeatStep(bool vertical, uint64_t generation)
 void TimeLines::releaseMouse()
 {
     stopScrollRepeats();
+    cancelScaleGesture();
     m_vScrollInput.mouseUp();
     m_hScrollInput.mouseUp();
     m_zoomButtons.releaseAll();
