@@ -1,5 +1,8 @@
 #include "interaction/AutoScroll.h"
 
+#include <atomic>
+#include <memory>
+
 namespace nuv::interaction {
 
 void AutoScroll::start(WindowSite& site, std::chrono::milliseconds period, std::function<void()> tick)
@@ -33,14 +36,23 @@ void AutoScroll::stop()
 
 void AutoScroll::run(std::stop_token stop, WindowSite* site, std::weak_ptr<Target> target)
 {
+    // At most one tick waits at the site: a busy UI thread gets no backlog.
+    const auto queued = std::make_shared<std::atomic<bool>>(false);
     for (;;) {
         {
             std::unique_lock lock(m_mutex);
             if (m_wake.wait_for(lock, stop, m_period, [] { return false; }), stop.stop_requested())
                 return;
         }
+        if (queued->exchange(true))
+            continue;
         // A weak handle in the work: the site may run it after stop() or teardown.
-        site->postToUiThread([target] {
+        // A site that runs posted work at once on the posting thread gets no
+        // tick there: ticks scroll and paint, which only the UI thread does.
+        site->postToUiThread([target, queued, site] {
+            queued->store(false);
+            if (!site->isUiThread())
+                return;
             if (const std::shared_ptr<Target> live = target.lock()) {
                 ++*live->counter;
                 live->tick();

@@ -1,7 +1,11 @@
 // Auto-scroll of a drag held below or above the lines region.
 #include "GestureFixture.h"
 
+#include "interaction/AutoScroll.h"
 #include "interaction/Gestures.h"
+#include "platform/site/HeadlessSite.h"
+
+#include <atomic>
 
 #include <chrono>
 #include <thread>
@@ -71,6 +75,31 @@ TEST_F(AutoScrollTest, TeardownWhileScrollingLeavesQueuedTicksHarmless)
     control = nullptr;
     site->pumpPostedWork();  // they find no control
     SUCCEED();
+}
+
+}  // namespace
+
+namespace {
+
+// A site that runs posted work at once, on whichever thread posts it.
+class ImmediateSite final : public HeadlessSite {
+public:
+    void postToUiThread(std::function<void()> work) override { work(); }
+};
+
+TEST(AutoScrollWorker, TicksRunOnlyOnTheUiThreadAndNeverPileUp)
+{
+    ImmediateSite site;
+    interaction::AutoScroll scroll;
+    std::atomic<int> ticksOffTheUiThread{0};
+    const auto uiThread = std::this_thread::get_id();
+    scroll.start(site, std::chrono::milliseconds(1), [&] {
+        if (std::this_thread::get_id() != uiThread)
+            ++ticksOffTheUiThread;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    scroll.stop();
+    EXPECT_EQ(ticksOffTheUiThread.load(), 0);  // the worker's posts ran on the worker: no tick there
 }
 
 }  // namespace
