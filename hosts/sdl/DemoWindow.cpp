@@ -264,17 +264,7 @@ void DemoWindow::dropFile(const char* file)
 {
     int x = 0, y = 0;
     SDL_GetMouseState(&x, &y);
-    IATimeLines& control = *m_demo.control;
-    // The control's own hit test of an external drag names the line under the point.
-    ComPtr<IATimeLine> line;
-    control.BeginMoveOut();
-    control.MouseMoveOut(x, y);
-    control.MouseUpOut(static_cast<SHORT>(x), static_cast<SHORT>(y), line.put());
-    LONG lineIndex = -1;
-    if (line)
-        line->get_Index(&lineIndex);
-    const LONG position = positionAtX(control, x, m_site.clientSize().cx);
-    if (!m_editor.addClip(file, lineIndex, position))
+    if (!m_editor.addClipAt(file, x, y, m_site.clientSize().cx))
         std::fprintf(stderr, "nuvtimeline-demo: '%s' cannot be opened as a sound\n", file);
 }
 

@@ -167,6 +167,31 @@ bool EditorCommands::addClip(const std::string& file, LONG lineIndex, LONG posit
     return true;
 }
 
+LONG lineAtY(IATimeLines& control, LONG y)
+{
+    LONG scale = 0, count = 0;
+    control.GetHeightScale(&scale);
+    control.get_Count(&count);
+    long long top = 1 + static_cast<long long>(scale);
+    if (y < top)
+        return -1;
+    for (LONG i = 0; i < count; ++i) {
+        ComPtr<IATimeLine> line;
+        LONG height = 0;
+        if (FAILED(control.get_Item(i, line.put())) || !line || FAILED(line->get_Height(&height)))
+            return -1;
+        top += height;
+        if (y < top)
+            return i;
+    }
+    return -1;
+}
+
+bool EditorCommands::addClipAt(const std::string& file, LONG x, LONG y, LONG clientWidth)
+{
+    return addClip(file, lineAtY(m_control, y), positionAtX(m_control, x, clientWidth));
+}
+
 LONG positionAtX(IATimeLines& control, LONG x, LONG clientWidth)
 {
     LONG start = 0, end = 0, header = 0, minPos = 0, maxPos = 0;

@@ -18,6 +18,12 @@ class EditEndWatcher;
 // the background.  False, and nothing added, when the file cannot be opened.
 bool addClipOfFile(IATimeLines& control, const std::string& file, LONG lineIndex, LONG position);
 
+// The line under window pixel y of the control in the demo's one-pixel
+// frame, from the scale's height and the lines' heights; -1 above the
+// lines or below the last.  The public interface does not tell how far the
+// lines are scrolled, so this counts from the first line.
+LONG lineAtY(IATimeLines& control, LONG y);
+
 // The position under window pixel x of a control clientWidth pixels wide
 // in the demo's one-pixel frame, from its view and header length, within
 // [MinPos, MaxPos] (as a line's time axis maps it while no vertical scroll
@@ -44,6 +50,9 @@ public:
     // A clip of the file on the line (a new line when lineIndex < 0),
     // starting at position; false when the file cannot be given to it.
     bool addClip(const std::string& file, LONG lineIndex, LONG position);
+    // A sound file dropped at window pixel (x, y): a clip on the line
+    // there (a new line when there is none) at the position there.
+    bool addClipAt(const std::string& file, LONG x, LONG y, LONG clientWidth);
     // Deletes the active clip of the selected line; false when there is none.
     bool deleteSelectedClip();
     bool undo();

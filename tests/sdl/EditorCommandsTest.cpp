@@ -110,5 +110,46 @@ TEST_F(EditorCommandsTest, DeleteTakesTheSelectedLinesActiveClip)
     EXPECT_EQ(clipsOn(1), 2);
 }
 
+TEST_F(EditorCommandsTest, ADroppedFileLandsOnTheLineAndAtThePositionUnderThePointer)
+{
+    // Two lines of 60 pixels; 500000 positions in view in a 480-pixel window.
+    for (int i = 0; i < 2; ++i) {
+        ComPtr<IATimeLine> line;
+        control->Add(line.put());
+        line->put_Height(60);
+    }
+    control->put_MaxPos(1000000);
+    control->SetViewRange(0, 500000);
+    LONG header = 0, scale = 0;
+    control->GetLengthHeader(&header);
+    control->GetHeightScale(&scale);
+    // Window x = 1 + x0 + (pos * (480 - 2 - 2 - x0)) / 500000 with x0 = header + 1,
+    // so 51 pixels past x0 are position 51 * 500000 / span, rounded.
+    const LONG x0 = header + 1, span = 480 - 2 - 2 - x0;
+    const LONG x = 1 + x0 + 51;
+    const LONG expected = static_cast<LONG>((51LL * 500000 + span / 2) / span);
+    EXPECT_EQ(lineAtY(*control, 1 + scale + 59), 0);
+    EXPECT_EQ(lineAtY(*control, 1 + scale + 60), 1);
+    EXPECT_EQ(lineAtY(*control, 1 + scale + 120), -1);
+    EXPECT_EQ(lineAtY(*control, scale), -1);
+
+    EditorCommands editor(*control);
+    editor.startHistory();
+    ASSERT_TRUE(editor.addClipAt(NUV_TEST_MEDIA_DIR "/drums.flac", x, 1 + scale + 90, 480));
+    ASSERT_EQ(clipsOn(1), 1);
+    EXPECT_EQ(clipsOn(0), 0);
+    ComPtr<IATimeLine> line;
+    ComPtr<IASelection> clip;
+    control->get_Item(1, line.put());
+    line->get_Selection(0, clip.put());
+    LONG start = -1;
+    clip->get_StartPos(&start);
+    EXPECT_EQ(start, expected);
+    // Below the last line: a new line.
+    ASSERT_TRUE(editor.addClipAt(NUV_TEST_MEDIA_DIR "/bass.flac", x, 1 + scale + 200, 480));
+    EXPECT_EQ(lines(), 3);
+    EXPECT_EQ(clipsOn(2), 1);
+}
+
 }  // namespace
 }  // namespace nuv::sdlhost

@@ -27,7 +27,8 @@
 #       the clip dragged by its body through the X server ends where the
 #       pixel delta takes it; dragged again with Ctrl held onto the second
 #       line it is copied; Ctrl+Z takes the copy and then the move back,
-#       Ctrl+Y redoes the move.  Ctrl+S saves each state for the checks.
+#       Ctrl+Y redoes the move; a click and Delete delete it, Ctrl+L adds a
+#       line.  Ctrl+S saves each state for the checks.
 #
 # Exits 77 (skipped) only when no X server can be started.  Every wait has a
 # deadline; nothing sleeps for a fixed time.
@@ -311,6 +312,15 @@ case "$mode" in
     save
     [ "$(clips)" = "0 $moved_start $((moved_start + 100000))" ] || { echo "Ctrl+Y did not redo the move: $(clips)"; stop_demo 1; }
     echo "undo took the copy and the move back; redo moved the clip again"
+    # A click selects the clip; Delete deletes it.  Ctrl+L adds a line.
+    xdo mousemove --sync 5 5
+    xdo mousemove --sync $(( ($(pos_x "$moved_start") + $(pos_x $((moved_start + 100000)))) / 2 )) $press_y click 1
+    xdo key Delete
+    xdo key ctrl+l
+    save
+    [ -z "$(clips)" ] || { echo "Delete did not delete the clicked clip: $(clips)"; stop_demo 1; }
+    [ "$(grep -o '<Effect>' edited.xml | wc -l)" = 3 ] || { echo "Ctrl+L did not add a line"; stop_demo 1; }
+    echo "Delete deleted the clicked clip; Ctrl+L added a third line"
     stop_demo 0
     ;;
   *)
