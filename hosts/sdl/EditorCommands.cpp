@@ -109,6 +109,17 @@ void EditorCommands::recordFinishedEdits()
 {
     if (m_watcher->takeEnded())
         m_history.record(document());
+    // An added clip takes its source's length when its import ends: that
+    // belongs to the step that added it, so the step's document is taken again.
+    const size_t waiting = m_importing.size();
+    std::erase_if(m_importing, [](const ComPtr<IASelection>& clip) {
+        LONG samples = 0;
+        LONG index = -1;
+        // Gone (deleted or replaced by a restore) or open: no longer waited for.
+        return FAILED(clip->get_Index(&index)) || index < 0 || (SUCCEEDED(clip->get_Samples(&samples)) && samples > 0);
+    });
+    if (m_importing.size() != waiting)
+        m_history.replaceCurrent(document());
 }
 
 LONG EditorCommands::addLine()
@@ -161,8 +172,21 @@ bool addClipOfFile(IATimeLines& control, const std::string& file, LONG lineIndex
 
 bool EditorCommands::addClip(const std::string& file, LONG lineIndex, LONG position)
 {
+    LONG before = 0;
+    ComPtr<IATimeLine> line;
+    if (lineIndex >= 0 && SUCCEEDED(m_control.get_Item(lineIndex, line.put())) && line)
+        line->get_SelectionCount(&before);
     if (!addClipOfFile(m_control, file, lineIndex, position))
         return false;
+    // The new clip: the last of its line (or of the new last line).
+    if (!line) {
+        LONG count = 0;
+        m_control.get_Count(&count);
+        m_control.get_Item(count - 1, line.put());
+    }
+    ComPtr<IASelection> clip;
+    if (line && SUCCEEDED(line->get_Selection(before, clip.put())) && clip)
+        m_importing.push_back(clip);
     m_history.record(document());
     return true;
 }

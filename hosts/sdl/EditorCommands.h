@@ -8,6 +8,7 @@
 #include <nuv/NuvAudioTimeLines.h>
 
 #include <string>
+#include <vector>
 
 namespace nuv::sdlhost {
 
@@ -69,6 +70,7 @@ private:
     EditEndWatcher* m_watcher = nullptr;
     ComPtr<IConnectionPoint> m_point;
     DWORD m_cookie = 0;
+    std::vector<ComPtr<IASelection>> m_importing;  // added clips whose source has not opened yet
 };
 
 }  // namespace nuv::sdlhost

@@ -1,5 +1,9 @@
 // The demo's editing commands on a control without a window.
 #include "EditorCommands.h"
+#include "ToolSite.h"
+
+#include <chrono>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -149,6 +153,65 @@ TEST_F(EditorCommandsTest, ADroppedFileLandsOnTheLineAndAtThePositionUnderThePoi
     ASSERT_TRUE(editor.addClipAt(NUV_TEST_MEDIA_DIR "/bass.flac", x, 1 + scale + 200, 480));
     EXPECT_EQ(lines(), 3);
     EXPECT_EQ(clipsOn(2), 1);
+}
+
+TEST_F(EditorCommandsTest, ARedoneAddKeepsTheLengthItsImportGaveIt)
+{
+    tools::ToolSite site({480, 300});
+    ComPtr<INuvInPlaceControl> inPlace;
+    ASSERT_EQ(control->QueryInterface(IID_INuvInPlaceControl, inPlace.putVoid()), S_OK);
+    inPlace->SetSite(&site);
+    {
+        EditorCommands editor(*control);
+        editor.startHistory();
+        editor.addLine();
+        ASSERT_TRUE(editor.addClip(NUV_TEST_MEDIA_DIR "/drums.flac", 0, 0));
+        // The import ends on this thread's posted work; the host's loop looks on.
+        LONG samples = 0;
+        ComPtr<IATimeLine> line;
+        ComPtr<IASelection> clip;
+        control->get_Item(0, line.put());
+        line->get_Selection(0, clip.put());
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        LONG percent = 0;
+        while ((samples <= 0 || percent < 100) && std::chrono::steady_clock::now() < deadline) {
+            site.runPostedWork();
+            editor.recordFinishedEdits();
+            clip->get_Samples(&samples);
+            control->get_Percent(&percent);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        site.runPostedWork();
+        editor.recordFinishedEdits();
+        ASSERT_GT(samples, 0) << "the import did not end";
+        LONG start = 0, end = 0;
+        clip->get_StartPos(&start);
+        clip->get_EndPos(&end);
+        const LONG imported = end - start;
+        ASSERT_NE(imported, 44100) << "the clip kept the length it was added with";
+
+        ASSERT_TRUE(editor.undo());
+        EXPECT_EQ(clipsOn(0), 0);
+        ASSERT_TRUE(editor.redo());
+        ComPtr<IATimeLine> again;
+        ComPtr<IASelection> redone;
+        control->get_Item(0, again.put());
+        ASSERT_EQ(clipsOn(0), 1);
+        again->get_Selection(0, redone.put());
+        // The restored clip opens its source again.
+        const auto reopened = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (samples = 0; samples <= 0 && std::chrono::steady_clock::now() < reopened;) {
+            site.runPostedWork();
+            redone->get_Samples(&samples);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        site.runPostedWork();
+        redone->get_StartPos(&start);
+        redone->get_EndPos(&end);
+        EXPECT_EQ(end - start, imported);
+    }
+    inPlace->SetSite(nullptr);
+    site.runPostedWork();
 }
 
 }  // namespace
