@@ -1,5 +1,7 @@
 #include "DemoControl.h"
 
+#include "EditorCommands.h"
+
 #include <cstdio>
 
 namespace nuv::sdlhost {
@@ -24,6 +26,16 @@ LRESULT DemoControl::send(UINT message, WPARAM wParam, LPARAM lParam) const
 }
 
 bool DemoControl::loadProject(const DemoOptions& options)
+{
+    if (!loadProjectFile(options))
+        return false;
+    for (const std::string& file : options.addFiles)
+        if (!addClipOfFile(*control, file, -1, 0))
+            std::fprintf(stderr, "nuvtimeline-demo: '%s' cannot be opened as a sound\n", file.c_str());
+    return true;
+}
+
+bool DemoControl::loadProjectFile(const DemoOptions& options)
 {
     if (options.projectFile.empty()) {
         DemoProjectReport report = buildDemoProject(*control);

@@ -24,9 +24,13 @@ struct DemoControl {
     LRESULT send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
     // Loads the project file, or builds the built-in project when there is
     // none; false (with a message on stderr) when the file cannot be read.
+    // Then adds a clip on a new line for each --add file.
     bool loadProject(const DemoOptions& options);
     // Saves the project as a control document; false on failure.
     bool saveProject(const std::string& path) const;
+
+private:
+    bool loadProjectFile(const DemoOptions& options);
 };
 
 // The view and layout the demo reports in its state file, one "key value"

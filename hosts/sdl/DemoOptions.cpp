@@ -38,8 +38,11 @@ const char* demoUsage()
     return "usage: nuvtimeline-demo [PROJECT.xml] [--size WxH] [--position X,Y] [--title TEXT]\n"
            "                        [--png OUT.png] [--save-project OUT.xml] [--state-file PATH]\n"
            "                        [--messages-to-stderr] [--wav OUT.wav [--from SECONDS] [--seconds N]]\n"
+           "                        [--add SOUND]...   (each a clip on a new line, at the start)\n"
            "keys: wheel pans (Ctrl+wheel zooms), Ctrl+plus/minus/0 zoom in/out/full, Space plays from the\n"
-           "      move cursor and stops, Home goes back to the start, Ctrl+S saves the project, Ctrl+Q quits\n";
+           "      move cursor and stops, Home goes back to the start, Ctrl+S saves the project, Ctrl+Q quits,\n"
+           "      Ctrl+L adds a line, Delete deletes the selected clip, Ctrl+Z undoes, Ctrl+Y or\n"
+           "      Ctrl+Shift+Z redoes; a sound file dropped on the window becomes a clip where it lands\n";
 }
 
 ParsedOptions parseDemoOptions(int argc, const char* const* argv)
@@ -84,6 +87,8 @@ ParsedOptions parseDemoOptions(int argc, const char* const* argv)
                 parsed.error = std::string("bad ") + (arg + 2) + " '" + text + "' (expected seconds)";
                 return parsed;
             }
+        } else if (std::strcmp(arg, "--add") == 0 && hasValue) {
+            options.addFiles.emplace_back(value());
         } else if (std::strcmp(arg, "--messages-to-stderr") == 0) {
             options.messagesToStderr = true;
         } else if (arg[0] == '-' && arg[1] != '\0') {

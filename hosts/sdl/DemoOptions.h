@@ -3,7 +3,9 @@
 //   nuvtimeline-demo [PROJECT.xml] [--size WxH] [--position X,Y] [--title TEXT]
 //                    [--png OUT.png] [--save-project OUT.xml] [--state-file PATH]
 //                    [--messages-to-stderr] [--wav OUT.wav [--from SECONDS] [--seconds N]]
+//                    [--add SOUND]...
 //
+// Each --add puts a clip of the sound file on a new line, at the start.
 // Without a project the demo builds its own.  --png, --save-project and
 // --wav are batch outputs: with any of them, no window opens.  --wav writes
 // what playback would play: N seconds (10 unless told) from a position (0
@@ -14,6 +16,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace nuv::sdlhost {
 
@@ -29,6 +32,7 @@ struct DemoOptions {
     std::string wavFile;
     double playFromSeconds = 0;
     double playSeconds = 10;
+    std::vector<std::string> addFiles;  // --add, in order
 
     bool batch() const { return !pngFile.empty() || !saveProjectFile.empty() || !wavFile.empty(); }
 };

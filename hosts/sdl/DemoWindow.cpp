@@ -1,6 +1,7 @@
 #include "DemoWindow.h"
 
 #include "DemoControl.h"
+#include "EditorCommands.h"
 #include "Playback.h"
 #include "PullThreadOutput.h"
 #include "SdlAudioOutput.h"
@@ -42,7 +43,8 @@ bool isPlaybackKey(const SDL_Keysym& key)
 class DemoWindow {
 public:
     DemoWindow(const DemoOptions& options, DemoControl& demo, SdlSite& site)
-        : m_options(options), m_demo(demo), m_site(site), m_playback(*demo.control, deviceOrSilence())
+        : m_options(options), m_demo(demo), m_site(site), m_playback(*demo.control, deviceOrSilence()),
+          m_editor(*demo.control)
     {
     }
 
@@ -59,12 +61,16 @@ private:
     // start) and stops again.
     void playbackKey(SDL_Keycode key);
     void writeState();
+    // A sound file dropped on the window: a clip on the line under the
+    // pointer (a new line below the last one) at the position under it.
+    void dropFile(const char* file);
 
     const DemoOptions& m_options;
     DemoControl& m_demo;
     SdlSite& m_site;
     MessageTranslator m_translator;
     Playback m_playback;
+    EditorCommands m_editor;
     std::string m_lastState;
 };
 
@@ -74,9 +80,11 @@ int DemoWindow::run()
     m_demo.send(WM_SIZE, SIZE_RESTORED, MAKELPARAM(size.cx, size.cy));
     if (!m_demo.loadProject(m_options))
         return 1;
+    m_editor.startHistory();
     m_demo.send(WM_PAINT);
     for (;;) {
         m_site.runPostedWork();
+        m_editor.recordFinishedEdits();
         if (!m_demo.spansAfterImport.empty())
             applySpansAfterImport(m_demo.spansAfterImport);
         if (m_site.takePaintRequest())
@@ -132,10 +140,20 @@ bool DemoWindow::handle(const SDL_Event& event)
     case SDL_MOUSEWHEEL:
         wheel(event.wheel);
         return true;
+    case SDL_DROPFILE:
+        if (event.drop.file) {
+            dropFile(event.drop.file);
+            SDL_free(event.drop.file);
+        }
+        return true;
     case SDL_KEYDOWN:
         if (isPlaybackKey(event.key.keysym)) {
             if (!event.key.repeat)
                 playbackKey(event.key.keysym.sym);
+            return true;
+        }
+        if (event.key.keysym.sym == SDLK_DELETE && !(event.key.keysym.mod & (KMOD_CTRL | KMOD_SHIFT | KMOD_ALT))) {
+            m_editor.deleteSelectedClip();
             return true;
         }
         switch (hostKey(event.key)) {
@@ -166,12 +184,23 @@ DemoWindow::HostKey DemoWindow::hostKey(const SDL_KeyboardEvent& key)
         return HostKey::Quit;
     case SDLK_s: {
         const std::string path = m_options.projectFile.empty() ? "nuvtimeline-demo.xml" : m_options.projectFile;
-        if (m_demo.saveProject(path))
+        if (m_demo.saveProject(path)) {
             std::printf("saved %s\n", path.c_str());
+            std::fflush(stdout);  // a watcher of the output learns it at once
+        }
         else
             std::fprintf(stderr, "nuvtimeline-demo: '%s' cannot be written\n", path.c_str());
         return HostKey::Handled;
     }
+    case SDLK_l:
+        m_editor.addLine();
+        return HostKey::Handled;
+    case SDLK_z:
+        (key.keysym.mod & KMOD_SHIFT) ? m_editor.redo() : m_editor.undo();
+        return HostKey::Handled;
+    case SDLK_y:
+        m_editor.redo();
+        return HostKey::Handled;
     case SDLK_PLUS:
     case SDLK_EQUALS:
     case SDLK_KP_PLUS:
@@ -229,6 +258,14 @@ void DemoWindow::playbackKey(SDL_Keycode key)
     }
     if (!started)
         std::fprintf(stderr, "nuvtimeline-demo: cannot play (%s)\n", error.c_str());
+}
+
+void DemoWindow::dropFile(const char* file)
+{
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    if (!m_editor.addClipAt(file, x, y, m_site.clientSize().cx))
+        std::fprintf(stderr, "nuvtimeline-demo: '%s' cannot be opened as a sound\n", file);
 }
 
 void DemoWindow::writeState()

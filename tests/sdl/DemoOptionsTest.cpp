@@ -52,5 +52,14 @@ TEST(DemoOptions, BadCommandLinesAreRefused)
     }
 }
 
+TEST(DemoOptions, SoundsToAddInTheirOrder)
+{
+    const ParsedOptions parsed = parse({"--add", "a.flac", "song.xml", "--add", "b.ogg"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->projectFile, "song.xml");
+    EXPECT_EQ(parsed.options->addFiles, (std::vector<std::string>{"a.flac", "b.ogg"}));
+    EXPECT_FALSE(parse({"--add"}).options);
+}
+
 }  // namespace
 }  // namespace nuv::sdlhost

@@ -22,6 +22,13 @@
 #       cursor follows, stops, and Space again goes on from where it stopped
 #   xvfb_test.sh wheel DEMO TOOL MATCHER PROJECT WORKDIR
 #       a turn of the wheel pans the view later by a tenth of its width
+#   xvfb_test.sh drag DEMO TOOL MATCHER PROJECT WORKDIR
+#       (PROJECT: two lines, one clip of 100000 ... 200000 on the first)
+#       the clip dragged by its body through the X server ends where the
+#       pixel delta takes it; dragged again with Ctrl held onto the second
+#       line it is copied; Ctrl+Z takes the copy and then the move back,
+#       Ctrl+Y redoes the move; a click and Delete delete it, Ctrl+L adds a
+#       line.  Ctrl+S saves each state for the checks.
 #
 # Exits 77 (skipped) only when no X server can be started.  Every wait has a
 # deadline; nothing sleeps for a fixed time.
@@ -95,6 +102,12 @@ stop_demo() {
 # Under AddressSanitizer the demo's own leaks are not looked for: the GL
 # driver SDL loads keeps allocations it frees never (the library's leaks
 # are the unit tests' business).  Every other error still fails the run.
+# The drag test saves over its project: it edits a copy.
+if [ "$mode" = drag ]; then
+  cp "$project" edited.xml || exit 1
+  project=$work/edited.xml
+fi
+
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
   timeout 120 "$demo" "$project" --size ${WIDTH}x${HEIGHT} --position 0,0 --title nuv-xvfb-test \
   --state-file state.txt --messages-to-stderr >demo.log 2>&1 &
@@ -221,6 +234,94 @@ case "$mode" in
     fi
     echo "the view $start..$end did not move by $tenth"; cat state.txt
     stop_demo 1
+    ;;
+  drag)
+    start=$(state start_view) end=$(state end_view)
+    header=$(state header_length) scale=$(state scale_height) width=$(state width)
+    # The drag's arithmetic.  The control sits in a one-pixel frame, so its
+    # pixel x is the window's x - 1, and its lines span 0 ... right with
+    # right = width - 2 (two lines leave no vertical bar).  A line's time
+    # axis starts at x0 = header + 1 (the header length the control reports
+    # includes the gap after the header; 1 is the body's inset) and
+    #   PosToX(p) = x0 + round((p - StartView) * (right - 3 - x0) / L)
+    #   XToPos(x) = StartView + round((x - x0) * L / (right - 2 - x0))
+    # with L = EndView - StartView, halves rounded up.  A body drag moves the
+    # clip's pixels by the pointer's delta and takes the position back:
+    #   new start = XToPos(PosToX(old start) + dx).
+    right=$((width - 2)) x0=$((header + 1)) len=$((end - start))
+    # rdiv A B: A / B rounded, halves up (A, B > 0).
+    rdiv() { echo $(( (2 * $1 + $2) / (2 * $2) )); }
+    pos_to_x() { echo $((x0 + $(rdiv $((($1 - start) * (right - 3 - x0))) $len))); }
+    x_to_pos() { echo $((start + $(rdiv $((($1 - x0) * len)) $((right - 2 - x0))))); }
+    # A position's pixel in the window.
+    pos_x() { echo $(($(pos_to_x "$1") + 1)); }
+    # The clip's middle on the first line (the lines are 60 pixels high below the scale).
+    press_x=$(( ($(pos_x 100000) + $(pos_x 200000)) / 2 )) press_y=$((1 + scale + 30))
+    dx=80
+    # clips: "LINE START END" for each clip of the saved project.
+    clips() {
+      perl -0ne 'my $l = 0; for my $e (/<Effect>(.*?)<\/Effect>/gs) {
+          while ($e =~ /<Selection>.*?<Start>(-?\d+)<\/Start><End>(-?\d+)<\/End>/gs) { print "$l $1 $2\n" } $l++ }' edited.xml
+    }
+    # xdo ARGS...: xdotool within a deadline, or the run fails saying so.
+    xdo() { timeout 10 xdotool "$@" || { echo "xdotool $* failed or timed out"; stop_demo 1; }; }
+    saves=0
+    save() {
+      saves=$((saves + 1))
+      xdo key ctrl+s
+      saved() { [ "$(grep -c '^saved ' demo.log)" -ge $saves ]; }
+      wait_for 20 saved || { echo "Ctrl+S did not save"; cat demo.log; stop_demo 1; }
+    }
+    # drag X Y DX DY: press, move in steps of a tenth, release.  The
+    # pointer first leaves for a corner: a move to where it already is
+    # would never report back to --sync.
+    drag() {
+      local i
+      xdo mousemove --sync 5 5
+      xdo mousemove --sync "$1" "$2" mousedown 1
+      for i in 1 2 3 4 5 6 7 8 9 10; do
+        xdo mousemove --sync $(($1 + $3 * i / 10)) $(($2 + $4 * i / 10))
+      done
+      xdo mouseup 1
+    }
+    drag $press_x $press_y $dx 0
+    save
+    read -r line s e < <(clips)
+    expected=$(x_to_pos $(($(pos_to_x 100000) + dx)))
+    echo "dragged by $dx pixels from ($press_x, $press_y): the clip went to $s..$e (expected start $expected)"
+    { [ "$(clips | wc -l)" = 1 ] && [ "$line" = 0 ] && [ "$s" = "$expected" ] && [ $((e - s)) = 100000 ]; } ||
+      { echo "the drag did not move the clip by the pointer's delta"; clips; stop_demo 1; }
+    moved_start=$s
+    # With Ctrl held the same gesture copies: onto the second line, same place.
+    copy_x=$(( ($(pos_x "$s") + $(pos_x "$e")) / 2 ))
+    xdo keydown ctrl
+    drag $copy_x $press_y 0 60
+    xdo keyup ctrl
+    save
+    echo "after the Ctrl drag: $(clips | tr '\n' ';')"
+    [ "$(clips | wc -l)" = 2 ] && clips | grep -q "^0 $moved_start " && clips | grep -q "^1 " ||
+      { echo "the Ctrl drag did not copy the clip onto the second line"; stop_demo 1; }
+    xdo key ctrl+z
+    save
+    [ "$(clips)" = "0 $moved_start $((moved_start + 100000))" ] ||
+      { echo "Ctrl+Z did not take the copy back: $(clips | tr '\n' ';')"; stop_demo 1; }
+    xdo key ctrl+z
+    save
+    [ "$(clips)" = "0 100000 200000" ] || { echo "a second Ctrl+Z did not undo the move: $(clips)"; stop_demo 1; }
+    xdo key ctrl+y
+    save
+    [ "$(clips)" = "0 $moved_start $((moved_start + 100000))" ] || { echo "Ctrl+Y did not redo the move: $(clips)"; stop_demo 1; }
+    echo "undo took the copy and the move back; redo moved the clip again"
+    # A click selects the clip; Delete deletes it.  Ctrl+L adds a line.
+    xdo mousemove --sync 5 5
+    xdo mousemove --sync $(( ($(pos_x "$moved_start") + $(pos_x $((moved_start + 100000)))) / 2 )) $press_y click 1
+    xdo key Delete
+    xdo key ctrl+l
+    save
+    [ -z "$(clips)" ] || { echo "Delete did not delete the clicked clip: $(clips)"; stop_demo 1; }
+    [ "$(grep -o '<Effect>' edited.xml | wc -l)" = 3 ] || { echo "Ctrl+L did not add a line"; stop_demo 1; }
+    echo "Delete deleted the clicked clip; Ctrl+L added a third line"
+    stop_demo 0
     ;;
   *)
     echo "unknown mode $mode"; exit 2
