@@ -2,6 +2,7 @@
 // project file into a control of that size (800 x 400 by default) and
 // writes the frame it presents as a PNG file.
 #include "CommandTable.h"
+#include "FrameOutput.h"
 #include "ToolSite.h"
 
 #include <nuv/NuvAudioTimeLines.h>
@@ -30,41 +31,6 @@ bool parseSize(const char* text, SIZE& size)
         return false;
     size = {static_cast<LONG>(width), static_cast<LONG>(height)};
     return true;
-}
-
-bool writePng(const ToolSite::Frame& frame, const std::string& path)
-{
-    if (frame.pixels.empty())
-        return false;
-    // cairo only reads the pixels here.
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(frame.pixels.data())), CAIRO_FORMAT_ARGB32, frame.width,
-        frame.height, frame.width * 4);
-    const bool written = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS &&
-                         cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(surface);
-    return written;
-}
-
-// Selections with sound files import in the background; the picture is
-// taken once they are done, or after a minute.  Percent is recomputed by
-// the progress ticks (every 50 ms while imports run) and is 100 without
-// imports, so it is read only after the first ticks could have come.
-void waitForImports(IATimeLines& control, ToolSite& site)
-{
-    const auto start = std::chrono::steady_clock::now();
-    const auto firstTicks = start + std::chrono::milliseconds(150);
-    const auto deadline = start + std::chrono::minutes(1);
-    for (;;) {
-        site.runPostedWork();
-        LONG percent = 100;
-        control.get_Percent(&percent);
-        const auto now = std::chrono::steady_clock::now();
-        if ((percent >= 100 && now >= firstTicks) || now > deadline)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    site.runPostedWork();
 }
 
 int runRender(int argc, char** argv)

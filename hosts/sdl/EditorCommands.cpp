@@ -1,14 +1,15 @@
 #include "EditorCommands.h"
 
+#include "EventSink.h"
+
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 
 namespace nuv::sdlhost {
 
 // An event sink that notes the events ending an edit the user made with
 // the control's own gestures.
-class EditEndWatcher final : public IDispatch {
+class EditEndWatcher final : public tools::EventSink {
 public:
     bool takeEnded()
     {
@@ -18,36 +19,9 @@ public:
     }
     void forget() { m_ended = false; }
 
-    HRESULT QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (!ppv)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IDispatch || riid == DIID__IATimeLinesEvents) {
-            *ppv = static_cast<IDispatch*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++m_refs; }
-    ULONG Release() override
-    {
-        const ULONG left = --m_refs;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-    HRESULT GetTypeInfoCount(UINT* count) override
-    {
-        if (!count)
-            return E_POINTER;
-        *count = 0;
-        return S_OK;
-    }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
+private:
+    ~EditEndWatcher() override = default;
+    void onEvent(DISPID id, const DISPPARAMS*) override
     {
         switch (id) {
         case DISPID_ItemChange:       // an edge, a fade or an envelope edit released
@@ -61,12 +35,8 @@ public:
         default:
             break;
         }
-        return S_OK;
     }
 
-private:
-    ~EditEndWatcher() = default;
-    std::atomic<ULONG> m_refs{1};
     bool m_ended = false;
 };
 
