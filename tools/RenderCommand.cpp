@@ -7,7 +7,6 @@
 
 #include <nuv/NuvAudioTimeLines.h>
 
-#include <cairo.h>
 
 #include <chrono>
 #include <cstdio>

@@ -6,7 +6,6 @@
 #include "FrameOutput.h"
 #include "ToolSite.h"
 
-#include <cairo.h>
 
 #include <chrono>
 #include <cstdio>
