@@ -27,7 +27,7 @@ private:
     DemoProjectReport& m_report;
 };
 
-struct ClipSpec {
+struct ClipPlan {
     double start, end;         // seconds
     double fadeIn, fadeOut;    // seconds
     OLE_COLOR color, colorEnd;
@@ -96,24 +96,24 @@ void setVideoPicture(Checker& check, IASelection& selection)
     SafeArrayDestroy(array);
 }
 
-ComPtr<IASelection> addClip(Checker& check, IATimeLine& line, const ClipSpec& spec)
+ComPtr<IASelection> addClip(Checker& check, IATimeLine& line, const ClipPlan& plan)
 {
     ComPtr<IASelection> selection;
     if (!check(line.AddSelection(selection.put()), "AddSelection") || !selection)
         return nullptr;
-    check(selection->SetPos(static_cast<LONG>(spec.start * kSecond), static_cast<LONG>(spec.end * kSecond)), "SetPos");
-    check(selection->put_FadeInLen(static_cast<LONG>(spec.fadeIn * kSecond)), "FadeInLen");
-    check(selection->put_FadeOutLen(static_cast<LONG>(spec.fadeOut * kSecond)), "FadeOutLen");
-    check(selection->put_Color(spec.color), "Color");
-    check(selection->put_ColorEnd(spec.colorEnd), "ColorEnd");
-    check(selection->put_SelectedColor(spec.color), "SelectedColor");
-    check(selection->put_SelectedColorEnd(spec.colorEnd), "SelectedColorEnd");
-    check(selection->put_ActivedColor(spec.color), "ActivedColor");
-    check(selection->put_ActivedColorEnd(spec.colorEnd), "ActivedColorEnd");
-    const Bstr text(spec.text);
+    check(selection->SetPos(static_cast<LONG>(plan.start * kSecond), static_cast<LONG>(plan.end * kSecond)), "SetPos");
+    check(selection->put_FadeInLen(static_cast<LONG>(plan.fadeIn * kSecond)), "FadeInLen");
+    check(selection->put_FadeOutLen(static_cast<LONG>(plan.fadeOut * kSecond)), "FadeOutLen");
+    check(selection->put_Color(plan.color), "Color");
+    check(selection->put_ColorEnd(plan.colorEnd), "ColorEnd");
+    check(selection->put_SelectedColor(plan.color), "SelectedColor");
+    check(selection->put_SelectedColorEnd(plan.colorEnd), "SelectedColorEnd");
+    check(selection->put_ActivedColor(plan.color), "ActivedColor");
+    check(selection->put_ActivedColorEnd(plan.colorEnd), "ActivedColorEnd");
+    const Bstr text(plan.text);
     check(selection->put_Text(text.get()), "Text");
-    if (spec.toolTip) {
-        const Bstr toolTip(spec.toolTip);
+    if (plan.toolTip) {
+        const Bstr toolTip(plan.toolTip);
         check(selection->put_ToolTipText(toolTip.get()), "ToolTipText");
     }
     return selection;
@@ -131,20 +131,20 @@ ComPtr<IATimeLine> addLine(Checker& check, IATimeLines& control, const char* cap
 }
 
 // The clip plays the file; once it is open the clip gets the span of its
-// spec and then its envelope.  An import first makes the clip as long as
+// plan and then its envelope.  An import first makes the clip as long as
 // its source, and the envelope's points are clamped to that shorter span:
 // placed before, the points past the source's end would be lost.  A clip
 // without a source has its span already and takes its envelope at once.
-void setSource(Checker& check, DemoProjectReport& report, IASelection& selection, const ClipSpec& spec,
+void setSource(Checker& check, DemoProjectReport& report, IASelection& selection, const ClipPlan& plan,
                const std::string& file, const EnvelopeShape& envelope = {})
 {
     if (!file.empty()) {
         const Bstr name(file);
         if (check(selection.put_FileName(name.get()), "FileName")) {
             report.spansAfterImport.push_back(
-                {ComPtr<IASelection>(&selection), static_cast<LONG>(spec.start * kSecond),
-                 static_cast<LONG>(spec.end * kSecond), static_cast<LONG>(spec.fadeIn * kSecond),
-                 static_cast<LONG>(spec.fadeOut * kSecond), envelope});
+                {ComPtr<IASelection>(&selection), static_cast<LONG>(plan.start * kSecond),
+                 static_cast<LONG>(plan.end * kSecond), static_cast<LONG>(plan.fadeIn * kSecond),
+                 static_cast<LONG>(plan.fadeOut * kSecond), envelope});
             return;
         }
     }
@@ -179,21 +179,21 @@ DemoProjectReport buildDemoProject(IATimeLines& control)
     const OLE_COLOR white = RGB(255, 255, 255);
     if (auto drums = addLine(check, control, "Drums", 56)) {
         // Eight seconds of a two-second loop: four copies.
-        const ClipSpec loop{0, 8, 0.05, 1.0, RGB(230, 150, 70), white, "Beat (looped)", "drums.flac, looped four times"};
+        const ClipPlan loop{0, 8, 0.05, 1.0, RGB(230, 150, 70), white, "Beat (looped)", "drums.flac, looped four times"};
         if (auto clip = addClip(check, *drums, loop))
             setSource(check, report, *clip, loop, sounds.drums);
-        const ClipSpec again{10, 15, 0, 0.5, RGB(230, 180, 70), white, "Beat 2", nullptr};
+        const ClipPlan again{10, 15, 0, 0.5, RGB(230, 180, 70), white, "Beat 2", nullptr};
         if (auto clip = addClip(check, *drums, again))
             setSource(check, report, *clip, again, sounds.drums);
     }
     if (auto bass = addLine(check, control, "Bass", 64)) {
-        const ClipSpec line{2, 12, 0.2, 0.8, RGB(80, 140, 220), white, "Bass line", "bass.flac"};
+        const ClipPlan line{2, 12, 0.2, 0.8, RGB(80, 140, 220), white, "Bass line", "bass.flac"};
         if (auto clip = addClip(check, *bass, line))
             setSource(check, report, *clip, line, sounds.bass,
                       {{0, 0}, {4000, -8}, {9000, 6}, {16000, -12}, {kEnvelopeSpan, 0}});
     }
     if (auto pad = addLine(check, control, "Pad", 64)) {
-        const ClipSpec swell{4, 22, 2.0, 3.0, RGB(120, 200, 110), white, "Pad swell", "pad.ogg, stereo"};
+        const ClipPlan swell{4, 22, 2.0, 3.0, RGB(120, 200, 110), white, "Pad swell", "pad.ogg, stereo"};
         if (auto clip = addClip(check, *pad, swell))
             setSource(check, report, *clip, swell, sounds.pad,
                       {{0, -20}, {5000, 0}, {17000, 0}, {kEnvelopeSpan, -20}});

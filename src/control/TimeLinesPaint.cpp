@@ -141,7 +141,7 @@ void TimeLines::recalcHeaderWidth()
         m_state.headerLen = 62;
         return;
     }
-    const gfx::FontSpec font = render::fontSpecOf(m_state.captionFont);
+    const gfx::FontDescription font = render::fontSpecOf(m_state.captionFont);
     LONG widest = 43;
     for (const ComPtr<model::Line>& line : m_state.lines) {
         if (!line)

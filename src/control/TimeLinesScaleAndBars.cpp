@@ -28,7 +28,7 @@ OLE_COLOR scaleBackColor(IAScale* scale)
 // The label font of any scale object: this library's scale keeps a handle
 // (and makes its default at the first drawing); another one is asked for
 // its font object.
-gfx::FontSpec scaleFont(IAScale* scale, int pixelsPerInch)
+gfx::FontDescription scaleFont(IAScale* scale, int pixelsPerInch)
 {
     if (auto* own = nuv::com::implementationOf<model::Scale>(scale)) {
         own->ensureCaptionFont(pixelsPerInch);

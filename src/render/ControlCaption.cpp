@@ -9,7 +9,7 @@ void drawControlCaption(gfx::Canvas& canvas, const gfx::Rect& rect, std::u16stri
 {
     if (caption.empty())
         return;
-    const gfx::FontSpec font = controlCaptionFont();
+    const gfx::FontDescription font = controlCaptionFont();
     const gfx::TextSize size = canvas.measureText(font, caption, gfx::TextAlign::centre);
     const int h = size.height;
     const gfx::Rect box{rect.left, (rect.top + rect.bottom - h) / 2, rect.right, (rect.top + rect.bottom + h) / 2};

@@ -30,37 +30,37 @@ std::string utf8Of(const char16_t* text)
     return out;
 }
 
-gfx::FontSpec pointFont(const char* face, int points)
+gfx::FontDescription pointFont(const char* face, int points)
 {
-    gfx::FontSpec spec;
-    spec.face = face;
-    spec.pixelHeight = MulDiv(points, kPixelsPerInch, 72);
-    return spec;
+    gfx::FontDescription font;
+    font.face = face;
+    font.pixelHeight = MulDiv(points, kPixelsPerInch, 72);
+    return font;
 }
 
 }  // namespace
 
-gfx::FontSpec fontSpecOf(const LOGFONTW& logFont)
+gfx::FontDescription fontSpecOf(const LOGFONTW& logFont)
 {
-    gfx::FontSpec spec;
+    gfx::FontDescription font;
     char16_t face[std::size(LOGFONTW{}.lfFaceName) + 1] = {};
     std::copy(std::begin(logFont.lfFaceName), std::end(logFont.lfFaceName), face);
-    spec.face = utf8Of(face);
+    font.face = utf8Of(face);
     const int64_t height = logFont.lfHeight;
     int64_t pixels = kDefaultPixelHeight;
     if (height < 0)
         pixels = -height;
     else if (height > 0)
         pixels = (height * 6 + 3) / 7;
-    spec.pixelHeight = static_cast<int>(std::clamp<int64_t>(pixels, 1, gfx::FontSpec::kMaxPixelHeight));
-    spec.weight = logFont.lfWeight == 0 ? 400 : std::clamp<int>(logFont.lfWeight, 100, 900);
-    spec.italic = logFont.lfItalic != 0;
-    spec.underline = logFont.lfUnderline != 0;
-    spec.strikeOut = logFont.lfStrikeOut != 0;
-    return spec;
+    font.pixelHeight = static_cast<int>(std::clamp<int64_t>(pixels, 1, gfx::FontDescription::kMaxPixelHeight));
+    font.weight = logFont.lfWeight == 0 ? 400 : std::clamp<int>(logFont.lfWeight, 100, 900);
+    font.italic = logFont.lfItalic != 0;
+    font.underline = logFont.lfUnderline != 0;
+    font.strikeOut = logFont.lfStrikeOut != 0;
+    return font;
 }
 
-gfx::FontSpec fontSpecOf(HFONT font)
+gfx::FontDescription fontSpecOf(HFONT font)
 {
     LOGFONTW logFont{};
     if (!font || GetObjectW(font, sizeof(logFont), &logFont) <= 0)
@@ -68,8 +68,8 @@ gfx::FontSpec fontSpecOf(HFONT font)
     return fontSpecOf(logFont);
 }
 
-gfx::FontSpec defaultCaptionFont() { return pointFont("Small Fonts", 7); }
-gfx::FontSpec controlCaptionFont() { return pointFont("MS Sans Serif", 8); }
-gfx::FontSpec progressFont() { return pointFont("Tahoma", 9); }
+gfx::FontDescription defaultCaptionFont() { return pointFont("Small Fonts", 7); }
+gfx::FontDescription controlCaptionFont() { return pointFont("MS Sans Serif", 8); }
+gfx::FontDescription progressFont() { return pointFont("Tahoma", 9); }
 
 }  // namespace nuv::render

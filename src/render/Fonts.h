@@ -1,8 +1,8 @@
-// The fonts the frame draws with, as drawing-layer font specs: a logical
+// The fonts the frame draws with, as drawing-layer font descriptions: a logical
 // font read from a font handle, and the control's fixed fonts.
 #pragma once
 
-#include "platform/gfx/FontSpec.h"
+#include "platform/gfx/FontDescription.h"
 
 #include <nuv/ComInterfaces.h>
 
@@ -14,16 +14,16 @@ inline constexpr int kPixelsPerInch = 96;
 // The font a logical font describes.  A negative height is the character
 // height in pixels; a positive one the cell height (the character height is
 // about 6/7 of it for the faces in use); 0 asks for the default height.
-gfx::FontSpec fontSpecOf(const LOGFONTW& logFont);
+gfx::FontDescription fontSpecOf(const LOGFONTW& logFont);
 // The font behind a handle; the default caption font when the handle is
 // missing or unknown.
-gfx::FontSpec fontSpecOf(HFONT font);
+gfx::FontDescription fontSpecOf(HFONT font);
 
 // "Small Fonts" of 7 points: the default caption font.
-gfx::FontSpec defaultCaptionFont();
+gfx::FontDescription defaultCaptionFont();
 // "MS Sans Serif" of 8 points: the control's Caption.
-gfx::FontSpec controlCaptionFont();
+gfx::FontDescription controlCaptionFont();
 // "Tahoma" of 9 points: the import percentage.
-gfx::FontSpec progressFont();
+gfx::FontDescription progressFont();
 
 }  // namespace nuv::render

@@ -7,7 +7,7 @@
 // marked anything.
 #pragma once
 
-#include "platform/gfx/FontSpec.h"
+#include "platform/gfx/FontDescription.h"
 #include "render/Primitives.h"
 
 #include <nuv/TimeLinesInterfaces.h>
@@ -25,7 +25,7 @@ struct LineLook {
     BorderStyle borderStyle = bsLowered;
     LONG headerLen = 62;
     BoxEdges edges;
-    gfx::FontSpec captionFont;
+    gfx::FontDescription captionFont;
     LONG scaleHeight = 0;  // enters the stored check-box rectangles
     // SelectedIndex, or -1 in the look of every other line than the selected one.
     LONG selectedIndex = -1;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/gfx/Canvas.h"
-#include "platform/gfx/FontSpec.h"
+#include "platform/gfx/FontDescription.h"
 #include "render/CursorFrame.h"
 
 #include <nuv/TimeLinesInterfaces.h>
@@ -14,7 +14,7 @@ namespace nuv::render {
 struct MarkerLook {
     gfx::Argb markerColour = 0;  // for markers without a colour of their own
     ModeDraw numberPosition = mdUp;
-    gfx::FontSpec font;          // the caption font
+    gfx::FontDescription font;          // the caption font
 };
 
 // Vertical offset of the marker numbers from the frame's top: S - 13 for

@@ -22,7 +22,7 @@ struct ScaleLook {
     ScaleType type = stTime1;
     LONG startSelect = 0;
     LONG endSelect = 0;
-    gfx::FontSpec font;
+    gfx::FontDescription font;
     bool zoomButtons = true;
 
     bool operator==(const ScaleLook&) const = default;

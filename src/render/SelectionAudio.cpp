@@ -158,7 +158,7 @@ void drawDenseCopies(gfx::Canvas& canvas, const SelectionPainting& p, const Audi
     const int top = p.t + 1 + p.inset, bottom = p.b - 2 - p.inset;
     fillWithBrush(canvas, {toInt(xa), top, toInt(xb), top + (p.b - 3 - 2 * p.inset) - p.t}, p.brush);
     const std::u16string label = u"Total: " + decimal(a.N) + u" copies";
-    const gfx::FontSpec& font = p.context.look.captionFont;
+    const gfx::FontDescription& font = p.context.look.captionFont;
     const gfx::TextSize size = gfx::TextStamps::instance().measure(font, label);
     const gfx::Rect box{toInt(xa), top, toInt(xb), bottom};
     const int x = toInt((xa + xb - size.width) / 2), y = (top + bottom - size.height) / 2;

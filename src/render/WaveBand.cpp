@@ -2,7 +2,7 @@
 
 namespace nuv::render {
 
-int labelHeight(gfx::Canvas& canvas, const gfx::FontSpec& captionFont, std::u16string_view text)
+int labelHeight(gfx::Canvas& canvas, const gfx::FontDescription& captionFont, std::u16string_view text)
 {
     return text.empty() ? 0 : canvas.measureText(captionFont, text).height;
 }

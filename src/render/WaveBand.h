@@ -18,7 +18,7 @@ struct WaveBand {
 };
 
 // Height of a selection label in the caption font: 0 for an empty text.
-int labelHeight(gfx::Canvas& canvas, const gfx::FontSpec& captionFont, std::u16string_view text);
+int labelHeight(gfx::Canvas& canvas, const gfx::FontDescription& captionFont, std::u16string_view text);
 
 // The band between top and bottom with the body inset and the label height:
 // top + 1 + inset ... bottom - label.  A selection's wave image uses the

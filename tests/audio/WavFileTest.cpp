@@ -35,7 +35,7 @@ void appendTag(Bytes& b, const char* tag)
         b.push_back(static_cast<unsigned char>(tag[i]));
 }
 
-struct HeaderSpec {
+struct HeaderLayout {
     uint16_t tag = 1;
     uint16_t channels = 2;
     uint32_t rate = 8000;
@@ -47,7 +47,7 @@ struct HeaderSpec {
 };
 
 // A hand-made WAVE file whose data bytes are 0, 1, 2, ... (mod 256).
-Bytes craft(const HeaderSpec& s)
+Bytes craft(const HeaderLayout& s)
 {
     Bytes b;
     appendTag(b, "RIFF");
@@ -158,7 +158,7 @@ TEST(WavFile, DefaultLimitIsBelowTwoGibibytes)
 
 struct ReaderCase {
     const char* name;
-    HeaderSpec spec;
+    HeaderLayout layout;
     bool opens;
     int64_t frames;
 };
@@ -186,7 +186,7 @@ TEST(WavFile, ReaderClampsToTheRealDataAndRefusesWhatIsNotPcm16)
     for (const ReaderCase& c : cases) {
         SCOPED_TRACE(c.name);
         const auto path = dir / "case.wav";
-        writeBytes(path, craft(c.spec));
+        writeBytes(path, craft(c.layout));
         WavReader reader;
         ASSERT_EQ(reader.open(path), c.opens);
         EXPECT_EQ(reader.frames(), c.frames);

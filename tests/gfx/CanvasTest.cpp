@@ -185,7 +185,7 @@ TEST(Text, FallbackFacesResolveToDejaVuSans)
 
 TEST(Text, DrawnInkLiesInTheMeasuredBoxAndFillsItsWidth)
 {
-    const FontSpec font{"Small Fonts", 11};
+    const FontDescription font{"Small Fonts", 11};
     auto surface = filled(200, 40, kWhite);
     TextSize size;
     {
@@ -206,7 +206,7 @@ TEST(Text, DrawnInkLiesInTheMeasuredBoxAndFillsItsWidth)
 
 TEST(Text, OpaqueBackgroundFillsTheMeasuredBoxAndClipLimitsIt)
 {
-    const FontSpec font{"MS Sans Serif", 11};
+    const FontDescription font{"MS Sans Serif", 11};
     auto surface = filled(200, 40, kWhite);
     TextSize size;
     {
@@ -227,7 +227,7 @@ TEST(Text, OpaqueBackgroundFillsTheMeasuredBoxAndClipLimitsIt)
 TEST(Text, LayoutsAreCachedAndHugeInputsAreBounded)
 {
     TextEngine& engine = TextEngine::instance();
-    const FontSpec font{"DejaVu Sans", 9};
+    const FontDescription font{"DejaVu Sans", 9};
     engine.measure(font, u"cached text");
     const size_t before = engine.layoutsCreated();
     auto surface = filled(100, 20, kWhite);
@@ -251,7 +251,7 @@ TEST(Text, LayoutsAreCachedAndHugeInputsAreBounded)
     const TextSize cut = engine.measure(font, huge);
     EXPECT_EQ(cut, engine.measure(font, std::u16string(TextEngine::kMaxTextUnits, u'W')));
     const TextSize big = engine.measure({"DejaVu Sans", 6667}, u"Big");
-    EXPECT_LE(big.height, FontSpec::kMaxPixelHeight * 2);
+    EXPECT_LE(big.height, FontDescription::kMaxPixelHeight * 2);
     EXPECT_GT(big.height, 500);
     const TextSize zero = engine.measure({"DejaVu Sans", 0}, u"x");
     EXPECT_GE(zero.height, 1);

@@ -9,12 +9,12 @@
 namespace nuv::gfx {
 namespace {
 
-FontSpec font()
+FontDescription font()
 {
-    FontSpec spec;
-    spec.face = "Small Fonts";
-    spec.pixelHeight = 9;
-    return spec;
+    FontDescription font;
+    font.face = "Small Fonts";
+    font.pixelHeight = 9;
+    return font;
 }
 
 std::unique_ptr<Surface> white(int width, int height)
@@ -78,8 +78,8 @@ TEST(TextStamps, KeepToTheClipAndAreMadeOncePerText)
     stamps.draw(canvas, font(), u"", 0, 0, 0xFF000000u, surface->bounds());
     const std::u16string huge(200000, u'W');
     stamps.draw(canvas, font(), huge, -100000, 0, 0xFF000000u, surface->bounds());
-    FontSpec big = font();
-    big.pixelHeight = FontSpec::kMaxPixelHeight;
+    FontDescription big = font();
+    big.pixelHeight = FontDescription::kMaxPixelHeight;
     auto wide = white(80, 20);
     Canvas wideCanvas(*wide);
     const std::u16string blocks(40, u'\u2588');  // full blocks of 1024 pixels

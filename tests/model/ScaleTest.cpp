@@ -22,7 +22,7 @@ constexpr DISPID kPosChanging = 9;
 
 ComPtr<Scale> newScale() { return newObject<Scale, IAScale>(); }
 
-struct FontSpec {
+struct FontDescription {
     std::string face = "Tahoma";
     LONGLONG size = 80000;
     SHORT weight = 400;
@@ -32,7 +32,7 @@ struct FontSpec {
     bool strikethrough = false;
 };
 
-ComPtr<IFontDisp> makeFont(const FontSpec& windowStyle)
+ComPtr<IFontDisp> makeFont(const FontDescription& windowStyle)
 {
     std::u16string face = Utf16FromUtf8(windowStyle.face);
     FONTDESC desc{};
@@ -50,9 +50,9 @@ ComPtr<IFontDisp> makeFont(const FontSpec& windowStyle)
 }
 
 // What a font object describes, read through IFont.
-FontSpec describe(IFontDisp* font)
+FontDescription describe(IFontDisp* font)
 {
-    FontSpec result;
+    FontDescription result;
     ComPtr<IFont> f;
     EXPECT_EQ(font->QueryInterface(IID_IFont, f.putVoid()), S_OK);
     if (!f)
@@ -75,12 +75,12 @@ FontSpec describe(IFontDisp* font)
     return result;
 }
 
-FontSpec captionFontOf(Scale& scale)
+FontDescription captionFontOf(Scale& scale)
 {
     ComPtr<IFontDisp> font;
     EXPECT_EQ(scale.get_CaptionFont(font.put()), S_OK);
     EXPECT_TRUE(font);
-    return font ? describe(font.get()) : FontSpec{};
+    return font ? describe(font.get()) : FontDescription{};
 }
 
 class ScaleTest : public testing::Test {
@@ -303,7 +303,7 @@ TEST_F(ScaleTest, ColourAndFlagWritesStoreTheValueAndRedraw)
 TEST(ScaleCaptionFont, DefaultDescribesSmallFontsAtSevenPoints)
 {
     ComPtr<Scale> scale = newScale();
-    const FontSpec font = captionFontOf(*scale);
+    const FontDescription font = captionFontOf(*scale);
     EXPECT_EQ(font.face, "Small Fonts");
     EXPECT_EQ(font.size, 70000);
     EXPECT_EQ(font.weight, 400);
@@ -335,7 +335,7 @@ TEST(ScaleCaptionFont, PutrefTakesTheFontAndSetsTheHeight)
         FakeControl control;
         ComPtr<Scale> scale = newScale();
         scale->setControl(&control);
-        FontSpec windowStyle;
+        FontDescription windowStyle;
         windowStyle.size = c.size;
         ASSERT_EQ(scale->putref_CaptionFont(makeFont(windowStyle).get()), S_OK);  // the scale keeps the only reference
         EXPECT_EQ(scale->height(), c.height);
@@ -343,10 +343,10 @@ TEST(ScaleCaptionFont, PutrefTakesTheFontAndSetsTheHeight)
         EXPECT_EQ(captionFontOf(*scale).size, c.reported);
     }
 
-    FontSpec styled{"Courier New", 100000, 700, 204, true, true, true};
+    FontDescription styled{"Courier New", 100000, 700, 204, true, true, true};
     ComPtr<Scale> scale = newScale();
     ASSERT_EQ(scale->putref_CaptionFont(makeFont(styled).get()), S_OK);
-    const FontSpec read = captionFontOf(*scale);
+    const FontDescription read = captionFontOf(*scale);
     EXPECT_EQ(read.face, "Courier New");
     EXPECT_EQ(read.weight, 700);
     EXPECT_EQ(read.charset, 204);
@@ -376,14 +376,14 @@ TEST(ScaleCaptionFont, HeightRuleAndDefaultFontCreation)
     ComPtr<Scale> scale = newScale();
     scale->ensureCaptionFont(192);  // lfHeight -MulDiv(7, 192, 72) = -19
     EXPECT_EQ(scale->height(), 29);
-    const FontSpec created = captionFontOf(*scale);
+    const FontDescription created = captionFontOf(*scale);
     EXPECT_EQ(created.face, "Small Fonts");
     EXPECT_EQ(created.size, 19 * 720000 / 192);
     const HFONT handle = scale->state().captionFont;
     scale->ensureCaptionFont(96);  // a font exists: nothing changes
     EXPECT_EQ(scale->state().captionFont, handle);
 
-    FontSpec windowStyle;
+    FontDescription windowStyle;
     windowStyle.size = 120000;
     ASSERT_EQ(scale->putref_CaptionFont(makeFont(windowStyle).get()), S_OK);
     EXPECT_EQ(scale->state().ownedCaptionFont, nullptr);

@@ -185,12 +185,12 @@ void Canvas::combine(const Surface& source, const Rect& sourceRect, int destX, i
 
 // ---- text ----
 
-TextSize Canvas::measureText(const FontSpec& font, std::u16string_view text, TextAlign align)
+TextSize Canvas::measureText(const FontDescription& font, std::u16string_view text, TextAlign align)
 {
     return TextEngine::instance().measure(font, text, align);
 }
 
-void Canvas::drawText(const FontSpec& font, std::u16string_view text, int x, int y, const TextStyle& style,
+void Canvas::drawText(const FontDescription& font, std::u16string_view text, int x, int y, const TextStyle& style,
                       const std::optional<Rect>& clipRect)
 {
     const Rect saved = m_clip;

@@ -17,7 +17,7 @@
 #pragma once
 
 #include "platform/gfx/Brush.h"
-#include "platform/gfx/FontSpec.h"
+#include "platform/gfx/FontDescription.h"
 #include "platform/gfx/Geometry.h"
 #include "platform/gfx/Surface.h"
 #include "platform/gfx/TextEngine.h"
@@ -73,10 +73,10 @@ public:
     void combine(const Surface& source, const Rect& sourceRect, int destX, int destY, RasterOp op);
 
     // ---- text ----
-    TextSize measureText(const FontSpec& font, std::u16string_view text, TextAlign align = TextAlign::left);
+    TextSize measureText(const FontDescription& font, std::u16string_view text, TextAlign align = TextAlign::left);
     // Draws with the top-left corner of the text's logical box at (x, y);
     // clipped to clipRect (within the canvas clip) when given.
-    void drawText(const FontSpec& font, std::u16string_view text, int x, int y, const TextStyle& style,
+    void drawText(const FontDescription& font, std::u16string_view text, int x, int y, const TextStyle& style,
                   const std::optional<Rect>& clipRect = std::nullopt);
 
     // ---- paths ----

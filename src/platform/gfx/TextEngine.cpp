@@ -56,19 +56,19 @@ std::string utf8Of(std::u16string_view text)
 }
 
 struct LayoutKey {
-    FontSpec font;
+    FontDescription font;
     std::u16string text;
     TextAlign align = TextAlign::left;
 };
 
 // What a lookup asks for, without copying the text.
 struct LayoutQuery {
-    const FontSpec& font;
+    const FontDescription& font;
     std::u16string_view text;
     TextAlign align;
 };
 
-size_t hashOf(const FontSpec& font, std::u16string_view text, TextAlign align)
+size_t hashOf(const FontDescription& font, std::u16string_view text, TextAlign align)
 {
     size_t h = std::hash<std::u16string_view>()(text);
     auto mix = [&h](size_t v) { h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
@@ -88,7 +88,7 @@ struct LayoutKeyHash {
 
 struct LayoutKeyEqual {
     using is_transparent = void;
-    static bool same(const FontSpec& font, std::u16string_view text, TextAlign align, const LayoutKey& key)
+    static bool same(const FontDescription& font, std::u16string_view text, TextAlign align, const LayoutKey& key)
     {
         return align == key.align && text == key.text && font == key.font;
     }
@@ -155,7 +155,7 @@ struct TextEngine::Impl {
         return result;
     }
 
-    CachedLayout& layoutFor(const FontSpec& font, std::u16string_view text, TextAlign align)
+    CachedLayout& layoutFor(const FontDescription& font, std::u16string_view text, TextAlign align)
     {
         text = text.substr(0, kMaxTextUnits);
         auto found = layouts.find(LayoutQuery{font, text, align});
@@ -173,7 +173,7 @@ struct TextEngine::Impl {
         PangoLayout* layout = pango_layout_new(context);
         PangoFontDescription* description = pango_font_description_new();
         pango_font_description_set_family(description, resolveFace(font.face).c_str());
-        const int pixels = std::clamp(font.pixelHeight, 1, FontSpec::kMaxPixelHeight);
+        const int pixels = std::clamp(font.pixelHeight, 1, FontDescription::kMaxPixelHeight);
         pango_font_description_set_absolute_size(description, double(pixels) * PANGO_SCALE);
         pango_font_description_set_weight(description,
                                           static_cast<PangoWeight>(std::clamp(font.weight, 100, 1000)));
@@ -212,13 +212,13 @@ TextEngine::TextEngine() : m_impl(new Impl) {}
 
 TextEngine::~TextEngine() { delete m_impl; }
 
-TextSize TextEngine::measure(const FontSpec& font, std::u16string_view text, TextAlign align)
+TextSize TextEngine::measure(const FontDescription& font, std::u16string_view text, TextAlign align)
 {
     std::lock_guard lock(m_impl->mutex);
     return m_impl->layoutFor(font, text, align).size;
 }
 
-void TextEngine::draw(cairo_t* cr, const FontSpec& font, std::u16string_view text, int x, int y, Argb colour,
+void TextEngine::draw(cairo_t* cr, const FontDescription& font, std::u16string_view text, int x, int y, Argb colour,
                       TextAlign align)
 {
     std::lock_guard lock(m_impl->mutex);

@@ -15,7 +15,7 @@
 // threads may draw text.
 #pragma once
 
-#include "platform/gfx/FontSpec.h"
+#include "platform/gfx/FontDescription.h"
 #include "platform/gfx/Geometry.h"
 
 #include <cstddef>
@@ -43,10 +43,10 @@ public:
 
     // Size of the text's logical box: the widest line by the lines' height.
     // An empty text is one line high and 0 wide.
-    TextSize measure(const FontSpec& font, std::u16string_view text, TextAlign align = TextAlign::left);
+    TextSize measure(const FontDescription& font, std::u16string_view text, TextAlign align = TextAlign::left);
     // Draws the text with the top-left corner of its logical box at (x, y)
     // in the colour given, on the cairo context (whose clip applies).
-    void draw(cairo_t* cr, const FontSpec& font, std::u16string_view text, int x, int y, Argb colour,
+    void draw(cairo_t* cr, const FontDescription& font, std::u16string_view text, int x, int y, Argb colour,
               TextAlign align = TextAlign::left);
 
     // The face that a font name resolves to.

@@ -17,7 +17,7 @@ namespace {
 using Stamp = TextStamp;
 
 struct StampKey {
-    FontSpec font;
+    FontDescription font;
     std::u16string text;
     bool operator==(const StampKey&) const = default;
 };
@@ -35,7 +35,7 @@ struct StampKeyHash {
 
 // Lays the text out in white on a transparent surface with a margin for
 // ink outside the logical box, and keeps the alpha inside the ink's bounds.
-std::shared_ptr<const Stamp> rasterise(const FontSpec& font, std::u16string_view text)
+std::shared_ptr<const Stamp> rasterise(const FontDescription& font, std::u16string_view text)
 {
     auto stamp = std::make_shared<Stamp>();
     TextEngine& engine = TextEngine::instance();
@@ -91,7 +91,7 @@ struct TextStamps::Impl {
     size_t created = 0;
     StampKey probe;  // reused for lookups, so a hit allocates nothing
 
-    std::shared_ptr<const Stamp> find(const FontSpec& font, std::u16string_view text)
+    std::shared_ptr<const Stamp> find(const FontDescription& font, std::u16string_view text)
     {
         const std::lock_guard lock(mutex);
         probe.font = font;
@@ -120,12 +120,12 @@ TextStamps& TextStamps::instance()
 TextStamps::TextStamps() : m_impl(new Impl) {}
 TextStamps::~TextStamps() { delete m_impl; }
 
-TextSize TextStamps::measure(const FontSpec& font, std::u16string_view text)
+TextSize TextStamps::measure(const FontDescription& font, std::u16string_view text)
 {
     return m_impl->find(font, text)->size;
 }
 
-TextStamps::Handle TextStamps::find(const FontSpec& font, std::u16string_view text) { return m_impl->find(font, text); }
+TextStamps::Handle TextStamps::find(const FontDescription& font, std::u16string_view text) { return m_impl->find(font, text); }
 
 size_t TextStamps::stampsCreated() const
 {
@@ -133,7 +133,7 @@ size_t TextStamps::stampsCreated() const
     return m_impl->created;
 }
 
-void TextStamps::draw(Canvas& canvas, const FontSpec& font, std::u16string_view text, int x, int y, Argb colour,
+void TextStamps::draw(Canvas& canvas, const FontDescription& font, std::u16string_view text, int x, int y, Argb colour,
                       const Rect& clipRect)
 {
     if (text.empty() || clipRect.intersected(canvas.clip()).empty())

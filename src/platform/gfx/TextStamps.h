@@ -29,7 +29,7 @@ struct TextStamp {
     std::vector<uint8_t> coverage;  // width * height
     // A text too large to keep as a mask is drawn through its layout.
     bool direct = false;
-    FontSpec font;
+    FontDescription font;
     std::u16string text;
 };
 
@@ -42,16 +42,16 @@ public:
     static TextStamps& instance();
 
     // The stamp of a text, made on first use.
-    Handle find(const FontSpec& font, std::u16string_view text);
+    Handle find(const FontDescription& font, std::u16string_view text);
 
     // Draws text with the top-left corner of its logical box at (x, y),
     // transparent background, within clipRect and the canvas clip.
-    void draw(Canvas& canvas, const FontSpec& font, std::u16string_view text, int x, int y, Argb colour,
+    void draw(Canvas& canvas, const FontDescription& font, std::u16string_view text, int x, int y, Argb colour,
               const Rect& clipRect);
     static void draw(Canvas& canvas, const TextStamp& stamp, int x, int y, Argb colour, const Rect& clipRect);
 
     // The logical size of the text, as TextEngine::measure gives it.
-    TextSize measure(const FontSpec& font, std::u16string_view text);
+    TextSize measure(const FontDescription& font, std::u16string_view text);
 
     // Masks rasterised so far (for tests of the cache).
     size_t stampsCreated() const;

@@ -7,7 +7,7 @@
 
 namespace nuv::gfx {
 
-struct FontSpec {
+struct FontDescription {
     std::string face;      // UTF-8; resolved by TextEngine (see resolveFace)
     int pixelHeight = 9;   // em size in pixels, 1 ... kMaxPixelHeight
     int weight = 400;      // 100 ... 900
@@ -17,7 +17,7 @@ struct FontSpec {
 
     static constexpr int kMaxPixelHeight = 1024;
 
-    bool operator==(const FontSpec&) const = default;
+    bool operator==(const FontDescription&) const = default;
 };
 
 }  // namespace nuv::gfx
