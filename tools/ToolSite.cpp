@@ -32,25 +32,12 @@ int ToolSite::messageBox(const std::string& text, const std::string& caption, UI
 
 void ToolSite::postToUiThread(std::function<void()> work)
 {
-    std::lock_guard lock(m_postedMutex);
-    m_posted.push_back(std::move(work));
+    m_posted.add(std::move(work));
 }
 
 size_t ToolSite::runPostedWork()
 {
-    size_t ran = 0;
-    for (;;) {
-        std::function<void()> work;
-        {
-            std::lock_guard lock(m_postedMutex);
-            if (m_posted.empty())
-                return ran;
-            work = std::move(m_posted.front());
-            m_posted.pop_front();
-        }
-        work();  // outside the lock: the work may post more
-        ++ran;
-    }
+    return m_posted.runAll();
 }
 
 }  // namespace nuv::tools

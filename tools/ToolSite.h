@@ -5,6 +5,7 @@
 // numbered and otherwise ignored, message boxes go to stderr.
 #pragma once
 
+#include "PostedWork.h"
 #include <nuv/NuvAudioTimeLines.h>
 
 #include <cstdint>
@@ -62,8 +63,7 @@ private:
     int m_presentCount = 0;
     bool m_capture = false;
     ToolTipWindowId m_nextToolTipWindow = 1;
-    std::mutex m_postedMutex;  // guards m_posted only
-    std::deque<std::function<void()>> m_posted;
+    PostedWork m_posted;
 };
 
 }  // namespace nuv::tools

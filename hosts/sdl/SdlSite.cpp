@@ -286,10 +286,7 @@ int SdlSite::messageBox(const std::string& text, const std::string& caption, UIN
 
 void SdlSite::postToUiThread(std::function<void()> work)
 {
-    {
-        std::lock_guard lock(m_postedMutex);
-        m_posted.push_back(std::move(work));
-    }
+    m_posted.add(std::move(work));
     wake();
 }
 
@@ -304,19 +301,7 @@ void SdlSite::wake()
 
 size_t SdlSite::runPostedWork()
 {
-    size_t ran = 0;
-    for (;;) {
-        std::function<void()> work;
-        {
-            std::lock_guard lock(m_postedMutex);
-            if (m_posted.empty())
-                return ran;
-            work = std::move(m_posted.front());
-            m_posted.pop_front();
-        }
-        work();  // outside the lock: the work may post more
-        ++ran;
-    }
+    return m_posted.runAll();
 }
 
 }  // namespace nuv::sdlhost

@@ -9,6 +9,7 @@
 // SDL's video); postToUiThread and messageBox may be called from any thread.
 #pragma once
 
+#include "PostedWork.h"
 #include "SystemCursors.h"
 #include "ToolTipBoard.h"
 
@@ -120,8 +121,7 @@ private:
     SDL_Texture* m_tipTexture = nullptr;
     SDL_Rect m_tipRect{};
 
-    std::mutex m_postedMutex;  // guards m_posted only
-    std::deque<std::function<void()>> m_posted;
+    tools::PostedWork m_posted;
 };
 
 }  // namespace nuv::sdlhost
