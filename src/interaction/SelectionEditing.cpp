@@ -257,7 +257,7 @@ int Gestures::selectionPress(model::Selection& selection, POINT p)
     }
     if (zone < kZoneStartEdge) {
         if (edit.trimmingEnvelope)
-            s.envelope.endEdgeDrag(float(s.startPos), float(s.endPos));
+            selection.endEnvelopeEdgeDrag();
         return zone;
     }
     showCursor(cursorForSelectionZone(zone));
@@ -382,7 +382,7 @@ void Gestures::selectionRelease(POINT p)
         }
     }
     if (m_state.edit.trimmingEnvelope && m_state.edit.selection == selection)
-        selection->state().envelope.endEdgeDrag(float(selection->state().startPos), float(selection->state().endPos));
+        selection->endEnvelopeEdgeDrag();
     setEdit(SelectionEdit{});
 }
 
