@@ -24,13 +24,14 @@ protected:
     {
         RenderTest::SetUp();
         show(kWidth, kHeight);
+        ASSERT_EQ(control->put_WorkingDir(Bstr(dir.path().string()).get()), S_OK);
     }
 
-    // The document head: the working folder, a view of 0 ... endView at
+    // The document head: a view of 0 ... endView at
     // 44100 frames a second, FullZoom and the Envelope flag.
     std::string documentHead(LONG endView, int fullZoom, bool envelope) const
     {
-        return "<Lines><WorkingDir>" + dir.path().string() + "</WorkingDir><StartView>0</StartView><EndView>" +
+        return "<Lines><StartView>0</StartView><EndView>" +
                std::to_string(endView) + "</EndView><MaxPos>" + std::to_string(endView * 2) +
                "</MaxPos><MinPos>0</MinPos><RecalcFramerate>44100</RecalcFramerate><FullZoom>" +
                std::to_string(fullZoom) + "</FullZoom><Envelope>" + (envelope ? "-1" : "0") + "</Envelope><Items>";
@@ -43,13 +44,14 @@ protected:
         waitForImports();
     }
     // Saves the control as XML text and reads that text back.
-    void reload()
+    void reload() { load(savedDocument()); }
+    std::string savedDocument()
     {
         BSTR text = nullptr;
-        ASSERT_EQ(control->GetXMLString(0, &text), S_OK);
-        const std::string document = Utf8FromUtf16(std::u16string(text, SysStringLen(text)));
+        EXPECT_EQ(control->GetXMLString(0, &text), S_OK);
+        const std::string document = Utf8FromUtf16(std::u16string(text ? text : u"", SysStringLen(text)));
         SysFreeString(text);
-        load(document);
+        return document;
     }
 
     void waitForImports()

@@ -74,5 +74,48 @@ TEST_F(ReloadTest, AnEnvelopeTrimmedAtEitherEdgeDrawsAsItsReloadedProject)
     }
 }
 
+// With FullZoom 1 a reload finds the working copy and opens it without a
+// probe: a mono source still draws as one band, with one peak file, also
+// from a document that does not say how many channels the clip has (the
+// field is optional: a host may write its projects without it) or says 2.
+TEST_F(ReloadTest, AMonoSourceStaysMonoWhenItsProjectIsReadBack)
+{
+    const auto source = dir / "mono.wav";
+    writeSineWav(source, 1);
+    load(documentHead(132300, 1, false) +
+         "<Effect><Caption>Voice</Caption><Checked>-1</Checked><Enabled>-1</Enabled><Height>80</Height>"
+         "<Selections><Selection><Start>44100</Start><End>88200</End><WaveColor>11842740</WaveColor>"
+         "<StartMSec>0</StartMSec><EndMSec>1000</EndMSec><OutFileName>mono0.tlt</OutFileName><FileName>" +
+         source.string() + "</FileName></Selection></Selections></Effect></Items></Lines>");
+    auto state = [&](const char* when) {
+        SCOPED_TRACE(when);
+        model::Selection& clip = selectionAt(0, 0);
+        SHORT channels = 0;
+        clip.GetChannels(&channels);
+        EXPECT_EQ(channels, 1);
+        ASSERT_TRUE(clip.state().wave.peaks());
+        EXPECT_EQ(clip.state().wave.peaks()->channels(), 1);
+        const std::filesystem::path working = Utf8FromUtf16(clip.workingFilePath());
+        const std::string stem = (working.parent_path() / working.stem()).string();
+        EXPECT_TRUE(std::filesystem::exists(stem + "0.tlt"));
+        EXPECT_FALSE(std::filesystem::exists(stem + "1.tlt"));
+    };
+    const HeadlessSite::Frame imported = paint();
+    keepFrame("mono-imported");
+    state("imported");
+    const std::string saved = savedDocument();
+    const std::string field = "<CountChannels>1</CountChannels>";
+    const size_t at = saved.find(field);
+    ASSERT_NE(at, std::string::npos);
+    for (const std::string& written : {std::string(field), std::string(), std::string("<CountChannels>2</CountChannels>")}) {
+        SCOPED_TRACE(written.empty() ? "no CountChannels" : written);
+        load(std::string(saved).replace(at, field.size(), written));
+        const HeadlessSite::Frame reloaded = paint();
+        keepFrame("mono-reloaded");
+        state("reloaded");
+        EXPECT_EQ(differingPixels(imported, reloaded), 0);
+    }
+}
+
 }  // namespace
 }  // namespace nuv::test
