@@ -189,11 +189,7 @@ TimeLines::~TimeLines()
     m_pointer.abandon();
     m_state.paintDisabled = true;
     m_closing = true;
-    {
-        std::lock_guard lock(m_jobsMutex);
-        m_drawingJobs = 1;
-    }
-    endDrawing();  // stops the progress thread and fires EndDrawing
+m_jobs.finishAll();  // stops the progress ticker and fires EndDrawing
 
     // A line the host still holds lives on, detached; the others go now.
     std::vector<ComPtr<model::Line>> lines;
@@ -633,7 +629,7 @@ HRESULT TimeLines::GetHeightScale(LONG* pVal)
 
 HRESULT TimeLines::get_Percent(LONG* pVal)
 {
-    return onUiThread([&] { return writeOut(m_state.percent.load(), pVal); });
+    return onUiThread([&] { return writeOut(m_jobs.percent(), pVal); });
 }
 
 HRESULT TimeLines::get_ResizeLine(VARIANT_BOOL* pVal)
@@ -729,7 +725,7 @@ HRESULT TimeLines::SetSite(WindowSite* site)
         }
         m_site = site;
         m_handOver.setSite(site);  // no worker posts to the old site after this
-        m_progressTickQueued = false;  // a tick queued at the old site may never run
+        m_jobs.siteChanged();  // a tick queued at the old site may never run
         m_snapshot.reset();
         m_lineCaches.clear();  // pictures of another window; a new one starts without
         m_state.surfacesStale = true;

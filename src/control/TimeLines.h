@@ -18,6 +18,7 @@
 #pragma once
 
 #include "audio/MixdownSession.h"
+#include "control/DrawingJobs.h"
 #include "control/PointerRouter.h"
 #include "events/EventSender.h"
 #include "control/ScrollBarModel.h"
@@ -127,8 +128,7 @@ struct TimeLinesState {
     // indices above name another one.
     ComPtr<model::Selection> groupAnchorObject;
 
-    // ---- progress and move cursor ----
-    std::atomic<LONG> percent{100};
+    // ---- move cursor ----
     bool moveCursorMode = false;
     LONG moveCursorPos = -1;
     // The client rectangle and view the frozen picture was made for (a move
@@ -160,6 +160,7 @@ class TimeLines final
                                  ISpecifyPropertyPages, IOleObjectExtent>,
       public model::ControlContext,
       public PointerRouterHost,
+      public DrawingJobsHost,
       public model::UiThreadBound {
 public:
     static constexpr IID kImplementationId = {0x3E0C5B71, 0x9A42, 0x4D8B, {0xA1, 0x6F, 0x52, 0x7D, 0x0E, 0x93, 0xC4, 0x18}};
@@ -186,7 +187,10 @@ public:
     // an edit the host wants heard).  UI thread; costs one copy.
     void refreshMixdownSnapshot();
     // Number of background jobs under way.
-    int drawingJobs() const { return m_drawingJobs.load(); }
+    int drawingJobs() const { return m_jobs.count(); }
+    // The background jobs and the progress they show.
+    DrawingJobs& drawing() { return m_jobs; }
+    const DrawingJobs& drawing() const { return m_jobs; }
     // One step of the drags' auto-scroll: with a vertical bar, its position
     // moves by delta (clamped to its range) and a frame is rendered.  Runs
     // on the UI thread; the auto-scroll thread posts it there.
@@ -441,7 +445,7 @@ public:
     void showCursor(CursorId id) override { m_pointer.showCursor(id); }
     void restoreCursor() override { m_pointer.restoreCursor(); }
     CursorId shownCursor() const override { return m_pointer.shownCursor(); }
-    bool drawingBusy() const override { return m_drawingJobs.load() > 0; }
+    bool drawingBusy() const override { return m_jobs.busy(); }
     void zoomWithButton(int index) override;
     IAScrollBarOptions* scrollBarOptions(bool vertical) const override
     {
@@ -560,18 +564,11 @@ private:
     void markLinesWithSelectionsDirty();
     void markAllLinesDirty();
     void setWaveDirty(bool dirty);
-    // The progress thread's loop: every 50 ms recompute Percent and refresh.
-    void progressLoop(std::stop_token stop);
-    // The progress step on the UI thread: recompute Percent, then Refresh.
-    void progressTick();
-    // The painting that brackets the background jobs, on the UI thread:
-    // before the first job (line caches off, one frame) or after the last
-    // (Percent 100, one frame with every wave image rebuilt, caches on).
-    void drawingFrame(bool finished);
-    // Runs drawingFrame here on the UI thread, else hands it to the site's
-    // UI thread; a worker without a site only sets the atomic flags (nothing
-    // paints there, and the lines belong to the UI thread).
-    void drawingFrameOnUiThread(bool finished);
+    // ---- DrawingJobsHost (TimeLinesPaint.cpp) ----
+    void drawingFrame(bool finished) override;
+    void lineCachesFollowJobs(bool finished) override;
+    LONG selectionsProgress() const override;
+    void progressFrame() override;
     // Before the site changes: every selection's and the markers' tooltip window goes.
     void tearDownToolTips();
     // Answers a paint request: the frozen picture while one exists, else Refresh.
@@ -645,17 +642,11 @@ private:
     size_t m_lineRenderCount = 0;
     render::WaveImageSource m_waveImages;
 
-    // Progress machinery.  The job count changes under m_jobsMutex; the
-    // thread is started by the first job and stopped (and joined) by the last.
-    // Its ticks run on the UI thread through the site (see progressLoop);
-    // work handed to the UI thread holds m_self, the weak handle that tells
+    // Work handed to the UI thread holds m_self, the weak handle that tells
     // it whether the control still lives (cleared first in the teardown).
     std::shared_ptr<events::OwnerHandle> m_self;
-    std::mutex m_jobsMutex;
-    std::atomic<int> m_drawingJobs{0};
-    std::jthread m_progressThread;
-    std::atomic<bool> m_progressTickQueued{false};
     std::atomic<bool> m_closing{false};
+    DrawingJobs m_jobs{*this, m_events, m_handOver, uiThread(), m_self};
 
     // The mixdown reader: its own lock, never the paint lock (see MixdownSession).
     audio::MixdownSession m_mixdown;
