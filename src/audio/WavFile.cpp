@@ -1,5 +1,7 @@
 #include "audio/WavFile.h"
 
+#include "platform/com/OpenRegularFile.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -246,14 +248,10 @@ WavReader& WavReader::operator=(WavReader&& other) noexcept
 bool WavReader::open(const std::filesystem::path& path)
 {
     close();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    const int fd = nuv::com::openRegularFile(path, &info);
     if (fd < 0)
         return false;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return false;
-    }
     m_fd = fd;
     if (!parseHeader(static_cast<uint64_t>(info.st_size))) {
         close();
