@@ -1,5 +1,7 @@
 #include "audio/WavFile.h"
 
+#include "audio/SampleRates.h"
+
 #include "platform/com/OpenRegularFile.h"
 
 #include <algorithm>
@@ -289,7 +291,7 @@ bool WavReader::parseHeader(uint64_t fileBytes)
             const uint32_t rate = get32(fmt + 4);
             const uint16_t bits = get16(fmt + 14);
             const bool pcm = tag == kFormatPcm || (tag == kFormatExtensible && wanted >= 40 && isPcmSubformat(fmt + 24));
-            if (!pcm || bits != 16 || channels < 1 || channels > kMaxChannels || rate < 1 || rate > 0x7FFFFFFF)
+            if (!pcm || bits != 16 || channels < 1 || channels > kMaxChannels || !isSupportedSampleRate(rate))
                 return false;
             m_format = WavFormat{static_cast<int32_t>(rate), static_cast<int16_t>(channels)};
             haveFormat = true;
