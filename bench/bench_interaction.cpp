@@ -10,7 +10,7 @@
 #include "control/TimeLines.h"
 #include "interaction/GestureState.h"
 #include "model/Line.h"
-#include "platform/site/HeadlessSite.h"
+#include "support/HeadlessSite.h"
 
 #include <nuv/NuvAudioTimeLines.h>
 
