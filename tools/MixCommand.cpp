@@ -3,7 +3,8 @@
 // a 16-bit PCM WAVE file at the project's frame rate.
 #include "CommandTable.h"
 #include "EventSink.h"
-#include "ToolSite.h"
+#include "BatchSite.h"
+#include "WaveFileWriter.h"
 
 #include <nuv/NuvAudioTimeLines.h>
 
@@ -11,7 +12,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,84 +21,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The output file: a canonical 44-byte header whose sizes are written when
-// the file is finished.  The RIFF sizes are 32-bit and the file stays
-// below 2 GiB.
-class WaveOutput {
-public:
-    bool create(const std::string& path, int32_t rate, int16_t channels)
-    {
-        m_file.open(path, std::ios::binary | std::ios::trunc);
-        m_rate = rate;
-        m_channels = channels;
-        writeHeader();
-        return m_file.good();
-    }
-    bool write(const int16_t* samples, std::size_t count)
-    {
-        if (kHeader + m_dataBytes + count * 2 > kMaxFileBytes)
-            return false;
-        for (std::size_t i = 0; i < count; ++i) {
-            const auto v = static_cast<uint16_t>(samples[i]);
-            const char bytes[2] = {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
-            m_buffer.insert(m_buffer.end(), bytes, bytes + 2);
-        }
-        m_dataBytes += count * 2;
-        if (m_buffer.size() >= (1u << 20))
-            flush();
-        return m_file.good();
-    }
-    bool finish()
-    {
-        flush();
-        m_file.seekp(0);
-        writeHeader();
-        m_file.close();
-        return !m_file.fail();
-    }
-
-private:
-    static constexpr uint64_t kHeader = 44;
-    static constexpr uint64_t kMaxFileBytes = 0x7FFFFFFF;
-
-    void flush()
-    {
-        m_file.write(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
-        m_buffer.clear();
-    }
-    void put(uint32_t value, int bytes)
-    {
-        for (int i = 0; i < bytes; ++i)
-            m_file.put(static_cast<char>((value >> (8 * i)) & 0xFF));
-    }
-    void writeHeader()
-    {
-        const auto data = static_cast<uint32_t>(m_dataBytes);
-        const auto align = static_cast<uint32_t>(m_channels * 2);
-        m_file.write("RIFF", 4);
-        put(36 + data, 4);
-        m_file.write("WAVEfmt ", 8);
-        put(16, 4);
-        put(1, 2);  // PCM
-        put(static_cast<uint32_t>(m_channels), 2);
-        put(static_cast<uint32_t>(m_rate), 4);
-        put(static_cast<uint32_t>(m_rate) * align, 4);
-        put(align, 2);
-        put(16, 2);
-        m_file.write("data", 4);
-        put(data, 4);
-    }
-
-    std::ofstream m_file;
-    std::vector<char> m_buffer;
-    uint64_t m_dataBytes = 0;
-    int32_t m_rate = 0;
-    int16_t m_channels = 0;
-};
-
 // Imports report their start and end with StartDrawing and EndDrawing; the
 // sink counts them (on the UI thread, where the site delivers them).
-class DrawingCounter final : public EventSink {
+class DrawingCounter final : public hosts::EventSink {
 public:
     int started = 0;
     int ended = 0;
@@ -145,7 +70,7 @@ bool parse(int argc, char** argv, Options& options)
 
 // Imports start on their own threads after Load returns, so a quiet spell
 // without one running is needed before the mix is taken.
-void waitForImports(IATimeLines* control, ToolSite& site, const DrawingCounter& counter)
+void waitForImports(IATimeLines* control, hosts::BatchSite& site, const DrawingCounter& counter)
 {
     constexpr auto kFirstImportGrace = std::chrono::milliseconds(500);
     constexpr auto kQuietAfterImport = std::chrono::milliseconds(200);
@@ -172,7 +97,7 @@ int mix(const Options& options)
         std::fprintf(stderr, "nuvtimeline: cannot create the control\n");
         return 1;
     }
-    ToolSite site({320, 200});
+    hosts::BatchSite site({320, 200});
     if (auto inPlace = control.as<INuvInPlaceControl>())
         inPlace->SetSite(&site);
     auto* counter = new DrawingCounter;
@@ -193,9 +118,10 @@ int mix(const Options& options)
         waitForImports(control.get(), site, *counter);
         double rate = 48000.0;
         control->get_RecalcFramerate(&rate);
-        WaveOutput writer;
+        hosts::WaveFileWriter writer;
         if (!writer.create(options.output, std::max(1, static_cast<int32_t>(rate)), options.channels)) {
-            std::fprintf(stderr, "nuvtimeline: cannot create %s\n", options.output.c_str());
+            std::fprintf(stderr, "nuvtimeline: cannot create %s: %s\n", options.output.c_str(),
+                         hosts::describeWriteFailure(writer).c_str());
             status = 1;
         }
         if (status == 0 && control->BeginReading(options.channels) == S_OK) {
@@ -210,8 +136,8 @@ int mix(const Options& options)
                 SafeArrayUnaccessData(block);
                 SafeArrayDestroy(block);
                 if (!written) {
-                    std::fprintf(stderr, "nuvtimeline: writing %s failed (files stay below 2 GiB)\n",
-                                 options.output.c_str());
+                    std::fprintf(stderr, "nuvtimeline: writing %s failed: %s\n", options.output.c_str(),
+                                 hosts::describeWriteFailure(writer).c_str());
                     status = 1;
                     break;
                 }
@@ -219,7 +145,8 @@ int mix(const Options& options)
             control->EndReading();
         }
         if (!writer.finish() && status == 0) {
-            std::fprintf(stderr, "nuvtimeline: writing %s failed\n", options.output.c_str());
+            std::fprintf(stderr, "nuvtimeline: writing %s failed: %s\n", options.output.c_str(),
+                         hosts::describeWriteFailure(writer).c_str());
             status = 1;
         }
     }

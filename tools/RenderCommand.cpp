@@ -3,7 +3,7 @@
 // writes the frame it presents as a PNG file.
 #include "CommandTable.h"
 #include "FrameOutput.h"
-#include "ToolSite.h"
+#include "BatchSite.h"
 
 #include <nuv/NuvAudioTimeLines.h>
 
@@ -63,7 +63,7 @@ int runRender(int argc, char** argv)
             CoUninitialize();
             return 1;
         }
-        ToolSite site(size);
+        hosts::BatchSite site(size);
         inPlace->SetSite(&site);
         LRESULT result = 0;
         inPlace->OnWindowMessage(WM_SIZE, 0, MAKELPARAM(size.cx, size.cy), &result);
@@ -72,9 +72,9 @@ int runRender(int argc, char** argv)
         if (control->Load(0, path.get()) != S_OK) {
             std::fprintf(stderr, "nuvtimeline render: '%s' cannot be read as a project\n", project.c_str());
         } else {
-            waitForImports(*control, site);
+            hosts::waitForImports(*control, site);
             inPlace->OnWindowMessage(WM_PAINT, 0, 0, &result);
-            if (writePng(site.lastFrame(), output))
+            if (hosts::writePng(site.lastFrame(), output))
                 status = 0;
             else
                 std::fprintf(stderr, "nuvtimeline render: '%s' cannot be written\n", output.c_str());

@@ -9,7 +9,7 @@ namespace nuv::sdlhost {
 
 // An event sink that notes the events ending an edit the user made with
 // the control's own gestures.
-class EditEndWatcher final : public tools::EventSink {
+class EditEndWatcher final : public hosts::EventSink {
 public:
     bool takeEnded()
     {

@@ -121,7 +121,7 @@ private:
     SDL_Texture* m_tipTexture = nullptr;
     SDL_Rect m_tipRect{};
 
-    tools::PostedWork m_posted;
+    hosts::PostedWork m_posted;
 };
 
 }  // namespace nuv::sdlhost

@@ -31,10 +31,10 @@ std::vector<Entry>& entries()
 
 }  // namespace
 
-std::optional<FileIdentity> identityOf(std::FILE* file)
+std::optional<FileIdentity> identityOf(int descriptor)
 {
     struct stat info {};
-    if (!file || ::fstat(fileno(file), &info) != 0)
+    if (descriptor < 0 || ::fstat(descriptor, &info) != 0)
         return std::nullopt;
     return FileIdentity{uint64_t(info.st_dev), uint64_t(info.st_ino), int64_t(info.st_size),
                         int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 
 namespace nuv::audio {
@@ -20,8 +19,8 @@ struct FileIdentity {
     friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
-// The identity of an open file; nothing when it cannot be read.
-std::optional<FileIdentity> identityOf(std::FILE* file);
+// The identity of an open file descriptor; nothing when it cannot be read.
+std::optional<FileIdentity> identityOf(int descriptor);
 
 std::optional<int64_t> knownDecodedLength(const FileIdentity& file);
 void rememberDecodedLength(const FileIdentity& file, int64_t frames);

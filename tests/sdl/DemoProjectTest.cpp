@@ -2,7 +2,7 @@
 // open in the background and then get their looped spans and envelopes.
 #include "DemoControl.h"
 #include "DemoProject.h"
-#include "ToolSite.h"
+#include "BatchSite.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +80,7 @@ protected:
     // Where the demo means a point: a part x of 22050 of the clip.
     static long at(const Stored& s, int x) { return s.start + static_cast<long>(int64_t{s.end - s.start} * x / 22050); }
 
-    tools::ToolSite site{SIZE{800, 500}};
+    hosts::BatchSite site{SIZE{800, 500}};
     DemoControl demo;
 };
 

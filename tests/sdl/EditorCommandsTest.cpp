@@ -1,6 +1,6 @@
 // The demo's editing commands on a control without a window.
 #include "EditorCommands.h"
-#include "ToolSite.h"
+#include "BatchSite.h"
 
 #include <chrono>
 #include <thread>
@@ -157,7 +157,7 @@ TEST_F(EditorCommandsTest, ADroppedFileLandsOnTheLineAndAtThePositionUnderThePoi
 
 TEST_F(EditorCommandsTest, ARedoneAddKeepsTheLengthItsImportGaveIt)
 {
-    tools::ToolSite site({480, 300});
+    hosts::BatchSite site({480, 300});
     ComPtr<INuvInPlaceControl> inPlace;
     ASSERT_EQ(control->QueryInterface(IID_INuvInPlaceControl, inPlace.putVoid()), S_OK);
     inPlace->SetSite(&site);

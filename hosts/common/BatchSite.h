@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-namespace nuv::tools {
+namespace nuv::hosts {
 
-class ToolSite final : public WindowSite {
+class BatchSite final : public WindowSite {
 public:
     // A copy of one presented frame: ARGB32, premultiplied, width pixels a row.
     struct Frame {
@@ -26,7 +26,7 @@ public:
         std::vector<uint32_t> pixels;
     };
 
-    explicit ToolSite(SIZE clientSize);
+    explicit BatchSite(SIZE clientSize);
 
     // Empty (0 × 0) until the control presents a frame.
     const Frame& lastFrame() const { return m_lastFrame; }
@@ -66,4 +66,4 @@ private:
     PostedWork m_posted;
 };
 
-}  // namespace nuv::tools
+}  // namespace nuv::hosts

@@ -5,9 +5,9 @@
 #include <chrono>
 #include <thread>
 
-namespace nuv::tools {
+namespace nuv::hosts {
 
-void waitForImports(IATimeLines& control, ToolSite& site)
+void waitForImports(IATimeLines& control, BatchSite& site)
 {
     const auto start = std::chrono::steady_clock::now();
     const auto firstTicks = start + std::chrono::milliseconds(150);
@@ -24,7 +24,7 @@ void waitForImports(IATimeLines& control, ToolSite& site)
     site.runPostedWork();
 }
 
-bool writePng(const ToolSite::Frame& frame, const std::string& path)
+bool writePng(const BatchSite::Frame& frame, const std::string& path)
 {
     if (frame.pixels.empty())
         return false;
@@ -38,4 +38,4 @@ bool writePng(const ToolSite::Frame& frame, const std::string& path)
     return written;
 }
 
-}  // namespace nuv::tools
+}  // namespace nuv::hosts
