@@ -14,6 +14,7 @@
 #include "model/Selection.h"
 #include "model/UpdateGuard.h"
 #include "platform/com/ClassTable.h"
+#include "platform/com/ScopedVariant.h"
 #include <nuv/BstrUtf8.h>
 #include "platform/gfx/Surface.h"
 
@@ -42,8 +43,8 @@ bool equalKey(BSTR name, std::u16string_view key)
 // string does not yield the bits of a pointer or of a mantissa.
 bool additionalParamValue(const VARIANT& value, LONG* result)
 {
-    VARIANT direct;
-    VariantInit(&direct);
+    com::ScopedVariant held;
+    VARIANT& direct = held.get();
     if (FAILED(VariantCopyInd(&direct, &value)))
         return false;
     bool ok = true;
@@ -74,16 +75,13 @@ bool additionalParamValue(const VARIANT& value, LONG* result)
         break;
     }
     default: {
-        VARIANT converted;
-        VariantInit(&converted);
-        ok = SUCCEEDED(VariantChangeType(&converted, &direct, 0, VT_I4));
+        com::ScopedVariant converted;
+        ok = SUCCEEDED(VariantChangeType(&converted.get(), &direct, 0, VT_I4));
         if (ok)
-            *result = converted.lVal;
-        VariantClear(&converted);
+            *result = converted.get().lVal;
         break;
     }
     }
-    VariantClear(&direct);
     return ok;
 }
 
