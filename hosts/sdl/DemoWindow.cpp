@@ -213,9 +213,14 @@ bool DemoWindow::handle(const SDL_Event& event)
         return false;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            // The control gets the window less the status line (the window's
+            // own size would make it ask for a window higher by that line).
             m_site.windowResized({event.window.data1, event.window.data2});
-            break;
+            const SIZE size = m_site.clientSize();
+            m_demo.send(WM_SIZE, SIZE_RESTORED, MAKELPARAM(size.cx, size.cy));
+            return true;
+        }
         case SDL_WINDOWEVENT_EXPOSED:
             m_site.redraw();
             break;

@@ -38,9 +38,10 @@ bool VideoThumbnails::show(IASelection& clip, const std::string& name) const
         std::memcpy(data, picture.pixels.data(), picture.pixels.size());
         SafeArrayUnaccessData(array);
     }
-    // The picture replaces the clip's parameters; the mark goes back after it.
     bool shown = SUCCEEDED(clip.SetVideoArray(&array));
     SafeArrayDestroy(array);
+    // The mark is the clip's one parameter (a picture may clear the list).
+    clip.ClearParams();
     VARIANT mark;
     VariantInit(&mark);
     mark.vt = VT_BSTR;
