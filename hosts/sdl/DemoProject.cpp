@@ -112,6 +112,9 @@ ComPtr<IASelection> addClip(Checker& check, IATimeLine& line, const ClipPlan& pl
     check(selection->put_ActivedColorEnd(plan.colorEnd), "ActivedColorEnd");
     const Bstr text(plan.text);
     check(selection->put_Text(text.get()), "Text");
+    // The labels sit on the light end of each clip's gradient: near-black
+    // reads on every clip colour, where the default grey does not.
+    check(selection->put_TextColor(RGB(0x30, 0x30, 0x30)), "TextColor");
     if (plan.toolTip) {
         const Bstr toolTip(plan.toolTip);
         check(selection->put_ToolTipText(toolTip.get()), "ToolTipText");
