@@ -24,6 +24,7 @@
 #include "geometry/ViewGeometry.h"
 #include "control/ZoomButtons.h"
 #include "model/ControlContext.h"
+#include "persistence/ControlDocumentAccess.h"
 #include "model/UiThread.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/Dispatch.h"
@@ -169,6 +170,7 @@ class TimeLines final
                                  INuvInPlaceControl, IPersistStreamInit, IPersistStorage, IPersistPropertyBag,
                                  ISpecifyPropertyPages, IOleObjectExtent>,
       public model::ControlContext,
+      public persistence::ControlDocumentAccess,
       public model::UiThreadBound {
 public:
     static constexpr IID kImplementationId = {0x3E0C5B71, 0x9A42, 0x4D8B, {0xA1, 0x6F, 0x52, 0x7D, 0x0E, 0x93, 0xC4, 0x18}};
@@ -393,8 +395,9 @@ public:
     void runOnUiThread(std::function<void()> work) override;
     void runKeptWork() override;
     events::EventSender& events() override { return m_events; }
-    model::ControlDocumentValues documentValues() const override;
-    void storeDocumentValues(const model::ControlDocumentValues& values) override;
+    // ---- persistence::ControlDocumentAccess (with lineAt below) ----
+    persistence::ControlDocumentValues documentValues() const override;
+    void storeDocumentValues(const persistence::ControlDocumentValues& values) override;
     LONG lineCount() const override { return static_cast<LONG>(m_state.lines.size()); }
     void replaceLinesFrom(LONG first, const std::vector<ComPtr<model::Line>>& lines) override;
 

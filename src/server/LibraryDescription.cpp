@@ -6,11 +6,11 @@
 #include "events/EventSender.h"
 #include "control/TimeLines.h"
 #include "model/ItemColors.h"
-#include "model/Line.h"
+#include "automation/LineFace.h"
 #include "model/Markers.h"
 #include "model/Scale.h"
 #include "model/ScrollBarOptions.h"
-#include "model/Selection.h"
+#include "automation/SelectionFace.h"
 #include "platform/com/TypeDescription.h"
 
 namespace nuv::server {
@@ -134,8 +134,8 @@ com::LibraryDescription describeLibrary()
     library.enums = enumerations();
     library.interfaces = {
         dualInterface<IAItemColors, model::ItemColors>("IAItemColors", true),
-        dualInterface<IASelection, model::Selection>("IASelection", false),
-        dualInterface<IATimeLine, model::Line>("IATimeLine", true),
+        dualInterface<IASelection, automation::SelectionFace>("IASelection", false),
+        dualInterface<IATimeLine, automation::LineFace>("IATimeLine", true),
         dualInterface<IAScrollBarOptions, model::ScrollBarOptions>("IAScrollBarOptions", false),
         dualInterface<IAScale, model::Scale>("IAScale", true),
         dualInterface<IAMarkers, model::Markers>("IAMarkers", false),

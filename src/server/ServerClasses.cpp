@@ -1,12 +1,12 @@
 #include "server/ServerClasses.h"
 
+#include "automation/LineFace.h"
+#include "automation/SelectionFace.h"
 #include "control/TimeLines.h"
 #include "model/ItemColors.h"
-#include "model/Line.h"
 #include "model/Markers.h"
 #include "model/Scale.h"
 #include "model/ScrollBarOptions.h"
-#include "model/Selection.h"
 
 namespace nuv::server {
 namespace {
@@ -15,9 +15,9 @@ const ServerClass kClasses[] = {
     {&CLSID_CAItemColors, "CAItemColors", "NuvTimeLines.AItemColors", "CAItemColors Object", "ItemColors Class",
      &IID_IAItemColors, nullptr, false, &model::ItemColors::CreateInstance},
     {&CLSID_CASelection, "CASelection", "NuvTimeLines.ASelection", "CASelection Object", "Selection Class",
-     &IID_IASelection, nullptr, false, &model::Selection::CreateInstance},
+     &IID_IASelection, nullptr, false, &automation::SelectionFace::CreateInstance},
     {&CLSID_CATimeLine, "CATimeLine", "NuvAudioTimeLine.ATimeLine", "CATimeLine Object", "NuvAudioTimeLines Class",
-     &IID_IATimeLine, nullptr, false, &model::Line::CreateInstance},
+     &IID_IATimeLine, nullptr, false, &automation::LineFace::CreateInstance},
     {&CLSID_CAScrollBarOptions, "CAScrollBarOptions", "NuvAudioTimeLines.AScrollBarOptions",
      "CAScrollBarOptions Object", "AScrollBarOptions Class", &IID_IAScrollBarOptions, nullptr, false,
      &model::ScrollBarOptions::CreateInstance},

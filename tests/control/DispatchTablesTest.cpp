@@ -8,7 +8,8 @@
 #include "model/Markers.h"
 #include "model/Scale.h"
 #include "model/ScrollBarOptions.h"
-#include "model/Selection.h"
+#include "automation/LineFace.h"
+#include "automation/SelectionFace.h"
 
 #include <nuv/BstrUtf8.h>
 
@@ -276,11 +277,11 @@ TEST(DispatchTables, EachInterfaceListsExactlyItsMembersWithTheirIdsKindsAndType
 {
     {
         SCOPED_TRACE("IASelection");
-        expectSameMembers(selectionMembers(), actual(model::Selection::dispatchTable()));
+        expectSameMembers(selectionMembers(), actual(automation::SelectionFace::dispatchTable()));
     }
     {
         SCOPED_TRACE("IATimeLine");
-        expectSameMembers(lineMembers(), actual(model::Line::dispatchTable()));
+        expectSameMembers(lineMembers(), actual(automation::LineFace::dispatchTable()));
     }
     {
         SCOPED_TRACE("IAMarkers");

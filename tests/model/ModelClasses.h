@@ -2,9 +2,9 @@
 // the component server registers them, for suites that run without it.
 #pragma once
 
+#include "automation/LineFace.h"
+#include "automation/SelectionFace.h"
 #include "model/ItemColors.h"
-#include "model/Line.h"
-#include "model/Selection.h"
 #include "platform/com/ClassTable.h"
 
 #include <nuv/ComPtr.h>
@@ -27,9 +27,9 @@ inline void registerModelClasses()
 {
     auto& table = nuv::com::ClassTable::instance();
     if (!table.isRegistered(CLSID_CASelection))
-        table.registerClass(CLSID_CASelection, &model::Selection::CreateInstance);
+        table.registerClass(CLSID_CASelection, &automation::SelectionFace::CreateInstance);
     if (!table.isRegistered(CLSID_CATimeLine))
-        table.registerClass(CLSID_CATimeLine, &model::Line::CreateInstance);
+        table.registerClass(CLSID_CATimeLine, &automation::LineFace::CreateInstance);
     if (!table.isRegistered(CLSID_CAItemColors))
         table.registerClass(CLSID_CAItemColors, &model::ItemColors::CreateInstance);
 }

@@ -7,11 +7,11 @@
 
 #include "control/TimeLines.h"
 #include "model/ItemColors.h"
-#include "model/Line.h"
+#include "automation/LineFace.h"
 #include "model/Markers.h"
 #include "model/Scale.h"
 #include "model/ScrollBarOptions.h"
-#include "model/Selection.h"
+#include "automation/SelectionFace.h"
 #include "platform/com/TypeDescription.h"
 
 #include <dlfcn.h>
@@ -162,8 +162,8 @@ TEST(TypeLibrary, EveryObjectDescribesItsInterfaceAsItsTableDoes)
     expectMatchesTable<IATimeLines>("IATimeLines", control::TimeLines::dispatchTable(), as<IDispatch>(control.get()), false);
     ComPtr<IATimeLine> line;
     ASSERT_EQ(control->Add(line.put()), S_OK);
-    expectMatchesTable<IATimeLine>("IATimeLine", model::Line::dispatchTable(), as<IDispatch>(line.get()), true);
-    expectMatchesTable<IASelection>("IASelection", model::Selection::dispatchTable(),
+    expectMatchesTable<IATimeLine>("IATimeLine", automation::LineFace::dispatchTable(), as<IDispatch>(line.get()), true);
+    expectMatchesTable<IASelection>("IASelection", automation::SelectionFace::dispatchTable(),
                                     as<IDispatch>(coCreate<IASelection>(CLSID_CASelection).get()), false);
     expectMatchesTable<IAMarkers>("IAMarkers", model::Markers::dispatchTable(),
                                   as<IDispatch>(coCreate<IAMarkers>(CLSID_CAMarkers).get()), false);
@@ -476,8 +476,8 @@ TEST(TypeLibrary, ToolPrintsTheLibraryAsIdl)
     EXPECT_NE(idl.find("helpstring(\"NuvAudioTimeLines 1.0 Type Library\")"), std::string::npos);
     EXPECT_NE(idl.find("version(1.0)"), std::string::npos);
     expectIdlMembers<IATimeLines>(idl, "IATimeLines", control::TimeLines::dispatchTable());
-    expectIdlMembers<IATimeLine>(idl, "IATimeLine", model::Line::dispatchTable());
-    expectIdlMembers<IASelection>(idl, "IASelection", model::Selection::dispatchTable());
+    expectIdlMembers<IATimeLine>(idl, "IATimeLine", automation::LineFace::dispatchTable());
+    expectIdlMembers<IASelection>(idl, "IASelection", automation::SelectionFace::dispatchTable());
     expectIdlMembers<IAMarkers>(idl, "IAMarkers", model::Markers::dispatchTable());
     expectIdlMembers<IAScale>(idl, "IAScale", model::Scale::dispatchTable());
     expectIdlMembers<IAScrollBarOptions>(idl, "IAScrollBarOptions", model::ScrollBarOptions::dispatchTable());

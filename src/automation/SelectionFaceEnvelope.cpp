@@ -1,12 +1,14 @@
 // The selection's gain curve for the mixdown.
-#include "model/Selection.h"
+#include "automation/SelectionFace.h"
 
 #include <algorithm>
 #include <new>
+#include <span>
 
-namespace nuv::model {
+namespace nuv::automation {
 
-HRESULT Selection::GetLineArray(LONG startSample, LONG endSample, SAFEARRAY** pArray)
+
+HRESULT SelectionFace::GetLineArray(LONG startSample, LONG endSample, SAFEARRAY** pArray)
 {
     return onUiThread([&] {
         if (!pArray)
@@ -24,7 +26,7 @@ HRESULT Selection::GetLineArray(LONG startSample, LONG endSample, SAFEARRAY** pA
             }
             const std::span<float> gains(static_cast<float*>(data), static_cast<std::size_t>(count));
             try {
-                m_state.envelope.fillGains(startSample, gains);
+                state().envelope.fillGains(startSample, gains);
             } catch (const std::bad_alloc&) {  // the filter's working buffers
                 SafeArrayUnaccessData(array);
                 SafeArrayDestroy(array);
@@ -38,4 +40,4 @@ HRESULT Selection::GetLineArray(LONG startSample, LONG endSample, SAFEARRAY** pA
     });
 }
 
-}  // namespace nuv::model
+}  // namespace nuv::automation
