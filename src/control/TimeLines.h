@@ -34,6 +34,7 @@
 #include "render/LineCaches.h"
 #include "render/ScaleBandPicture.h"
 #include "render/SelectionWaveImage.h"
+#include "render/WaveImages.h"
 #include "render/UpdateSnapshot.h"
 
 #include <nuv/PersistInterfaces.h>
@@ -409,7 +410,7 @@ public:
     // Where audio selections get their wave images from; without one they
     // show their import percentage.
     void setWaveImageSource(render::WaveImageSource source) { m_waveImages = std::move(source); }
-    // The default source: the selection's own wave image cache.
+    // The default source: the wave images the frame pipeline keeps.
     render::WaveImageView waveImageOf(model::Selection& selection, const render::WaveImageRequest& request);
     // The control-wide inputs of the lines' pixels as they are now.
     render::LineLook lineLook() const;
@@ -684,6 +685,7 @@ private:
     render::CursorFrame m_cursorFrame;  // of the last frame
     size_t m_lineRenderCount = 0;
     render::WaveImageSource m_waveImages;
+    render::WaveImages m_waveImageCache;  // what waveImageOf builds and keeps
 
     // Progress machinery.  The job count changes under m_jobsMutex; the
     // thread is started by the first job and stopped (and joined) by the last.

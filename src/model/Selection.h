@@ -117,7 +117,7 @@ struct SelectionState {
     // audio; the mixdown plays the clip as silence meanwhile.
     std::atomic<bool> importRunning{false};
 
-    // ---- peaks and wave image ----
+    // ---- peaks (the wave images drawn from them are the drawing's) ----
     nuv::audio::SelectionWave wave;
 
     // ---- video picture (SetVideoArray) ----
@@ -186,6 +186,17 @@ public:
     RECT toolRect() const;
     // The window stays; its tool follows the line rectangle.
     void moveToolTip();
+
+    // A token that lives as long as the selection (made on first use; UI
+    // thread): caches keyed by the selection's address hold it weakly, so an
+    // entry left by a selection that is gone never passes for a new one
+    // created at the same address.
+    const std::shared_ptr<const void>& lifetime() const
+    {
+        if (!m_lifetime)
+            m_lifetime = std::make_shared<const char>('\0');
+        return m_lifetime;
+    }
 
     // Tells a running import to end; polled from the import thread.
     void setStopping() { m_stopping.store(true, std::memory_order_release); }
@@ -283,6 +294,7 @@ private:
     bool m_probeAllowed = false;
     std::shared_ptr<audio::ImportJob> m_import;
     std::shared_ptr<ImportTicket> m_ticket;
+    mutable std::shared_ptr<const void> m_lifetime;
 };
 
 }  // namespace nuv::model
