@@ -95,6 +95,23 @@ inline constexpr UINT MB_ICONWARNING = 0x0030;
 
 namespace nuv {
 
+// The mouse cursors the control shows, by resource id: a site maps each id
+// to a cursor of its own toolkit.  0 is the arrow.
+enum CursorId : int {
+    kCursorArrow = 0,
+    kCursorEdgeStart = 106,     // horizontal two-headed arrow with a bar: a start edge, a range's start
+    kCursorEdgeEnd = 204,       // horizontal two-headed arrow: an end edge, a range's end
+    kCursorFourWay = 205,       // four-way arrow: a selection body, the scale's cursor
+    kCursorFadeOut = 206,       // arrow to the left against a bar
+    kCursorFadeIn = 207,        // arrow to the right against a bar
+    kCursorRefused = 213,       // arrow with a no-entry sign: the drop is refused
+    kCursorHand = 220,          // pointing hand: a line header, a marker, a zoom button
+    kCursorResize = 266,        // vertical two-headed arrow: a line's resize zone
+    kCursorMove = 268,          // arrow with a dotted box: moving a selection or a line
+    kCursorCopy = 271,          // arrow with a dotted box and a plus sign: copying a selection
+    kCursorEnvelopePoint = 282, // small diamond with a square
+};
+
 using ToolTipWindowId = int;  // 0 is never a valid window
 
 struct ToolTipWindowStyle {
@@ -148,7 +165,7 @@ public:
 
     virtual void setCapture(bool captured) = 0;
     virtual bool hasCapture() const = 0;
-    // Cursor by resource id (220 pointing hand, 106/204 horizontal arrows, ...); 0 is the arrow.
+    // Cursor by resource id, one of CursorId (kCursorArrow is 0).
     virtual void setCursor(int resourceId) = 0;
 
     virtual ToolTipWindowId createToolTipWindow(const ToolTipWindowStyle& windowStyle) = 0;
