@@ -3,6 +3,7 @@
 
 #include "model/PropertyHelpers.h"
 #include "platform/com/Utf.h"
+
 #include <string>
 
 namespace nuv::automation {

@@ -3,6 +3,7 @@
 // use the real control instead.
 #pragma once
 
+#include "automation/ItemColorsFace.h"
 #include "automation/LineFace.h"
 #include "automation/SelectionFace.h"
 #include "events/EventSender.h"
@@ -108,7 +109,7 @@ inline void registerModelClasses()
     if (!table.isRegistered(CLSID_CATimeLine))
         table.registerClass(CLSID_CATimeLine, &automation::LineFace::CreateInstance);
     if (!table.isRegistered(CLSID_CAItemColors))
-        table.registerClass(CLSID_CAItemColors, &model::ItemColors::CreateInstance);
+        table.registerClass(CLSID_CAItemColors, &automation::ItemColorsFace::CreateInstance);
 }
 
 template <class Concrete, class Iface>
