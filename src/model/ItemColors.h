@@ -1,4 +1,4 @@
-// the header colours of a line.  Every line owns three sets
+// The header colours of a line.  Every line owns three sets
 // (normal, selected, disabled); a set told its control redraws the control
 // on every write (and marks the line that told it dirty, so that its cached
 // picture is not reused), a set without one only stores.

@@ -1,4 +1,4 @@
-// the control's markers, kept sorted by position.  Each marker has
+// The control's markers, kept sorted by position.  Each marker has
 // a position, a colour of its own (0: drawn in the control's MarkerColor) and
 // an optional tooltip text shown while the mouse rests on it in the scale.
 //

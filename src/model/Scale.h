@@ -1,4 +1,4 @@
-// the time scale above the lines — its colours, visibility, zoom
+// The time scale above the lines — its colours, visibility, zoom
 // buttons, label format, caption font and the scale selection
 // (StartSelect ... EndSelect), which is the control's edit cursor or range.
 //

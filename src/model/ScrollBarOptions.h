@@ -1,4 +1,4 @@
-// steps, width and visibility of one of the control's
+// Steps, width and visibility of one of the control's
 // scroll bars (the control owns HScroll and VScroll).  The steps are only
 // stored; Width and Visible redraw the control the object was told.
 //
