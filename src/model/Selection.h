@@ -13,6 +13,7 @@
 //   SelectionToolTip.cpp      the tooltip window
 //   SelectionAudio.cpp        source file, working file and the import
 //   SelectionVideo.cpp        the video picture a host hands over
+//   SelectionEnvelope.cpp     the end of an envelope edge drag
 #pragma once
 
 #include "audio/Envelope.h"
@@ -174,6 +175,9 @@ public:
     // end) becomes StartPos (or EndPos) and the envelope follows it.
     void followEnvelopeStart();
     void followEnvelopeEnd();
+    // An edge drag that brackets its envelope ends: the envelope settles on
+    // the clip's StartPos and EndPos and the clip is drawn again from it.
+    void endEnvelopeEdgeDrag();
 
     // Recreates the tooltip window from the current text, style and geometry.
     void rebuildToolTip();
