@@ -145,11 +145,19 @@ fi
 # import still runs draws its progress and plays silence.
 imported() { [ "$(state import_percent)" = 100 ]; }
 wait_for 60 imported || { echo "the imports did not finish"; cat state.txt; exit 1; }
+# Percent reads 100 before an import has started and while a source is
+# converted, so for a project that names sound files the window is also
+# waited for until it shows what the tool draws once every import is done.
+if grep -q '<FileName>[^<]' "$project"; then
+  timeout 120 "$tool" render "$project" settled.png --size ${WIDTH}x${HEIGHT} || exit 1
+  timeout 90 "$matcher" settled.png 0 0 60 settled-screen.png >/dev/null ||
+    { echo "the window never showed the imported project"; cat state.txt; stop_demo 1; }
+fi
 
 case "$mode" in
   pixels)
     timeout 120 "$tool" render "$project" reference.png --size ${WIDTH}x${HEIGHT} || exit 1
-    timeout 60 "$matcher" reference.png 0 0 20 screen.png
+    timeout 90 "$matcher" reference.png 0 0 60 screen.png
     stop_demo $?
     ;;
   resize)
