@@ -16,15 +16,6 @@ namespace nuv::control {
 
 namespace px = nuv::persistence;
 
-namespace {
-
-std::u16string pathOf(BSTR name)
-{
-    return std::u16string(com::bstrText(name));
-}
-
-}  // namespace
-
 HRESULT TimeLines::GetXMLString(SHORT Flag, BSTR* pVal)
 {
     if (!pVal)
@@ -46,7 +37,7 @@ HRESULT TimeLines::PutXMLString(SHORT Flag, BSTR newVal)
 
 HRESULT TimeLines::Save(SHORT Flag, BSTR bstrFileName)
 {
-    return onUiThread([&] { return px::saveDocumentFile(pathOf(bstrFileName), px::controlDocument(*this, *this, Flag)); });
+    return onUiThread([&] { return px::saveDocumentFile(com::bstrString(bstrFileName), px::controlDocument(*this, *this, Flag)); });
 }
 
 // The project's working directory is derived from the file name and made
@@ -55,7 +46,7 @@ HRESULT TimeLines::Load(SHORT Flag, BSTR bstrFileName)
 {
     const automation::KeepAlive<IATimeLines> alive(this, nullptr);
     return onUiThread([&] {
-        const std::u16string path = pathOf(bstrFileName);
+        const std::u16string path = com::bstrString(bstrFileName);
         if (!px::pathExists(path))
             return S_FALSE;
         const px::ProjectPaths project = px::projectPaths(path);

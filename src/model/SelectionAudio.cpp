@@ -7,6 +7,7 @@
 #include "audio/ImportJob.h"
 #include "audio/WorkingFileNames.h"
 #include "model/PropertyHelpers.h"
+#include "platform/com/Utf.h"
 
 #include <nuv/BstrUtf8.h>
 
@@ -41,8 +42,6 @@ bool listed(const std::array<std::string_view, N>& list, const std::string& exte
 {
     return std::find(list.begin(), list.end(), extension) != list.end();
 }
-
-BSTR newBstr(const std::u16string& text) { return SysAllocStringLen(text.data(), static_cast<UINT>(text.size())); }
 
 LONG saturate(int64_t value)
 {
@@ -175,10 +174,9 @@ int Selection::prepareSource(bool flag, LONG startMSec, LONG endMSec)
     m_audio->SetInitOption(VARIANT_TRUE);
     m_probeAllowed = true;
 
-    BSTR working = newBstr(workingFilePath());
+    const Bstr working = com::bstrOf(workingFilePath());
     LONG opened = -1;
-    m_audio->OpenFile(working, NUV_OPEN_ANY, 1, &opened);
-    SysFreeString(working);
+    m_audio->OpenFile(working.get(), NUV_OPEN_ANY, 1, &opened);
     if (opened == 0) {
         m_state.contentKind = 2;
         // No probe follows: the working copy says how many channels the
@@ -218,12 +216,11 @@ bool Selection::probeAsAudio(const std::u16string& path, LONG startMSec, LONG en
         return false;
     m_audio->CloseFile();
     audio::setUpHeaderlessInput(m_audio.get(), Utf8FromUtf16(path), formatExOf(m_state));
-    BSTR name = newBstr(path);
+    const Bstr name = com::bstrOf(path);
     LONG opened = -1;
-    m_audio->OpenFile(name, NUV_OPEN_ANY, 1, &opened);
+    m_audio->OpenFile(name.get(), NUV_OPEN_ANY, 1, &opened);
     if (opened != 0)
-        m_audio->OpenFile(name, NUV_OPEN_OWN_WAV, 1, &opened);
-    SysFreeString(name);
+        m_audio->OpenFile(name.get(), NUV_OPEN_OWN_WAV, 1, &opened);
     if (opened != 0)
         return false;
     LONG duration = 0;
@@ -251,10 +248,9 @@ bool Selection::probeAsVideo(const std::u16string& path, LONG startMSec, LONG en
         return false;
     }
     m_video->SetInitOption(1);
-    BSTR name = newBstr(path);
+    const Bstr name = com::bstrOf(path);
     LONG kind = 0, opened = -1;
-    m_video->OpenFile(name, &kind, &opened);
-    SysFreeString(name);
+    m_video->OpenFile(name.get(), &kind, &opened);
     if (opened != 0 || kind < 1 || kind > 5)
         return false;
     SHORT hasAudio = 0;

@@ -19,23 +19,6 @@ namespace {
 
 constexpr double kMinFramerate = 0.01;
 
-// A missing element or one without a number keeps the field.
-void readLong(const char* text, LONG& field)
-{
-    if (!text)
-        return;
-    if (auto value = scanInt32(text))
-        field = *value;
-}
-
-void readShort(const char* text, SHORT& field)
-{
-    if (!text)
-        return;
-    if (auto value = scanInt16(text))
-        field = *value;
-}
-
 size_t firstIndex(SHORT flag)
 {
     return flag < 0 ? 0 : static_cast<size_t>(flag);
@@ -91,16 +74,17 @@ ControlDocumentValues documentValuesOf(const ControlDocumentAccess& document, co
 {
     ControlDocumentValues v = document.documentValues();
     const auto& f = record.value;
-    readLong(f[kChamfer], v.chamfer);
-    readLong(f[kStartView], v.startView);
-    readLong(f[kEndView], v.endView);
+    // A missing element or one without a number keeps the field.
+    readInt32(f[kChamfer], v.chamfer, WhenMissing::keep);
+    readInt32(f[kStartView], v.startView, WhenMissing::keep);
+    readInt32(f[kEndView], v.endView, WhenMissing::keep);
     // The range follows the rule of the MinPos and MaxPos setters: a range
     // that is empty or inverted is not taken (it would pin the view to one
     // position that no member can leave).
     LONG minPos = v.minPos;
     LONG maxPos = v.maxPos;
-    readLong(f[kMaxPos], maxPos);
-    readLong(f[kMinPos], minPos);
+    readInt32(f[kMaxPos], maxPos, WhenMissing::keep);
+    readInt32(f[kMinPos], minPos, WhenMissing::keep);
     if (minPos < maxPos) {
         v.minPos = minPos;
         v.maxPos = maxPos;
@@ -113,10 +97,10 @@ ControlDocumentValues documentValuesOf(const ControlDocumentAccess& document, co
     }
     // FullZoom is the one value a document without it turns off.
     if (f[kFullZoom])
-        readShort(f[kFullZoom], v.fullZoom);
+        readInt16(f[kFullZoom], v.fullZoom, WhenMissing::keep);
     else
         v.fullZoom = 0;
-    readShort(f[kEnvelope], v.envelope);
+    readInt16(f[kEnvelope], v.envelope, WhenMissing::keep);
     return v;
 }
 

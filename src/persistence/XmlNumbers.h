@@ -86,6 +86,35 @@ inline std::optional<int16_t> scanInt16(const char* text)
     return static_cast<int16_t>(*value);
 }
 
+// Reading a number element into a field.  Text without a number keeps the
+// field; a missing element (null text) keeps it too, or reads as 0 where the
+// document's rule says so.
+enum class WhenMissing { keep, zero };
+
+template <class T>
+void readInt32(const char* text, T& field, WhenMissing missing)
+{
+    if (!text) {
+        if (missing == WhenMissing::zero)
+            field = 0;
+        return;
+    }
+    if (auto value = scanInt32(text))
+        field = static_cast<T>(*value);
+}
+
+template <class T>
+void readInt16(const char* text, T& field, WhenMissing missing)
+{
+    if (!text) {
+        if (missing == WhenMissing::zero)
+            field = 0;
+        return;
+    }
+    if (auto value = scanInt16(text))
+        field = static_cast<T>(*value);
+}
+
 // A decimal floating-point number after leading white space ("48000",
 // "29.97", "-1e3"); text without one, values beyond the range of a double,
 // infinities and NaN give nullopt.
