@@ -75,16 +75,16 @@ ControlDocumentValues documentValuesOf(const ControlDocumentAccess& document, co
     ControlDocumentValues v = document.documentValues();
     const auto& f = record.value;
     // A missing element or one without a number keeps the field.
-    readInt32(f[kChamfer], v.chamfer, WhenMissing::keep);
-    readInt32(f[kStartView], v.startView, WhenMissing::keep);
-    readInt32(f[kEndView], v.endView, WhenMissing::keep);
+    readInteger(f[kChamfer], v.chamfer, WhenMissing::keep);
+    readInteger(f[kStartView], v.startView, WhenMissing::keep);
+    readInteger(f[kEndView], v.endView, WhenMissing::keep);
     // The range follows the rule of the MinPos and MaxPos setters: a range
     // that is empty or inverted is not taken (it would pin the view to one
     // position that no member can leave).
     LONG minPos = v.minPos;
     LONG maxPos = v.maxPos;
-    readInt32(f[kMaxPos], maxPos, WhenMissing::keep);
-    readInt32(f[kMinPos], minPos, WhenMissing::keep);
+    readInteger(f[kMaxPos], maxPos, WhenMissing::keep);
+    readInteger(f[kMinPos], minPos, WhenMissing::keep);
     if (minPos < maxPos) {
         v.minPos = minPos;
         v.maxPos = maxPos;
@@ -97,10 +97,10 @@ ControlDocumentValues documentValuesOf(const ControlDocumentAccess& document, co
     }
     // FullZoom is the one value a document without it turns off.
     if (f[kFullZoom])
-        readInt16(f[kFullZoom], v.fullZoom, WhenMissing::keep);
+        readInteger(f[kFullZoom], v.fullZoom, WhenMissing::keep);
     else
         v.fullZoom = 0;
-    readInt16(f[kEnvelope], v.envelope, WhenMissing::keep);
+    readInteger(f[kEnvelope], v.envelope, WhenMissing::keep);
     return v;
 }
 

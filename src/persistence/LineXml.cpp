@@ -88,10 +88,10 @@ void storeLine(model::Line& line, const LineRecord& record, PreparedLine& prepar
     const auto& f = record.value;
     s.caption.swap(prepared.caption);
     // A missing element reads as 0.
-    readInt16(f[kChecked], s.checked, WhenMissing::zero);
-    readInt16(f[kEnabled], s.enabled, WhenMissing::zero);
-    readInt32(f[kLineStart], s.startValue, WhenMissing::zero);
-    readInt32(f[kLineEnd], s.endValue, WhenMissing::zero);
+    readInteger(f[kChecked], s.checked, WhenMissing::zero);
+    readInteger(f[kEnabled], s.enabled, WhenMissing::zero);
+    readInteger(f[kLineStart], s.startValue, WhenMissing::zero);
+    readInteger(f[kLineEnd], s.endValue, WhenMissing::zero);
     if (f[kHeight]) {
         if (auto value = scanInt32(f[kHeight]))
             s.height = *value;

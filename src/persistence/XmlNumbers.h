@@ -86,32 +86,22 @@ inline std::optional<int16_t> scanInt16(const char* text)
     return static_cast<int16_t>(*value);
 }
 
-// Reading a number element into a field.  Text without a number keeps the
-// field; a missing element (null text) keeps it too, or reads as 0 where the
-// document's rule says so.
+// Reading a number element into an integer field (32 or 16 bits; a 16-bit
+// field keeps the low bits, as scanInt16 reads).  Text without a number
+// keeps the field; a missing element (null text) keeps it too, or reads as 0
+// where the document's rule says so.
 enum class WhenMissing { keep, zero };
 
 template <class T>
-void readInt32(const char* text, T& field, WhenMissing missing)
+void readInteger(const char* text, T& field, WhenMissing missing)
 {
+    static_assert(sizeof(T) <= sizeof(int32_t));
     if (!text) {
         if (missing == WhenMissing::zero)
             field = 0;
         return;
     }
     if (auto value = scanInt32(text))
-        field = static_cast<T>(*value);
-}
-
-template <class T>
-void readInt16(const char* text, T& field, WhenMissing missing)
-{
-    if (!text) {
-        if (missing == WhenMissing::zero)
-            field = 0;
-        return;
-    }
-    if (auto value = scanInt16(text))
         field = static_cast<T>(*value);
 }
 
