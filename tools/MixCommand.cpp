@@ -8,6 +8,7 @@
 #include <nuv/NuvAudioTimeLines.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -36,8 +37,10 @@ public:
     }
     bool write(const int16_t* samples, std::size_t count)
     {
-        if (kHeader + m_dataBytes + count * 2 > kMaxFileBytes)
+        if (kHeader + m_dataBytes + count * 2 > kMaxFileBytes) {
+            m_error = EFBIG;
             return false;
+        }
         for (std::size_t i = 0; i < count; ++i) {
             const auto v = static_cast<uint16_t>(samples[i]);
             const char bytes[2] = {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
@@ -57,13 +60,20 @@ public:
         return !m_file.fail();
     }
 
+    // Why writing failed: EFBIG at the size limit, else the system's errno.
+    int error() const { return m_error; }
+
 private:
     static constexpr uint64_t kHeader = 44;
     static constexpr uint64_t kMaxFileBytes = 0x7FFFFFFF;
 
     void flush()
     {
+        errno = 0;
         m_file.write(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
+        m_file.flush();
+        if (!m_file && m_error == 0)
+            m_error = errno != 0 ? errno : EIO;
         m_buffer.clear();
     }
     void put(uint32_t value, int bytes)
@@ -90,11 +100,21 @@ private:
     }
 
     std::ofstream m_file;
+    int m_error = 0;
     std::vector<char> m_buffer;
     uint64_t m_dataBytes = 0;
     int32_t m_rate = 0;
     int16_t m_channels = 0;
 };
+
+std::string writeFailure(int error)
+{
+    if (error == ENOSPC || error == EDQUOT)
+        return "the disk is full";
+    if (error == EFBIG)
+        return "files stay below 2 GiB";
+    return std::strerror(error != 0 ? error : EIO);
+}
 
 // Imports report their start and end with StartDrawing and EndDrawing; the
 // sink counts them (on the UI thread, where the site delivers them).
@@ -210,8 +230,8 @@ int mix(const Options& options)
                 SafeArrayUnaccessData(block);
                 SafeArrayDestroy(block);
                 if (!written) {
-                    std::fprintf(stderr, "nuvtimeline: writing %s failed (files stay below 2 GiB)\n",
-                                 options.output.c_str());
+                    std::fprintf(stderr, "nuvtimeline: writing %s failed: %s\n", options.output.c_str(),
+                                 writeFailure(writer.error()).c_str());
                     status = 1;
                     break;
                 }
@@ -219,7 +239,8 @@ int mix(const Options& options)
             control->EndReading();
         }
         if (!writer.finish() && status == 0) {
-            std::fprintf(stderr, "nuvtimeline: writing %s failed\n", options.output.c_str());
+            std::fprintf(stderr, "nuvtimeline: writing %s failed: %s\n", options.output.c_str(),
+                         writeFailure(writer.error()).c_str());
             status = 1;
         }
     }

@@ -129,9 +129,9 @@ TEST_F(ProjectFiles, LoadAcceptsOtherEncodingsAndSaveFailsCleanly)
     ASSERT_EQ(control->Load(0, Bstr(dir / "utf16.xml").get()), S_OK);
     EXPECT_EQ(timeLines->state().chamfer, 2);
 
-    EXPECT_EQ(control->Save(0, Bstr(dir / "no/such/dir/p.xml").get()), S_FALSE);
-    EXPECT_EQ(control->Save(0, Bstr(dir.path().string()).get()), S_FALSE);  // a directory
-    EXPECT_EQ(control->Save(0, nullptr), S_FALSE);
+    EXPECT_EQ(control->Save(0, Bstr(dir / "no/such/dir/p.xml").get()), STG_E_PATHNOTFOUND);
+    EXPECT_EQ(control->Save(0, Bstr(dir.path().string()).get()), E_ACCESSDENIED);  // a directory
+    EXPECT_EQ(control->Save(0, nullptr), E_INVALIDARG);
 
     // Saving over a file replaces it whole and keeps its permissions.
     const std::string file = dir / "p.xml";
@@ -154,18 +154,18 @@ TEST_F(ProjectFiles, SaveWritesThroughLinksAndRefusesWhatItMayNotReplace)
     EXPECT_NE(TempDir::read(real).find("<Lines>"), std::string::npos);
 
     fs::create_symlink(dir / "nowhere.xml", dir / "dangling.xml");
-    EXPECT_EQ(control->Save(0, Bstr(dir / "dangling.xml").get()), S_FALSE);
+    EXPECT_EQ(control->Save(0, Bstr(dir / "dangling.xml").get()), STG_E_PATHNOTFOUND);
     EXPECT_TRUE(fs::is_symlink(dir / "dangling.xml"));
 
     ASSERT_EQ(::mkfifo((dir / "fifo.xml").c_str(), 0600), 0);
-    EXPECT_EQ(control->Save(0, Bstr(dir / "fifo.xml").get()), S_FALSE);
+    EXPECT_EQ(control->Save(0, Bstr(dir / "fifo.xml").get()), E_ACCESSDENIED);
     EXPECT_TRUE(fs::is_fifo(dir / "fifo.xml"));
 
     // Permission bits bind here even where access() would not (as root).
     const std::string readOnly = dir / "read-only.xml";
     TempDir::write(readOnly, "keep");
     fs::permissions(readOnly, fs::perms::owner_read);
-    EXPECT_EQ(control->Save(0, Bstr(readOnly).get()), S_FALSE);
+    EXPECT_EQ(control->Save(0, Bstr(readOnly).get()), E_ACCESSDENIED);
     EXPECT_EQ(TempDir::read(readOnly), "keep");
 
     // A temporary file a killed save left behind is replaced, not piled up.
