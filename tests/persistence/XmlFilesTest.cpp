@@ -3,6 +3,7 @@
 
 #include "control/TimeLines.h"
 #include "persistence/XmlFiles.h"
+#include "platform/com/FileWrites.h"
 
 #include <algorithm>
 #include <sys/stat.h>
@@ -243,6 +244,37 @@ TEST_F(SelectionAndLineFiles, SaveAndLoadThroughFiles)
     EXPECT_EQ(loaded->Load(Bstr(dir / "clip.xml").get()), S_FALSE);
     EXPECT_EQ(loaded->Load(Bstr(dir / "bad.xml").get()), S_FALSE);
     loaded->detach();
+}
+
+}  // namespace
+}  // namespace nuv::test
+
+namespace nuv::test {
+namespace {
+
+// A save the system cannot complete keeps the old file and says why: the
+// write fails part-way, as on a full disk, a quota, a read-only medium.
+TEST_F(ProjectFiles, SaveThatCannotBeWrittenKeepsTheOldFileAndSaysWhy)
+{
+    const std::string file = dir / "p.xml";
+    TempDir::write(file, "old");
+    struct Case {
+        int error;
+        HRESULT expected;
+    };
+    const Case cases[] = {
+        {ENOSPC, STG_E_MEDIUMFULL}, {EDQUOT, STG_E_MEDIUMFULL}, {EACCES, E_ACCESSDENIED},
+        {EROFS, E_ACCESSDENIED},    {EIO, STG_E_WRITEFAULT},
+    };
+    for (const Case& c : cases) {
+        com::injectWriteFailure(c.error, 20);
+        const HRESULT hr = control->Save(0, Bstr(file).get());
+        com::injectWriteFailure(0);
+        EXPECT_EQ(hr, c.expected) << c.error;
+        EXPECT_EQ(TempDir::read(file), "old") << c.error;
+        EXPECT_FALSE(fs::exists(persistence::temporaryFileFor(file))) << c.error;
+    }
+    EXPECT_EQ(control->Save(0, Bstr(file).get()), S_OK);
 }
 
 }  // namespace
