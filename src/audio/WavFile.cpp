@@ -1,6 +1,9 @@
 #include "audio/WavFile.h"
 
+#include "audio/SampleRates.h"
+
 #include "platform/com/FileWrites.h"
+#include "platform/com/OpenRegularFile.h"
 
 #include <algorithm>
 #include <array>
@@ -242,13 +245,16 @@ WavReader& WavReader::operator=(WavReader&& other) noexcept
 bool WavReader::open(const std::filesystem::path& path, Links links)
 {
     close();
-    // A file of our own is never a link and never waits for a writer.
-    const int own = links == Links::kRefuse ? O_NOFOLLOW | O_NONBLOCK : 0;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | own);
-    if (fd < 0)
+    // A file of our own is never a link: the name itself must be the
+    // regular file that is then opened (the same file, not one swapped in).
+    struct stat name {};
+    if (links == Links::kRefuse && (::lstat(path.c_str(), &name) != 0 || !S_ISREG(name.st_mode)))
         return false;
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const int fd = nuv::com::openRegularFile(path, &info);
+    if (fd < 0)
+        return false;
+    if (links == Links::kRefuse && (info.st_dev != name.st_dev || info.st_ino != name.st_ino)) {
         ::close(fd);
         return false;
     }
@@ -291,7 +297,7 @@ bool WavReader::parseHeader(uint64_t fileBytes)
             const uint32_t rate = get32(fmt + 4);
             const uint16_t bits = get16(fmt + 14);
             const bool pcm = tag == kFormatPcm || (tag == kFormatExtensible && wanted >= 40 && isPcmSubformat(fmt + 24));
-            if (!pcm || bits != 16 || channels < 1 || channels > kMaxChannels || rate < 1 || rate > 0x7FFFFFFF)
+            if (!pcm || bits != 16 || channels < 1 || channels > kMaxChannels || !isSupportedSampleRate(rate))
                 return false;
             m_format = WavFormat{static_cast<int32_t>(rate), static_cast<int16_t>(channels)};
             haveFormat = true;
