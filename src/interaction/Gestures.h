@@ -71,7 +71,6 @@ public:
     void abandon();
 
     const GestureState& state() const { return m_state; }
-    bool autoScrolling() const { return m_autoScroll.running(); }
 
     // ---- a selection drag the host drives (ExternalDrag.cpp) ----
     // Arms the drag at (x, y) with the selected line's active selection as

@@ -246,8 +246,6 @@ public:
     // Stops the running import, if any, and waits for its thread.
     void stopImport();
     bool importRunning() const { return m_state.importRunning.load(); }
-    // The audio component open on the played file after an import, else null.
-    INuvAudioFile2* audioComponent() const { return m_audio.get(); }
     // Shared with the work an import hands to the UI thread: cleared when
     // the import is stopped, so late work finds no selection.
     struct ImportTicket;

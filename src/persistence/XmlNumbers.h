@@ -111,7 +111,6 @@ void readInteger(const char* text, T& field, WhenMissing missing)
 std::optional<double> scanDouble(std::string_view text);
 
 void appendInt(std::string& out, int64_t value);
-void appendUnsigned(std::string& out, uint64_t value);
 // The shortest decimal text that reads back as the same double ("48000", "29.97").
 void appendDouble(std::string& out, double value);
 
