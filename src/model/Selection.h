@@ -19,6 +19,7 @@
 #include "audio/Envelope.h"
 #include "audio/SelectionWave.h"
 #include "model/ControlContext.h"
+#include "model/EditState.h"
 #include "model/UiThread.h"
 #include "model/ParamList.h"
 #include "model/ToolTipWindow.h"
@@ -66,9 +67,8 @@ struct SelectionState {
     VARIANT_BOOL visible = VARIANT_TRUE;
     VARIANT_BOOL enabled = VARIANT_TRUE;
     bool grouped = false;  // member of the control's multi-selection
-    // What the mouse edits (its zone): 2 start edge, 3 fade-in handle, 4 end
-    // edge, 5 fade-out handle, 6 body, 10 envelope point; 0 none.
-    LONG editState = 0;
+    // What the mouse edits (its zone).
+    EditState editState = EditState::none;
 
     // ---- colours (OLE_COLOR unless noted) ----
     OLE_COLOR color = 0x8000000F;
