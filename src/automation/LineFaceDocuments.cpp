@@ -114,8 +114,8 @@ HRESULT LineFace::DuplicateSelection(LONG Index, IASelection** Sel, IASelection*
             return S_OK;
 
         const model::UpdateGuard update(control);
-        const SHORT kind = source ? source->state().contentKind : 0;
-        if (kind != 1) {
+        const model::ContentKind kind = source ? source->state().contentKind : model::ContentKind::none;
+        if (kind != model::ContentKind::videoPicture) {
             std::string text;
             if (source) {
                 text = px::selectionDocument(*source);
@@ -126,7 +126,7 @@ HRESULT LineFace::DuplicateSelection(LONG Index, IASelection** Sel, IASelection*
             }
             pugi::xml_document doc;
             if (pugi::xml_node root = px::parseDocument(doc, text, "Selection")) {
-                if (kind == 2) {
+                if (kind == model::ContentKind::audio) {
                     // The copy opens a copy of the working file instead of converting the source again.
                     const std::u16string working = source->workingFilePath();
                     const std::u16string target = workingFileCopyPath(working);

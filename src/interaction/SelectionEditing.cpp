@@ -16,7 +16,7 @@ namespace nuv::interaction {
 namespace {
 
 
-bool shownAsWave(const model::Selection& selection) { return selection.state().contentKind == 2; }
+bool shownAsWave(const model::Selection& selection) { return selection.state().contentKind == model::ContentKind::audio; }
 
 }  // namespace
 

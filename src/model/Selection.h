@@ -18,6 +18,7 @@
 
 #include "audio/Envelope.h"
 #include "audio/SelectionWave.h"
+#include "model/ContentKind.h"
 #include "model/ControlContext.h"
 #include "model/EditState.h"
 #include "model/UiThread.h"
@@ -108,7 +109,7 @@ struct SelectionState {
     LONG bitPerSampleEx = -1;
     SHORT countChannels = 2;
     LONG frequency = 48000;
-    SHORT contentKind = 0;  // 0 nothing to draw, 1 video picture, 2 audio ready
+    ContentKind contentKind = ContentKind::none;
     bool viaVideo = false;  // the source opens through the video component
     // Read by the paint and progress threads while an import writes them.
     std::atomic<bool> waveDirty{false};

@@ -151,7 +151,7 @@ void Selection::importFromDocument()
     if (m_state.fileName.empty() || !m_control)
         return;
     if (m_state.wave.peaks()) {
-        m_state.contentKind = 2;
+        m_state.contentKind = model::ContentKind::audio;
         return;
     }
     chooseOutFileNameIfNone();
@@ -201,7 +201,7 @@ int Selection::prepareSource(bool flag, LONG startMSec, LONG endMSec)
 {
     if (!m_control)
         return 0;
-    m_state.contentKind = 0;
+    m_state.contentKind = model::ContentKind::none;
     if (m_audio) {
         m_audio->CloseFile();
         m_audio = nullptr;
@@ -226,7 +226,7 @@ int Selection::prepareSource(bool flag, LONG startMSec, LONG endMSec)
         m_audio->OpenFile(name.get(), NUV_OPEN_ANY, 1, &opened);
     }
     if (opened == 0) {
-        m_state.contentKind = 2;
+        m_state.contentKind = model::ContentKind::audio;
         // No probe follows: the working copy says how many channels the
         // source has, so that it is opened, drawn and its peaks stored with
         // those (a mono source stays one band on every load).
@@ -253,7 +253,7 @@ int Selection::prepareSource(bool flag, LONG startMSec, LONG endMSec)
     }
     if (source == 0)
         return 0;
-    m_state.contentKind = 2;
+    m_state.contentKind = model::ContentKind::audio;
     changeNotification();
     return source;
 }
@@ -346,7 +346,7 @@ void Selection::startImport(int mode, bool flag)
     request.mode = mode == 1 ? audio::ImportMode::kConvertFromVideo
                    : mode == 2 ? audio::ImportMode::kConvertFromAudio
                                : audio::ImportMode::kOpenOnly;
-    request.load = m_state.contentKind == 2;
+    request.load = m_state.contentKind == model::ContentKind::audio;
     request.fileName = m_state.fileName;
     request.workingFile = workingFilePath();
     request.workingDir = control->workingDir();

@@ -37,7 +37,7 @@ TEST_F(ImportTest, AnAudioSourceIsOpenedWithItsPeaksAndTheClipTakesItsLength)
     EXPECT_EQ(rate, kSawRate);
     EXPECT_EQ(channels, 2);
     EXPECT_EQ(percent, 100);
-    EXPECT_EQ(impl(selection.get()).state().contentKind, 2);
+    EXPECT_EQ(impl(selection.get()).state().contentKind, model::ContentKind::audio);
     EXPECT_FALSE(impl(selection.get()).state().waveDirty.load());
 
     // Played from the source itself (no working copy); the peaks sit beside the working file's name.
@@ -109,7 +109,7 @@ TEST_F(ImportTest, SourcesThatNoProbeAcceptsAnswerSFalseAndKeepTheirNames)
         selection->get_FileName(&name);
         EXPECT_EQ(Utf8FromUtf16(std::u16string(name, SysStringLen(name))), path);
         SysFreeString(name);
-        EXPECT_EQ(impl(selection.get()).state().contentKind, 0);
+        EXPECT_EQ(impl(selection.get()).state().contentKind, model::ContentKind::none);
         EXPECT_FALSE(impl(selection.get()).importRunning());
     }
     EXPECT_TRUE(site->messageBoxes().empty());
