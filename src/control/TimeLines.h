@@ -17,6 +17,7 @@
 #pragma once
 
 #include "audio/MixdownSession.h"
+#include "control/MixArrangement.h"
 #include "control/ScrollBarInput.h"
 #include "events/EventSender.h"
 #include "control/ScrollBarModel.h"
@@ -190,9 +191,11 @@ public:
     // Percent to 100 and fires EndDrawing.  Callable from any thread.
     void startDrawing() override;
     void endDrawing() override;
-    // A reading session that has begun mixes a fresh snapshot of the
-    // arrangement from its current position on (after an import finished or
-    // an edit the host wants heard).  UI thread; costs one copy.
+    // While a reading session is open, publishes the arrangement as it is
+    // now when anything the mix reads changed, rebuilding only the lines
+    // whose revision moved; the reads go on from their position.  Every
+    // refresh and invalidate calls it, so an edit is heard at the next read.
+    // Does nothing off the UI thread.
     void refreshMixdownSnapshot();
     // Number of background jobs under way.
     int drawingJobs() const { return m_drawingJobs.load(); }
@@ -631,7 +634,9 @@ private:
     // Drops every hold, repeat and capture (the window goes away).
     void releaseMouse();
     // Copies what the mixdown reads from the lines and selections (UI thread).
-    std::shared_ptr<const audio::MixSnapshot> buildMixSnapshot() const;
+    // The mixdown's copy of the arrangement as it is now; null when nothing
+    // it reads changed since the copy published last.
+    std::shared_ptr<const audio::MixSnapshot> mixSnapshotIfChanged();
     // Pixels per logical inch of the window's surface.
     static constexpr int kDpi = 96;
     // Hands the mouse, key, focus and capture messages to the gestures.
@@ -696,6 +701,7 @@ private:
 
     // The mixdown reader: its own lock, never the paint lock (see MixdownSession).
     audio::MixdownSession m_mixdown;
+    MixArrangement m_mixArrangement;
     std::atomic<SHORT> m_mixChannels{2};
 };
 

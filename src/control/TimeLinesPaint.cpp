@@ -26,6 +26,7 @@ BorderStyle TimeLines::bodyBoxStyle() const { return render::bodyBoxStyle(m_stat
 
 void TimeLines::refresh()
 {
+    refreshMixdownSnapshot();  // an edit is heard at once, painted or not
     WindowSite* site = m_site;
     if (!site || m_state.paintDisabled)
         return;
@@ -51,6 +52,7 @@ void TimeLines::refresh()
 
 void TimeLines::invalidate()
 {
+    refreshMixdownSnapshot();
     WindowSite* site = m_site;
     if (site && !m_state.paintDisabled)
         site->invalidate();

@@ -6,6 +6,7 @@
 #include "audio/HeaderlessFormat.h"
 #include "audio/ImportJob.h"
 #include "audio/WorkingFileNames.h"
+#include "model/Line.h"
 #include "model/PropertyHelpers.h"
 
 #include <nuv/BstrUtf8.h>
@@ -374,6 +375,8 @@ void Selection::startImport(int mode, bool flag)
     m_ticket = ticket;
     m_state.convertPercent = 0;
     m_state.importRunning = true;
+    if (m_line)
+        m_line->setDirty(true);
     if (bracket) {
         ticket->bracketOpen = true;
         m_state.waveDirty = true;
@@ -416,6 +419,8 @@ void Selection::stopImport()
     }
     m_import.reset();
     m_state.importRunning = false;
+    if (m_line)
+        m_line->setDirty(true);
     m_state.peakPercent = -1;
     closeImportBracket();
     m_ticket.reset();
@@ -437,10 +442,12 @@ void Selection::applyImportResult(audio::ImportResult& result, bool flag)
             followEnvelopeEnd();
         }
     }
-    if (m_control)
-        m_control->importFinished();
     // After the fields: whoever sees the import ended sees its result.
     m_state.importRunning = false;
+    if (m_line)
+        m_line->setDirty(true);  // the mixdown's copy of the line is out of date
+    if (m_control)
+        m_control->importFinished();
     closeImportBracket();
     // A source that could not be opened keeps its wave marked for rebuilding
     // (the last bracket's frame clears every selection's mark).
