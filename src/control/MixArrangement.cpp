@@ -40,6 +40,24 @@ std::shared_ptr<const audio::MixLine> buildMixLine(const model::Line& line, SHOR
     return mixLine;
 }
 
+namespace {
+
+// A line's revision; an empty slot (never expected) mixes as an empty line.
+uint64_t revisionOf(const model::Line* line) { return line ? line->revision() : 0; }
+
+}  // namespace
+
+bool MixArrangement::current(const std::vector<ComPtr<model::Line>>& lines, const MixInputs& inputs) const
+{
+    if (!m_valid || !(inputs == m_inputs) || lines.size() != m_parts.size())
+        return false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (m_parts[i].line != lines[i].get() || m_parts[i].revision != revisionOf(lines[i].get()))
+            return false;
+    }
+    return true;
+}
+
 void MixArrangement::invalidate()
 {
     m_valid = false;
@@ -49,40 +67,39 @@ void MixArrangement::invalidate()
 std::shared_ptr<const audio::MixSnapshot> MixArrangement::update(const std::vector<ComPtr<model::Line>>& lines,
                                                                   const MixInputs& inputs)
 {
-    if (m_valid && inputs.fullZoom != m_inputs.fullZoom)
-        m_parts.clear();  // the file every clip plays may have changed
+    if (current(lines, inputs))
+        return nullptr;
+    // The file every clip plays may have changed with FullZoom.
+    const bool reuse = m_valid && inputs.fullZoom == m_inputs.fullZoom;
     // A line keeps its part while its revision stands; lines are looked up
     // at their old index first (the usual case), then anywhere.
-    bool changed = !m_valid || !(inputs == m_inputs) || lines.size() != m_parts.size();
     std::vector<Part> parts;
     parts.reserve(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const model::Line* line = lines[i].get();
-        const uint64_t revision = line->revision();
+        const uint64_t revision = revisionOf(line);
         auto matches = [&](const Part& part) { return part.line == line && part.revision == revision; };
-        auto found = i < m_parts.size() && matches(m_parts[i]) ? m_parts.begin() + static_cast<std::ptrdiff_t>(i)
-                                                               : std::find_if(m_parts.begin(), m_parts.end(), matches);
-        if (found != m_parts.end()) {
-            changed = changed || found != m_parts.begin() + static_cast<std::ptrdiff_t>(i);
+        auto found = m_parts.end();
+        if (reuse)
+            found = i < m_parts.size() && matches(m_parts[i]) ? m_parts.begin() + static_cast<std::ptrdiff_t>(i)
+                                                              : std::find_if(m_parts.begin(), m_parts.end(), matches);
+        if (found != m_parts.end())
             parts.push_back(*found);
-        } else {
-            changed = true;
-            parts.push_back({line, revision, buildMixLine(*line, inputs.fullZoom)});
-        }
+        else
+            parts.push_back({line, revision, line ? buildMixLine(*line, inputs.fullZoom)
+                                                  : std::make_shared<const audio::MixLine>()});
     }
-    m_parts = std::move(parts);
-    m_inputs = inputs;
-    m_valid = true;
-    if (!changed)
-        return nullptr;
-
     auto snapshot = std::make_shared<audio::MixSnapshot>();
     snapshot->maxPos = inputs.maxPos;
     snapshot->frameRate = inputs.frameRate;
     snapshot->channels = inputs.channels;
-    snapshot->lines.reserve(m_parts.size());
-    for (const Part& part : m_parts)
+    snapshot->lines.reserve(parts.size());
+    for (const Part& part : parts)
         snapshot->lines.push_back(part.mix);
+    // Only a root that exists describes what was published.
+    m_parts = std::move(parts);
+    m_inputs = inputs;
+    m_valid = true;
     return snapshot;
 }
 

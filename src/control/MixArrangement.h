@@ -38,6 +38,9 @@ public:
     void invalidate();
 
 private:
+    // The last root still describes `lines` and `inputs`.
+    bool current(const std::vector<ComPtr<model::Line>>& lines, const MixInputs& inputs) const;
+
     struct Part {
         const model::Line* line = nullptr;
         uint64_t revision = 0;

@@ -193,10 +193,10 @@ public:
     void endDrawing() override;
     // While a reading session is open, publishes the arrangement as it is
     // now when anything the mix reads changed, rebuilding only the lines
-    // whose revision moved; the reads go on from their position.  Every
-    // refresh and invalidate calls it, so an edit is heard at the next read.
-    // Does nothing off the UI thread.
-    void refreshMixdownSnapshot();
+    // whose revision moved; the reads go on from their position.  The end of
+    // every member and every refresh outside one call it, so an edit is
+    // heard at the next read.  Does nothing off the UI thread.
+    void refreshMixdownSnapshot() noexcept;
     // Number of background jobs under way.
     int drawingJobs() const { return m_drawingJobs.load(); }
     // One step of the drags' auto-scroll: with a vertical bar, its position
@@ -526,13 +526,21 @@ public:
     // The anchor selection, or null when there is none (or its indices name nothing).
     model::Selection* groupAnchor() const;
 
-    // Every member enters here: work kept while there was no site runs first.
+    // Every member enters here: work kept while there was no site runs
+    // first, and an open reading session hears the member's edits once the
+    // outermost member returns (never a state half-way through one).
     template <class Body>
     HRESULT onUiThread(Body&& body) const noexcept
     {
-        if (uiThread().isCurrent())
-            const_cast<TimeLines*>(this)->runKeptWork();
-        return model::UiThreadBound::onUiThread(static_cast<Body&&>(body));
+        if (!uiThread().isCurrent())
+            return model::UiThreadBound::onUiThread(static_cast<Body&&>(body));  // refused
+        auto* self = const_cast<TimeLines*>(this);
+        self->runKeptWork();
+        ++self->m_memberDepth;
+        const HRESULT result = model::UiThreadBound::onUiThread(static_cast<Body&&>(body));
+        if (--self->m_memberDepth == 0)
+            self->refreshMixdownSnapshot();
+        return result;
     }
 
 private:
@@ -702,6 +710,7 @@ private:
     // The mixdown reader: its own lock, never the paint lock (see MixdownSession).
     audio::MixdownSession m_mixdown;
     MixArrangement m_mixArrangement;
+    int m_memberDepth = 0;  // members of this control under way on the UI thread
     std::atomic<SHORT> m_mixChannels{2};
 };
 

@@ -25,10 +25,16 @@ std::shared_ptr<const audio::MixSnapshot> TimeLines::mixSnapshotIfChanged()
                                                             m_mixChannels.load(), m_state.fullZoom});
 }
 
-void TimeLines::refreshMixdownSnapshot()
+// A copy that cannot be made for lack of memory leaves the reading on the
+// previous one; the next edit tries again.
+void TimeLines::refreshMixdownSnapshot() noexcept
 {
-    if (m_uiThread.isCurrent() && m_mixdown.hasSnapshot())
+    if (!m_uiThread.isCurrent() || !m_mixdown.hasSnapshot())
+        return;
+    try {
         m_mixdown.publish(mixSnapshotIfChanged());
+    } catch (const std::exception&) {
+    }
 }
 
 // Channel counts other than 1 to 8 are refused (the reads would divide by

@@ -26,7 +26,8 @@ BorderStyle TimeLines::bodyBoxStyle() const { return render::bodyBoxStyle(m_stat
 
 void TimeLines::refresh()
 {
-    refreshMixdownSnapshot();  // an edit is heard at once, painted or not
+    if (m_memberDepth == 0)
+        refreshMixdownSnapshot();  // an edit is heard at once, painted or not
     WindowSite* site = m_site;
     if (!site || m_state.paintDisabled)
         return;
@@ -52,7 +53,8 @@ void TimeLines::refresh()
 
 void TimeLines::invalidate()
 {
-    refreshMixdownSnapshot();
+    if (m_memberDepth == 0)
+        refreshMixdownSnapshot();
     WindowSite* site = m_site;
     if (site && !m_state.paintDisabled)
         site->invalidate();
