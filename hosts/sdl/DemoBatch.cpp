@@ -9,10 +9,22 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <thread>
 
 namespace nuv::sdlhost {
 namespace {
+
+void uncheckEveryLine(IATimeLines& control)
+{
+    LONG count = 0;
+    control.get_Count(&count);
+    for (LONG i = 0; i < count; ++i) {
+        ComPtr<IATimeLine> line;
+        if (control.get_Item(i, line.put()) == S_OK && line)
+            line->put_Checked(VARIANT_FALSE);
+    }
+}
 
 // Plays the project into a file as the window plays it to the device: the
 // same feed, the same cursor steps on this (the UI) thread, only the output
@@ -35,8 +47,14 @@ bool recordPlayback(IATimeLines& control, tools::ToolSite& site, const DemoOptio
         return false;
     }
     const auto begun = std::chrono::steady_clock::now();
+    std::optional<uint64_t> mutedAfter;
     while (playback.playing()) {
         site.runPostedWork();
+        if (options.muteAtSeconds && !mutedAfter &&
+            playback.framesMixed() >= static_cast<uint64_t>(*options.muteAtSeconds * rate)) {
+            mutedAfter = playback.framesMixed();  // before the edit: a block read meanwhile may predate it
+            uncheckEveryLine(control);
+        }
         const auto elapsed = std::chrono::steady_clock::now() - begun;
         playback.step(static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -45,6 +63,9 @@ bool recordPlayback(IATimeLines& control, tools::ToolSite& site, const DemoOptio
         std::fprintf(stderr, "nuvtimeline-demo: '%s' cannot be written\n", options.wavFile.c_str());
         return false;
     }
+    if (mutedAfter)
+        std::printf("edit: every line unchecked after %llu frames mixed\n",
+                    static_cast<unsigned long long>(*mutedAfter));
     LONG cursor = -1;
     control.GetMoveCursorPos(&cursor);
     std::printf("sound: %s (%llu frames from %d; cursor at %d)\n", options.wavFile.c_str(),

@@ -37,7 +37,8 @@ const char* demoUsage()
 {
     return "usage: nuvtimeline-demo [PROJECT.xml] [--size WxH] [--position X,Y] [--title TEXT]\n"
            "                        [--png OUT.png] [--save-project OUT.xml] [--state-file PATH]\n"
-           "                        [--messages-to-stderr] [--wav OUT.wav [--from SECONDS] [--seconds N]]\n"
+           "                        [--messages-to-stderr]\n"
+           "                        [--wav OUT.wav [--from SECONDS] [--seconds N] [--mute-at SECONDS]]\n"
            "                        [--add SOUND]...   (each a clip on a new line, at the start)\n"
            "keys: wheel pans (Ctrl+wheel zooms), Ctrl+plus/minus/0 zoom in/out/full, Space plays from the\n"
            "      move cursor and stops, Home goes back to the start, Ctrl+S saves the project, Ctrl+Q quits,\n"
@@ -87,6 +88,14 @@ ParsedOptions parseDemoOptions(int argc, const char* const* argv)
                 parsed.error = std::string("bad ") + (arg + 2) + " '" + text + "' (expected seconds)";
                 return parsed;
             }
+        } else if (std::strcmp(arg, "--mute-at") == 0 && hasValue) {
+            const char* text = value();
+            double seconds = 0;
+            if (!parseSeconds(text, seconds)) {
+                parsed.error = std::string("bad mute-at '") + text + "' (expected seconds)";
+                return parsed;
+            }
+            options.muteAtSeconds = seconds;
         } else if (std::strcmp(arg, "--add") == 0 && hasValue) {
             options.addFiles.emplace_back(value());
         } else if (std::strcmp(arg, "--messages-to-stderr") == 0) {
