@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <utility>
 #include <thread>
 
 namespace nuv::sdlhost {
@@ -47,13 +48,15 @@ bool recordPlayback(IATimeLines& control, tools::ToolSite& site, const DemoOptio
         return false;
     }
     const auto begun = std::chrono::steady_clock::now();
-    std::optional<uint64_t> mutedAfter;
+    std::optional<std::pair<uint64_t, uint64_t>> mutedAfter;  // frames mixed when the edit began and ended
     while (playback.playing()) {
         site.runPostedWork();
         if (options.muteAtSeconds && !mutedAfter &&
             playback.framesMixed() >= static_cast<uint64_t>(*options.muteAtSeconds * rate)) {
-            mutedAfter = playback.framesMixed();  // before the edit: a block read meanwhile may predate it
+            const uint64_t before = playback.framesMixed();
             uncheckEveryLine(control);
+            // The block the feed reads now may have begun before the edit; the next one hears it.
+            mutedAfter = std::pair(before, playback.framesMixed());
         }
         const auto elapsed = std::chrono::steady_clock::now() - begun;
         playback.step(static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
@@ -64,8 +67,9 @@ bool recordPlayback(IATimeLines& control, tools::ToolSite& site, const DemoOptio
         return false;
     }
     if (mutedAfter)
-        std::printf("edit: every line unchecked after %llu frames mixed\n",
-                    static_cast<unsigned long long>(*mutedAfter));
+        std::printf("edit: every line unchecked after %llu frames mixed, done at %llu\n",
+                    static_cast<unsigned long long>(mutedAfter->first),
+                    static_cast<unsigned long long>(mutedAfter->second));
     LONG cursor = -1;
     control.GetMoveCursorPos(&cursor);
     std::printf("sound: %s (%llu frames from %d; cursor at %d)\n", options.wavFile.c_str(),

@@ -34,19 +34,21 @@ level=$(rms play.wav)
 echo "RMS of the four seconds: $level"
 awk -v l="$level" 'BEGIN { exit !(l > 0.005) }' || fail "play.wav is (nearly) silent: RMS $level"
 
-# Every line unchecked once the feed has read one second: the feed's next
-# block (2048 frames) on is silence, what came before is the mix.
+# Every line unchecked once the feed has read one second: what the feed read
+# before the edit began is the mix, and from the block after the one it was
+# reading when the edit was done (2048 frames) on, silence.
 readonly BLOCK=2048
 out=$("$demo" "$project" --wav muted.wav --from 3 --seconds 6 --mute-at 1) || fail "the demo failed: $out"
 echo "$out"
-mixed=$(echo "$out" | sed -n 's/^edit: every line unchecked after \([0-9]*\) frames mixed$/\1/p')
-[ -n "$mixed" ] || fail "the demo did not say when it made the edit"
+begun=$(echo "$out" | sed -n 's/^edit: every line unchecked after \([0-9]*\) frames mixed, done at [0-9]*$/\1/p')
+done=$(echo "$out" | sed -n 's/^edit: every line unchecked after [0-9]* frames mixed, done at \([0-9]*\)$/\1/p')
+[ -n "$begun" ] && [ -n "$done" ] || fail "the demo did not say when it made the edit"
 total=$(soxi -s muted.wav)
-[ $((mixed + BLOCK)) -lt "$total" ] || fail "the edit came after the whole mix was read ($mixed of $total frames)"
-cmp <(sox full.wav -t s16 - trim "${from}s" "${mixed}s") <(sox muted.wav -t s16 - trim 0 "${mixed}s") \
+[ $((done + BLOCK)) -lt "$total" ] || fail "the edit came after the whole mix was read ($done of $total frames)"
+cmp <(sox full.wav -t s16 - trim "${from}s" "${begun}s") <(sox muted.wav -t s16 - trim 0 "${begun}s") \
   || fail "before the edit, playback differs from the mix"
-after=$(sox muted.wav -n trim "$((mixed + BLOCK))s" stat 2>&1 | sed -n 's/^Maximum amplitude: *//p')
-echo "peak after the edit's next block: $after"
+after=$(sox muted.wav -n trim "$((done + BLOCK))s" stat 2>&1 | sed -n 's/^Maximum amplitude: *//p')
+echo "peak from the block after the edit on: $after"
 awk -v a="$after" 'BEGIN { exit !(a == 0) }' || fail "playback still sounds more than one block after the edit: peak $after"
 
 # The built-in project: its clips come from the shipped media folder.
