@@ -465,16 +465,20 @@ TEST_F(MixdownTest, AReaderThreadHearsEditsAsWholeArrangementsOnly)
             ++reads;
         }
     });
-    for (int i = 0; reads < 200 || i < 400; ++i) {
-        ASSERT_EQ(clip->Move((i & 1) ? 500 : 0), S_OK);
-        ASSERT_EQ(other->put_Checked((i & 2) ? VARIANT_FALSE : VARIANT_TRUE), S_OK);
-        std::this_thread::yield();
+    // Each edit is followed by a read begun after it; the reads in between
+    // may meet the next edit half-way through.
+    for (int i = 0; i < 200; ++i) {
+        EXPECT_EQ(clip->Move((i & 1) ? 500 : 0), S_OK);
+        EXPECT_EQ(other->put_Checked((i & 2) ? VARIANT_FALSE : VARIANT_TRUE), S_OK);
+        const int seen = reads;
+        while (reads < seen + 2)
+            std::this_thread::yield();
     }
     done = true;
     reader.join();
     EXPECT_FALSE(torn);
-    // The reader heard more than the arrangement it started with.
-    EXPECT_GT(std::count_if(heard.begin(), heard.end(), [](int n) { return n > 0; }), 1);
+    // The reader heard every arrangement the edits made.
+    EXPECT_EQ(std::count_if(heard.begin(), heard.end(), [](int n) { return n > 0; }), 4);
 }
 
 }  // namespace
