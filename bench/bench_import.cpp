@@ -8,7 +8,7 @@
 
 #include "control/TimeLines.h"
 #include "model/Selection.h"
-#include "platform/site/HeadlessSite.h"
+#include "support/HeadlessSite.h"
 
 #include <nuv/NuvAudioTimeLines.h>
 

@@ -10,7 +10,7 @@
 #include "control/TimeLines.h"
 #include "interaction/GestureState.h"
 #include "model/Line.h"
-#include "platform/site/HeadlessSite.h"
+#include "support/HeadlessSite.h"
 
 #include <nuv/NuvAudioTimeLines.h>
 
@@ -98,7 +98,7 @@ void BM_DragStep(benchmark::State& state)
     const int y = (rect.top + rect.bottom) / 2;
     const int x = timeLines->posToX(rect.left, rect.right, 505000, false);
     bench.send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-    if (timeLines->gestureState().selectionDragDepth != 1)
+    if (timeLines->pointer().gestureState().selectionDragDepth != 1)
         state.SkipWithError("the press started no drag");
     int step = 0;
     runFrames(state, [&] {

@@ -21,7 +21,7 @@
 #include "model/Line.h"
 #include "model/Selection.h"
 #include "platform/gfx/Surface.h"
-#include "platform/site/HeadlessSite.h"
+#include "support/HeadlessSite.h"
 
 #include <nuv/BstrUtf8.h>
 #include <nuv/NuvAudioTimeLines.h>

@@ -3,7 +3,7 @@
 // its events, and what the control holds at the end.
 #include "CommandTable.h"
 #include "EventPrinter.h"
-#include "ToolSite.h"
+#include "BatchSite.h"
 
 #include <nuv/NuvAudioTimeLines.h>
 
@@ -158,7 +158,7 @@ int runDemo(std::FILE* out)
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     Checker check{out};
     const SIZE windowSize{640, 240};
-    ToolSite site(windowSize);
+    hosts::BatchSite site(windowSize);
     int result = 0;
     {
         std::fprintf(out, "Creating a timeline control and showing it in a %d x %d window that is not on screen.\n",

@@ -13,7 +13,7 @@
 
 namespace nuv::tools {
 
-class EventPrinter final : public EventSink {
+class EventPrinter final : public hosts::EventSink {
 public:
     explicit EventPrinter(std::FILE* out) : m_out(out) {}
 

@@ -4,7 +4,8 @@
 #include "Playback.h"
 #include "PullThreadOutput.h"
 #include "FrameOutput.h"
-#include "ToolSite.h"
+#include "ImportWatch.h"
+#include "BatchSite.h"
 
 
 #include <chrono>
@@ -30,7 +31,7 @@ void uncheckEveryLine(IATimeLines& control)
 // Plays the project into a file as the window plays it to the device: the
 // same feed, the same cursor steps on this (the UI) thread, only the output
 // takes the frames as fast as they come.
-bool recordPlayback(IATimeLines& control, tools::ToolSite& site, const DemoOptions& options)
+bool recordPlayback(IATimeLines& control, hosts::BatchSite& site, const DemoOptions& options)
 {
     double rate = 0;
     control.get_RecalcFramerate(&rate);
@@ -85,13 +86,15 @@ int runBatch(const DemoOptions& options)
     DemoControl demo = DemoControl::create();
     if (!demo)
         return 1;
-    tools::ToolSite site(options.size);
+    hosts::BatchSite site(options.size);
     demo.inPlace->SetSite(&site);
     demo.send(WM_SIZE, 0, MAKELPARAM(options.size.cx, options.size.cy));
+    hosts::ImportWatch imports(*demo.control);
     if (!demo.loadProject(options)) {
         status = 1;
     } else {
-        tools::waitForImports(*demo.control, site);
+        if (!imports.wait(site))
+            std::fprintf(stderr, "nuvtimeline-demo: the imports did not finish in time; the picture shows them running\n");
         if (applySpansAfterImport(demo.spansAfterImport) != 0)
             std::fprintf(stderr, "nuvtimeline-demo: some sources did not open; their clips keep their length\n");
         site.runPostedWork();
@@ -105,7 +108,7 @@ int runBatch(const DemoOptions& options)
         }
         if (!options.pngFile.empty()) {
             demo.send(WM_PAINT);
-            if (tools::writePng(site.lastFrame(), options.pngFile)) {
+            if (hosts::writePng(site.lastFrame(), options.pngFile)) {
                 std::printf("picture: %s\n", options.pngFile.c_str());
             } else {
                 std::fprintf(stderr, "nuvtimeline-demo: '%s' cannot be written\n", options.pngFile.c_str());

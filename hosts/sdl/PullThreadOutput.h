@@ -6,10 +6,10 @@
 #pragma once
 
 #include "AudioOutput.h"
+#include "WaveFileWriter.h"
 
 #include <atomic>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <thread>
@@ -41,13 +41,12 @@ public:
 private:
     PullThreadOutput(int frameRate, int channels, bool paced, uint64_t limit);
     void run(MixFeed& feed);
-    void writeHeader(uint32_t dataBytes);
 
     const int m_frameRate;
     const int m_channels;
     const bool m_paced;
     const uint64_t m_limit;
-    std::FILE* m_file = nullptr;
+    std::unique_ptr<hosts::WaveFileWriter> m_file;
     Recorded* m_report = nullptr;
     bool m_writeOk = true;  // the thread's until it is joined
     std::atomic<uint64_t> m_taken{0};

@@ -7,6 +7,7 @@
 
 #include <nuv/ComInterfaces.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -95,6 +96,23 @@ inline constexpr UINT MB_ICONWARNING = 0x0030;
 
 namespace nuv {
 
+// The mouse cursors the control shows, by resource id: a site maps each id
+// to a cursor of its own toolkit.  0 is the arrow.
+enum CursorId : int {
+    kCursorArrow = 0,
+    kCursorEdgeStart = 106,     // horizontal two-headed arrow with a bar: a start edge, a range's start
+    kCursorEdgeEnd = 204,       // horizontal two-headed arrow: an end edge, a range's end
+    kCursorFourWay = 205,       // four-way arrow: a selection body, the scale's cursor
+    kCursorFadeOut = 206,       // arrow to the left against a bar
+    kCursorFadeIn = 207,        // arrow to the right against a bar
+    kCursorRefused = 213,       // arrow with a no-entry sign: the drop is refused
+    kCursorHand = 220,          // pointing hand: a line header, a marker, a zoom button
+    kCursorResize = 266,        // vertical two-headed arrow: a line's resize zone
+    kCursorMove = 268,          // arrow with a dotted box: moving a selection or a line
+    kCursorCopy = 271,          // arrow with a dotted box and a plus sign: copying a selection
+    kCursorEnvelopePoint = 282, // small diamond with a square
+};
+
 using ToolTipWindowId = int;  // 0 is never a valid window
 
 struct ToolTipWindowStyle {
@@ -120,6 +138,12 @@ struct FrameView {
     int stride = 0;
 };
 
+// The largest frame the control draws: no side longer than kMaxFrameSide
+// pixels and no more than kMaxFrameBytes of pixels (width x height x 4).  A
+// client area beyond either gets no frame at all.
+inline constexpr int kMaxFrameSide = 32767;
+inline constexpr int64_t kMaxFrameBytes = int64_t(512) << 20;
+
 class WindowSite {
 public:
     virtual ~WindowSite() = default;
@@ -139,16 +163,16 @@ public:
     // The same, saying which rectangle of the frame changed since the last
     // one presented (the whole frame after a size change): a host may upload
     // just that.  The default presents the whole frame.
-    virtual void presentRect(const FrameView& frame, const RECT& changed) { present(frame); }
+    virtual void presentRect(const FrameView& frame, const RECT& /*changed*/) { present(frame); }
     // A size message made the control clamp its client size (at least 100 x
     // 20): the control asks its window for that size.  The default ignores it.
-    virtual void requestClientSize(SIZE size) {}
+    virtual void requestClientSize(SIZE /*size*/) {}
     // Asks the host to repaint the control later.
     virtual void invalidate() = 0;
 
     virtual void setCapture(bool captured) = 0;
     virtual bool hasCapture() const = 0;
-    // Cursor by resource id (220 pointing hand, 106/204 horizontal arrows, ...); 0 is the arrow.
+    // Cursor by resource id, one of CursorId (kCursorArrow is 0).
     virtual void setCursor(int resourceId) = 0;
 
     virtual ToolTipWindowId createToolTipWindow(const ToolTipWindowStyle& windowStyle) = 0;

@@ -1,12 +1,13 @@
 #include "audio/CodecStream.h"
 
+#include "audio/SampleRates.h"
+
 #include <algorithm>
 
 namespace nuv::audio {
 namespace {
 
 constexpr int kMaxChannels = 64;
-constexpr int kMaxRate = 768000;
 // Packets in a row the decoder refuses before the track counts as ended.
 constexpr int kMaxConsecutiveErrors = 64;
 
@@ -49,7 +50,7 @@ bool CodecStream::startDecoding(const AVCodecParameters& parameters)
     if (!decodeFrame())
         return false;
     const int channels = m_frame->ch_layout.nb_channels;
-    if (channels < 1 || channels > kMaxChannels || m_frame->sample_rate < 1 || m_frame->sample_rate > kMaxRate)
+    if (channels < 1 || channels > kMaxChannels || !isSupportedSampleRate(m_frame->sample_rate))
         return false;
     m_rate = m_frame->sample_rate;
     m_firstTimestamp = m_frame->best_effort_timestamp;

@@ -1,18 +1,26 @@
 #include "audio/DemuxedStream.h"
 
+#include "audio/DecodedLengthCache.h"
+
 extern "C" {
 #include <libavformat/avformat.h>
 }
 
-#include <cstdio>
+#include "audio/DemuxerConfinement.h"
+
+#include "platform/com/OpenRegularFile.h"
+
+#include <cerrno>
 #include <cstring>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace nuv::audio {
 
 // The bytes under the demuxer.  The library reads its inputs itself, so no
-// protocol prefix in a path ("http:", "concat:", "pipe:") is ever acted on,
-// and nested opens (playlists, external references) are refused below.
+// protocol prefix in a path ("http:", "concat:", "pipe:", "subfile,") is ever
+// acted on, and the demuxer is confined to the one file (DemuxerConfinement).
 class DemuxedStream::ByteReader {
 public:
     virtual ~ByteReader() = default;
@@ -22,30 +30,39 @@ public:
 
 class DemuxedStream::FileReader final : public ByteReader {
 public:
-    explicit FileReader(std::FILE* file) : m_file(file) {}
-    ~FileReader() override { std::fclose(m_file); }
+    explicit FileReader(int fd) : m_fd(fd) {}
+    ~FileReader() override { ::close(m_fd); }
+    // A regular file opened without waiting, or null.
+    static std::unique_ptr<FileReader> open(const std::string& path)
+    {
+        const int fd = nuv::com::openRegularFile(path);
+        return fd < 0 ? nullptr : std::make_unique<FileReader>(fd);
+    }
+    int descriptor() const { return m_fd; }
     int read(uint8_t* buffer, int size) override
     {
-        const size_t got = std::fread(buffer, 1, static_cast<size_t>(size), m_file);
-        return got == 0 ? AVERROR_EOF : static_cast<int>(got);
+        for (;;) {
+            const ssize_t got = ::read(m_fd, buffer, static_cast<size_t>(size));
+            if (got > 0)
+                return static_cast<int>(got);
+            if (got == 0)
+                return AVERROR_EOF;
+            if (errno != EINTR)
+                return AVERROR(errno);
+        }
     }
     int64_t seek(int64_t offset, int whence) override
     {
         if (whence == AVSEEK_SIZE) {
-            const off_t here = ftello(m_file);
-            if (fseeko(m_file, 0, SEEK_END) != 0)
-                return -1;
-            const off_t size = ftello(m_file);
-            fseeko(m_file, here, SEEK_SET);
-            return size;
+            struct stat info {};
+            return ::fstat(m_fd, &info) == 0 ? static_cast<int64_t>(info.st_size) : -1;
         }
-        if (fseeko(m_file, offset, whence & ~AVSEEK_FORCE) != 0)
-            return -1;
-        return ftello(m_file);
+        const off_t at = ::lseek(m_fd, static_cast<off_t>(offset), whence & ~AVSEEK_FORCE);
+        return at < 0 ? -1 : static_cast<int64_t>(at);
     }
 
 private:
-    std::FILE* m_file;
+    int m_fd;
 };
 
 class DemuxedStream::MemoryReader final : public ByteReader {
@@ -97,8 +114,6 @@ int64_t seekBytes(void* opaque, int64_t offset, int whence)
     return static_cast<DemuxedStream::ByteReader*>(opaque)->seek(offset, whence);
 }
 
-int refuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) { return AVERROR(EPERM); }
-
 // Demuxers whose timestamps after a seek name the decoded samples exactly.
 // Others (MPEG audio, Ogg among them) are positioned by decoding from the start.
 bool seeksByTimestamp(std::string_view demuxer)
@@ -114,12 +129,13 @@ bool seeksByTimestamp(std::string_view demuxer)
 
 std::unique_ptr<DemuxedStream> DemuxedStream::openFile(const std::string& path)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
+    std::unique_ptr<FileReader> reader = FileReader::open(path);
+    if (!reader)
         return nullptr;
     std::unique_ptr<DemuxedStream> stream(new DemuxedStream);
     stream->m_path = path;
-    stream->m_reader = std::make_unique<FileReader>(file);
+    stream->m_identity = identityOf(reader->descriptor());
+    stream->m_reader = std::move(reader);
     if (!stream->open())
         return nullptr;
     return stream;
@@ -138,12 +154,12 @@ DemuxedStream::~DemuxedStream() { closeInput(); }
 
 bool DemuxedStream::fileHasVideo(const std::string& path)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
+    std::unique_ptr<FileReader> reader = FileReader::open(path);
+    if (!reader)
         return false;
     DemuxedStream stream;
     stream.m_path = path;
-    stream.m_reader = std::make_unique<FileReader>(file);
+    stream.m_reader = std::move(reader);
     stream.openInput();
     return stream.m_hasVideo;
 }
@@ -175,7 +191,8 @@ bool DemuxedStream::openInput()
         return false;
     m_format->pb = m_io;
     m_format->flags |= AVFMT_FLAG_CUSTOM_IO;
-    m_format->io_open = &refuseNestedOpen;
+    if (!confineDemuxer(*m_format))
+        return false;
     // The path is only a name here: it helps the probe by its extension.
     if (avformat_open_input(&m_format, m_path.c_str(), nullptr, nullptr) < 0)
         return false;  // m_format has been freed
@@ -207,14 +224,27 @@ bool DemuxedStream::open()
     const bool lossless = descriptor && (descriptor->props & AV_CODEC_PROP_LOSSLESS);
     m_preroll = lossless ? 0 : sampleRate() / 5;
     const int64_t length = estimatedLength();
-    if (length >= 0) {
+    // The header's length is exact for plain PCM and lossless codecs.  A
+    // lossy one counts the encoder's priming and padding, which decoding
+    // drops; so does a container that only estimates.  Those are counted by
+    // decoding, once per file.  The sound of a video keeps the estimate:
+    // counting would read the whole video.
+    const bool exact = lossless || av_get_bits_per_sample(stream->codecpar->codec_id) > 0;
+    if (length >= 0 && (exact || m_hasVideo)) {
         setLength(length);
         return true;
     }
-    // No length in the container: count it once.
+    if (m_identity) {
+        if (const std::optional<int64_t> known = knownDecodedLength(*m_identity)) {
+            setLength(*known);
+            return true;
+        }
+    }
     NativeBlock block;
     while (nextBlock(block)) {
     }
+    if (m_identity)
+        rememberDecodedLength(*m_identity, lengthFrames());
     return seek(0);
 }
 

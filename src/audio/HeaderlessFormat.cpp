@@ -1,15 +1,16 @@
 #include "audio/HeaderlessFormat.h"
 
+#include "audio/SampleRates.h"
+
 #include <algorithm>
 #include <cctype>
 
 namespace nuv::audio {
 namespace {
 
-constexpr int kMaxRate = 768000;
 constexpr int kMaxChannels = 64;
 
-bool validRate(int rate) { return rate > 0 && rate <= kMaxRate; }
+bool validRate(int rate) { return isSupportedSampleRate(rate); }
 
 std::optional<HeaderlessFormat> adpcm(AVCodecID codec, int rate, int bits)
 {

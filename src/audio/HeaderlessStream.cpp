@@ -1,5 +1,9 @@
 #include "audio/HeaderlessStream.h"
 
+#include "platform/com/OpenRegularFile.h"
+
+#include <unistd.h>
+
 namespace nuv::audio {
 namespace {
 
@@ -11,7 +15,12 @@ std::unique_ptr<HeaderlessStream> HeaderlessStream::open(const std::string& path
 {
     std::unique_ptr<HeaderlessStream> stream(new HeaderlessStream);
     stream->m_format = format;
-    stream->m_file = std::fopen(path.c_str(), "rb");
+    const int fd = nuv::com::openRegularFile(path);
+    if (fd < 0)
+        return nullptr;
+    stream->m_file = ::fdopen(fd, "rb");
+    if (!stream->m_file)
+        ::close(fd);
     if (!stream->m_file || fseeko(stream->m_file, 0, SEEK_END) != 0)
         return nullptr;
     const int64_t size = ftello(stream->m_file);

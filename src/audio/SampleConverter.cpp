@@ -1,5 +1,7 @@
 #include "audio/SampleConverter.h"
 
+#include "audio/SampleRates.h"
+
 extern "C" {
 #include <libavutil/mathematics.h>
 #include <libavutil/opt.h>
@@ -13,8 +15,11 @@ extern "C" {
 namespace nuv::audio {
 namespace {
 
-constexpr int kMaxRate = 768000;
 constexpr int kMaxChannels = 64;
+// The most output frames one conversion step makes: a step is fed as many
+// input frames as make about half of that, so the queue never holds more
+// than a read asked for plus one block, whatever the ratio of the rates.
+constexpr int kOutputBlockFrames = 8192;
 
 }  // namespace
 
@@ -66,7 +71,8 @@ bool SampleConverter::startConverter()
 
 bool SampleConverter::setOutput(int rate, int channels)
 {
-    if (rate < 1 || rate > kMaxRate || channels < 1 || channels > kMaxChannels)
+    // Any output rate up to the largest: a low one only drops input.
+    if (rate < 1 || rate > kMaxSampleRate || channels < 1 || channels > kMaxChannels)
         return false;
     if (rate == m_outRate && channels == m_outChannels)
         return true;
@@ -87,6 +93,9 @@ void SampleConverter::clearQueue()
 {
     m_queue.clear();
     m_queueHead = 0;
+    m_pending = NativeBlock{};
+    m_pendingOffset = 0;
+    m_inputEnded = false;
 }
 
 bool SampleConverter::refill()
@@ -98,47 +107,82 @@ bool SampleConverter::refill()
         m_queue.erase(m_queue.begin(), m_queue.begin() + static_cast<std::ptrdiff_t>(m_queueHead));
         m_queueHead = 0;
     }
-    NativeBlock block;
-    const bool more = m_stream->nextBlock(block);
+    if (m_pendingOffset >= m_pending.frames && !m_inputEnded) {
+        m_pendingOffset = 0;
+        if (!m_stream->nextBlock(m_pending)) {
+            m_pending = NativeBlock{};
+            m_inputEnded = true;
+        }
+    }
     if (passThrough()) {
-        if (!more) {
+        if (m_inputEnded) {
             m_ended = true;
             return false;
         }
-        const auto* samples = reinterpret_cast<const int16_t*>(block.planes[0]);
-        m_queue.insert(m_queue.end(), samples, samples + static_cast<size_t>(block.frames) * m_outChannels);
-        m_converted += block.frames;
+        const auto* samples = reinterpret_cast<const int16_t*>(m_pending.planes[0]);
+        m_queue.insert(m_queue.end(), samples, samples + static_cast<size_t>(m_pending.frames) * m_outChannels);
+        m_converted += m_pending.frames;
+        m_pendingOffset = m_pending.frames;
         return true;
     }
     if (!m_swr) {
         m_ended = true;
         return false;
     }
-    const int capacity = swr_get_out_samples(m_swr, more ? block.frames : 0);
-    if (capacity < 0) {
-        m_ended = true;
-        return false;
+    if (!m_inputEnded) {
+        const int frames = std::min(m_pending.frames - m_pendingOffset, inputStepFrames());
+        const int produced = convert(pendingPlanes(), frames);
+        m_pendingOffset += frames;
+        if (produced < 0)
+            m_ended = true;
+        return produced >= 0;
     }
+    // The resampler's tail, a block at a time; it ends where the track ends
+    // at the output rate.
+    const int produced = convert(nullptr, 0);
+    const int64_t end = av_rescale(m_stream->position(), m_outRate, m_stream->sampleRate());
+    int64_t added = std::max(produced, 0);
+    if (m_converted > end) {
+        const int64_t excess = std::min<int64_t>(m_converted - end, added);
+        m_queue.resize(m_queue.size() - static_cast<size_t>(excess) * m_outChannels);
+        m_converted -= excess;
+        added -= excess;
+        m_ended = true;
+    }
+    if (produced <= 0)
+        m_ended = true;
+    return added > 0;
+}
+
+int SampleConverter::inputStepFrames() const
+{
+    const int64_t step = av_rescale(kOutputBlockFrames / 2, m_stream->sampleRate(), m_outRate);
+    return static_cast<int>(std::clamp<int64_t>(step, 1, kOutputBlockFrames));
+}
+
+const uint8_t** SampleConverter::pendingPlanes()
+{
+    const AVSampleFormat format = m_stream->sampleFormat();
+    const size_t bytes = static_cast<size_t>(av_get_bytes_per_sample(format));
+    const bool planar = av_sample_fmt_is_planar(format);
+    const size_t planes = planar ? static_cast<size_t>(m_stream->channels()) : 1;
+    const size_t stride = planar ? bytes : bytes * static_cast<size_t>(m_stream->channels());
+    m_stepPlanes.resize(planes);
+    for (size_t i = 0; i < planes; ++i)
+        m_stepPlanes[i] = m_pending.planes[i] + static_cast<size_t>(m_pendingOffset) * stride;
+    return m_stepPlanes.data();
+}
+
+int SampleConverter::convert(const uint8_t** input, int frames)
+{
     const size_t oldSize = m_queue.size();
-    m_queue.resize(oldSize + static_cast<size_t>(capacity) * m_outChannels);
+    m_queue.resize(oldSize + static_cast<size_t>(kOutputBlockFrames) * m_outChannels);
     auto* out = reinterpret_cast<uint8_t*>(m_queue.data() + oldSize);
-    const int produced = more ? swr_convert(m_swr, &out, capacity, const_cast<const uint8_t**>(block.planes), block.frames)
-                              : swr_convert(m_swr, &out, capacity, nullptr, 0);
+    const int produced = swr_convert(m_swr, &out, kOutputBlockFrames, input, frames);
     m_queue.resize(oldSize + static_cast<size_t>(std::max(produced, 0)) * m_outChannels);
     if (produced > 0)
         m_converted += produced;
-    if (!more) {
-        // The resampler's tail ends where the track ends at the output rate.
-        m_ended = true;
-        const int64_t end = av_rescale(m_stream->position(), m_outRate, m_stream->sampleRate());
-        if (m_converted > end) {
-            const int64_t excess = std::min<int64_t>(m_converted - end, static_cast<int64_t>(queuedFrames()));
-            m_queue.resize(m_queue.size() - static_cast<size_t>(excess) * m_outChannels);
-            m_converted -= excess;
-        }
-        return produced > 0;
-    }
-    return true;
+    return produced;
 }
 
 int64_t SampleConverter::read(int64_t frames, std::vector<int16_t>& out)

@@ -48,8 +48,15 @@ private:
     bool resampling() const { return m_outRate != m_stream->sampleRate(); }
     bool passThrough() const;
     bool startConverter();
-    // Converts one more block into the queue; false at the end of the track.
+    // Converts one more step into the queue; false at the end of the track.
     bool refill();
+    // Input frames fed to one step.
+    int inputStepFrames() const;
+    // The planes of the pending block from its first unconverted frame.
+    const uint8_t** pendingPlanes();
+    // Converts frames of input (the resampler's tail when input is null) into
+    // at most one output block appended to the queue; the frames produced.
+    int convert(const uint8_t** input, int frames);
     size_t queuedFrames() const { return (m_queue.size() - m_queueHead) / m_outChannels; }
     void clearQueue();
 
@@ -61,6 +68,10 @@ private:
     size_t m_queueHead = 0;
     int64_t m_position = 0;   // output frames handed out (or dropped by a seek)
     int64_t m_converted = 0;  // output frame index just past the last one queued
+    NativeBlock m_pending;  // the stream's last block, converted up to m_pendingOffset
+    int m_pendingOffset = 0;
+    std::vector<const uint8_t*> m_stepPlanes;
+    bool m_inputEnded = false;  // the stream has no more blocks; the tail is drained
     bool m_ended = false;
 };
 

@@ -1,5 +1,9 @@
 #include "audio/WavFile.h"
 
+#include "audio/SampleRates.h"
+
+#include "platform/com/OpenRegularFile.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -246,14 +250,10 @@ WavReader& WavReader::operator=(WavReader&& other) noexcept
 bool WavReader::open(const std::filesystem::path& path)
 {
     close();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    const int fd = nuv::com::openRegularFile(path, &info);
     if (fd < 0)
         return false;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return false;
-    }
     m_fd = fd;
     if (!parseHeader(static_cast<uint64_t>(info.st_size))) {
         close();
@@ -291,7 +291,7 @@ bool WavReader::parseHeader(uint64_t fileBytes)
             const uint32_t rate = get32(fmt + 4);
             const uint16_t bits = get16(fmt + 14);
             const bool pcm = tag == kFormatPcm || (tag == kFormatExtensible && wanted >= 40 && isPcmSubformat(fmt + 24));
-            if (!pcm || bits != 16 || channels < 1 || channels > kMaxChannels || rate < 1 || rate > 0x7FFFFFFF)
+            if (!pcm || bits != 16 || channels < 1 || channels > kMaxChannels || !isSupportedSampleRate(rate))
                 return false;
             m_format = WavFormat{static_cast<int32_t>(rate), static_cast<int16_t>(channels)};
             haveFormat = true;

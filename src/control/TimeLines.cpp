@@ -2,12 +2,10 @@
 // control object states itself.
 #include "control/TimeLines.h"
 
-#include "interaction/Gestures.h"
 
 #include "control/WorkingFolder.h"
 
 #include "control/TimeLinesEvents.h"
-#include "interaction/ScaleGesture.h"
 #include "model/Line.h"
 #include "model/Markers.h"
 #include "model/PropertyHelpers.h"
@@ -186,18 +184,12 @@ TimeLines::~TimeLines()
     // site finds the handle empty and does nothing, events go out without
     // the keep-alive reference, and nothing paints.
     m_self->clear();
-    if (m_gestures)
-        m_gestures->abandon();
+    // The gestures close without events; the scroll-bar repeat stops here,
+    // its steps still queued at the site find no control.
+    m_pointer.abandon();
     m_state.paintDisabled = true;
     m_closing = true;
-    // The scroll-bar repeat stops here; its steps still queued at the site find no control.
-    stopScrollRepeats();
-    m_scrollRepeatTarget.reset();
-    {
-        std::lock_guard lock(m_jobsMutex);
-        m_drawingJobs = 1;
-    }
-    endDrawing();  // stops the progress thread and fires EndDrawing
+m_jobs.finishAll();  // stops the progress ticker and fires EndDrawing
 
     // A line the host still holds lives on, detached; the others go now.
     std::vector<ComPtr<model::Line>> lines;
@@ -637,7 +629,7 @@ HRESULT TimeLines::GetHeightScale(LONG* pVal)
 
 HRESULT TimeLines::get_Percent(LONG* pVal)
 {
-    return onUiThread([&] { return writeOut(m_state.percent.load(), pVal); });
+    return onUiThread([&] { return writeOut(m_jobs.percent(), pVal); });
 }
 
 HRESULT TimeLines::get_ResizeLine(VARIANT_BOOL* pVal)
@@ -705,7 +697,7 @@ HRESULT TimeLines::SetAdditionalParam(BSTR ParamName, VARIANT ParamValue)
         LONG value = 0;
         if (equalKey(ParamName, u"CtrlKeyEnabled")) {
             if (additionalParamValue(ParamValue, &value))
-                m_state.ctrlKeyEnabled = static_cast<SHORT>(value & 0xFFFF) == -1;
+                m_pointer.modifiers().ctrlKeyEnabled = static_cast<SHORT>(value & 0xFFFF) == -1;
         } else if (equalKey(ParamName, u"EndMarkerPos")) {
             if (additionalParamValue(ParamValue, &value)) {
                 m_state.endMarkerPos = value < 1 ? -1 : value;
@@ -727,13 +719,13 @@ HRESULT TimeLines::SetSite(WindowSite* site)
         // its site can go away; an open gesture closes its drag levels while
         // the old window is still there.
         if (site != m_site) {
-            cancelGesture();
-            releaseMouse();
+            m_pointer.cancel();
+            m_pointer.releaseAll();
             tearDownToolTips();
         }
         m_site = site;
         m_handOver.setSite(site);  // no worker posts to the old site after this
-        m_progressTickQueued = false;  // a tick queued at the old site may never run
+        m_jobs.siteChanged();  // a tick queued at the old site may never run
         m_snapshot.reset();
         m_lineCaches.clear();  // pictures of another window; a new one starts without
         m_state.surfacesStale = true;
@@ -780,7 +772,7 @@ HRESULT TimeLines::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, L
             break;
         }
         default:
-            routeInputMessage(message, wParam, lParam);  // mouse, keys, focus, capture
+            m_pointer.onMessage(message, wParam, lParam);  // mouse, keys, focus, capture
             break;
         }
         if (result)

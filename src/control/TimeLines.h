@@ -12,18 +12,18 @@
 //   TimeLinesCursorLayers.cpp markers, cursors and edit guides of a frame; drag feedback frames
 //   TimeLinesMoveCursor.cpp  the move cursor over the frozen picture
 //   TimeLinesMixdown.cpp     the mixdown reader over a snapshot of the arrangement
-//   TimeLinesInput*.cpp      window input and the external drag, handed to the gestures
+//   TimeLinesInputOut.cpp    the external drag, handed to the pointer router
+//   TimeLinesGestureHost.cpp what the gestures and the pointer router use of the control
 //   TimeLinesHostPersistence.cpp  stream, storage and property-bag persistence, pages, extent
 #pragma once
 
 #include "audio/MixdownSession.h"
+#include "control/DrawingJobs.h"
 #include "control/MixArrangement.h"
-#include "control/ScrollBarInput.h"
+#include "control/PointerRouter.h"
 #include "events/EventSender.h"
 #include "control/ScrollBarModel.h"
-#include "control/ScrollRepeat.h"
 #include "geometry/ViewGeometry.h"
-#include "control/ZoomButtons.h"
 #include "model/ControlContext.h"
 #include "model/UiThread.h"
 #include "platform/com/ComObject.h"
@@ -60,12 +60,6 @@ namespace nuv::gfx {
 class Canvas;
 class Surface;
 struct Rect;
-}
-
-namespace nuv::interaction {
-class Gestures;
-struct GestureState;
-class ScaleGesture;
 }
 
 namespace nuv::control {
@@ -126,9 +120,6 @@ struct TimeLinesState {
     VARIANT_BOOL envelope = VARIANT_FALSE;
     bool superposition = false;
     VARIANT_BOOL resizeLine = VARIANT_TRUE;
-    bool ctrlKeyEnabled = true;
-    bool copyModifier = false;         // Ctrl held and ctrlKeyEnabled
-    bool multiSelectModifier = false;  // Shift held
     LONG endMarkerPos = -1;            // -1: no end marker
     // Group (multi-)selection: the per-selection flags live in the selections;
     // the anchor is the selection the group was started from.
@@ -138,8 +129,7 @@ struct TimeLinesState {
     // indices above name another one.
     ComPtr<model::Selection> groupAnchorObject;
 
-    // ---- progress and move cursor ----
-    std::atomic<LONG> percent{100};
+    // ---- move cursor ----
     bool moveCursorMode = false;
     LONG moveCursorPos = -1;
     // The client rectangle and view the frozen picture was made for (a move
@@ -170,6 +160,8 @@ class TimeLines final
                                  INuvInPlaceControl, IPersistStreamInit, IPersistStorage, IPersistPropertyBag,
                                  ISpecifyPropertyPages, IOleObjectExtent>,
       public model::ControlContext,
+      public PointerRouterHost,
+      public DrawingJobsHost,
       public model::UiThreadBound {
 public:
     static constexpr IID kImplementationId = {0x3E0C5B71, 0x9A42, 0x4D8B, {0xA1, 0x6F, 0x52, 0x7D, 0x0E, 0x93, 0xC4, 0x18}};
@@ -198,11 +190,14 @@ public:
     // heard at the next read.  Does nothing off the UI thread.
     void refreshMixdownSnapshot() noexcept;
     // Number of background jobs under way.
-    int drawingJobs() const { return m_drawingJobs.load(); }
+    int drawingJobs() const { return m_jobs.count(); }
+    // The background jobs and the progress they show.
+    DrawingJobs& drawing() { return m_jobs; }
+    const DrawingJobs& drawing() const { return m_jobs; }
     // One step of the drags' auto-scroll: with a vertical bar, its position
     // moves by delta (clamped to its range) and a frame is rendered.  Runs
     // on the UI thread; the auto-scroll thread posts it there.
-    void autoScrollStep(LONG delta);
+    void autoScrollStep(LONG delta) override;
     // Recomputes Percent from the selections' progress (the progress thread's step).
     void updatePercent();
     // Renders one complete frame of the client size into the last frame;
@@ -214,7 +209,7 @@ public:
     BorderStyle bodyBoxStyle() const;
     LONG bodyInset() const { return bodyBoxStyle() == bsNone ? 0 : 1; }
     // x of the first time-axis pixel inside a line body starting at left.
-    LONG bodyLeft(LONG left) const { return left + m_state.headerLen + 4 + bodyInset(); }
+    LONG bodyLeft(LONG left) const override { return left + m_state.headerLen + 4 + bodyInset(); }
 
     // ---- IATimeLines ----
     HRESULT get_Item(LONG Index, IATimeLine** pVal) override;
@@ -368,6 +363,7 @@ public:
     // ---- model::ControlContext ----
     std::thread::id uiThreadId() const override { return m_uiThread.id(); }
     ComPtr<IUnknown> keepAlive() override { return ComPtr<IUnknown>(static_cast<IATimeLines*>(this)); }
+    const model::ControlContext* lineOwner() const override { return this; }
     void extendRangeTo(LONG endPos) override;
     LONG minPos() const override { return m_state.minPos; }
     LONG maxPos() const override { return m_state.maxPos; }
@@ -415,7 +411,7 @@ public:
     render::LineLook lineLook() const;
     // The drag gestures' feedback state: while the picture is frozen and it
     // is active, every refresh draws it over the frozen picture.
-    render::DragFeedbackState& dragFeedback() { return m_dragFeedback; }
+    render::DragFeedbackState& dragFeedback() override { return m_dragFeedback; }
 
     // The horizontal and vertical scroll-bar state; the frame creates each
     // bar on first need and destroys it when it is no longer shown.
@@ -423,53 +419,64 @@ public:
     ScrollBarModel& vScrollBar() { return m_vScrollBar; }
     const ScrollBarModel& hScrollBar() const { return m_hScrollBar; }
     const ScrollBarModel& vScrollBar() const { return m_vScrollBar; }
-    // What the mouse holds on each bar, and the parts as last laid out.
-    const ScrollBarInput& hScrollInput() const { return m_hScrollInput; }
-    const ScrollBarInput& vScrollInput() const { return m_vScrollInput; }
-    // The zoom buttons as the last frame placed them.
-    const ZoomButtons& zoomButtons() const { return m_zoomButtons; }
+    // The pointer: the press chain, the gestures, the capture and the cursor.
+    PointerRouter& pointer() { return m_pointer; }
+    const PointerRouter& pointer() const { return m_pointer; }
     // Renderings of the scale band (not copied from its kept picture) so far: a test hook.
     size_t scaleBandRenders() const { return m_scaleBand.renders(); }
-    // True while an arrow or the track of a bar is held and repeating.
-    bool scrollRepeatRunning() const { return m_scrollRepeat.running(); }
 
-    // ---- mouse and keyboard (TimeLinesInput.cpp) ----
-    // The open gesture's state (idle before any input).
-    const interaction::GestureState& gestureState();
-    // Ends an open gesture without a drop (capture lost, the window going).
-    void cancelGesture();
-    // ---- the mouse on the scale band (TimeLinesScaleInput.cpp) ----
-    // Press, move and release of the scale's gestures, after the scroll bars
-    // and the zoom buttons.  True when the scale took the press, or when the
-    // move was a step of its gesture.
-    bool scalePress(POINT point);
-    bool scaleMove(POINT point, bool buttonDown);
-    void scaleRelease(POINT point);
-    // Ends an open scale gesture where it stands (the window goes).
-    void cancelScaleGesture();
-    const interaction::ScaleGesture& scaleGesture();
+    // ---- what the gestures and the pointer router use (TimeLinesGestureHost.cpp) ----
+    const std::vector<ComPtr<model::Line>>& lines() const override { return m_state.lines; }
+    LONG selectedIndex() const override { return m_state.selectedIndex; }
+    void selectLine(LONG index) override;
+    void storeSelectedIndex(LONG index) override { m_state.selectedIndex = index; }
+    void moveLine(LONG oldIndex, LONG newIndex) override;
+    void duplicateSelection(LONG index, IASelection** selection, IATimeLine** line, IASelection** copy) override;
+    LONG headerLen() const override { return m_state.headerLen; }
+    LONG scaleHeight() const override { return m_state.scaleHeight; }
+    SHORT fixedLines() const override { return m_state.fixedLines; }
+    BorderStyle borderStyle() const override { return m_state.borderStyle; }
+    bool hasVerticalScrollBar() const override { return m_vScrollBar.exists(); }
+    bool moveCursorMode() const override { return m_state.moveCursorMode; }
+    bool resizeLineAllowed() const override { return m_state.resizeLine != VARIANT_FALSE; }
+    bool superposition() const override { return m_state.superposition; }
+    IAScale* scaleObject() const override { return m_state.scale.get(); }
+    IAMarkers* markersObject() const override { return m_state.markers.get(); }
+    void takeCapture() override { m_pointer.takeCapture(); }
+    void giveBackCapture() override { m_pointer.giveBackCapture(); }
+    bool captured() const override { return m_pointer.captured(); }
+    void showCursor(CursorId id) override { m_pointer.showCursor(id); }
+    void restoreCursor() override { m_pointer.restoreCursor(); }
+    CursorId shownCursor() const override { return m_pointer.shownCursor(); }
+    bool drawingBusy() const override { return m_jobs.busy(); }
+    void zoomWithButton(int index) override;
+    IAScrollBarOptions* scrollBarOptions(bool vertical) const override
+    {
+        return vertical ? m_state.vScroll.get() : m_state.hScroll.get();
+    }
+    bool paintingDisabled() const override { return m_state.paintDisabled; }
 
     // ---- view and layout (TimeLinesView.cpp) ----
     // Client size of the window; without one, the size last read from a
     // site here (0 x 0 before any), so the mappings keep working unattached.
-    SIZE clientSize() const;
+    SIZE clientSize() const override;
     // The client rectangle less the one-pixel outer frame (none with bsNone):
     // the rectangle the frame lays its regions out in.
     RECT layoutRect() const;
     // Height S of the scale band: the scale's height when it exists and is Visible, else 0.
     LONG scaleBandHeight() const;
     // Height H of the horizontal scroll bar under the current options and view.
-    LONG hScrollHeight() const;
+    LONG hScrollHeight() const override;
     // The lines region: (l, t + S, R, b - H) of the layout rectangle.
     RECT linesRegion() const;
     geometry::ViewRange viewRange() const;
     geometry::TimeAxis timeAxis(LONG left, LONG right) const;
-    LONG posToX(LONG left, LONG right, LONG pos, bool clamp) const;
-    LONG xToPos(LONG left, LONG right, LONG x, bool clamp) const;
+    LONG posToX(LONG left, LONG right, LONG pos, bool clamp) const override;
+    LONG xToPos(LONG left, LONG right, LONG x, bool clamp) const override;
     LONG posLenToPixels(LONG left, LONG right, LONG length) const;
     // The lines' heights (filled into heights) with FixedLines and the vertical offset.
-    geometry::LineStack lineStack(std::vector<LONG>& heights) const;
-    geometry::LineRange visibleLineRange() const;
+    geometry::LineStack lineStack(std::vector<LONG>& heights) const override;
+    geometry::LineRange visibleLineRange() const override;
     void markVisibleLinesDirty();
     // SetViewRange over 64-bit requests: zoom and paging compute past 32 bits.
     void setView(int64_t start, int64_t end);
@@ -515,16 +522,16 @@ public:
     // at newSelection; the control shows the result in one frame.
     // Returns the moved selection, or null when the indices name no lines or
     // no selection (then nothing happens).
-    ComPtr<model::Selection> moveSelection(LONG oldLine, LONG oldSelection, LONG newLine, LONG newSelection);
+    ComPtr<model::Selection> moveSelection(LONG oldLine, LONG oldSelection, LONG newLine, LONG newSelection) override;
 
     // ---- multi-selection: a group flag per selection plus an anchor ----
     // Clears every selection's flag and the anchor.
-    void clearGroup();
+    void clearGroup() override;
     void addToGroup(model::Selection* selection);
-    bool isGrouped(const model::Selection* selection) const;
-    void setGroupAnchor(LONG lineIndex, LONG selectionIndex);
+    bool isGrouped(const model::Selection* selection) const override;
+    void setGroupAnchor(LONG lineIndex, LONG selectionIndex) override;
     // The anchor selection, or null when there is none (or its indices name nothing).
-    model::Selection* groupAnchor() const;
+    model::Selection* groupAnchor() const override;
 
     // Every member enters here: work kept while there was no site runs
     // first, and an open reading session hears the member's edits once the
@@ -568,18 +575,11 @@ private:
     void markLinesWithSelectionsDirty();
     void markAllLinesDirty();
     void setWaveDirty(bool dirty);
-    // The progress thread's loop: every 50 ms recompute Percent and refresh.
-    void progressLoop(std::stop_token stop);
-    // The progress step on the UI thread: recompute Percent, then Refresh.
-    void progressTick();
-    // The painting that brackets the background jobs, on the UI thread:
-    // before the first job (line caches off, one frame) or after the last
-    // (Percent 100, one frame with every wave image rebuilt, caches on).
-    void drawingFrame(bool finished);
-    // Runs drawingFrame here on the UI thread, else hands it to the site's
-    // UI thread; a worker without a site only sets the atomic flags (nothing
-    // paints there, and the lines belong to the UI thread).
-    void drawingFrameOnUiThread(bool finished);
+    // ---- DrawingJobsHost (TimeLinesPaint.cpp) ----
+    void drawingFrame(bool finished) override;
+    void lineCachesFollowJobs(bool finished) override;
+    LONG selectionsProgress() const override;
+    void progressFrame() override;
     // Before the site changes: every selection's and the markers' tooltip window goes.
     void tearDownToolTips();
     // Answers a paint request: the frozen picture while one exists, else Refresh.
@@ -619,58 +619,18 @@ private:
     void drawScrollBars(gfx::Canvas& canvas);
     // Draws the scale band into scaleRect and places the zoom buttons.
     void drawScaleBand(gfx::Canvas& canvas, const gfx::Rect& scaleRect);
-    // ---- the mouse on the scroll bars and zoom buttons (TimeLinesMouse.cpp) ----
-    // Press, move and release as the gestures hand them on: the vertical bar
-    // first, then (unless busy) the horizontal one, then the zoom buttons.
-    // A press answers whether a bar or a zoom button took it; a move whether
-    // a bar took it.
-    friend class interaction::Gestures;
-    bool onMouseDown(POINT point);
-    bool onMouseMove(POINT point, bool buttonDown);
-    void onMouseUp(POINT point);
-    bool busy() const { return m_drawingJobs.load() > 0; }
-    // A press on a zoom button zooms at once; true when one took it.
-    bool pressZoomButton(POINT point);
-    void hoverZoomButtons(POINT point);
-    void releaseZoomButtons();
-    // The auto-repeat of the held arrow or track of one bar.  The worker
-    // posts each step; a step from an earlier hold (an older generation)
-    // does nothing.
-    void startScrollRepeat(bool vertical);
-    void stopScrollRepeats();
-    void scrollRepeatStep(bool vertical, uint64_t generation);
-    // Drops every hold, repeat and capture (the window goes away).
-    void releaseMouse();
     // Copies what the mixdown reads from the lines and selections (UI thread).
     // The mixdown's copy of the arrangement as it is now; null when nothing
     // it reads changed since the copy published last.
     std::shared_ptr<const audio::MixSnapshot> mixSnapshotIfChanged();
     // Pixels per logical inch of the window's surface.
     static constexpr int kDpi = 96;
-    // Hands the mouse, key, focus and capture messages to the gestures.
-    void routeInputMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    interaction::Gestures& gestures();
 
     TimeLinesState m_state;
-    std::unique_ptr<interaction::Gestures> m_gestures;  // created at the first input
     ScrollBarModel m_hScrollBar{false};
     ScrollBarModel m_vScrollBar{true};
-    ScrollBarInput m_hScrollInput{false};
-    ScrollBarInput m_vScrollInput{true};
-    ZoomButtons m_zoomButtons;
     render::ScaleBandPicture m_scaleBand;
-    bool m_zoomHover = false;    // the hand cursor was set over a zoom button
-    bool m_mouseCaptured = false;
-    // One repeat serves both bars: only one part is held at a time.  Its
-    // posted steps reach the control through the target, which teardown
-    // empties, and act only for the current generation.
-    struct ScrollRepeatTarget {
-        TimeLines* control = nullptr;
-    };
-    std::shared_ptr<ScrollRepeatTarget> m_scrollRepeatTarget;
-    uint64_t m_scrollRepeatGeneration = 0;
-    ScrollRepeat m_scrollRepeat;
-    std::unique_ptr<interaction::ScaleGesture> m_scaleGesture;  // created at the first use
+    PointerRouter m_pointer{*this, m_hScrollBar, m_vScrollBar};
     // The client size clientSize() last read from a site.
     mutable std::atomic<LONG> m_knownClientWidth{0};
     mutable std::atomic<LONG> m_knownClientHeight{0};
@@ -690,22 +650,16 @@ private:
     // Where the frozen picture's work surface differs from saved.
     render::CursorOverlay m_cursorOverlay;
     render::DragFeedbackState m_dragFeedback;
-    std::optional<int> m_dragPointer;  // the pointer the drag feedback last set
+    std::optional<CursorId> m_dragPointer;  // the pointer the drag feedback last set
     render::CursorFrame m_cursorFrame;  // of the last frame
     size_t m_lineRenderCount = 0;
     render::WaveImageSource m_waveImages;
 
-    // Progress machinery.  The job count changes under m_jobsMutex; the
-    // thread is started by the first job and stopped (and joined) by the last.
-    // Its ticks run on the UI thread through the site (see progressLoop);
-    // work handed to the UI thread holds m_self, the weak handle that tells
+    // Work handed to the UI thread holds m_self, the weak handle that tells
     // it whether the control still lives (cleared first in the teardown).
     std::shared_ptr<events::OwnerHandle> m_self;
-    std::mutex m_jobsMutex;
-    std::atomic<int> m_drawingJobs{0};
-    std::jthread m_progressThread;
-    std::atomic<bool> m_progressTickQueued{false};
     std::atomic<bool> m_closing{false};
+    DrawingJobs m_jobs{*this, m_events, m_handOver, uiThread(), m_self};
 
     // The mixdown reader: its own lock, never the paint lock (see MixdownSession).
     audio::MixdownSession m_mixdown;

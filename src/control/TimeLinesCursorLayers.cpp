@@ -104,10 +104,9 @@ void TimeLines::presentDragFeedback()
         changed = m_cursorOverlay.showFeedback(*m_snapshot, [&](gfx::Canvas& canvas) {
             return render::drawDragFeedback(canvas, m_cursorFrame, m_dragFeedback, look);
         });
-        const std::optional<int> pointer = render::dragPointerCursor(m_dragFeedback);
+        const std::optional<CursorId> pointer = render::dragPointerCursor(m_dragFeedback);
         if (pointer && pointer != m_dragPointer)
-            if (WindowSite* site = m_site)
-                site->setCursor(*pointer);
+            m_pointer.showCursor(*pointer);
         m_dragPointer = pointer;
     } else {
         // No feedback to show: the frozen picture as it was frozen.

@@ -14,6 +14,7 @@
 #include "model/Line.h"
 #include "model/Scale.h"
 #include "platform/gfx/Canvas.h"
+#include "platform/gfx/Surface.h"
 #include "render/Colors.h"
 #include "render/ControlCaption.h"
 #include "render/Fonts.h"
@@ -26,6 +27,9 @@
 namespace nuv::control {
 
 namespace g = geometry;
+
+// The frame limits a host reads in the public header are the surface's.
+static_assert(gfx::Surface::kMaxSide == kMaxFrameSide && gfx::Surface::kMaxBytes == kMaxFrameBytes);
 
 namespace {
 
@@ -126,7 +130,7 @@ bool TimeLines::renderFrame()
     if (scaleHeight > 0)
         drawScaleBand(canvas, {area.left, area.top, linesRight, clampToInt(int64_t(area.top) + scaleHeight)});
     else
-        m_zoomButtons.shown = false;
+        m_pointer.zoomButtons().shown = false;
     switch (m_state.cursorType) {
     case scsScale: m_state.cursorBottom = area.top + scaleHeight; break;
     case scsFull: m_state.cursorBottom = area.bottom - hScroll; break;
@@ -144,13 +148,13 @@ void TimeLines::layoutHScrollBar(const gfx::Rect& area, int linesRight, LONG hei
     applyHScrollPosition();
     if (height == 0) {
         if (m_state.scrollVisible == VARIANT_FALSE) {
-            if (m_hScrollBar.exists() && m_hScrollInput.hold() != render::ScrollBarHold::none)
-                stopScrollRepeats();
+            if (m_hScrollBar.exists() && m_pointer.hScrollInput().hold() != render::ScrollBarHold::none)
+                m_pointer.stopScrollRepeats();
             m_hScrollBar.destroy();
         } else {
             m_hScrollBar.setRect(RECT{});  // kept but not shown: nothing to hit
         }
-        m_hScrollInput.reset();
+        m_pointer.hScrollInput().reset();
         return;
     }
     if (!m_hScrollBar.exists()) {
@@ -160,7 +164,7 @@ void TimeLines::layoutHScrollBar(const gfx::Rect& area, int linesRight, LONG hei
     }
     m_hScrollBar.setRect(RECT{area.left, area.bottom - height, linesRight, area.bottom});
     // A dragged thumb sets the position here, which the next frame applies to the view.
-    m_hScrollInput.layout(m_hScrollBar, m_state.borderStyle == bsRaised);
+    m_pointer.hScrollInput().layout(m_hScrollBar, m_state.borderStyle == bsRaised);
 }
 
 void TimeLines::drawLines(gfx::Canvas& frameCanvas, const gfx::Rect& region, LONG scaleHeight, LONG hScroll,

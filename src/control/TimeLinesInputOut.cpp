@@ -1,15 +1,13 @@
 // The external drag members: the host reports the pointer itself.
 #include "control/TimeLines.h"
 
-#include "interaction/Gestures.h"
-
 namespace nuv::control {
 
 HRESULT TimeLines::MouseDownOut(SHORT xPos, SHORT yPos, LONG)
 {
     return onUiThread([&] {
         const ComPtr<IATimeLines> keepAlive(this);
-        gestures().mouseDownOut(POINT{xPos, yPos});
+        m_pointer.mouseDownOut(POINT{xPos, yPos});
         return S_OK;
     });
 }
@@ -18,7 +16,7 @@ HRESULT TimeLines::BeginMoveOut()
 {
     return onUiThread([&] {
         const ComPtr<IATimeLines> keepAlive(this);  // StartSelDrag's handler may release the control
-        gestures().beginMoveOut();
+        m_pointer.beginMoveOut();
         return S_OK;
     });
 }
@@ -27,7 +25,7 @@ HRESULT TimeLines::MouseMoveOut(LONG xPos, LONG yPos)
 {
     return onUiThread([&] {
         const ComPtr<IATimeLines> keepAlive(this);
-        gestures().mouseMoveOut(POINT{xPos, yPos});
+        m_pointer.mouseMoveOut(POINT{xPos, yPos});
         return S_OK;
     });
 }
@@ -36,7 +34,7 @@ HRESULT TimeLines::MouseUpOut(SHORT xPos, SHORT yPos, IATimeLine** MoveLine)
 {
     return onUiThread([&] {
         const ComPtr<IATimeLines> keepAlive(this);
-        ComPtr<model::Line> target = gestures().mouseUpOut(POINT{xPos, yPos});
+        ComPtr<model::Line> target = m_pointer.mouseUpOut(POINT{xPos, yPos});
         if (MoveLine) {
             // In and out: the caller's previous line is released, as for any such argument.
             if (*MoveLine)

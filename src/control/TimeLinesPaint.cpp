@@ -164,39 +164,11 @@ void TimeLines::recalcHeaderWidth()
     refresh();
 }
 
-// ---- progress machinery ----
+// ---- the frames that bracket the drawing jobs (DrawingJobs) ----
 
-void TimeLines::startDrawing()
-{
-    {
-        std::lock_guard lock(m_jobsMutex);
-        if (++m_drawingJobs != 1)
-            return;
-        m_progressThread = std::jthread([this](std::stop_token stop) { progressLoop(stop); });
-    }
-    drawingFrameOnUiThread(false);
-    m_events.fireStartDrawing();
-}
+void TimeLines::startDrawing() { m_jobs.start(); }
 
-void TimeLines::endDrawing()
-{
-    std::jthread finished;
-    {
-        std::lock_guard lock(m_jobsMutex);
-        if (m_drawingJobs <= 0)
-            return;  // unbalanced: no job to end
-        if (--m_drawingJobs != 0)
-            return;
-        finished = std::move(m_progressThread);
-    }
-    if (finished.joinable()) {
-        finished.request_stop();
-        finished.join();
-    }
-    if (!m_closing)
-        drawingFrameOnUiThread(true);
-    m_events.fireEndDrawing();  // handed over after the frame when off the UI thread
-}
+void TimeLines::endDrawing() { m_jobs.end(); }
 
 void TimeLines::drawingFrame(bool finished)
 {
@@ -208,32 +180,13 @@ void TimeLines::drawingFrame(bool finished)
         return;
     }
     // One frame with every wave image rebuilt from the finished peaks.
-    m_state.percent = 100;
     setWaveDirty(true);
     refresh();
     setWaveDirty(false);
     m_state.lineCacheEnabled = true;
 }
 
-// Jobs end on import threads, which must not walk the lines or render while
-// the UI thread edits them: the frame is handed over like the events.
-void TimeLines::drawingFrameOnUiThread(bool finished)
-{
-    if (m_uiThread.isCurrent()) {
-        drawingFrame(finished);
-        return;
-    }
-    const bool posted = m_handOver.post([self = m_self, this, finished] {
-        if (const ComPtr<IUnknown> alive = self->lock())
-            drawingFrame(finished);
-    });
-    if (posted)
-        return;
-    // No window: nothing is drawn, only what the next frame reads is set.
-    if (finished)
-        m_state.percent = 100;
-    m_state.lineCacheEnabled = finished;
-}
+void TimeLines::lineCachesFollowJobs(bool finished) { m_state.lineCacheEnabled = finished; }
 
 void TimeLines::setWaveDirty(bool dirty)
 {
@@ -244,7 +197,7 @@ void TimeLines::setWaveDirty(bool dirty)
                     selection->state().waveDirty = dirty;
 }
 
-void TimeLines::updatePercent()
+LONG TimeLines::selectionsProgress() const
 {
     int64_t sum = 0;
     int64_t known = 0;
@@ -261,42 +214,11 @@ void TimeLines::updatePercent()
             }
         }
     }
-    m_state.percent = known ? static_cast<LONG>(sum / known) : 100;
+    return known ? static_cast<LONG>(sum / known) : 100;
 }
 
-// The lines and selections belong to the UI thread, so the thread only
-// keeps time: every 50 ms it hands one tick to the UI thread (never more than
-// one queued), which recomputes Percent and refreshes there.  Without a site
-// nothing is drawn and Percent is recomputed by the tick on the next one.
-void TimeLines::progressLoop(std::stop_token stop)
-{
-    std::mutex mutex;
-    std::condition_variable_any wake;
-    const std::shared_ptr<events::OwnerHandle> self = m_self;
-    std::unique_lock lock(mutex);
-    while (!stop.stop_requested()) {
-        if (wake.wait_for(lock, stop, std::chrono::milliseconds(50), [] { return false; }))
-            break;
-        if (stop.stop_requested())
-            break;
-        if (!m_handOver.site() || m_progressTickQueued.exchange(true))
-            continue;
-        const bool posted = m_handOver.post([self, this] {
-            if (const ComPtr<IUnknown> alive = self->lock())
-                progressTick();
-        });
-        if (!posted)
-            m_progressTickQueued = false;
-    }
-}
+void TimeLines::updatePercent() { m_jobs.setPercent(selectionsProgress()); }
 
-void TimeLines::progressTick()
-{
-    m_progressTickQueued = false;
-    if (m_drawingJobs == 0 || m_state.paintDisabled)
-        return;
-    updatePercent();
-    refresh();
-}
+void TimeLines::progressFrame() { refresh(); }
 
 }  // namespace nuv::control

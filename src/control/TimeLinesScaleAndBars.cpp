@@ -80,14 +80,14 @@ void TimeLines::drawScrollBars(gfx::Canvas& canvas)
         if (bar.exists() && !input.parts().bar.empty())
             render::drawScrollBar(canvas, input.parts(), look, input.hold(), input.thumbShown(), input.storedThumb());
     };
-    draw(m_vScrollBar, m_vScrollInput);
-    draw(m_hScrollBar, m_hScrollInput);
+    draw(m_vScrollBar, m_pointer.vScrollInput());
+    draw(m_hScrollBar, m_pointer.hScrollInput());
 }
 
 void TimeLines::drawScaleBand(gfx::Canvas& canvas, const gfx::Rect& scaleRect)
 {
     IAScale* scale = m_state.scale.get();
-    m_zoomButtons.shown = false;
+    m_pointer.zoomButtons().shown = false;
     if (!scale)
         return;
     const render::ScaleLook look = scaleLookOf(scale, kDpi);
@@ -103,12 +103,12 @@ void TimeLines::drawScaleBand(gfx::Canvas& canvas, const gfx::Rect& scaleRect)
     context.zoomLook.controlBorderColour = render::argbFromOleColor(m_state.borderColor);
     context.zoomLook.buttonShadow = systemColour(COLOR_BTNSHADOW);
     context.zoomLook.edges = context.edges;
-    context.pressed = m_zoomButtons.pressed;
+    context.pressed = m_pointer.zoomButtons().pressed;
 
-    m_zoomButtons.rects = render::placeZoomButtons(scaleRect, bodyLeft(scaleRect.left));
-    m_zoomButtons.shown = look.zoomButtons;
+    m_pointer.zoomButtons().rects = render::placeZoomButtons(scaleRect, bodyLeft(scaleRect.left));
+    m_pointer.zoomButtons().shown = look.zoomButtons;
     m_scaleBand.draw(canvas, scaleRect, look, context);
-    render::drawZoomButtons(canvas, m_zoomButtons.rects, look, context);
+    render::drawZoomButtons(canvas, m_pointer.zoomButtons().rects, look, context);
 }
 
 }  // namespace nuv::control

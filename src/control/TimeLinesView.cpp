@@ -230,10 +230,10 @@ bool TimeLines::applyVScrollLayout()
     const int64_t available = int64_t(layout.bottom) - layout.top - hScrollHeight() - scaleBandHeight();
     if (!g::vScrollShown(visible, total, available)) {
         if (m_vScrollBar.exists()) {
-            if (m_vScrollInput.hold() != render::ScrollBarHold::none)
-                stopScrollRepeats();
+            if (m_pointer.vScrollInput().hold() != render::ScrollBarHold::none)
+                m_pointer.stopScrollRepeats();
             m_vScrollBar.destroy();
-            m_vScrollInput.reset();
+            m_pointer.vScrollInput().reset();
             m_state.surfacesStale = true;
         }
         m_state.verticalScrollOffset = 0;
@@ -244,7 +244,7 @@ bool TimeLines::applyVScrollLayout()
                               layout.bottom - hScrollHeight()});
     m_vScrollBar.setRange(g::vScrollRange(total, available));
     // A dragged thumb moves the position here, so the lines follow in this frame.
-    m_vScrollInput.layout(m_vScrollBar, m_state.borderStyle == bsRaised);
+    m_pointer.vScrollInput().layout(m_vScrollBar, m_state.borderStyle == bsRaised);
     m_state.verticalScrollOffset = g::saturate(m_vScrollBar.position());
     return true;
 }

@@ -3,7 +3,7 @@
 // the drops at the release.
 #include "interaction/Gestures.h"
 
-#include "control/TimeLines.h"
+#include "interaction/GestureHost.h"
 #include "interaction/EditSteps.h"
 #include "interaction/HitZones.h"
 #include "model/UpdateGuard.h"
@@ -12,51 +12,42 @@
 
 namespace nuv::interaction {
 
-namespace {
-
-constexpr int kMoveCursor = 268;
-constexpr int kCopyCursor = 271;
-constexpr int kRefusedCursor = 213;
-
-}  // namespace
-
 // ---- starting ----
 
 void Gestures::startSelectionDrag(model::Line& line, model::Selection& selection)
 {
     const ComPtr<model::Selection> dragged(&selection);
     const ComPtr<model::Line> source(&line);
-    m_control.beginUpdate();
+    m_host.beginUpdate();
     ++m_state.selectionDragDepth;
     m_state.targetStart = selection.state().startPos;
     m_state.targetEnd = selection.state().endPos;
     m_state.dragged = dragged;
-    m_control.events().fireStartSelDrag(&line, &selection);
+    m_host.events().fireStartSelDrag(&line, &selection);
     if (!attached(dragged.get()) || !attached(source.get())) {
         m_state.dragged = nullptr;
         return;  // the drag stays open until the release, which drops nothing
     }
     // The multi-selection: Shift toggles membership (the first becomes the
     // anchor); a plain press outside the group clears it.
-    auto& state = m_control.state();
-    if (!state.multiSelectModifier) {
-        if (!m_control.isGrouped(&selection))
-            m_control.clearGroup();
+    if (!m_modifiers.multiSelect) {
+        if (!m_host.isGrouped(&selection))
+            m_host.clearGroup();
     } else {
         selection.state().grouped = !selection.state().grouped;
-        if (!m_control.groupAnchor())
-            m_control.setGroupAnchor(selection.lineIndex(), selection.index());
+        if (!m_host.groupAnchor())
+            m_host.setGroupAnchor(selection.lineIndex(), selection.index());
     }
     m_state.sourceLine = m_state.targetLine = source;
 }
 
 void Gestures::startLineDrag()
 {
-    m_control.beginUpdate();
+    m_host.beginUpdate();
     ++m_state.lineDragDepth;
-    const LONG selected = m_control.state().selectedIndex;
-    m_control.events().fireStartLineDrag(selected);
-    m_state.lineDragTarget = m_control.state().selectedIndex;
+    const LONG selected = m_host.selectedIndex();
+    m_host.events().fireStartLineDrag(selected);
+    m_state.lineDragTarget = m_host.selectedIndex();
 }
 
 // ---- feedback ----
@@ -73,13 +64,13 @@ void Gestures::feedbackFrame()
         lineFeedback();
     }
     publishFeedback();
-    m_control.refresh();
+    m_host.refresh();
 }
 
 void Gestures::publishFeedback()
 {
     using Kind = render::DragFeedbackState::Kind;
-    render::DragFeedbackState& feedback = m_control.dragFeedback();
+    render::DragFeedbackState& feedback = m_host.dragFeedback();
     feedback = render::DragFeedbackState{};
     if (m_state.selectionDragDepth > 0 && !m_state.thawed) {
         feedback.kind = m_state.group.empty() ? Kind::selection : Kind::group;
@@ -100,7 +91,7 @@ void Gestures::publishFeedback()
         // The host's own drag keeps the host's pointer.
         feedback.movedEnough = !m_state.externalDrag &&
                                (feedback.kind == Kind::group ? feedback.dx != 0 || m_state.movedEnough() : m_state.movedEnough());
-        feedback.copy = m_control.state().copyModifier;
+        feedback.copy = m_modifiers.copy;
     } else if (m_state.lineDragDepth > 0 && !m_state.thawed) {
         feedback.kind = Kind::line;
         feedback.insertionY = m_state.insertionY;
@@ -111,29 +102,29 @@ void Gestures::publishFeedback()
 
 void Gestures::dragMove()
 {
-    if (!m_control.vScrollBar().exists()) {
+    if (!m_host.hasVerticalScrollBar()) {
         feedbackFrame();
         return;
     }
     const LONG y = m_state.currentPoint.y;
-    const LONG above = m_control.state().scaleHeight;
-    const LONG below = m_control.clientSize().cy - m_control.hScrollHeight();
-    WindowSite* site = m_control.site();
+    const LONG above = m_host.scaleHeight();
+    const LONG below = m_host.clientSize().cy - m_host.hScrollHeight();
+    WindowSite* site = m_host.site();
     if ((y < above || y > below) && site) {
         if (!m_state.thawed) {
             m_state.thawed = true;
-            m_control.endUpdate();  // the worker's frames show the lines scrolling
+            m_host.endUpdate();  // the worker's frames show the lines scrolling
         }
         m_autoScrollStep = y < above ? -5 : 5;
-        control::TimeLines& control = m_control;
+        GestureHost& host = m_host;
         LONG& step = m_autoScrollStep;
-        m_autoScroll.start(*site, std::chrono::milliseconds(20), [&control, &step] { control.autoScrollStep(step); });
+        m_autoScroll.start(*site, std::chrono::milliseconds(20), [&host, &step] { host.autoScrollStep(step); });
         return;
     }
     stopAutoScroll();
     if (m_state.thawed) {
         m_state.thawed = false;
-        m_control.beginUpdate();  // a new snapshot of the scrolled lines
+        m_host.beginUpdate();  // a new snapshot of the scrolled lines
     }
     feedbackFrame();
 }
@@ -150,8 +141,8 @@ void Gestures::selectionFeedback()
     if (m_state.firstFeedbackFrame) {
         m_state.firstFeedbackFrame = false;
         m_state.originX = m_state.currentPoint.x;
-        m_state.originStart = m_control.posToX(axis.left, axis.right, dragged->state().startPos, false);
-        m_state.originEnd = m_control.posToX(axis.left, axis.right, dragged->state().endPos, false);
+        m_state.originStart = m_host.posToX(axis.left, axis.right, dragged->state().startPos, false);
+        m_state.originEnd = m_host.posToX(axis.left, axis.right, dragged->state().endPos, false);
     }
     const LONG dx = m_state.currentPoint.x - m_state.originX;
     m_state.ghostStart = m_state.originStart + dx;
@@ -163,20 +154,19 @@ void Gestures::selectionFeedback()
     const ComPtr<model::Line> target = m_state.targetLine;
     if (!attached(dragged.get()) || !target || !attached(target.get()))
         return;
-    const auto& state = m_control.state();
     std::vector<Span> others;
     for (const ComPtr<model::Selection>& other : target->selections())
         if (other && other != dragged)
-            others.push_back(Span{m_control.posToX(axis.left, axis.right, other->state().startPos, false),
-                                  m_control.posToX(axis.left, axis.right, other->state().endPos, false)});
-    const LONG xMin = m_control.posToX(axis.left, axis.right, state.minPos, false);
-    const LONG xMax = m_control.posToX(axis.left, axis.right, state.maxPos, false);
-    const GhostFit fit = fitGhost(m_state.ghostStart, m_state.ghostEnd, xMin, xMax, state.superposition, others);
+            others.push_back(Span{m_host.posToX(axis.left, axis.right, other->state().startPos, false),
+                                  m_host.posToX(axis.left, axis.right, other->state().endPos, false)});
+    const LONG xMin = m_host.posToX(axis.left, axis.right, m_host.minPos(), false);
+    const LONG xMax = m_host.posToX(axis.left, axis.right, m_host.maxPos(), false);
+    const GhostFit fit = fitGhost(m_state.ghostStart, m_state.ghostEnd, xMin, xMax, m_host.superposition(), others);
     m_state.ghostStart = fit.start;
     m_state.ghostEnd = fit.end;
     m_state.dropRefused = m_state.dropRefused || fit.refused;
     const auto toPos = [&](LONG x) {
-        return std::clamp(m_control.xToPos(axis.left, axis.right, x, false), state.minPos, std::max(state.minPos, state.maxPos));
+        return std::clamp(m_host.xToPos(axis.left, axis.right, x, false), m_host.minPos(), std::max(m_host.minPos(), m_host.maxPos()));
     };
     m_state.targetStart = toPos(fit.start);
     m_state.targetEnd = toPos(fit.end);
@@ -196,10 +186,10 @@ void Gestures::findTargetLine()
         m_state.bandTop = r.top;
         m_state.bandBottom = r.bottom;
         LONG accept = 1;
-        m_control.events().fireMoveSelDrag(lines[i].get(), &accept);
+        m_host.events().fireMoveSelDrag(lines[i].get(), &accept);
         if (accept == 0 || lines[i]->state().enabled == VARIANT_FALSE || !attached(lines[i].get())) {
             m_state.dropRefused = true;
-            m_state.targetLine = ComPtr<model::Line>(m_control.lineAt(m_control.state().selectedIndex));
+            m_state.targetLine = ComPtr<model::Line>(m_host.lineAt(m_host.selectedIndex()));
         } else {
             m_state.targetLine = lines[i];
         }
@@ -212,9 +202,9 @@ void Gestures::showDragCursor()
     if (m_state.externalDrag || !m_state.movedEnough())
         return;
     if (m_state.dropRefused)
-        showCursor(kRefusedCursor);
+        showCursor(kCursorRefused);
     else
-        showCursor(m_control.state().copyModifier ? kCopyCursor : kMoveCursor);
+        showCursor(m_modifiers.copy ? kCursorCopy : kCursorMove);
 }
 
 void Gestures::groupFeedback()
@@ -231,14 +221,13 @@ void Gestures::groupFeedback()
                     continue;
                 GroupMember member;
                 member.selection = selection;
-                member.originStart = m_control.posToX(axis.left, axis.right, selection->state().startPos, false);
-                member.originEnd = m_control.posToX(axis.left, axis.right, selection->state().endPos, false);
+                member.originStart = m_host.posToX(axis.left, axis.right, selection->state().startPos, false);
+                member.originEnd = m_host.posToX(axis.left, axis.right, selection->state().endPos, false);
                 m_state.group.push_back(member);
             }
         }
     }
     const LONG dx = m_state.currentPoint.x - m_state.originX;
-    const auto& state = m_control.state();
     for (GroupMember& member : m_state.group) {
         if (!attached(member.selection.get()))
             continue;
@@ -246,8 +235,8 @@ void Gestures::groupFeedback()
         member.ghostStart = member.originStart + dx;
         member.ghostEnd = member.originEnd + dx;
         const auto toPos = [&](LONG x) {
-            return std::clamp(m_control.xToPos(axis.left, axis.right, x, false), state.minPos,
-                              std::max(state.minPos, state.maxPos));
+            return std::clamp(m_host.xToPos(axis.left, axis.right, x, false), m_host.minPos(),
+                              std::max(m_host.minPos(), m_host.maxPos()));
         };
         member.targetStart = toPos(member.ghostStart);
         member.targetEnd = toPos(member.ghostEnd);
@@ -259,7 +248,7 @@ void Gestures::lineFeedback()
 {
     const LONG y = m_state.currentPoint.y;
     const std::vector<ComPtr<model::Line>> lines = pressableLines(false);
-    const nuv::geometry::LineRange range = m_control.visibleLineRange();
+    const nuv::geometry::LineRange range = m_host.visibleLineRange();
     LONG target = LONG(range.end);
     m_state.insertionY = lines.empty() ? 0 : lines.back()->lineRect().bottom;
     for (const ComPtr<model::Line>& line : lines) {
@@ -271,15 +260,15 @@ void Gestures::lineFeedback()
     }
     m_state.dropRefused = false;
     LONG accept = 1;
-    m_control.events().fireMoveLineDrag(target, &accept);
+    m_host.events().fireMoveLineDrag(target, &accept);
     if (accept == 0) {
         m_state.dropRefused = true;
-        target = m_control.state().selectedIndex;
-        if (const model::Line* selected = m_control.lineAt(target))
+        target = m_host.selectedIndex();
+        if (const model::Line* selected = m_host.lineAt(target))
             m_state.insertionY = selected->lineRect().top;
     }
     m_state.lineDragTarget = target;
-    showCursor(kMoveCursor);
+    showCursor(kCursorMove);
 }
 
 // ---- drops ----
@@ -288,10 +277,9 @@ void Gestures::place(model::Selection& selection, bool moveEnvelope)
 {
     model::SelectionState& s = selection.state();
     const int64_t length = int64_t(s.endPos) - s.startPos;
-    const auto& state = m_control.state();
-    selection.put_EndPos(state.maxPos);
+    selection.put_EndPos(m_host.maxPos());
     int64_t start = m_state.targetStart;
-    if (m_state.targetStart < state.startView)
+    if (m_state.targetStart < m_host.startView())
         start = int64_t(m_state.targetEnd) - length;
     selection.put_StartPos(nuv::geometry::saturate(start));
     selection.put_EndPos(nuv::geometry::saturate(start + length));
@@ -317,25 +305,25 @@ void Gestures::dropOnSameLine()
     ComPtr<model::Selection> placed = m_state.dragged;
     if (m_state.edit.selection != placed || m_state.edit.zone != kZoneBody || placed->line() != line.get())
         return;
-    if (m_control.state().copyModifier) {
+    if (m_modifiers.copy) {
         ComPtr<IASelection> copy;
         IASelection* source = placed.get();
         IATimeLine* target = line.get();
-        m_control.DuplicateSelection(-1, &source, &target, copy.put());
+        m_host.duplicateSelection(-1, &source, &target, copy.put());
         placed = ComPtr<model::Selection>(com::implementationOf<model::Selection>(copy.get()));
         if (!attached(placed.get()) || !attached(line.get()))
             return;
     }
-    m_control.events().fireSituationChange(1, line->index(), line->state().activedSelection);
+    m_host.events().fireSituationChange(1, line->index(), line->state().activedSelection);
     if (!attached(placed.get()))
         return;
     {
-        const model::UpdateGuard update(&m_control);
+        const HostUpdateGuard update(m_host);
         place(*placed, false);
         line->setDirty(true);
     }
     if (attached(line.get()))
-        m_control.events().fireSituationChange(-1, line->index(), line->state().activedSelection);
+        m_host.events().fireSituationChange(-1, line->index(), line->state().activedSelection);
 }
 
 void Gestures::dropOntoOtherLine()
@@ -343,22 +331,22 @@ void Gestures::dropOntoOtherLine()
     const ComPtr<model::Line> source = m_state.sourceLine;
     const ComPtr<model::Line> target = m_state.targetLine;
     const ComPtr<model::Selection> dragged = m_state.dragged;
-    m_control.events().fireSituationChange(2, source->index(), source->state().activedSelection);
+    m_host.events().fireSituationChange(2, source->index(), source->state().activedSelection);
     if (!attached(source.get()) || !attached(target.get()) || !attached(dragged.get()) || dragged->line() != source.get())
         return;
     ComPtr<model::Selection> placed;
     LONG oldStart = 0, oldEnd = 0;
     bool placedHere = false;
     {
-        const model::UpdateGuard update(&m_control);
-        if (!m_control.state().copyModifier) {
-            placed = m_control.moveSelection(source->index(), dragged->index(), target->index(),
+        const HostUpdateGuard update(m_host);
+        if (!m_modifiers.copy) {
+            placed = m_host.moveSelection(source->index(), dragged->index(), target->index(),
                                              LONG(target->selections().size()));
         } else {
             ComPtr<IASelection> copy;
             IASelection* from = dragged.get();
             IATimeLine* to = target.get();
-            m_control.DuplicateSelection(-1, &from, &to, copy.put());
+            m_host.duplicateSelection(-1, &from, &to, copy.put());
             placed = ComPtr<model::Selection>(com::implementationOf<model::Selection>(copy.get()));
         }
         placedHere = attached(placed.get());
@@ -372,23 +360,22 @@ void Gestures::dropOntoOtherLine()
     }
     if (!placedHere || !attached(target.get()))
         return;
-    m_control.events().fireEndSelDrag(target.get(), placed.get(), oldStart, oldEnd);
+    m_host.events().fireEndSelDrag(target.get(), placed.get(), oldStart, oldEnd);
     if (attached(placed.get()))
-        m_control.events().fireSituationChange(-2, placed->lineIndex(), placed->index());
+        m_host.events().fireSituationChange(-2, placed->lineIndex(), placed->index());
 }
 
 void Gestures::groupDrop()
 {
-    const auto& state = m_control.state();
-    const nuv::geometry::LineRange visible = m_control.visibleLineRange();
+    const nuv::geometry::LineRange visible = m_host.visibleLineRange();
     const std::vector<GroupMember> members = m_state.group;
     for (const GroupMember& member : members) {
         model::Selection* selection = member.selection.get();
         if (!attached(selection) || !selection->state().grouped || !visible.contains(size_t(selection->lineIndex())))
             continue;
-        const model::UpdateGuard update(&m_control);
+        const HostUpdateGuard update(m_host);
         const int64_t length = int64_t(selection->state().endPos) - selection->state().startPos;
-        selection->put_EndPos(state.maxPos);
+        selection->put_EndPos(m_host.maxPos());
         selection->put_StartPos(member.targetStart);
         selection->put_EndPos(nuv::geometry::saturate(member.targetStart + length));
     }
@@ -396,17 +383,17 @@ void Gestures::groupDrop()
 
 void Gestures::lineDrop()
 {
-    const LONG selected = m_control.state().selectedIndex;
+    const LONG selected = m_host.selectedIndex();
     LONG target = m_state.lineDragTarget;
     if (target == selected || target < 0 || selected < 0)
         return;
-    const model::UpdateGuard update(&m_control);
+    const HostUpdateGuard update(m_host);
     if (selected < target)
         --target;
-    m_control.MoveLine(selected, target);
-    m_control.events().fireSituationChange(0, selected, target);
-    m_control.events().fireEndLineDrag(selected, target);
-    m_control.state().selectedIndex = std::clamp<LONG>(target, -1, m_control.lineCount() - 1);
+    m_host.moveLine(selected, target);
+    m_host.events().fireSituationChange(0, selected, target);
+    m_host.events().fireEndLineDrag(selected, target);
+    m_host.storeSelectedIndex(std::clamp<LONG>(target, -1, m_host.lineCount() - 1));
 }
 
 }  // namespace nuv::interaction

@@ -3,7 +3,7 @@
 // cursor, the capture or the mouse events.
 #include "interaction/Gestures.h"
 
-#include "control/TimeLines.h"
+#include "interaction/GestureHost.h"
 #include "interaction/HitZones.h"
 
 #include <utility>
@@ -12,13 +12,11 @@ namespace nuv::interaction {
 
 void Gestures::mouseDownOut(POINT p)
 {
-    if (m_state.buttonDown || m_state.dragging())
-        cancel();  // the control's own gesture, or an external one never ended
     m_state.externalDrag = true;
     m_state.firstFeedbackFrame = true;
     m_state.pressPoint = m_state.currentPoint = p;
     m_state.everDragged = false;
-    model::Line* selected = m_control.lineAt(m_control.state().selectedIndex);
+    model::Line* selected = m_host.lineAt(m_host.selectedIndex());
     model::Selection* active = selected ? selected->selectionAt(selected->state().activedSelection) : nullptr;
     if (!active)
         return;
@@ -57,7 +55,7 @@ ComPtr<model::Line> Gestures::mouseUpOut(POINT p)
     if (m_state.everDragged)
         target = m_state.targetLine && attached(m_state.targetLine.get())
                      ? m_state.targetLine
-                     : ComPtr<model::Line>(m_control.lineAt(m_control.state().selectedIndex));
+                     : ComPtr<model::Line>(m_host.lineAt(m_host.selectedIndex()));
     m_state.everDragged = false;
     const DragKind kind = closeDrags();
     // The last reported move decides whether this was a drag at all.

@@ -51,7 +51,6 @@ struct GestureState {
     LONG selectionDragDepth = 0;
     LONG lineDragDepth = 0;
     bool dropRefused = false;
-    bool captured = false;
     bool thawed = false;  // one drag level given back while auto-scrolling
     bool externalDrag = false;  // the host drives the drag from outside: the cursor is the host's
     bool everDragged = false;   // an external drag started since the last MouseUpOut

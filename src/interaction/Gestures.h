@@ -3,7 +3,7 @@
 // and line drags with their feedback decisions and drops, the keyboard
 // modifiers and the cursors.  One per control, on its UI thread.
 //
-//   Gestures.cpp          message dispatch, press / move / release of the control, cursors, cancelling
+//   Gestures.cpp          the steps of press / move / release, keys, the hover cursor
 //   SelectionEditing.cpp  line and selection presses, edit steps and releases, envelope points
 //   DragAndDrop.cpp       starting drags, the feedback decisions, the drops
 //
@@ -14,28 +14,58 @@
 #pragma once
 
 #include "interaction/AutoScroll.h"
+#include "interaction/GestureHost.h"
 #include "interaction/GestureState.h"
+#include "interaction/KeyModifiers.h"
 
 #include <nuv/WindowSite.h>
 
-namespace nuv::control {
-class TimeLines;
-}
-
 namespace nuv::interaction {
 
+// The gestures on lines and selections.  The pointer router hands each
+// message on in steps: the parts of a press, a move or a release that come
+// before the scroll bars, the zoom buttons and the scale have their turn,
+// and the parts after.
 class Gestures {
 public:
-    explicit Gestures(control::TimeLines& control) : m_control(control) {}
+    Gestures(GestureHost& host, KeyModifiers& modifiers) : m_host(host), m_modifiers(modifiers) {}
     Gestures(const Gestures&) = delete;
     Gestures& operator=(const Gestures&) = delete;
 
-    // Handles the mouse, key, focus, capture and leave messages; false for others.
-    bool onMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    // Ends an open gesture without a drop: every drag level is closed and
-    // the capture given back.  For capture loss, cancel mode, a site change
-    // and teardown.
-    void cancel();
+    // A button is down or a drag level is open.
+    bool open() const { return m_state.buttonDown || m_state.dragging(); }
+    bool buttonDown() const { return m_state.buttonDown; }
+    bool envelopeGesture() const { return m_state.envelopeGesture; }
+    POINT currentPoint() const { return m_state.currentPoint; }
+
+    // ---- a press: armed, then (when nothing else took it) the lines, then finished ----
+    void armPress(POINT p);
+    void pressLines(POINT p);
+    // Starts a drag from the selected line, fires MouseDown, shows the frame.
+    void finishPress(POINT p);
+    // A double click on a header or a selection fires its event; false when
+    // it hit neither (the router then presses).
+    bool doubleClick(POINT p);
+    // The right button in envelope mode (the capture is taken).
+    void envelopePress(POINT p);
+    void envelopeRelease(POINT p);
+
+    // ---- a move: the point first, then hover or the held gesture's step ----
+    void notePoint(POINT p);
+    void hover(POINT p);
+    void dragStep(POINT p);
+
+    // ---- a release: the drags close and drop, then (after the others let go) the lines ----
+    // Returns whether the button was down.
+    bool releaseDrags(POINT p, bool allowDrop);
+    void finishRelease(POINT p, bool wasDown);
+
+    // ---- keys and the pointer leaving ----
+    void key(WPARAM key, bool down);
+    // Keys released while another window has the focus never reach us.
+    void focusLost();
+    void pointerLeft();
+
     // The control is going: the drag levels close and the capture is given
     // back, with no event.
     void abandon();
@@ -45,7 +75,8 @@ public:
 
     // ---- a selection drag the host drives (ExternalDrag.cpp) ----
     // Arms the drag at (x, y) with the selected line's active selection as
-    // its body; no capture, no event, no repaint.
+    // its body; no capture, no event, no repaint.  An open gesture has been
+    // cancelled first.
     void mouseDownOut(POINT p);
     // Starts the armed drag (freeze, StartSelDrag, multi-selection).
     void beginMoveOut();
@@ -55,19 +86,9 @@ public:
     ComPtr<model::Line> mouseUpOut(POINT p);
 
 private:
-    friend struct GestureScope;
     // ---- Gestures.cpp ----
-    void press(POINT p);
-    void move(POINT p);
-    void release(POINT p, bool allowDrop);
-    void doubleClick(POINT p);
-    void envelopePress(POINT p);
-    void envelopeRelease(POINT p);
-    void key(WPARAM key, bool down);
-    void takeCapture();
-    void giveBackCapture();
-    void showCursor(int id);
-    void restoreCursor();
+    void showCursor(CursorId id) { m_host.showCursor(id); }
+    void restoreCursor() { m_host.restoreCursor(); }
     void resetHoverCursor();
     // Closes the drag levels this gesture opened; returns which kind was open.
     enum class DragKind { none, selection, line };
@@ -132,10 +153,9 @@ private:
     // Puts a selection at the target positions (as the drops place it).
     void place(model::Selection& selection, bool moveEnvelope);
 
-    control::TimeLines& m_control;
+    GestureHost& m_host;
+    KeyModifiers& m_modifiers;
     GestureState m_state;
-    int m_currentCursor = 0;
-    int m_savedCursor = 0;
     bool m_hoverCursor = false;  // a hover set the current cursor
     AutoScroll m_autoScroll;
     LONG m_autoScrollStep = 0;

@@ -59,16 +59,16 @@ int selectionZone(const RECT& body, const SelectionColumns& c, POINT p)
     return c.fadeIn < x && x < c.fadeOut ? kZoneBody : kZoneInLine;
 }
 
-int cursorForSelectionZone(int zone)
+CursorId cursorForSelectionZone(int zone)
 {
     switch (zone) {
-    case kZoneStartEdge: return 106;
-    case kZoneFadeIn: return 207;
-    case kZoneEndEdge: return 204;
-    case kZoneFadeOut: return 206;
-    case kZoneBody: return 205;
-    case kZoneEnvelopePoint: return 282;
-    default: return 0;
+    case kZoneStartEdge: return kCursorEdgeStart;
+    case kZoneFadeIn: return kCursorFadeIn;
+    case kZoneEndEdge: return kCursorEdgeEnd;
+    case kZoneFadeOut: return kCursorFadeOut;
+    case kZoneBody: return kCursorFourWay;
+    case kZoneEnvelopePoint: return kCursorEnvelopePoint;
+    default: return kCursorArrow;
     }
 }
 

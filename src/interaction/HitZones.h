@@ -3,7 +3,7 @@
 // Rectangles are half-open (right and bottom excluded), as the frame stores them.
 #pragma once
 
-#include <nuv/ComTypes.h>
+#include <nuv/WindowSite.h>
 
 namespace nuv::interaction {
 
@@ -50,6 +50,6 @@ RECT selectionBodyRect(const RECT& lineRect, LONG headerLen, LONG scaleHeight);
 int selectionZone(const RECT& body, const SelectionColumns& columns, POINT p);
 
 // The cursor resource shown for a selection zone; 0 for zones without one.
-int cursorForSelectionZone(int zone);
+CursorId cursorForSelectionZone(int zone);
 
 }  // namespace nuv::interaction

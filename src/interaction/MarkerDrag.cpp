@@ -5,7 +5,7 @@
 
 #include "events/EventSender.h"
 #include "geometry/ViewGeometry.h"
-#include "control/TimeLines.h"
+#include "interaction/GestureHost.h"
 #include "model/Markers.h"
 #include "model/Scale.h"
 
@@ -39,15 +39,14 @@ void ScaleGesture::markerStep(LONG x)
         return;
     }
     const ComPtr<model::Markers> markers = m_markers;
-    const auto& state = m_control.state();
     const int64_t moved = int64_t(positionOf(x)) - m_state.pressPosition;
     const LONG position = geometry::saturate(
-        std::clamp<int64_t>(m_state.savedMarkerPosition + moved, state.minPos, std::max(state.minPos, state.maxPos)));
+        std::clamp<int64_t>(m_state.savedMarkerPosition + moved, m_host.minPos(), std::max(m_host.minPos(), m_host.maxPos())));
     const LONG index = m_state.grabbedMarker;
     m_state.markerPosition = position;
     LONG unused = -1;
     markers->SetMarker(index, position, &unused);  // unsorted: a gesture runs
-    m_control.events().fireMarkerPosChanging(index);
+    m_host.events().fireMarkerPosChanging(index);
 }
 
 void ScaleGesture::dropMarker()
@@ -62,8 +61,8 @@ void ScaleGesture::dropMarker()
     if (!held)
         return;
     const LONG newIndex = markers->resort(grabbed);
-    m_control.events().fireMarkerPosChange(grabbed, newIndex);
-    m_control.refresh();
+    m_host.events().fireMarkerPosChange(grabbed, newIndex);
+    m_host.refresh();
 }
 
 void ScaleGesture::showMarkerTip(LONG marker)

@@ -2,7 +2,7 @@
 
 #include "events/EventSender.h"
 #include "geometry/ViewGeometry.h"
-#include "control/TimeLines.h"
+#include "interaction/GestureHost.h"
 #include "model/Markers.h"
 #include "model/Scale.h"
 
@@ -19,7 +19,7 @@ bool inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p
 
 }  // namespace
 
-ScaleGesture::ScaleGesture(control::TimeLines& control) : m_control(control) {}
+ScaleGesture::ScaleGesture(GestureHost& host) : m_host(host) {}
 // The control goes in the middle of a gesture: the scale and the markers,
 // which the host may still hold, are left as outside a gesture, without events.
 ScaleGesture::~ScaleGesture()
@@ -42,27 +42,26 @@ RECT ScaleGesture::band() const { return m_scale ? m_scale->rect() : RECT{}; }
 LONG ScaleGesture::columnOf(LONG pos) const
 {
     const RECT r = band();
-    return m_control.posToX(r.left, r.right, pos, false);
+    return m_host.posToX(r.left, r.right, pos, false);
 }
 
 LONG ScaleGesture::positionOf(LONG x) const
 {
     const RECT r = band();
-    return m_control.xToPos(r.left, r.right, x, false);
+    return m_host.xToPos(r.left, r.right, x, false);
 }
 
 LONG ScaleGesture::scalePositionOf(LONG x) const
 {
     const RECT r = band();
-    const auto& state = m_control.state();
-    return scalePosition(x, m_control.bodyLeft(r.left), r.right, state.startView, state.endView);
+    return scalePosition(x, m_host.bodyLeft(r.left), r.right, m_host.startView(), m_host.endView());
 }
 
 ScaleHit ScaleGesture::hitAt(POINT p) const
 {
     ScaleHitInput in;
     in.rect = band();
-    in.headerLen = m_control.state().headerLen;
+    in.headerLen = m_host.headerLen();
     std::vector<LONG> columns;
     if (m_markers) {
         columns.reserve(m_markers->positions().size());
@@ -83,8 +82,8 @@ bool ScaleGesture::press(POINT p)
 {
     if (active())
         cancel();  // the release of the last press went elsewhere
-    m_scale = ComPtr<model::Scale>(com::implementationOf<model::Scale>(m_control.state().scale.get()));
-    m_markers = ComPtr<model::Markers>(com::implementationOf<model::Markers>(m_control.state().markers.get()));
+    m_scale = ComPtr<model::Scale>(com::implementationOf<model::Scale>(m_host.scaleObject()));
+    m_markers = ComPtr<model::Markers>(com::implementationOf<model::Markers>(m_host.markersObject()));
     if (!m_scale || !inside(band(), p)) {
         m_scale = nullptr;
         m_markers = nullptr;
@@ -106,7 +105,7 @@ bool ScaleGesture::press(POINT p)
 
     const ComPtr<model::Scale> scale = m_scale;  // a handler may end the gesture
     const LONG bottom = band().bottom;
-    events::EventSender& events = m_control.events();
+    events::EventSender& events = m_host.events();
     if (m_state.mode == kScaleClick) {
         scale->state().endSelect = scalePositionOf(p.x);
         events.firePosChanging(0, columnOf(scale->state().endSelect), bottom);
@@ -114,7 +113,7 @@ bool ScaleGesture::press(POINT p)
             scale->put_StartSelect(scale->state().endSelect);  // the point cursor, PosChanging(1) when it moved
         return true;
     }
-    if (!m_control.state().moveCursorMode)
+    if (!m_host.moveCursorMode())
         move(p, true);
     if (!active())
         return true;
@@ -127,18 +126,18 @@ bool ScaleGesture::press(POINT p)
 
 bool ScaleGesture::move(POINT p, bool buttonDown)
 {
-    if (m_control.state().moveCursorMode)
+    if (m_host.moveCursorMode())
         return false;
     if (!active()) {
         // Hover: the cursor of the zone under the pointer.
-        m_scale = ComPtr<model::Scale>(com::implementationOf<model::Scale>(m_control.state().scale.get()));
-        m_markers = ComPtr<model::Markers>(com::implementationOf<model::Markers>(m_control.state().markers.get()));
+        m_scale = ComPtr<model::Scale>(com::implementationOf<model::Scale>(m_host.scaleObject()));
+        m_markers = ComPtr<model::Markers>(com::implementationOf<model::Markers>(m_host.markersObject()));
         const bool over = m_scale && inside(band(), p);
         if (over) {
             const ScaleHit hit = hitAt(p);
             showCursorFor(hit.zone, hit.marker);
         } else if (m_hoverCursor) {
-            showCursor(kArrowCursor);  // only a cursor set here is taken back
+            showCursor(kCursorArrow);  // only a cursor set here is taken back
             m_hoverCursor = false;
         }
         m_scale = nullptr;
@@ -184,7 +183,7 @@ void ScaleGesture::finish(bool lastStep, POINT p)
     scale->setGesture(false);
     if (markers)
         markers->setDragging(false);
-    events::EventSender& events = m_control.events();
+    events::EventSender& events = m_host.events();
     if (mode == kScaleMarker) {
         dropMarker();
     } else {
@@ -224,7 +223,7 @@ void ScaleGesture::dragStep(LONG x)
         return;
     }
     if (active())
-        m_control.refresh();
+        m_host.refresh();
 }
 
 // The cursor or the whole range follows the pointer, keeping its length
@@ -233,7 +232,7 @@ void ScaleGesture::moveCursorOrRange(LONG x)
 {
     const ComPtr<model::Scale> scale = m_scale;
     const model::ScaleState& s = scale->state();
-    const int64_t minPos = m_control.state().minPos, maxPos = m_control.state().maxPos;
+    const int64_t minPos = m_host.minPos(), maxPos = m_host.maxPos();
     const int64_t length = m_state.savedLength;
     int64_t start = int64_t(m_state.savedStart) + (int64_t(positionOf(x)) - m_state.pressPosition);
     if (s.startSelect < s.endSelect) {
@@ -245,7 +244,7 @@ void ScaleGesture::moveCursorOrRange(LONG x)
         start = std::min(start, maxPos);
     }
     storeSelection(geometry::saturate(start), geometry::saturate(start + length));
-    m_control.events().firePosChanging(1, columnOf(scale->state().startSelect), band().bottom);
+    m_host.events().firePosChanging(1, columnOf(scale->state().startSelect), band().bottom);
 }
 
 void ScaleGesture::storeSelection(LONG start, LONG end)
@@ -256,31 +255,27 @@ void ScaleGesture::storeSelection(LONG start, LONG end)
 
 // ---- cursors ----
 
-void ScaleGesture::showCursor(int id)
-{
-    if (WindowSite* site = m_control.site())
-        site->setCursor(id);
-}
+void ScaleGesture::showCursor(CursorId id) { m_host.showCursor(id); }
 
 void ScaleGesture::showCursorFor(int zone, LONG marker)
 {
     switch (zone) {
     case kScaleRangeStart:
-        showCursor(kRangeStartCursor);
+        showCursor(kCursorEdgeStart);
         break;
     case kScaleRangeEnd:
-        showCursor(kRangeEndCursor);
+        showCursor(kCursorEdgeEnd);
         break;
     case kScaleCursor:
-        showCursor(kCursorMoveCursor);
+        showCursor(kCursorFourWay);
         break;
     case kScaleMarker:
-        showCursor(kMarkerCursor);
+        showCursor(kCursorHand);
         showMarkerTip(marker);
         break;
     default:
         if (m_hoverCursor)
-            showCursor(kArrowCursor);
+            showCursor(kCursorArrow);
         m_hoverCursor = false;
         return;
     }

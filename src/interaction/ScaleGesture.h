@@ -14,14 +14,12 @@
 // is let go rather than confused with its neighbour.
 #pragma once
 
+#include "interaction/GestureHost.h"
 #include "interaction/ScaleHitZones.h"
 
 #include <nuv/ComPtr.h>
 #include <nuv/ComTypes.h>
 
-namespace nuv::control {
-class TimeLines;
-}
 namespace nuv::model {
 class Scale;
 class Markers;
@@ -46,13 +44,7 @@ struct ScaleGestureState {
 
 class ScaleGesture {
 public:
-    static constexpr int kRangeStartCursor = 106;
-    static constexpr int kRangeEndCursor = 204;
-    static constexpr int kCursorMoveCursor = 205;
-    static constexpr int kMarkerCursor = 220;
-    static constexpr int kArrowCursor = 0;
-
-    explicit ScaleGesture(control::TimeLines& control);
+    explicit ScaleGesture(GestureHost& host);
     ~ScaleGesture();
     ScaleGesture(const ScaleGesture&) = delete;
     ScaleGesture& operator=(const ScaleGesture&) = delete;
@@ -84,7 +76,7 @@ private:
     void dragStep(LONG x);
     void moveCursorOrRange(LONG x);
     void finish(bool lastStep, POINT p);
-    void showCursor(int id);
+    void showCursor(CursorId id);
     void showCursorFor(int zone, LONG marker);
     void storeSelection(LONG start, LONG end);
 
@@ -95,7 +87,7 @@ private:
     void dropMarker();
     void showMarkerTip(LONG marker);
 
-    control::TimeLines& m_control;
+    GestureHost& m_host;
     ScaleGestureState m_state;
     ComPtr<model::Scale> m_scale;      // held from press to release
     ComPtr<model::Markers> m_markers;

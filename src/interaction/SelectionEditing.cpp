@@ -2,7 +2,7 @@
 // line heights, edges and fades with their value steps, envelope points.
 #include "interaction/Gestures.h"
 
-#include "control/TimeLines.h"
+#include "interaction/GestureHost.h"
 #include "interaction/EditSteps.h"
 #include "interaction/HitZones.h"
 
@@ -15,10 +15,6 @@ namespace nuv::interaction {
 
 namespace {
 
-constexpr int kHeaderCursor = 220;
-constexpr int kHeaderDragCursor = 268;
-constexpr int kResizeCursor = 266;
-constexpr int kEnvelopeCursor = 282;
 
 bool shownAsWave(const model::Selection& selection) { return selection.state().contentKind == 2; }
 
@@ -26,8 +22,8 @@ bool shownAsWave(const model::Selection& selection) { return selection.state().c
 
 bool Gestures::partlyUnderFixed(const model::Line& line) const
 {
-    const auto& lines = m_control.state().lines;
-    const size_t fixedCount = std::min<size_t>(lines.size(), size_t(std::max<SHORT>(m_control.state().fixedLines, 0)));
+    const auto& lines = m_host.lines();
+    const size_t fixedCount = std::min<size_t>(lines.size(), size_t(std::max<SHORT>(m_host.fixedLines(), 0)));
     if (size_t(line.index()) < fixedCount || fixedCount == 0)
         return false;
     LONG fixedBottom = std::numeric_limits<LONG>::min();
@@ -40,13 +36,13 @@ bool Gestures::partlyUnderFixed(const model::Line& line) const
 LONG Gestures::bodyLeftOf(const RECT& lineRect) const
 {
     namespace g = nuv::geometry;
-    return g::saturate(g::bodyLeft(lineRect.left, m_control.state().headerLen, g::bodyInset(m_control.state().borderStyle)));
+    return g::saturate(g::bodyLeft(lineRect.left, m_host.headerLen(), g::bodyInset(m_host.borderStyle())));
 }
 
 RECT Gestures::raisedLineRect(const model::Selection& selection) const
 {
     const RECT r = selection.lineRect();
-    const LONG scale = m_control.state().scaleHeight;
+    const LONG scale = m_host.scaleHeight();
     return RECT{r.left, std::max(r.top, scale), r.right, std::max(r.bottom, scale)};
 }
 
@@ -56,13 +52,13 @@ int Gestures::hitZone(const model::Selection& selection, POINT p) const
     if (s.visible == VARIANT_FALSE || s.enabled == VARIANT_FALSE || !selection.line())
         return kZoneNone;
     auto& envelope = const_cast<model::Selection&>(selection).state().envelope;
-    if (m_control.state().envelope != VARIANT_FALSE && shownAsWave(selection) && envelope.hitTest(p.x, p.y) >= 0)
+    if (m_host.envelopeMode() && shownAsWave(selection) && envelope.hitTest(p.x, p.y) >= 0)
         return kZoneEnvelopePoint;
     const RECT line = selection.lineRect();
-    const RECT body = selectionBodyRect(line, m_control.state().headerLen, m_control.state().scaleHeight);
+    const RECT body = selectionBodyRect(line, m_host.headerLen(), m_host.scaleHeight());
     if (!contains(body, p))
         return kZoneInLine;
-    const auto x = [&](int64_t pos) { return m_control.posToX(line.left, line.right, nuv::geometry::saturate(pos), false); };
+    const auto x = [&](int64_t pos) { return m_host.posToX(line.left, line.right, nuv::geometry::saturate(pos), false); };
     SelectionColumns columns{x(s.startPos), x(s.endPos), 0, 0, s.fadeEnabled != VARIANT_FALSE};
     // Every zone of a selection lies within (start - 6, end + 6): the fade
     // handles sit between its edges.  Most selections of a line end here.
@@ -76,7 +72,7 @@ int Gestures::hitZone(const model::Selection& selection, POINT p) const
 void Gestures::fireItemChangeing(LONG kind, model::Selection& selection, LONG* start, LONG* end, LONG* fadeIn,
                                  LONG* fadeOut)
 {
-    m_control.events().fireItemChangeing(kind, selection.lineIndex(), selection.index(), start, end, fadeIn, fadeOut);
+    m_host.events().fireItemChangeing(kind, selection.lineIndex(), selection.index(), start, end, fadeIn, fadeOut);
 }
 
 void Gestures::setEdit(SelectionEdit edit)
@@ -102,16 +98,16 @@ void Gestures::linePress(model::Line& line, POINT p)
     const RECT rect = line.lineRect();
     const LONG bodyLeft = bodyLeftOf(rect);
     if (contains(lineHeaderRect(rect, bodyLeft), p))
-        showCursor(kHeaderCursor);
+        showCursor(kCursorHand);
     m_state.lineState = kLinePressed;
 
     if (contains(line.checkBoxRect(), p)) {
         line.put_Checked(line.state().checked != VARIANT_FALSE ? VARIANT_FALSE : VARIANT_TRUE);
-        m_control.refresh();
-        m_control.events().fireItemCheck(line.index());
+        m_host.refresh();
+        m_host.events().fireItemCheck(line.index());
         return;
     }
-    const int zone = lineZone(rect, bodyLeft, m_control.state().resizeLine != VARIANT_FALSE, p);
+    const int zone = lineZone(rect, bodyLeft, m_host.resizeLineAllowed(), p);
     m_state.lineState = zone;
     if (zone == kLineResize) {
         bool cursorSet = true;
@@ -120,7 +116,7 @@ void Gestures::linePress(model::Line& line, POINT p)
     }
     if (partlyUnderFixed(line))
         return;
-    m_control.put_SelectedIndex(line.index());
+    m_host.selectLine(line.index());
     if (!attached(&line))
         return;
 
@@ -133,7 +129,7 @@ void Gestures::linePress(model::Line& line, POINT p)
         if (selectionPress(*selection, p) >= kZoneStartEdge && attached(selection)) {
             found = selection->index();
             const LONG previous = line.state().activedSelection;
-            m_control.events().fireSelectSelection(line.index(), previous);
+            m_host.events().fireSelectSelection(line.index(), previous);
             if (attached(selection)) {
                 line.put_ActivedSelection(selection->index());
                 found = selection->index();
@@ -146,10 +142,10 @@ void Gestures::linePress(model::Line& line, POINT p)
     }
     if (!attached(&line))
         return;
-    if (p.x > rect.left + m_control.state().headerLen + 4)
-        m_control.events().fireLineMouseDown(line.index(), found, 0);
+    if (p.x > rect.left + m_host.headerLen() + 4)
+        m_host.events().fireLineMouseDown(line.index(), found, 0);
     else
-        m_control.events().fireCaptionMouseDown(line.index());
+        m_host.events().fireCaptionMouseDown(line.index());
 }
 
 void Gestures::lineMove(model::Line& line, POINT p, bool buttonDown, bool& cursorSet)
@@ -158,14 +154,14 @@ void Gestures::lineMove(model::Line& line, POINT p, bool buttonDown, bool& curso
         return;
     const RECT rect = line.lineRect();
     const LONG bodyLeft = bodyLeftOf(rect);
-    const bool resizeAllowed = m_control.state().resizeLine != VARIANT_FALSE;
+    const bool resizeAllowed = m_host.resizeLineAllowed();
     const int zone = buttonDown ? m_state.lineState : lineZone(rect, bodyLeft, resizeAllowed, p);
     if (contains(rect, p)) {
         if (zone == kLineResize) {
-            showCursor(kResizeCursor);
+            showCursor(kCursorResize);
             cursorSet = true;
         } else if (contains(lineHeaderRect(rect, bodyLeft), p)) {
-            showCursor(buttonDown ? kHeaderDragCursor : kHeaderCursor);
+            showCursor(buttonDown ? kCursorMove : kCursorHand);
             if (!buttonDown)
                 cursorSet = true;
         }
@@ -197,11 +193,11 @@ LONG Gestures::firstPositionAtOrRightOf(const RECT& lineRect, LONG x) const
 {
     // posToX never decreases with the position: bisect for the first column >= x.
     int64_t low = std::numeric_limits<LONG>::min(), high = std::numeric_limits<LONG>::max();
-    if (m_control.posToX(lineRect.left, lineRect.right, LONG(high), false) < x)
+    if (m_host.posToX(lineRect.left, lineRect.right, LONG(high), false) < x)
         return LONG(high);
     while (low < high) {
         const int64_t mid = low + (high - low) / 2;
-        if (m_control.posToX(lineRect.left, lineRect.right, LONG(mid), false) >= x)
+        if (m_host.posToX(lineRect.left, lineRect.right, LONG(mid), false) >= x)
             high = mid;
         else
             low = mid + 1;
@@ -236,12 +232,12 @@ int Gestures::selectionPress(model::Selection& selection, POINT p)
     SelectionEdit edit;
     edit.selection = hold;
     edit.zone = zone;
-    if ((zone == kZoneStartEdge || zone == kZoneEndEdge) && m_control.state().envelope != VARIANT_FALSE) {
+    if ((zone == kZoneStartEdge || zone == kZoneEndEdge) && m_host.envelopeMode()) {
         s.envelope.beginEdgeDrag(s.importRunning.load());
         edit.trimmingEnvelope = true;
     }
     const RECT line = selection.lineRect();
-    edit.pressPosition = m_control.xToPos(line.left, line.right, p.x, false);
+    edit.pressPosition = m_host.xToPos(line.left, line.right, p.x, false);
     edit.startAtPress = s.startPos;
     edit.endAtPress = s.endPos;
     edit.fadeInAtPress = s.fadeInLen;
@@ -257,7 +253,7 @@ int Gestures::selectionPress(model::Selection& selection, POINT p)
     }
     if (zone < kZoneStartEdge) {
         if (edit.trimmingEnvelope)
-            s.envelope.endEdgeDrag(float(s.startPos), float(s.endPos));
+            selection.endEnvelopeEdgeDrag();
         return zone;
     }
     showCursor(cursorForSelectionZone(zone));
@@ -269,8 +265,8 @@ void Gestures::selectionHover(model::Selection& selection, POINT p, bool& cursor
 {
     if (cursorSet || !contains(raisedLineRect(selection), p))
         return;
-    const int cursor = cursorForSelectionZone(hitZone(selection, p));
-    if (cursor == 0)
+    const CursorId cursor = cursorForSelectionZone(hitZone(selection, p));
+    if (cursor == kCursorArrow)
         return;
     if (!m_state.dropRefused)
         showCursor(cursor);
@@ -302,10 +298,10 @@ void Gestures::editStep(POINT p)
         ValueStepInput in;
         in.value = which;
         in.valueAtPress = atPress[edit.zone - kZoneStartEdge];
-        in.moved = int64_t(m_control.xToPos(line.left, line.right, p.x, false)) - edit.pressPosition;
-        in.minPos = m_control.state().minPos;
-        in.maxPos = m_control.state().maxPos;
-        in.superposition = m_control.state().superposition;
+        in.moved = int64_t(m_host.xToPos(line.left, line.right, p.x, false)) - edit.pressPosition;
+        in.minPos = m_host.minPos();
+        in.maxPos = m_host.maxPos();
+        in.superposition = m_host.superposition();
         in.own = Span{s.startPos, s.endPos};
         std::vector<Span> others;
         if (!in.superposition && selection->line()) {
@@ -318,7 +314,7 @@ void Gestures::editStep(POINT p)
         const LONG value = valueStep(in);
         if (!edit.editBegun && value != in.valueAtPress) {
             edit.editBegun = true;
-            m_control.events().fireSituationChange(1, lineIndex, index);
+            m_host.events().fireSituationChange(1, lineIndex, index);
             if (!attached(selection.get()))
                 return;
         }
@@ -360,7 +356,7 @@ void Gestures::selectionRelease(POINT p)
         setEdit(SelectionEdit{});
         return;
     }
-    const nuv::geometry::LineRange visible = m_control.visibleLineRange();
+    const nuv::geometry::LineRange visible = m_host.visibleLineRange();
     SelectionEdit& edit = m_state.edit;
     if (edit.zone > kZoneInLine && edit.zone != kZoneEnvelopePoint && visible.contains(size_t(selection->lineIndex()))) {
         editStep(p);  // the last value step
@@ -375,13 +371,13 @@ void Gestures::selectionRelease(POINT p)
             const bool begun = edit.editBegun;
             fireItemChangeing(7, *selection, &s.startPos, &s.endPos, &s.fadeInLen, &s.fadeOutLen);
             if (attached(selection.get()))
-                m_control.events().fireItemChange(selection->lineIndex(), selection->index(), s.startPos, s.endPos);
+                m_host.events().fireItemChange(selection->lineIndex(), selection->index(), s.startPos, s.endPos);
             if (begun && attached(selection.get()))
-                m_control.events().fireSituationChange(-1, selection->lineIndex(), selection->index());
+                m_host.events().fireSituationChange(-1, selection->lineIndex(), selection->index());
         }
     }
     if (m_state.edit.trimmingEnvelope && m_state.edit.selection == selection)
-        selection->state().envelope.endEdgeDrag(float(selection->state().startPos), float(selection->state().endPos));
+        selection->endEnvelopeEdgeDrag();
     setEdit(SelectionEdit{});
 }
 
@@ -394,9 +390,9 @@ bool Gestures::selectionEnvelopePress(model::Selection& selection, POINT p)
         s.enabled == VARIANT_FALSE)
         return false;
     const RECT line = selection.lineRect();
-    RECT body = selectionBodyRect(line, m_control.state().headerLen, m_control.state().scaleHeight);
-    body.left = std::max(body.left, m_control.posToX(line.left, line.right, s.startPos, false) - 3);
-    body.right = std::min(body.right, m_control.posToX(line.left, line.right, s.endPos, false) + 3 + 1);
+    RECT body = selectionBodyRect(line, m_host.headerLen(), m_host.scaleHeight());
+    body.left = std::max(body.left, m_host.posToX(line.left, line.right, s.startPos, false) - 3);
+    body.right = std::min(body.right, m_host.posToX(line.left, line.right, s.endPos, false) + 3 + 1);
     if (!contains(body, p))
         return false;
     LONG point = s.envelope.hitTest(p.x, p.y);
@@ -411,7 +407,7 @@ bool Gestures::selectionEnvelopePress(model::Selection& selection, POINT p)
     edit.zone = kZoneEnvelopePoint;
     edit.envelopePoint = point;
     setEdit(std::move(edit));
-    showCursor(kEnvelopeCursor);
+    showCursor(kCursorEnvelopePoint);
     envelopePointDrag(p);
     return true;
 }
@@ -436,7 +432,7 @@ void Gestures::envelopePointDrag(POINT p)
         edit.envelopePoint = -1;
         restoreCursor();
     } else {
-        showCursor(kEnvelopeCursor);
+        showCursor(kCursorEnvelopePoint);
         envelope.movePoint(edit.envelopePoint, value->x, value->y);
     }
     selection->changeNotification();

@@ -2,6 +2,8 @@
 
 #include "persistence/XmlParse.h"
 
+#include "platform/com/OpenRegularFile.h"
+
 #include <nuv/BstrUtf8.h>
 
 #include <cerrno>
@@ -114,18 +116,16 @@ void syncDirectoryOf(const std::string& file)
 }
 
 // Opens a document file for reading; -1 when the path is not a regular
-// file of at most kMaxDocumentFileBytes.  O_NONBLOCK: opening a FIFO must
-// not wait for a writer; the type is checked on the open descriptor.
+// file of at most kMaxDocumentFileBytes (a FIFO or a device is never waited on).
 int openDocumentFile(std::u16string_view path, uint64_t& size)
 {
     if (path.empty())
         return -1;
-    const int fd = ::open(nativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat status{};
+    const int fd = nuv::com::openRegularFile(nativePath(path), &status);
     if (fd < 0)
         return -1;
-    struct stat status{};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0 ||
-        static_cast<uint64_t>(status.st_size) > kMaxDocumentFileBytes) {
+    if (status.st_size < 0 || static_cast<uint64_t>(status.st_size) > kMaxDocumentFileBytes) {
         ::close(fd);
         return -1;
     }

@@ -185,15 +185,15 @@ std::vector<gfx::Rect> drawDragFeedback(gfx::Canvas& canvas, const CursorFrame& 
     return kept;
 }
 
-std::optional<int> dragPointerCursor(const DragFeedbackState& state)
+std::optional<CursorId> dragPointerCursor(const DragFeedbackState& state)
 {
     switch (state.kind) {
-    case DragFeedbackState::Kind::line: return 268;
+    case DragFeedbackState::Kind::line: return kCursorMove;
     case DragFeedbackState::Kind::selection:
     case DragFeedbackState::Kind::group:
         if (!state.movedEnough)
             return std::nullopt;
-        return state.refused ? 213 : state.copy ? 271 : 268;
+        return state.refused ? kCursorRefused : state.copy ? kCursorCopy : kCursorMove;
     case DragFeedbackState::Kind::none: break;
     }
     return std::nullopt;

@@ -12,6 +12,8 @@
 #include "platform/gfx/Canvas.h"
 #include "render/CursorFrame.h"
 
+#include <nuv/WindowSite.h>
+
 #include <optional>
 #include <vector>
 
@@ -78,6 +80,6 @@ std::vector<gfx::Rect> drawDragFeedback(gfx::Canvas& canvas, const CursorFrame& 
 // The pointer the drag shows: 213 refused, 271 copying, 268 moving (always
 // 268 for a line drag); none before a selection or group drag has moved
 // enough, and none without a drag.
-std::optional<int> dragPointerCursor(const DragFeedbackState& state);
+std::optional<CursorId> dragPointerCursor(const DragFeedbackState& state);
 
 }  // namespace nuv::render

@@ -4,7 +4,7 @@
 
 #include "control/TimeLines.h"
 #include "model/Line.h"
-#include "platform/site/HeadlessSite.h"
+#include "support/HeadlessSite.h"
 #include "support/CoCreate.h"
 
 #include <gtest/gtest.h>

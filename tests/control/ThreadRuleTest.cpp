@@ -212,7 +212,7 @@ TEST_F(ControlTest, JobsEndingOnWorkersNeverTouchTheLines)
         if (site)
             site->pumpPostedWork();
         EXPECT_EQ(timeLines->drawingJobs(), 0);
-        EXPECT_EQ(timeLines->state().percent.load(), 100);
+        EXPECT_EQ(timeLines->drawing().percent(), 100);
         EXPECT_TRUE(timeLines->state().lineCacheEnabled.load());
     }
 }

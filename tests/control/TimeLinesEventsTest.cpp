@@ -385,11 +385,11 @@ TEST_F(EventsTest, KeysSetTheModifiersAndFireTheLowByte)
     auto* window = static_cast<INuvInPlaceControl*>(timeLines);
     LRESULT result = -1;
     ASSERT_EQ(window->OnWindowMessage(WM_KEYDOWN, VK_CONTROL, 0, &result), S_OK);
-    EXPECT_TRUE(timeLines->state().copyModifier);
+    EXPECT_TRUE(timeLines->pointer().modifiers().copy);
     window->OnWindowMessage(WM_KEYDOWN, VK_SHIFT, 0, &result);
-    EXPECT_TRUE(timeLines->state().multiSelectModifier);
+    EXPECT_TRUE(timeLines->pointer().modifiers().multiSelect);
     window->OnWindowMessage(WM_KEYUP, VK_CONTROL, 0, &result);
-    EXPECT_FALSE(timeLines->state().copyModifier);
+    EXPECT_FALSE(timeLines->pointer().modifiers().copy);
     window->OnWindowMessage(WM_KEYDOWN, 0x1241, 0, &result);  // only the low 8 bits travel
 
     VARIANT off;
@@ -399,7 +399,7 @@ TEST_F(EventsTest, KeysSetTheModifiersAndFireTheLowByte)
     Bstr key("CtrlKeyEnabled");
     control->SetAdditionalParam(key.get(), off);
     window->OnWindowMessage(WM_KEYDOWN, VK_CONTROL, 0, &result);
-    EXPECT_FALSE(timeLines->state().copyModifier);
+    EXPECT_FALSE(timeLines->pointer().modifiers().copy);
 
     ASSERT_EQ(sink->ids(), (std::vector<DISPID>{DISPID_KeyDown, DISPID_KeyDown, DISPID_KeyUp, DISPID_KeyDown,
                                                 DISPID_KeyDown}));

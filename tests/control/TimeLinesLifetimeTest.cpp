@@ -133,17 +133,17 @@ TEST_F(ControlTest, DrawingJobsBracketStartAndEndDrawing)
     RecordingSink* sink = RecordingSink::make();
     advise(control.get(), sink);
     HeadlessSite& s = activate();
-    timeLines->state().percent = 40;
+    timeLines->drawing().setPercent(40);
 
     timeLines->startDrawing();
     timeLines->startDrawing();  // a second job: no second StartDrawing
     EXPECT_FALSE(timeLines->state().lineCacheEnabled);
     EXPECT_EQ(timeLines->drawingJobs(), 2);
     timeLines->endDrawing();
-    EXPECT_EQ(timeLines->state().percent.load(), 40);
+    EXPECT_EQ(timeLines->drawing().percent(), 40);
     const int presented = s.presentCount();
     timeLines->endDrawing();
-    EXPECT_EQ(timeLines->state().percent.load(), 100);
+    EXPECT_EQ(timeLines->drawing().percent(), 100);
     EXPECT_TRUE(timeLines->state().lineCacheEnabled);
     EXPECT_EQ(s.presentCount(), presented + 1);
     timeLines->endDrawing();  // no job left: nothing happens
@@ -171,12 +171,12 @@ TEST_F(ControlTest, ProgressTicksRecomputePercentOnTheUiThread)
     EXPECT_EQ(s.presentCount(), before);  // the worker rendered nothing itself
     s.pumpPostedWork();
     EXPECT_GE(s.presentCount(), before + 2);
-    EXPECT_EQ(timeLines->state().percent.load(), 17);  // (10 + 25) / 2, truncated
+    EXPECT_EQ(timeLines->drawing().percent(), 17);  // (10 + 25) / 2, truncated
 
     com::implementationOf<model::Selection>(a.get())->state().peakPercent = -1;
     com::implementationOf<model::Selection>(b.get())->state().peakPercent = -1;
     timeLines->updatePercent();
-    EXPECT_EQ(timeLines->state().percent.load(), 100);  // none reports one
+    EXPECT_EQ(timeLines->drawing().percent(), 100);  // none reports one
     timeLines->endDrawing();
     (void)c;
 }
@@ -189,20 +189,20 @@ TEST_F(ControlTest, JobEndedOnAWorkerFinishesOnTheUiThread)
     auto line = addLine();
     addSelection(line.get());
     timeLines->startDrawing();
-    timeLines->state().percent = 40;
+    timeLines->drawing().setPercent(40);
     s.pumpPostedWork();
     sink->events.clear();
 
     const int before = s.presentCount();
     std::thread([&] { timeLines->endDrawing(); }).join();
     // The worker touched neither the lines nor the window.
-    EXPECT_EQ(timeLines->state().percent.load(), 40);
+    EXPECT_EQ(timeLines->drawing().percent(), 40);
     EXPECT_FALSE(timeLines->state().lineCacheEnabled);
     EXPECT_EQ(s.presentCount(), before);
     EXPECT_TRUE(sink->events.empty());
 
     s.pumpPostedWork();
-    EXPECT_EQ(timeLines->state().percent.load(), 100);
+    EXPECT_EQ(timeLines->drawing().percent(), 100);
     EXPECT_TRUE(timeLines->state().lineCacheEnabled);
     EXPECT_EQ(s.presentCount(), before + 1);
     EXPECT_EQ(sink->ids(), (std::vector<DISPID>{DISPID_EndDrawing}));
@@ -255,7 +255,7 @@ TEST_F(ControlTest, AProgressTickTheSiteCannotQueueIsDroppedAndTheTickerGoesOn)
     EXPECT_GT(s.posts.load(), 1);  // every tick was tried, none ended the process
     timeLines->endDrawing();
     EXPECT_EQ(timeLines->drawingJobs(), 0);
-    EXPECT_EQ(timeLines->state().percent.load(), 100);
+    EXPECT_EQ(timeLines->drawing().percent(), 100);
 }
 
 extern "C" HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv);

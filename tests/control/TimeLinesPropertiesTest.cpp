@@ -86,8 +86,8 @@ TEST_F(ControlTest, NewControlHasTheDocumentedDefaults)
     SysFreeString(caption);
 
     const auto& state = timeLines->state();
-    EXPECT_TRUE(state.ctrlKeyEnabled);
-    EXPECT_FALSE(state.copyModifier);
+    EXPECT_TRUE(timeLines->pointer().modifiers().ctrlKeyEnabled);
+    EXPECT_FALSE(timeLines->pointer().modifiers().copy);
     EXPECT_EQ(state.endMarkerPos, -1);
     EXPECT_EQ(state.selectedIndex, -1);
     EXPECT_EQ(state.groupAnchorLine, -1);
@@ -415,7 +415,7 @@ TEST_F(ControlTest, AdditionalParamsUseExactKeysAndTheirValueRules)
     for (const Row& row : rows) {
         Bstr key(Utf8FromUtf16(row.key));
         ASSERT_EQ(control->SetAdditionalParam(key.get(), row.value), S_OK);
-        EXPECT_EQ(timeLines->state().ctrlKeyEnabled, row.ctrlKeyEnabled) << Utf8FromUtf16(row.key);
+        EXPECT_EQ(timeLines->pointer().modifiers().ctrlKeyEnabled, row.ctrlKeyEnabled) << Utf8FromUtf16(row.key);
         EXPECT_EQ(timeLines->state().endMarkerPos, row.endMarkerPos) << Utf8FromUtf16(row.key);
     }
 

@@ -3,7 +3,7 @@
 
 #include "interaction/AutoScroll.h"
 #include "interaction/Gestures.h"
-#include "platform/site/HeadlessSite.h"
+#include "support/HeadlessSite.h"
 
 #include <atomic>
 

@@ -68,7 +68,7 @@ TEST_F(DragDropTest, OverlapSnapsAfterTheNeighbourOrRefuses)
     const LONG shift = xOf(lines[2].get(), 3000) - xOf(lines[2].get(), 6000);
     press(pick);
     moveTo({pick.x + shift, pick.y});
-    EXPECT_TRUE(timeLines->gestureState().dropRefused);
+    EXPECT_TRUE(timeLines->pointer().gestureState().dropRefused);
     EXPECT_EQ(site->cursorId(), 213);
     release({pick.x + shift, pick.y});
     EXPECT_EQ(startOf(f.get()), 6000);

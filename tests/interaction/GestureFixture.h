@@ -113,7 +113,7 @@ protected:
     {
         EXPECT_EQ(timeLines->state().updateCounter, 0);
         EXPECT_FALSE(site->hasCapture());
-        const interaction::GestureState& g = timeLines->gestureState();
+        const interaction::GestureState& g = timeLines->pointer().gestureState();
         EXPECT_FALSE(g.buttonDown);
         EXPECT_EQ(g.selectionDragDepth, 0);
         EXPECT_EQ(g.lineDragDepth, 0);

@@ -198,7 +198,7 @@ TEST_F(ScaleGestureTest, WhereAPressOnAMarkerGrabsIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         press(c.at);
-        EXPECT_EQ(timeLines->scaleGesture().state().mode == 5, c.grabsMarker);
+        EXPECT_EQ(timeLines->pointer().scaleGesture().state().mode == 5, c.grabsMarker);
         release(c.at);
     }
     EXPECT_EQ(markerPositions(), (std::vector<LONG>{3000, 8000}));
@@ -255,7 +255,7 @@ TEST_F(ScaleGestureTest, TheWindowGoingEndsTheGestureWithTheMarkersSorted)
     moveTo({at.x + 80, at.y});
     clearEvents();
     inPlace(control)->SetSite(nullptr);
-    EXPECT_FALSE(timeLines->scaleGesture().active());
+    EXPECT_FALSE(timeLines->pointer().scaleGesture().active());
     EXPECT_FALSE(markersImpl().isDragging());
     EXPECT_FALSE(scaleImpl().inGesture());
     const std::vector<LONG> positions = markerPositions();
@@ -288,10 +288,10 @@ namespace {
 
 TEST_F(ScaleGestureTest, TheZoomButtonsTakeTheirPressesFirst)
 {
-    const gfx::Rect zoomIn = timeLines->zoomButtons().rects[0];
+    const gfx::Rect zoomIn = timeLines->pointer().zoomButtons().rects[0];
     const POINT at{(zoomIn.left + zoomIn.right) / 2, (zoomIn.top + zoomIn.bottom) / 2};
     press(at);
-    EXPECT_FALSE(timeLines->scaleGesture().active());
+    EXPECT_FALSE(timeLines->pointer().scaleGesture().active());
     release(at);
     LONG endView = 0;
     control->get_EndView(&endView);
@@ -320,7 +320,7 @@ TEST_F(ScaleGestureTest, APressWithoutAReleaseEndsTheOpenGestureFirst)
     const std::vector<LONG> positions = markerPositions();
     EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
     EXPECT_EQ(startSelect(), clickPos(x));
-    EXPECT_FALSE(timeLines->scaleGesture().active());
+    EXPECT_FALSE(timeLines->pointer().scaleGesture().active());
 }
 
 TEST_F(ScaleGestureTest, AControlReleasedMidDragLeavesTheHostsMarkersAndScaleUsable)
@@ -349,6 +349,27 @@ TEST_F(ScaleGestureTest, TheScalesHoverCursorIsNotTakenBackByTheLines)
     ASSERT_EQ(site->cursorId(), 220);
     moveTo({xOf(3500), middle()}, 0);
     EXPECT_EQ(site->cursorId(), 205);
+}
+
+// The zoom buttons show the hand from the first move onto them, whatever
+// cursor the lines' hover showed before; leaving them brings the arrow back.
+TEST_F(ScaleGestureTest, TheZoomButtonsHandShowsOnTheFirstMoveFromALine)
+{
+    ComPtr<IATimeLine> line = addLine();
+    timeLines->refresh();
+    const RECT r = com::implementationOf<model::Line>(line.get())->lineRect();
+    const gfx::Rect zoomIn = timeLines->pointer().zoomButtons().rects[0];
+    const POINT onButton{(zoomIn.left + zoomIn.right) / 2, (zoomIn.top + zoomIn.bottom) / 2};
+    for (const POINT onLine : {POINT{r.left + 200, r.bottom - 2}, POINT{r.left + 20, (r.top + r.bottom) / 2}}) {
+        moveTo(onLine, 0);  // the resize zone's arrows, then the header's hand
+        ASSERT_NE(site->cursorId(), kCursorArrow);
+        moveTo(onButton, 0);
+        EXPECT_EQ(site->cursorId(), kCursorHand) << onLine.x << ", " << onLine.y;
+        moveTo({onButton.x + 1, onButton.y}, 0);
+        EXPECT_EQ(site->cursorId(), kCursorHand);
+        moveTo({xOf(9000), middle() + 200}, 0);  // below the lines: nothing shows a cursor
+        EXPECT_EQ(site->cursorId(), kCursorArrow);
+    }
 }
 
 }  // namespace

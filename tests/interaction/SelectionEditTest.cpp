@@ -209,12 +209,12 @@ TEST_F(SelectionEditTest, KeysSetModifiersAndReportTheirCodes)
 {
     keyDown(VK_CONTROL);
     keyDown(VK_SHIFT);
-    EXPECT_TRUE(timeLines->state().copyModifier);
-    EXPECT_TRUE(timeLines->state().multiSelectModifier);
+    EXPECT_TRUE(timeLines->pointer().modifiers().copy);
+    EXPECT_TRUE(timeLines->pointer().modifiers().multiSelect);
     keyUp(VK_SHIFT);
-    EXPECT_FALSE(timeLines->state().multiSelectModifier);
+    EXPECT_FALSE(timeLines->pointer().modifiers().multiSelect);
     message(WM_KILLFOCUS, 0, 0);
-    EXPECT_FALSE(timeLines->state().copyModifier);
+    EXPECT_FALSE(timeLines->pointer().modifiers().copy);
     keyDown(0x141);  // only the low 8 bits are reported
     ASSERT_EQ(countOf(DISPID_KeyDown), 3u);
     EXPECT_EQ(sink->events.back().args[0].value, 0x41);
@@ -226,7 +226,7 @@ TEST_F(SelectionEditTest, KeysSetModifiersAndReportTheirCodes)
     control->SetAdditionalParam(name, off);
     SysFreeString(name);
     keyDown(VK_CONTROL);
-    EXPECT_FALSE(timeLines->state().copyModifier);
+    EXPECT_FALSE(timeLines->pointer().modifiers().copy);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include "RecordingSinkList.h"
 
 #include "model/Markers.h"
-#include "platform/site/HeadlessSite.h"
+#include "support/HeadlessSite.h"
 
 #include <nuv/BstrUtf8.h>
 

@@ -1,6 +1,6 @@
 #include "ModelFixture.h"
 
-#include "platform/site/HeadlessSite.h"
+#include "support/HeadlessSite.h"
 
 #include <nuv/BstrUtf8.h>
 

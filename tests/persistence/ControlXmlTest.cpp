@@ -1,7 +1,7 @@
 #include "PersistenceFixture.h"
 
 #include "control/TimeLines.h"
-#include "platform/site/HeadlessSite.h"
+#include "support/HeadlessSite.h"
 
 namespace nuv::test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "control/TimeLines.h"
 #include "model/ItemColors.h"
-#include "platform/site/HeadlessSite.h"
+#include "support/HeadlessSite.h"
 #include "render/Colors.h"
 #include "support/CoCreate.h"
 

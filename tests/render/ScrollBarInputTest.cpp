@@ -128,7 +128,7 @@ TEST_F(ScrollBarInputTest, AHeldArrowRepeatsAfterTheDelayUntilReleased)
     hScroll->put_SmallChange(1000);
     press(375, 190);
     EXPECT_EQ(startView(), 1000);  // one step at once
-    EXPECT_TRUE(timeLines->scrollRepeatRunning());
+    EXPECT_TRUE(timeLines->pointer().scrollRepeatRunning());
     ASSERT_TRUE(waitForPostedWork());
     site->pumpPostedWork();
     EXPECT_EQ(startView(), 2000);
@@ -137,7 +137,7 @@ TEST_F(ScrollBarInputTest, AHeldArrowRepeatsAfterTheDelayUntilReleased)
     EXPECT_EQ(startView(), 3000);
 
     release(375, 190);
-    EXPECT_FALSE(timeLines->scrollRepeatRunning());
+    EXPECT_FALSE(timeLines->pointer().scrollRepeatRunning());
     site->pumpPostedWork();  // a step posted before the release does nothing
     EXPECT_EQ(startView(), 3000);
 }
@@ -148,7 +148,7 @@ TEST_F(ScrollBarInputTest, ARepeatStopsWhenTheWindowGoesAndItsStepsOutliveTheCon
     press(391, 175);
     ASSERT_TRUE(waitForPostedWork());
     inPlace->SetSite(nullptr);
-    EXPECT_FALSE(timeLines->scrollRepeatRunning());
+    EXPECT_FALSE(timeLines->pointer().scrollRepeatRunning());
     EXPECT_FALSE(site->hasCapture());
     site->pumpPostedWork();
     EXPECT_EQ(verticalOffset(), 1);

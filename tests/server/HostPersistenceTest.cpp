@@ -4,7 +4,7 @@
 #include "TestPropertyBag.h"
 #include "support/CoCreate.h"
 
-#include "platform/site/HeadlessSite.h"
+#include "support/HeadlessSite.h"
 
 #include <gtest/gtest.h>
 

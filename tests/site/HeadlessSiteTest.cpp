@@ -1,4 +1,4 @@
-#include "platform/site/HeadlessSite.h"
+#include "support/HeadlessSite.h"
 
 #include <gtest/gtest.h>
 

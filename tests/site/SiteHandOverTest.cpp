@@ -1,7 +1,7 @@
 // Workers reach the UI thread through the hand-over; a site change waits
 // until no worker is still inside the old site.
 #include "events/SiteHandOver.h"
-#include "platform/site/HeadlessSite.h"
+#include "support/HeadlessSite.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 #include "platform/com/AtomicFile.h"
 
+#include "platform/com/OpenRegularFile.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -50,12 +52,10 @@ private:
 HRESULT readWholeFile(const std::filesystem::path& path, std::vector<BYTE>& bytes, ULONGLONG maxBytes)
 {
     bytes.clear();
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0)
-        return fromErrno(errno, STG_E_READFAULT);
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
-        return STG_E_ACCESSDENIED;
+    FileDescriptor fd(openRegularFile(path, &info));
+    if (fd.get() < 0)
+        return fromErrno(errno, STG_E_READFAULT);  // EPERM (not a regular file): access denied
     if (static_cast<ULONGLONG>(info.st_size) > maxBytes)
         return STG_E_MEDIUMFULL;
     BYTE chunk[65536];

@@ -7,7 +7,7 @@
 #include <functional>
 #include <mutex>
 
-namespace nuv::tools {
+namespace nuv::hosts {
 
 class PostedWork {
 public:
@@ -42,4 +42,4 @@ private:
     std::deque<std::function<void()>> m_queue;
 };
 
-}  // namespace nuv::tools
+}  // namespace nuv::hosts

@@ -1,6 +1,6 @@
 // The command-line host's window site: the frame copy that images are
 // written from, and the UI-thread queue that workers post to.
-#include "ToolSite.h"
+#include "BatchSite.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +9,13 @@
 namespace {
 
 using nuv::FrameView;
-using nuv::tools::ToolSite;
+using nuv::hosts::BatchSite;
 
-TEST(ToolSite, KeepsTheLastFrameRowByRowWithoutTheStridePadding)
+TEST(BatchSite, KeepsTheLastFrameRowByRowWithoutTheStridePadding)
 {
     // 3 × 2 pixels in rows of 5: the two padding pixels per row must not be copied.
     const uint32_t pixels[] = {1, 2, 3, 0xDEAD, 0xDEAD, 4, 5, 6, 0xDEAD, 0xDEAD};
-    ToolSite site({3, 2});
+    BatchSite site({3, 2});
     EXPECT_EQ(site.lastFrame().width, 0);
 
     site.present(FrameView{pixels, 3, 2, 5 * 4});
@@ -25,7 +25,7 @@ TEST(ToolSite, KeepsTheLastFrameRowByRowWithoutTheStridePadding)
     EXPECT_EQ(site.presentCount(), 1);
 }
 
-TEST(ToolSite, AMalformedFrameIsCountedAndLeavesNoPicture)
+TEST(BatchSite, AMalformedFrameIsCountedAndLeavesNoPicture)
 {
     const uint32_t pixels[4] = {7, 7, 7, 7};
     const FrameView malformed[] = {
@@ -34,7 +34,7 @@ TEST(ToolSite, AMalformedFrameIsCountedAndLeavesNoPicture)
         {pixels, 0, 2, 8},   // no width
         {pixels, 2, -1, 8},  // negative height
     };
-    ToolSite site({2, 2});
+    BatchSite site({2, 2});
     for (const FrameView& frame : malformed) {
         site.present(FrameView{pixels, 2, 2, 8});
         site.present(frame);
@@ -44,9 +44,9 @@ TEST(ToolSite, AMalformedFrameIsCountedAndLeavesNoPicture)
     EXPECT_EQ(site.presentCount(), 8);
 }
 
-TEST(ToolSite, WorkPostedFromAWorkerRunsOnTheUiThreadWhenTheToolRunsIt)
+TEST(BatchSite, WorkPostedFromAWorkerRunsOnTheUiThreadWhenTheToolRunsIt)
 {
-    ToolSite site({10, 10});
+    BatchSite site({10, 10});
     std::vector<int> order;
     bool ranOnUiThread = true;
     std::thread worker([&] {

@@ -7,7 +7,7 @@
 
 #include <atomic>
 
-namespace nuv::tools {
+namespace nuv::hosts {
 
 class EventSink : public IDispatch {
 public:
@@ -56,4 +56,4 @@ private:
     std::atomic<ULONG> m_refs{1};
 };
 
-}  // namespace nuv::tools
+}  // namespace nuv::hosts

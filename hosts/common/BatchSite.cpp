@@ -1,13 +1,13 @@
-#include "ToolSite.h"
+#include "BatchSite.h"
 
 #include <cstdio>
 #include <cstring>
 
-namespace nuv::tools {
+namespace nuv::hosts {
 
-ToolSite::ToolSite(SIZE clientSize) : m_uiThread(std::this_thread::get_id()), m_clientSize(clientSize) {}
+BatchSite::BatchSite(SIZE clientSize) : m_uiThread(std::this_thread::get_id()), m_clientSize(clientSize) {}
 
-void ToolSite::present(const FrameView& frame)
+void BatchSite::present(const FrameView& frame)
 {
     ++m_presentCount;
     if (!frame.pixels || frame.width <= 0 || frame.height <= 0 ||
@@ -24,20 +24,28 @@ void ToolSite::present(const FrameView& frame)
                     source + static_cast<size_t>(y) * frame.stride, static_cast<size_t>(frame.width) * 4);
 }
 
-int ToolSite::messageBox(const std::string& text, const std::string& caption, UINT)
+int BatchSite::messageBox(const std::string& text, const std::string& caption, UINT)
 {
     std::fprintf(stderr, "nuvtimeline: %s: %s\n", caption.c_str(), text.c_str());
+    std::lock_guard lock(m_messagesMutex);
+    m_messages.push_back({caption, text});
     return 1;  // IDOK: the only button a tool can press
 }
 
-void ToolSite::postToUiThread(std::function<void()> work)
+void BatchSite::postToUiThread(std::function<void()> work)
 {
     m_posted.add(std::move(work));
 }
 
-size_t ToolSite::runPostedWork()
+std::vector<BatchSite::Message> BatchSite::messages() const
+{
+    std::lock_guard lock(m_messagesMutex);
+    return m_messages;
+}
+
+size_t BatchSite::runPostedWork()
 {
     return m_posted.runAll();
 }
 
-}  // namespace nuv::tools
+}  // namespace nuv::hosts

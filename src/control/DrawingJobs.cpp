@@ -1,0 +1,116 @@
+#include "control/DrawingJobs.h"
+
+#include <chrono>
+#include <condition_variable>
+
+namespace nuv::control {
+
+DrawingJobs::DrawingJobs(DrawingJobsHost& host, events::EventSender& events, events::SiteHandOver& handOver,
+                         const model::UiThread& uiThread, std::shared_ptr<events::OwnerHandle> owner)
+    : m_host(host), m_events(events), m_handOver(handOver), m_uiThread(uiThread), m_owner(std::move(owner))
+{
+}
+
+void DrawingJobs::start()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (++m_count != 1)
+            return;
+        m_ticker = std::jthread([this](std::stop_token stop) { tickLoop(stop); });
+    }
+    frameOnUiThread(false);
+    m_events.fireStartDrawing();
+}
+
+void DrawingJobs::end()
+{
+    std::jthread finished;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_count <= 0)
+            return;  // unbalanced: no job to end
+        if (--m_count != 0)
+            return;
+        finished = std::move(m_ticker);
+    }
+    if (finished.joinable()) {
+        finished.request_stop();
+        finished.join();
+    }
+    if (!m_host.closing())
+        frameOnUiThread(true);
+    m_events.fireEndDrawing();  // handed over after the frame when off the UI thread
+}
+
+void DrawingJobs::finishAll()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_count = 1;
+    }
+    end();
+}
+
+void DrawingJobs::finishedFrame()
+{
+    m_percent = 100;
+    m_host.drawingFrame(true);
+}
+
+// Jobs end on import threads, which must not walk the lines or render while
+// the UI thread edits them: the frame is handed over like the events.
+void DrawingJobs::frameOnUiThread(bool finished)
+{
+    if (m_uiThread.isCurrent()) {
+        finished ? finishedFrame() : m_host.drawingFrame(false);
+        return;
+    }
+    const bool posted = m_handOver.post([owner = m_owner, this, finished] {
+        if (const ComPtr<IUnknown> alive = owner->lock())
+            finished ? finishedFrame() : m_host.drawingFrame(false);
+    });
+    if (posted)
+        return;
+    // No window: nothing is drawn, only what the next frame reads is set.
+    if (finished)
+        m_percent = 100;
+    m_host.lineCachesFollowJobs(finished);
+}
+
+// The lines and selections belong to the UI thread, so the ticker only
+// keeps time: every 50 ms it hands one tick to the UI thread (never more than
+// one queued), which recomputes Percent and refreshes there.  Without a site
+// nothing is drawn and Percent is recomputed by the tick on the next one.
+void DrawingJobs::tickLoop(std::stop_token stop)
+{
+    std::mutex mutex;
+    std::condition_variable_any wake;
+    const std::shared_ptr<events::OwnerHandle> owner = m_owner;
+    std::unique_lock lock(mutex);
+    while (!stop.stop_requested()) {
+        if (wake.wait_for(lock, stop, std::chrono::milliseconds(50), [] { return false; }))
+            break;
+        if (stop.stop_requested())
+            break;
+        if (!m_handOver.site() || m_tickQueued.exchange(true))
+            continue;
+        const bool posted = m_handOver.post([owner, this] {
+            if (const ComPtr<IUnknown> alive = owner->lock())
+                tick();
+        });
+        if (!posted)
+            m_tickQueued = false;
+    }
+}
+
+void DrawingJobs::tick()
+{
+    m_tickQueued = false;
+    if (m_count == 0 || m_host.paintingDisabled())
+        return;
+    m_percent = m_host.selectionsProgress();
+    m_host.progressFrame();
+}
+
+}  // namespace nuv::control

@@ -1,0 +1,13 @@
+// The keyboard modifiers the gestures read: Ctrl copies a dragged selection
+// (when the host allows it), Shift adds to the multi-selection.
+#pragma once
+
+namespace nuv::interaction {
+
+struct KeyModifiers {
+    bool ctrlKeyEnabled = true;  // the host's CtrlKeyEnabled parameter
+    bool copy = false;           // Ctrl held and ctrlKeyEnabled
+    bool multiSelect = false;    // Shift held
+};
+
+}  // namespace nuv::interaction
