@@ -3,6 +3,7 @@
 #include "audio/MixKernels.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -11,17 +12,17 @@ namespace nuv::audio {
 void MixdownSession::publish(std::shared_ptr<const MixSnapshot> snapshot)
 {
     if (snapshot)
-        m_latest.store(std::move(snapshot));
+        m_latest.write(std::move(snapshot));
 }
 
-bool MixdownSession::hasSnapshot() const { return m_latest.load() != nullptr; }
+bool MixdownSession::hasSnapshot() const { return m_latest.everWritten(); }
 
 void MixdownSession::seek(int64_t position) { m_requestedSeek.store(position); }
 
 void MixdownSession::takeRequests()
 {
-    if (std::shared_ptr<const MixSnapshot> latest = m_latest.load(); latest != m_snapshot)
-        adopt(std::move(latest));
+    if (std::optional<std::shared_ptr<const MixSnapshot>> latest = m_latest.takeNewer())
+        adopt(std::move(*latest));
     if (const int64_t seekTo = m_requestedSeek.exchange(kNoSeek); seekTo != kNoSeek)
         m_position = seekTo;
 }

@@ -1,8 +1,9 @@
 // The mixdown reader over a snapshot of the arrangement.
 //
-// Threads: publish() and seek() may be called from any thread and never
-// wait for a read in progress: publish() stores the new root atomically,
-// seek() leaves a request, and the next read() takes both at its start,
+// Threads: publish() (from one thread at a time: the control's UI thread)
+// and seek() (any thread) never wait for a read in progress: publish() hands
+// the new root over through a LatestValue, seek() leaves a request, and the
+// next read() takes both at its start,
 // keeping its position when only the root changed.  read() calls are
 // serialised among themselves and touch only the snapshot and the session's
 // own sources, never the model:
@@ -14,6 +15,7 @@
 // A line part the new root shares with the old one keeps its open sources.
 #pragma once
 
+#include "audio/LatestValue.h"
 #include "audio/MixSnapshot.h"
 #include "audio/PlaybackSource.h"
 
@@ -69,7 +71,7 @@ private:
     void closeFinishedSources();
 
     static constexpr int64_t kNoSeek = std::numeric_limits<int64_t>::min();
-    std::atomic<std::shared_ptr<const MixSnapshot>> m_latest;  // the root published last
+    LatestValue<std::shared_ptr<const MixSnapshot>> m_latest;  // the root published last
     std::atomic<int64_t> m_requestedSeek{kNoSeek};
 
     std::mutex m_readMutex;  // serialises read(); guards everything below

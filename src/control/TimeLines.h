@@ -543,10 +543,17 @@ public:
             return model::UiThreadBound::onUiThread(static_cast<Body&&>(body));  // refused
         auto* self = const_cast<TimeLines*>(this);
         self->runKeptWork();
-        ++self->m_memberDepth;
+        // Only the outermost member of an open session publishes, and only
+        // when the control outlived it (a handler may have released it).
+        if (m_inMember || !m_mixdown.hasSnapshot())
+            return model::UiThreadBound::onUiThread(static_cast<Body&&>(body));
+        const std::shared_ptr<events::OwnerHandle> alive = m_self;
+        self->m_inMember = true;
         const HRESULT result = model::UiThreadBound::onUiThread(static_cast<Body&&>(body));
-        if (--self->m_memberDepth == 0)
+        if (alive->lock()) {
+            self->m_inMember = false;
             self->refreshMixdownSnapshot();
+        }
         return result;
     }
 
@@ -664,7 +671,7 @@ private:
     // The mixdown reader: its own lock, never the paint lock (see MixdownSession).
     audio::MixdownSession m_mixdown;
     MixArrangement m_mixArrangement;
-    int m_memberDepth = 0;  // members of this control under way on the UI thread
+    bool m_inMember = false;  // a member that publishes its edits at its end is under way
     std::atomic<SHORT> m_mixChannels{2};
 };
 

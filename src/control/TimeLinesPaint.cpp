@@ -26,7 +26,7 @@ BorderStyle TimeLines::bodyBoxStyle() const { return render::bodyBoxStyle(m_stat
 
 void TimeLines::refresh()
 {
-    if (m_memberDepth == 0)
+    if (!m_inMember)
         refreshMixdownSnapshot();  // an edit is heard at once, painted or not
     WindowSite* site = m_site;
     if (!site || m_state.paintDisabled)
@@ -53,7 +53,7 @@ void TimeLines::refresh()
 
 void TimeLines::invalidate()
 {
-    if (m_memberDepth == 0)
+    if (!m_inMember)
         refreshMixdownSnapshot();
     WindowSite* site = m_site;
     if (site && !m_state.paintDisabled)
