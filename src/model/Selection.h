@@ -39,6 +39,7 @@
 namespace nuv::audio {
 class ImportJob;
 struct ImportResult;
+enum class ImportMode;
 }
 
 namespace nuv::model {
@@ -291,12 +292,21 @@ private:
         Selection& m_selection;
         bool m_kept = false;
     };
-    // 0 cannot open, 1 opens as video, 2 opens as audio, 3 the working file exists.
-    int prepareSource(bool flag, LONG startMSec, LONG endMSec);
+    // What the selection's file was found to be.
+    enum class PreparedSource {
+        none,         // cannot be opened: the clip stays a plain box
+        video,        // opens as video: its sound is converted into the working file
+        audio,        // opens as audio
+        workingCopy,  // a whole working copy exists: it is opened, nothing is converted
+    };
+    PreparedSource prepareSource(bool flag, LONG startMSec, LONG endMSec);
+    // The import that converts source into the working file; open only when
+    // there is nothing to convert.
+    static audio::ImportMode conversionOf(PreparedSource source);
     bool probeAsAudio(const std::u16string& path, LONG startMSec, LONG endMSec, bool flag);
     bool probeAsVideo(const std::u16string& path, LONG startMSec, LONG endMSec, bool flag);
     void setSourceRange(LONG lengthMs, LONG startMSec, LONG endMSec, bool flag);
-    void startImport(int mode, bool flag);
+    void startImport(audio::ImportMode mode, bool flag);
     void applyImportResult(audio::ImportResult& result, bool flag);
     // Balances the progress bracket of the import once, by whoever comes first.
     void closeImportBracket();

@@ -117,12 +117,13 @@ HRESULT Selection::putFileName(const std::u16string& name, LONG startMSec, LONG 
     m_state.openStartPos = m_state.startPos;
     m_state.outFileName = chooseOutFileNameFor(m_control, m_state.fileName);
     NameHold hold(*this);
-    const int source = prepareSource(true, startMSec, endMSec);
-    if (source == 0)
+    const PreparedSource source = prepareSource(true, startMSec, endMSec);
+    if (source == PreparedSource::none)
         return S_FALSE;
-    m_state.viaVideo = source == 1;
-    const int mode = m_control->fullZoomValue() == 1 ? source : source == 1 ? 1 : 3;
-    startImport(mode, true);
+    m_state.viaVideo = source == PreparedSource::video;
+    // Only a FullZoom of exactly 1 converts audio; video is always converted.
+    const bool converts = m_control->fullZoomValue() == 1 || source == PreparedSource::video;
+    startImport(converts ? conversionOf(source) : audio::ImportMode::kOpenOnly, true);
     hold.keep();
     return S_OK;
 }
@@ -135,10 +136,10 @@ void Selection::replaceWorkFileName(const std::u16string& name)
     clearTempFile();
     chooseOutFileNameIfNone();
     NameHold hold(*this);
-    const int source = prepareSource(false, m_state.startMSec, m_state.endMSec);
+    const PreparedSource source = prepareSource(false, m_state.startMSec, m_state.endMSec);
     if (m_control)
-        startImport(m_control->fullZoomValue() == 1 ? source : 3, false);
-    if (source != 0)
+        startImport(m_control->fullZoomValue() == 1 ? conversionOf(source) : audio::ImportMode::kOpenOnly, false);
+    if (source != PreparedSource::none)
         hold.keep();
 }
 
@@ -163,9 +164,9 @@ void Selection::importFromDocument()
     }
     chooseOutFileNameIfNone();
     NameHold hold(*this);
-    const int source = prepareSource(false, m_state.startMSec, m_state.endMSec);
-    startImport(m_control->fullZoomValue() == 1 ? source : 3, false);
-    if (source != 0)
+    const PreparedSource source = prepareSource(false, m_state.startMSec, m_state.endMSec);
+    startImport(m_control->fullZoomValue() == 1 ? conversionOf(source) : audio::ImportMode::kOpenOnly, false);
+    if (source != PreparedSource::none)
         hold.keep();
 }
 
@@ -204,10 +205,19 @@ void Selection::showCriticalError(const char* text)
         site->messageBox(text, "Critical Error", MB_OK);
 }
 
-int Selection::prepareSource(bool flag, LONG startMSec, LONG endMSec)
+audio::ImportMode Selection::conversionOf(PreparedSource source)
+{
+    switch (source) {
+    case PreparedSource::video: return audio::ImportMode::kConvertFromVideo;
+    case PreparedSource::audio: return audio::ImportMode::kConvertFromAudio;
+    default: return audio::ImportMode::kOpenOnly;
+    }
+}
+
+Selection::PreparedSource Selection::prepareSource(bool flag, LONG startMSec, LONG endMSec)
 {
     if (!m_control)
-        return 0;
+        return PreparedSource::none;
     m_state.contentKind = model::ContentKind::none;
     if (m_audio) {
         m_audio->CloseFile();
@@ -217,7 +227,7 @@ int Selection::prepareSource(bool flag, LONG startMSec, LONG endMSec)
         !m_audio) {
         m_audio = nullptr;
         showCriticalError("can`t create NuvAudioFile2");
-        return 0;
+        return PreparedSource::none;
     }
     m_audio->SetInitOption(VARIANT_TRUE);
     m_probeAllowed = true;
@@ -242,23 +252,23 @@ int Selection::prepareSource(bool flag, LONG startMSec, LONG endMSec)
         if (channels > 0)
             m_state.countChannels = channels;
         m_audio->CloseFile();
-        return 3;
+        return PreparedSource::workingCopy;
     }
 
     const std::string extension = audio::lowerExtension(Utf8FromUtf16(m_state.fileName));
-    int source = 0;
+    PreparedSource source = PreparedSource::none;
     if (listed(kVideoExtensions, extension)) {
-        source = probeAsVideo(m_state.fileName, startMSec, endMSec, flag)   ? 1
-                 : probeAsAudio(m_state.fileName, startMSec, endMSec, flag) ? 2
-                                                                             : 0;
+        source = probeAsVideo(m_state.fileName, startMSec, endMSec, flag)   ? PreparedSource::video
+                 : probeAsAudio(m_state.fileName, startMSec, endMSec, flag) ? PreparedSource::audio
+                                                                             : PreparedSource::none;
     } else if (listed(kAudioExtensions, extension)) {
-        source = probeAsAudio(m_state.fileName, startMSec, endMSec, flag)   ? 2
-                 : probeAsVideo(m_state.fileName, startMSec, endMSec, flag) ? 1
-                                                                             : 0;
+        source = probeAsAudio(m_state.fileName, startMSec, endMSec, flag)   ? PreparedSource::audio
+                 : probeAsVideo(m_state.fileName, startMSec, endMSec, flag) ? PreparedSource::video
+                                                                             : PreparedSource::none;
     }
     // Any other name is not probed at all: the clip stays a plain box.
-    if (source == 0)
-        return 0;
+    if (source == PreparedSource::none)
+        return source;
     m_state.contentKind = model::ContentKind::audio;
     changeNotification();
     return source;
@@ -342,16 +352,14 @@ void Selection::setSourceRange(LONG lengthMs, LONG startMSec, LONG endMSec, bool
 
 // ---- the import thread ----
 
-void Selection::startImport(int mode, bool flag)
+void Selection::startImport(audio::ImportMode mode, bool flag)
 {
     stopImport();
     ControlContext* control = m_control;
     if (!control)
         return;
     audio::ImportRequest request;
-    request.mode = mode == 1 ? audio::ImportMode::kConvertFromVideo
-                   : mode == 2 ? audio::ImportMode::kConvertFromAudio
-                               : audio::ImportMode::kOpenOnly;
+    request.mode = mode;
     request.load = m_state.contentKind == model::ContentKind::audio;
     request.fileName = m_state.fileName;
     request.workingFile = workingFilePath();
