@@ -8,9 +8,7 @@
 #include <nuv/BstrUtf8.h>
 
 #include <atomic>
-#include <chrono>
 #include <functional>
-#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -217,36 +215,6 @@ TEST_F(ControlTest, JobsEndingOnWorkersNeverTouchTheLines)
         EXPECT_EQ(timeLines->drawing().percent(), 100);
         EXPECT_TRUE(timeLines->state().lineCacheEnabled.load());
     }
-}
-
-// A site that cannot queue work: the progress ticker loses its ticks and
-// goes on, and the site can still be changed (no post is left counted as
-// under way).  Before, the first refused tick left SetSite spinning forever.
-TEST_F(ControlTest, ASiteThatCannotQueueWorkCanStillBeReplaced)
-{
-    class RefusingSite final : public HeadlessSite {
-    public:
-        RefusingSite() : HeadlessSite(SIZE{200, 100}, true) {}
-        std::atomic<int> posts{0};
-        void postToUiThread(std::function<void()>) override
-        {
-            ++posts;
-            throw std::runtime_error("queue full");
-        }
-    };
-    auto refusing = std::make_unique<RefusingSite>();
-    RefusingSite& refusingSite = *refusing;
-    site = std::move(refusing);
-    ASSERT_EQ(inPlace(control)->SetSite(site.get()), S_OK);
-    timeLines->startDrawing();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (refusingSite.posts.load() < 3 && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_GE(refusingSite.posts.load(), 3);  // every tick was tried
-    EXPECT_EQ(inPlace(control)->SetSite(nullptr), S_OK);  // returns
-    timeLines->endDrawing();
-    EXPECT_EQ(timeLines->drawingJobs(), 0);
-    EXPECT_EQ(timeLines->drawing().percent(), 100);
 }
 
 #ifndef NDEBUG

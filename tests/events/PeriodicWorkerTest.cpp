@@ -3,6 +3,7 @@
 // and stops at once.
 #include "events/PeriodicWorker.h"
 #include "support/HeadlessSite.h"
+#include "support/RefusingSite.h"
 
 #include <gtest/gtest.h>
 
@@ -95,15 +96,6 @@ TEST(PeriodicWorker, APostThatFailsOrThrowsLosesOneTickAndTheWorkerGoesOn)
 // tried and lost, and the site can still change afterwards.
 TEST(PeriodicWorker, ASiteRefusingTheHandOverLeavesTheSiteFreeToChange)
 {
-    class RefusingSite final : public HeadlessSite {
-    public:
-        std::atomic<int> posts{0};
-        void postToUiThread(std::function<void()>) override
-        {
-            ++posts;
-            throw std::runtime_error("queue full");
-        }
-    };
     RefusingSite site;
     events::SiteHandOver handOver;
     handOver.setSite(&site);
