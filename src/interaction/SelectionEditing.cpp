@@ -16,7 +16,10 @@ namespace nuv::interaction {
 namespace {
 
 
-bool shownAsWave(const model::Selection& selection) { return selection.state().contentKind == model::ContentKind::audio; }
+bool shownAsWave(const model::Selection& selection)
+{
+    return selection.state().contentKind == model::ContentKind::audio;
+}
 
 }  // namespace
 
@@ -335,7 +338,8 @@ void Gestures::editStep(POINT p)
             s.startOffset = LONG(offset);
         }
     }
-    fireItemChangeing(static_cast<LONG>(edit.zone), *selection, &start, &end, &fadeIn, &fadeOut);  // the kind is the edit state
+    // The event's kind is the edit state.
+    fireItemChangeing(static_cast<LONG>(edit.zone), *selection, &start, &end, &fadeIn, &fadeOut);
     if (!attached(selection.get()) || m_state.edit.selection != selection)
         return;
     switch (edit.zone) {

@@ -45,8 +45,9 @@ std::optional<LONG> editGuideColumn(const CursorFrame& frame, const EditGuideSou
     case model::EditState::fadeOut: {
         if (!selection.fadeEnabled)
             return std::nullopt;
-        const int64_t handle = selection.editState == model::EditState::fadeIn ? int64_t(selection.startPos) + selection.fadeInLen
-                                                        : int64_t(selection.endPos) - selection.fadeOutLen;
+        const int64_t handle = selection.editState == model::EditState::fadeIn
+                                   ? int64_t(selection.startPos) + selection.fadeInLen
+                                   : int64_t(selection.endPos) - selection.fadeOutLen;
         const int64_t x = frame.xOf(g::saturate(handle));
         const int64_t limited = std::max<int64_t>(std::min<int64_t>(x, int64_t(frame.xOf(selection.endPos)) - 1),
                                                   frame.xOf(selection.startPos));
