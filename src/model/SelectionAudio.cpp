@@ -51,11 +51,6 @@ bool listed(const std::array<std::string_view, N>& list, const std::string& exte
     return std::find(list.begin(), list.end(), extension) != list.end();
 }
 
-LONG saturate(int64_t value)
-{
-    return static_cast<LONG>(std::clamp<int64_t>(value, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max()));
-}
-
 audio::SourceFormatEx formatExOf(const SelectionState& s)
 {
     return {s.compressFormatEx, s.frequencyEx, s.channelsEx, s.bitPerSampleEx};
@@ -344,7 +339,8 @@ void Selection::setSourceRange(LONG lengthMs, LONG startMSec, LONG endMSec, bool
     // Milliseconds x rate passes 32 bits within seconds: 64 bits, saturated.
     const int64_t rate = static_cast<int64_t>(m_control->recalcFramerate());
     const int64_t span = static_cast<int64_t>(m_state.endMSec) - m_state.startMSec;
-    const LONG end = saturate(m_state.startPos + std::llround(static_cast<double>(span) * static_cast<double>(rate) / 1000.0));
+    const LONG end = saturateToLong(
+        int64_t{m_state.startPos} + int64_t{std::llround(static_cast<double>(span) * static_cast<double>(rate) / 1000.0)});
     m_control->extendRangeTo(end);
     m_state.endPos = end;
     followEnvelopeEnd();
@@ -479,7 +475,7 @@ void Selection::applyImportResult(audio::ImportResult& result, bool flag)
         if (result.peaks)
             m_state.wave.setPeaks(std::move(result.peaks));
         if (flag && m_control) {
-            const LONG end = saturate(int64_t{m_state.startPos} + m_state.samples);
+            const LONG end = saturateToLong(int64_t{m_state.startPos} + m_state.samples);
             m_control->raiseMaxPos(end);
             m_state.endPos = end;
             followEnvelopeEnd();
