@@ -172,13 +172,8 @@ int runDemo(std::FILE* out)
             return 1;
         }
 
-        EventPrinter* printer = new EventPrinter(out);
-        ComPtr<IConnectionPoint> point;
-        DWORD cookie = 0;
-        if (auto container = control.as<IConnectionPointContainer>())
-            check(container->FindConnectionPoint(DIID__IATimeLinesEvents, point.put()), "finding the event point");
-        if (point)
-            check(point->Advise(printer, &cookie), "connecting the event sink");
+        EventPrinter printer(out);
+        check(printer.connect(control.get()), "connecting the event sink");
 
         if (auto inPlace = control.as<INuvInPlaceControl>())
             check(inPlace->SetSite(&site), "activating the control");
@@ -256,9 +251,7 @@ int runDemo(std::FILE* out)
         if (auto inPlace = control.as<INuvInPlaceControl>())
             inPlace->SetSite(nullptr);
         control = nullptr;  // the final release fires EndDrawing while the sink is still connected
-        point = nullptr;
-        std::fprintf(out, "%s received in all.\n", plural(printer->count(), "event", "events").c_str());
-        printer->Release();
+        std::fprintf(out, "%s received in all.\n", plural(printer.count(), "event", "events").c_str());
         result = check.failures == 0 ? 0 : 1;
     }
     CoUninitialize();

@@ -4,6 +4,8 @@
 // The hosting toolkit: included by name, not by the umbrella header.
 #include <nuv/TimeLinesEventInfo.h>
 #include <nuv/TimeLinesEvents.h>
+#include <nuv/SiteBase.h>
+#include <nuv/ToolTipModel.h>
 
 // A sink that overrides one handler: the defaults of the others must not warn.
 class OneEvent final : public nuv::TimeLinesEvents {
