@@ -6,6 +6,7 @@
 #include "BatchSite.h"
 
 #include <nuv/NuvAudioTimeLines.h>
+#include <nuv/Variant.h>
 
 #include <string>
 
@@ -198,11 +199,7 @@ int runDemo(std::FILE* out)
                 continue;
             Bstr lineCaption(captions[i]);
             check(line->put_Caption(lineCaption.get()), "line Caption");
-            VARIANT param;
-            VariantInit(&param);
-            param.vt = VT_I4;
-            param.lVal = static_cast<LONG>(i + 1);
-            check(line->AddParam(param), "line AddParam");
+            check(line->AddParam(Variant::fromLong(static_cast<LONG>(i + 1)).get()), "line AddParam");
             for (const Clip& clip : clips[i]) {
                 ComPtr<IASelection> selection;
                 if (!check(line->AddSelection(selection.put()), "AddSelection") || !selection)
@@ -213,12 +210,7 @@ int runDemo(std::FILE* out)
                 check(selection->put_Color(clip.color), "Color");
                 Bstr clipText(clip.text);
                 check(selection->put_Text(clipText.get()), "Text");
-                VARIANT tag;
-                VariantInit(&tag);
-                tag.vt = VT_BSTR;
-                tag.bstrVal = SysAllocString(u"take 1");
-                check(selection->AddParam(tag), "selection AddParam");
-                VariantClear(&tag);
+                check(selection->AddParam(Variant::fromString("take 1").get()), "selection AddParam");
             }
         }
 

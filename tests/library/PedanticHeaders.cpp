@@ -6,6 +6,8 @@
 #include <nuv/TimeLinesEvents.h>
 #include <nuv/SiteBase.h>
 #include <nuv/ToolTipModel.h>
+#include <nuv/SafeArrayView.h>
+#include <nuv/Variant.h>
 
 // A sink that overrides one handler: the defaults of the others must not warn.
 class OneEvent final : public nuv::TimeLinesEvents {
