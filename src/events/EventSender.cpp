@@ -113,12 +113,12 @@ void EventSender::deliver(DISPID id, std::vector<VARIANT>& args)
 }
 
 #define NUV_DEFINE_SENDER(id, Name, ...)                                      \
-    void EventSender::fire##Name(NUV_EACH(NUV_EVENT_PARAMETER, __VA_ARGS__)) \
+    void EventSender::fire##Name(NUV_EVENT_EACH(NUV_EVENT_PARAMETER, __VA_ARGS__)) \
     {                                                                          \
-        fire(id, {NUV_EACH(NUV_EVENT_PACK, __VA_ARGS__)});                     \
+        fire(id, {NUV_EVENT_EACH(NUV_EVENT_PACK, __VA_ARGS__)});                     \
     }
 #define NUV_EVENT_PACK(pair) packArg(NUV_EVENT_NAME(pair))
-NUV_TIMELINES_EVENTS(NUV_DEFINE_SENDER, NUV_EVENT_PAIR_IN, NUV_EVENT_PAIR_REF)
+NUV_TIMELINES_EVENTS(NUV_DEFINE_SENDER, NUV_EVENT_PAIR_IN, NUV_EVENT_PAIR_REF_POINTER)
 #undef NUV_DEFINE_SENDER
 #undef NUV_EVENT_PACK
 

@@ -12,7 +12,7 @@
 // dropped.  Objects passed as arguments are referenced while queued.
 #pragma once
 
-#include "events/EventTableExpansion.h"
+#include <nuv/TimeLinesEventExpansion.h>
 #include "events/OwnerHandle.h"
 #include "events/SiteHandOver.h"
 
@@ -65,8 +65,8 @@ public:
     // table's arguments in order: fireMouseDown(SHORT x, SHORT y), ...; an
     // answer (REF) is a pointer to the caller's variable, which the sinks
     // read and may write (Accept enters as the caller set it: 1).
-#define NUV_DECLARE_SENDER(id, Name, ...) void fire##Name(NUV_EACH(NUV_EVENT_PARAMETER, __VA_ARGS__));
-    NUV_TIMELINES_EVENTS(NUV_DECLARE_SENDER, NUV_EVENT_PAIR_IN, NUV_EVENT_PAIR_REF)
+#define NUV_DECLARE_SENDER(id, Name, ...) void fire##Name(NUV_EVENT_EACH(NUV_EVENT_PARAMETER, __VA_ARGS__));
+    NUV_TIMELINES_EVENTS(NUV_DECLARE_SENDER, NUV_EVENT_PAIR_IN, NUV_EVENT_PAIR_REF_POINTER)
 #undef NUV_DECLARE_SENDER
 
 private:

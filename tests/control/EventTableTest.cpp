@@ -8,6 +8,7 @@
 #include "platform/com/TypeDescription.h"
 #include "support/CoCreate.h"
 
+#include <nuv/TimeLinesEventExpansion.h>
 #include <nuv/TimeLinesEvents.h>
 
 #include <gtest/gtest.h>
@@ -69,9 +70,9 @@ void fireWithSamples(events::EventSender& sender, DISPID id, Objects& objects, A
 #define NUV_SAMPLE(pair) NUV_SAMPLE_I pair
 #define NUV_SAMPLE_I(Type, Name) sample<Type>(#Name, objects, answers)
 #define NUV_FIRE(eventId, Name, ...)                                        \
-    case eventId: sender.fire##Name(NUV_EACH(NUV_SAMPLE, __VA_ARGS__)); return;
+    case eventId: sender.fire##Name(NUV_EVENT_EACH(NUV_SAMPLE, __VA_ARGS__)); return;
     switch (id) {
-        NUV_TIMELINES_EVENTS(NUV_FIRE, NUV_EVENT_PAIR_IN, NUV_EVENT_PAIR_REF)
+        NUV_TIMELINES_EVENTS(NUV_FIRE, NUV_EVENT_PAIR_IN, NUV_EVENT_PAIR_REF_POINTER)
     default: FAIL() << "no sender for event " << id;
     }
 #undef NUV_FIRE
@@ -209,19 +210,17 @@ private:
             return argument;
         }
     }
-#define NUV_RECORD_PAIR_REF(Type, Name) (Type&, Name)
 #define NUV_RECORD_VALUE(pair) NUV_RECORD_VALUE_I pair
 #define NUV_RECORD_VALUE_I(Type, Name) recorded<Type>(Name)
 #define NUV_RECORD(eventId, Name, ...)                                                   \
-    void on##Name(NUV_EACH(NUV_EVENT_PARAMETER, __VA_ARGS__)) override                   \
+    void on##Name(NUV_EVENT_EACH(NUV_EVENT_PARAMETER, __VA_ARGS__)) override                   \
     {                                                                                     \
-        calls.push_back({eventId, {NUV_EACH(NUV_RECORD_VALUE, __VA_ARGS__)}});            \
+        calls.push_back({eventId, {NUV_EVENT_EACH(NUV_RECORD_VALUE, __VA_ARGS__)}});            \
     }
-    NUV_TIMELINES_EVENTS(NUV_RECORD, NUV_EVENT_PAIR_IN, NUV_RECORD_PAIR_REF)
+    NUV_TIMELINES_EVENTS(NUV_RECORD, NUV_EVENT_PAIR_IN, NUV_EVENT_PAIR_REF_REFERENCE)
 #undef NUV_RECORD
 #undef NUV_RECORD_VALUE
 #undef NUV_RECORD_VALUE_I
-#undef NUV_RECORD_PAIR_REF
 };
 
 class RelaySinks final : public events::SinkList {
