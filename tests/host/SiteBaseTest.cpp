@@ -94,6 +94,35 @@ TEST(SiteBase, AMessageBoxFromAWorkerIsAnsweredAtOnceAndShownOnTheUiThread)
     EXPECT_TRUE(site.shown[0].onUiThread);
 }
 
+TEST(SiteBase, AnImportsCriticalErrorReachesTheHostOnItsUiThread)
+{
+    HostSite site;
+    ComPtr<IATimeLines> control;
+    ASSERT_EQ(CoCreateInstance(CLSID_CATimeLines, nullptr, CLSCTX_INPROC_SERVER, IID_IATimeLines, control.putVoid()),
+              S_OK);
+    ComPtr<INuvInPlaceControl> inPlace = control.as<INuvInPlaceControl>();
+    ASSERT_TRUE(inPlace);
+    inPlace->SetSite(&site);
+    // Without a working folder a video's sound cannot be copied out, and the
+    // import worker reports that the file cannot be opened.
+    ASSERT_EQ(control->put_WorkingDir(nuv::Bstr("").get()), S_OK);
+    ComPtr<IATimeLine> line;
+    ASSERT_EQ(control->Add(line.put()), S_OK);
+    ComPtr<IASelection> clip;
+    ASSERT_EQ(line->AddSelection(clip.put()), S_OK);
+    ASSERT_EQ(clip->put_FileName(nuv::Bstr(std::string(NUV_SOURCE_DIR) + "/tests/data/sine_aac.mp4").get()), S_OK);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (site.shown.empty() && std::chrono::steady_clock::now() < deadline) {
+        site.runPostedWork();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(site.shown.size(), 1u);
+    EXPECT_EQ(site.shown[0].caption, "Critical Error");
+    EXPECT_TRUE(site.shown[0].onUiThread);
+    EXPECT_GT(site.wakes, 0);
+    inPlace->SetSite(nullptr);
+}
+
 TEST(SiteBase, TheControlsTooltipCallsBecomeTheModelTheHostDraws)
 {
     HostSite site;
