@@ -12,10 +12,10 @@
 // dropped.  Objects passed as arguments are referenced while queued.
 #pragma once
 
-#include <nuv/TimeLinesEventExpansion.h>
 #include "events/OwnerHandle.h"
 #include "events/SiteHandOver.h"
 
+#include <nuv/TimeLinesEventExpansion.h>
 #include <nuv/TimeLinesInterfaces.h>
 #include <nuv/WindowSite.h>
 
