@@ -2,8 +2,9 @@
 
 #include "control/TimeLines.h"
 #include "platform/com/FontStream.h"
-#include "platform/com/ScopedVariant.h"
 #include "platform/com/StreamValues.h"
+
+#include <nuv/Variant.h>
 
 namespace nuv::control {
 namespace {
@@ -69,12 +70,12 @@ HRESULT convertToProperty(DISPID dispid, VARIANT& value)
     const VARTYPE wanted = putTypeOf(dispid);
     if (wanted == VT_EMPTY || value.vt == wanted)
         return S_OK;
-    com::ScopedVariant converted;
-    HRESULT hr = VariantChangeType(&converted.get(), &value, 0, wanted);
+    nuv::Variant converted;
+    HRESULT hr = VariantChangeType(converted.put(), &value, 0, wanted);
     VariantClear(&value);
     if (FAILED(hr))
         return hr == DISP_E_OVERFLOW ? hr : DISP_E_TYPEMISMATCH;
-    value = converted.release();
+    value = converted.detach();
     return S_OK;
 }
 
@@ -130,8 +131,8 @@ HRESULT writeHostStream(IStream* stream, IDispatch* control, SIZE extent)
             break;
         if (isExtent(row))
             continue;
-        com::ScopedVariant value;
-        hr = getProperty(control, row.dispid, value.get());
+        nuv::Variant value;
+        hr = getProperty(control, row.dispid, *value.put());
         if (SUCCEEDED(hr)) {
             if (row.kind == Kind::font) {
                 ComPtr<IFont> font;
@@ -188,8 +189,8 @@ HRESULT writeHostBag(IPropertyBag* bag, IDispatch* control, SIZE extent)
     if (!bag || !control)
         return E_POINTER;
     for (const HostProperty& row : kProperties) {
-        com::ScopedVariant held;
-        VARIANT& value = held.get();
+        nuv::Variant held;
+        VARIANT& value = *held.put();
         HRESULT hr = S_OK;
         if (isExtent(row)) {
             value.vt = VT_UI4;
@@ -225,8 +226,8 @@ HRESULT readHostBag(IPropertyBag* bag, IErrorLog* errorLog, HostValues& values)
         }
         if (isExtent(row)) {
             if (read.vt != VT_EMPTY) {
-                com::ScopedVariant asUnsigned;
-                hr = VariantChangeType(&asUnsigned.get(), &read, 0, VT_UI4);
+                nuv::Variant asUnsigned;
+                hr = VariantChangeType(asUnsigned.put(), &read, 0, VT_UI4);
                 VariantClear(&read);
                 if (FAILED(hr)) {
                     reportError(errorLog, row.bagName, DISP_E_TYPEMISMATCH);

@@ -14,8 +14,8 @@
 #include "model/Selection.h"
 #include "model/UpdateGuard.h"
 #include "platform/com/ClassTable.h"
-#include "platform/com/ScopedVariant.h"
 #include <nuv/BstrUtf8.h>
+#include <nuv/Variant.h>
 #include "platform/gfx/Surface.h"
 
 #include <cmath>
@@ -43,8 +43,8 @@ bool equalKey(BSTR name, std::u16string_view key)
 // string does not yield the bits of a pointer or of a mantissa.
 bool additionalParamValue(const VARIANT& value, LONG* result)
 {
-    com::ScopedVariant held;
-    VARIANT& direct = held.get();
+    nuv::Variant held;
+    VARIANT& direct = *held.put();
     if (FAILED(VariantCopyInd(&direct, &value)))
         return false;
     bool ok = true;
@@ -75,8 +75,8 @@ bool additionalParamValue(const VARIANT& value, LONG* result)
         break;
     }
     default: {
-        com::ScopedVariant converted;
-        ok = SUCCEEDED(VariantChangeType(&converted.get(), &direct, 0, VT_I4));
+        nuv::Variant converted;
+        ok = SUCCEEDED(VariantChangeType(converted.put(), &direct, 0, VT_I4));
         if (ok)
             *result = converted.get().lVal;
         break;

@@ -1,6 +1,6 @@
 #include "model/ParamList.h"
 
-#include "platform/com/ScopedVariant.h"
+#include <nuv/Variant.h>
 
 #include <cstring>
 #include <new>
@@ -39,12 +39,12 @@ HRESULT ParamList::put(LONG index, const VARIANT& value)
 {
     if (!inRange(index))
         return E_INVALIDARG;
-    com::ScopedVariant copy;
-    if (const HRESULT hr = copyValue(&copy.get(), value); FAILED(hr))
+    nuv::Variant copy;
+    if (const HRESULT hr = copyValue(copy.put(), value); FAILED(hr))
         return hr;
     VARIANT& slot = m_values[static_cast<size_t>(index)];
     VariantClear(&slot);
-    slot = copy.release();
+    slot = copy.detach();
     return S_OK;
 }
 
@@ -60,14 +60,14 @@ HRESULT ParamList::add(const VARIANT& value)
             return S_OK;
         }
     }
-    com::ScopedVariant copy;
-    if (const HRESULT hr = copyValue(&copy.get(), value); FAILED(hr)) {
+    nuv::Variant copy;
+    if (const HRESULT hr = copyValue(copy.put(), value); FAILED(hr)) {
         VARIANT* error = copy.put();
         std::memset(error, 0, sizeof(*error));
         error->vt = VT_ERROR;
         error->scode = hr;
     }
-    m_values.push_back(copy.release());  // capacity reserved above: cannot throw
+    m_values.push_back(copy.detach());  // capacity reserved above: cannot throw
     return S_OK;
 }
 

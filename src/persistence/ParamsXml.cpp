@@ -3,8 +3,9 @@
 #include "persistence/Base64.h"
 #include "persistence/XmlNumbers.h"
 
-#include "platform/com/ScopedVariant.h"
 #include "platform/com/Utf.h"
+
+#include <nuv/Variant.h>
 
 #include <algorithm>
 #include <charconv>
@@ -56,8 +57,8 @@ void appendScalarText(std::string& out, const VARIANT& value)
     default:
         break;
     }
-    com::ScopedVariant text;
-    if (SUCCEEDED(VariantChangeType(&text.get(), &value, 0, VT_BSTR)) && text.get().vt == VT_BSTR)
+    nuv::Variant text;
+    if (SUCCEEDED(VariantChangeType(text.put(), &value, 0, VT_BSTR)) && text.get().vt == VT_BSTR)
         out += com::utf8FromBstr(text.get().bstrVal);
 }
 
@@ -285,17 +286,18 @@ void readParam(const ParamRecord& param, VARIANT* out)
     const char* value = param.text;
     if (readPlainNumber(value, type, out))
         return;
-    com::ScopedVariant text;
-    text.get().vt = VT_BSTR;
-    text.get().bstrVal = com::bstrFromUtf8(value);
-    if (!text.get().bstrVal && *value)
+    nuv::Variant text;
+    VARIANT* filled = text.put();
+    filled->vt = VT_BSTR;
+    filled->bstrVal = com::bstrFromUtf8(value);
+    if (!filled->bstrVal && *value)
         throw std::bad_alloc();
     const HRESULT converted = type == VT_BSTR ? S_OK : VariantChangeType(out, &text.get(), 0, type);
     if (converted == E_OUTOFMEMORY)
         throw std::bad_alloc();
     if (type == VT_BSTR || FAILED(converted)) {
         VariantClear(out);
-        *out = text.release();
+        *out = text.detach();
     }
 }
 

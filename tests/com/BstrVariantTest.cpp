@@ -1,8 +1,8 @@
 #include "ValueObject.h"
-#include "platform/com/ScopedVariant.h"
 #include "support/VariantValues.h"
 
 #include <nuv/BstrUtf8.h>
+#include <nuv/Variant.h>
 
 #include <gtest/gtest.h>
 
@@ -141,9 +141,9 @@ TEST(Variant, CopyIsDeepAndClearReleases)
     EXPECT_EQ(object->refs(), baseRefs);
 }
 
-// The owning holder frees what it holds on every way out, lends itself out
-// empty, and hands its value over without freeing it.
-TEST(ScopedVariant, ReleasesAtScopeEndPutEmptiesReleaseHandsOver)
+// The owning holder the library uses inside: it frees what it holds on every
+// way out, lends itself out empty, and hands its value over without freeing it.
+TEST(Variant, TheHolderReleasesAtScopeEndPutEmptiesDetachHandsOver)
 {
     auto object = ValueObject::create(1);
     const ULONG baseRefs = object->refs();
@@ -153,21 +153,21 @@ TEST(ScopedVariant, ReleasesAtScopeEndPutEmptiesReleaseHandsOver)
         object->AddRef();
     };
     {
-        nuv::com::ScopedVariant held;
+        nuv::Variant held;
         EXPECT_EQ(held.get().vt, VT_EMPTY);
-        holding(held.get());
+        holding(*held.put());
         EXPECT_EQ(object->refs(), baseRefs + 1);
     }
     EXPECT_EQ(object->refs(), baseRefs);
 
-    nuv::com::ScopedVariant reused;
-    holding(reused.get());
+    nuv::Variant reused;
+    holding(*reused.put());
     VARIANT* out = reused.put();
     EXPECT_EQ(out->vt, VT_EMPTY);
     EXPECT_EQ(object->refs(), baseRefs);
 
     holding(*out);
-    VARIANT taken = reused.release();
+    VARIANT taken = reused.detach();
     EXPECT_EQ(reused.get().vt, VT_EMPTY);
     EXPECT_EQ(taken.pdispVal, object.get());
     EXPECT_EQ(object->refs(), baseRefs + 1);

@@ -3,9 +3,9 @@
 #include "platform/com/ClassTable.h"
 #include "platform/com/ExceptionTranslation.h"
 #include "platform/com/OutValue.h"
-#include "platform/com/ScopedVariant.h"
 
 #include <nuv/BstrUtf8.h>
+#include <nuv/Variant.h>
 
 #include <algorithm>
 #include <cstring>
@@ -465,8 +465,8 @@ HRESULT Font::putProperty(DISPID id, const VARIANT& value)
     const PropertyInfo* property = findProperty(id);
     if (!property)
         return DISP_E_MEMBERNOTFOUND;
-    ScopedVariant held;
-    VARIANT& converted = held.get();
+    nuv::Variant held;
+    VARIANT& converted = *held.put();
     HRESULT hr = VariantChangeType(&converted, &value, 0, property->type);
     if (FAILED(hr))
         return hr;

@@ -4,9 +4,9 @@
 
 #include "platform/com/ByteStream.h"
 #include "platform/com/FontStream.h"
-#include "platform/com/ScopedVariant.h"
 
 #include <nuv/BstrUtf8.h>
+#include <nuv/Variant.h>
 
 namespace nuv::com {
 namespace {
@@ -28,10 +28,10 @@ HRESULT readNamed(IPropertyBag* bag, IErrorLog* log, LPCOLESTR name, VARTYPE wan
     }
     if (value.vt == wanted)
         return S_OK;
-    ScopedVariant converted;
-    const HRESULT changed = VariantChangeType(&converted.get(), &value, 0, wanted);
+    nuv::Variant converted;
+    const HRESULT changed = VariantChangeType(converted.put(), &value, 0, wanted);
     VariantClear(&value);
-    value = converted.release();
+    value = converted.detach();
     return FAILED(changed) ? DISP_E_TYPEMISMATCH : S_OK;
 }
 
@@ -140,8 +140,8 @@ HRESULT Font::Load(IPropertyBag* pPropBag, IErrorLog* pErrorLog)
                                         {u"Weight", VT_I2},      {u"Underline", VT_BOOL}, {u"Italic", VT_BOOL},
                                         {u"Strikethrough", VT_BOOL}};
     for (const Field& field : kFields) {
-        ScopedVariant held;
-        VARIANT& value = held.get();
+        nuv::Variant held;
+        VARIANT& value = *held.put();
         bool found = false;
         if (const HRESULT hr = readNamed(pPropBag, pErrorLog, field.name, field.type, value, found); FAILED(hr))
             return hr;
