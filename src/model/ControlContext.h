@@ -5,6 +5,8 @@
 // Every call runs on the control's UI thread.
 #pragma once
 
+#include "model/EditingOptions.h"
+
 #include <nuv/ComPtr.h>
 #include <nuv/TimeLinesInterfaces.h>
 #include <nuv/WindowSite.h>
@@ -32,6 +34,8 @@ struct ControlDocumentValues {
     double recalcFramerate = 0;
     SHORT fullZoom = 0;
     SHORT envelope = 0;
+    // Written only where they differ from the defaults.
+    EditingOptions editing;
 };
 
 class ControlContext {

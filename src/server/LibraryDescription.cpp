@@ -4,6 +4,7 @@
 #include "server/ServerClasses.h"
 
 #include "events/EventSender.h"
+#include "control/Editing.h"
 #include "control/TimeLines.h"
 #include "model/ItemColors.h"
 #include "model/Line.h"
@@ -140,6 +141,7 @@ com::LibraryDescription describeLibrary()
         dualInterface<IAScale, model::Scale>("IAScale", true),
         dualInterface<IAMarkers, model::Markers>("IAMarkers", false),
         dualInterface<IATimeLines, control::TimeLines>("IATimeLines", false),
+        dualInterface<INuvTimeLinesEditing, control::Editing>("INuvTimeLinesEditing", false),
         eventInterface(),
     };
     for (const ServerClass& serverClass : serverClasses()) {
