@@ -25,6 +25,7 @@
 #include "control/ScrollBarModel.h"
 #include "geometry/ViewGeometry.h"
 #include "model/ControlContext.h"
+#include "persistence/ControlDocumentAccess.h"
 #include "model/UiThread.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/Dispatch.h"
@@ -34,6 +35,7 @@
 #include "render/LineCaches.h"
 #include "render/ScaleBandPicture.h"
 #include "render/SelectionWaveImage.h"
+#include "render/WaveImages.h"
 #include "render/UpdateSnapshot.h"
 
 #include <nuv/PersistInterfaces.h>
@@ -160,6 +162,7 @@ class TimeLines final
                                  INuvInPlaceControl, IPersistStreamInit, IPersistStorage, IPersistPropertyBag,
                                  ISpecifyPropertyPages, IOleObjectExtent>,
       public model::ControlContext,
+      public persistence::ControlDocumentAccess,
       public PointerRouterHost,
       public DrawingJobsHost,
       public EditingHost,
@@ -402,8 +405,9 @@ public:
     void runOnUiThread(std::function<void()> work) override;
     void runKeptWork() override;
     events::EventSender& events() override { return m_events; }
-    model::ControlDocumentValues documentValues() const override;
-    void storeDocumentValues(const model::ControlDocumentValues& values) override;
+    // ---- persistence::ControlDocumentAccess (with lineAt below) ----
+    persistence::ControlDocumentValues documentValues() const override;
+    void storeDocumentValues(const persistence::ControlDocumentValues& values) override;
     LONG lineCount() const override { return static_cast<LONG>(m_state.lines.size()); }
     void replaceLinesFrom(LONG first, const std::vector<ComPtr<model::Line>>& lines) override;
 
@@ -415,7 +419,7 @@ public:
     // Where audio selections get their wave images from; without one they
     // show their import percentage.
     void setWaveImageSource(render::WaveImageSource source) { m_waveImages = std::move(source); }
-    // The default source: the selection's own wave image cache.
+    // The default source: the wave images the frame pipeline keeps.
     render::WaveImageView waveImageOf(model::Selection& selection, const render::WaveImageRequest& request);
     // The control-wide inputs of the lines' pixels as they are now.
     render::LineLook lineLook() const;
@@ -655,6 +659,7 @@ private:
     render::CursorFrame m_cursorFrame;  // of the last frame
     size_t m_lineRenderCount = 0;
     render::WaveImageSource m_waveImages;
+    render::WaveImages m_waveImageCache;  // what waveImageOf builds and keeps
 
     // Work handed to the UI thread holds m_self, the weak handle that tells
     // it whether the control still lives (cleared first in the teardown).
