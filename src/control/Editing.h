@@ -9,7 +9,9 @@
 
 #include <nuv/EditingInterfaces.h>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 
 namespace nuv::control {
@@ -43,6 +45,13 @@ public:
     // Stored as they are (a document's values have passed the rules already).
     void storeOptions(const model::EditingOptions& options) { m_options = options; }
 
+    // The position a gesture's edge snapped to, whose guide the frames draw.
+    const std::optional<LONG>& snapGuide() const { return m_snapGuide; }
+    void setSnapGuide(std::optional<LONG> position) { m_snapGuide = position; }
+    // The scale's tick step as the last frame drew it: the grid edges snap to.
+    int64_t scaleTickStep() const { return m_scaleTickStep; }
+    void noteScaleTickStep(int64_t step) { m_scaleTickStep = step; }
+
     // ---- IUnknown: the control's ----
     HRESULT QueryInterface(REFIID riid, void** ppv) override { return m_outer.QueryInterface(riid, ppv); }
     ULONG AddRef() override { return m_outer.AddRef(); }
@@ -66,6 +75,8 @@ private:
     IUnknown& m_outer;
     EditingHost& m_host;
     model::EditingOptions m_options;
+    std::optional<LONG> m_snapGuide;
+    int64_t m_scaleTickStep = 0;
 };
 
 }  // namespace nuv::control

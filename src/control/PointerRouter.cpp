@@ -44,6 +44,12 @@ bool PointerRouter::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_KEYUP:
         m_gestures.key(wParam, message == WM_KEYDOWN);
         return true;
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+        if (wParam != static_cast<WPARAM>(VK_MENU))
+            return false;
+        m_gestures.altKey(message == WM_SYSKEYDOWN);
+        return true;
     case WM_KILLFOCUS:
         m_gestures.focusLost();
         return true;

@@ -340,7 +340,6 @@ public:
                    VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) override;
 
     // ---- the editing extensions (TimeLinesEditing.cpp) ----
-    const model::EditingOptions& editingOptions() const { return m_editing.options(); }
     HRESULT enterEditingMember(const std::function<HRESULT()>& body) override;
     void editingChanged(Change change) override;
     HRESULT splitSelection(LONG line, LONG index, LONG pos, IASelection** newSelection) override;
@@ -456,6 +455,9 @@ public:
     bool superposition() const override { return m_state.superposition; }
     IAScale* scaleObject() const override { return m_state.scale.get(); }
     IAMarkers* markersObject() const override { return m_state.markers.get(); }
+    const model::EditingOptions& editingOptions() const override { return m_editing.options(); }
+    int64_t scaleTickStep() const override { return m_editing.scaleTickStep(); }
+    void showSnapGuide(std::optional<LONG> position) override { m_editing.setSnapGuide(position); }
     void takeCapture() override { m_pointer.takeCapture(); }
     void giveBackCapture() override { m_pointer.giveBackCapture(); }
     bool captured() const override { return m_pointer.captured(); }

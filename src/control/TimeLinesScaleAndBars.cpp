@@ -2,6 +2,8 @@
 // the looks of src/render and handed to their drawers.
 #include "control/TimeLines.h"
 
+#include "render/ScaleTicks.h"
+
 #include "model/Scale.h"
 #include "platform/gfx/Canvas.h"
 #include "render/Colors.h"
@@ -107,6 +109,7 @@ void TimeLines::drawScaleBand(gfx::Canvas& canvas, const gfx::Rect& scaleRect)
 
     m_pointer.zoomButtons().rects = render::placeZoomButtons(scaleRect, bodyLeft(scaleRect.left));
     m_pointer.zoomButtons().shown = look.zoomButtons;
+    m_editing.noteScaleTickStep(render::planScaleTicks(render::scaleAxis(scaleRect, context), context.view, 1).step);
     m_scaleBand.draw(canvas, scaleRect, look, context);
     render::drawZoomButtons(canvas, m_pointer.zoomButtons().rects, look, context);
 }
