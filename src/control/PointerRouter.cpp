@@ -11,7 +11,7 @@ POINT pointOf(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(l
 }  // namespace
 
 PointerRouter::PointerRouter(PointerRouterHost& host, ScrollBarModel& hBar, ScrollBarModel& vBar)
-    : m_host(host), m_hScrollBar(hBar), m_vScrollBar(vBar), m_gestures(host, m_modifiers), m_scaleGesture(host)
+    : m_host(host), m_hScrollBar(hBar), m_vScrollBar(vBar), m_gestures(host, m_modifiers), m_scaleGesture(host, m_modifiers)
 {
 }
 
