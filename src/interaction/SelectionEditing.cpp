@@ -259,8 +259,7 @@ int Gestures::selectionPress(model::Selection& selection, POINT p)
     showCursor(cursorForSelectionZone(zone));
     if (zone == kZoneStartEdge || zone == kZoneEndEdge)
         collectSnapTargets(&selection, line);
-    if (zone != kZoneBody)
-        editStep(p);  // the first value step
+    editStep(p);  // the first step: an edge's first value, the body's ItemChangeing(6)
     return m_state.edit.selection.get() == &selection ? zone : kZoneNone;
 }
 
@@ -352,7 +351,8 @@ void Gestures::editStep(POINT p)
     if (!attached(selection.get()) || m_state.edit.selection != selection)
         return;
     // The host's answer has the last word: an edge it moved off the target shows no guide.
-    if (m_state.snapGuide && (edit.zone == kZoneStartEdge ? start : end) != *m_state.snapGuide)
+    const bool edge = edit.zone == kZoneStartEdge || edit.zone == kZoneEndEdge;
+    if (edge && m_state.snapGuide && (edit.zone == kZoneStartEdge ? start : end) != *m_state.snapGuide)
         showSnapGuide(std::nullopt, true);
     switch (edit.zone) {
     case kZoneStartEdge: selection->put_StartPos(start); break;
