@@ -59,8 +59,16 @@ const gfx::Surface* WaveImage::build(const WaveImageBuild& r)
         return nullptr;
 
     const uint32_t pen = r.argb | 0xFF000000u;
-    if (detail && buildSampleDetail(r, pen))
-        return m_image.get();
+    if (detail) {
+        if (buildSampleDetail(r, pen))
+            return m_image.get();
+        // The samples cannot be read (yet): the usual drawing, when it can be
+        // had; else no image, and the next frame tries again.
+        if (usesPeaks(r.fullZoom) && !r.peaks) {
+            m_key.reset();
+            return nullptr;
+        }
+    }
     if (usesPeaks(r.fullZoom)) {
         std::vector<int16_t> pixelPeaks = audio::peakRange(*r.peaks, r.first, r.last, r.width);
         if (!pixelPeaks.empty()) {

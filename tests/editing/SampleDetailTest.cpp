@@ -86,5 +86,17 @@ TEST(SampleDetail, FewFramesAColumnShowTheirExtremesAndTheModeIsInTheKey)
     EXPECT_NE(coarse.lastMethod(), render::WaveDrawingMethod::sampleLine);
 }
 
+TEST(SampleDetail, UnreadableSamplesWithoutPeaksGiveNoImageAndTryAgain)
+{
+    render::WaveImageBuild build = detailBuild(40, 61);
+    build.readSamples = [](int64_t, int64_t) { return std::vector<int16_t>{}; };
+    render::WaveImage image;
+    EXPECT_EQ(image.build(build), nullptr);
+    EXPECT_FALSE(image.key());
+    build = detailBuild(40, 61);
+    EXPECT_NE(image.build(build), nullptr);
+    EXPECT_EQ(image.lastMethod(), render::WaveDrawingMethod::sampleLine);
+}
+
 }  // namespace
 }  // namespace nuv::test

@@ -8,6 +8,9 @@
 
 #include <nuv/NuvAudioTimeLines.h>
 
+#include <cstdlib>
+#include <string>
+
 namespace nuv::test {
 namespace {
 
@@ -31,6 +34,14 @@ TEST(SnapTargets, NearestWithinTheDistanceInPixels)
     EXPECT_EQ(span->target, 1200);
     EXPECT_EQ(span->shift, 20);
     EXPECT_FALSE(interaction::SnapTargets().nearest(5));
+}
+
+// With NUV_EDITING_PICTURES naming a folder, the frames these tests look at
+// are written there for a person to look at too.
+void keepPicture(const gfx::Surface* frame, const char* name)
+{
+    if (const char* folder = std::getenv("NUV_EDITING_PICTURES"); folder && frame)
+        frame->writePng(std::string(folder) + "/" + name + ".png");
 }
 
 class Snapping : public GestureTest {
@@ -193,6 +204,7 @@ TEST_F(Snapping, TheGuideShowsWhileTheEdgeSitsOnTheTarget)
     const int before = guidePixels();
     press({xOf(line.get(), 4000), y});
     moveTo({target - 4, y});
+    keepPicture(timeLines->lastFrame(), "snap_guide");
     EXPECT_GT(guidePixels(), before + 40);
     moveTo({target - 30, y});  // off the target: the guide goes
     EXPECT_EQ(guidePixels(), before);
@@ -200,6 +212,28 @@ TEST_F(Snapping, TheGuideShowsWhileTheEdgeSitsOnTheTarget)
     release({target - 2, y});
     EXPECT_EQ(guidePixels(), before);
     EXPECT_EQ(endOf(a.get()), 5000);
+}
+
+// The two parts of a split clip are drawn as two clips: their edges meet at the cut.
+TEST_F(Snapping, ASplitClipIsDrawnAsTwo)
+{
+    const LONG cut = xOf(line.get(), 3000);
+    const auto column = [&](LONG x) {
+        std::vector<uint32_t> pixels;
+        for (int row = rectOf(line.get()).top; row < rectOf(line.get()).bottom; ++row)
+            pixels.push_back(timeLines->lastFrame()->pixel(x, row));
+        return pixels;
+    };
+    const auto before = column(cut);
+    ComPtr<IASelection> right;
+    ASSERT_EQ(editing->SplitSelection(0, 0, 3000, right.put()), S_OK);
+    layOut();
+    keepPicture(timeLines->lastFrame(), "split_clip");
+    EXPECT_NE(column(cut), before);                   // an edge where the cut is
+    EXPECT_EQ(count(line.get()), 2);
+    EXPECT_EQ(startOf(right.get()), 3000);
+    EXPECT_EQ(endOf(right.get()), 4000);
+    EXPECT_EQ(endOf(a.get()), 3000);
 }
 
 }  // namespace
