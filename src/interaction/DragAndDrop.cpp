@@ -285,12 +285,14 @@ void Gestures::snapGroup()
     const int64_t snappedStart = int64_t(reference->targetStart) + snap->shift;
     m_state.groupSnapDx = m_host.posToX(axis.left, axis.right, nuv::geometry::saturate(snappedStart), false) -
                           reference->ghostStart;
+    // Every member moves by exactly the positions the dragged one moves.
+    const int64_t moved = snappedStart - reference->selection->state().startPos;
     for (GroupMember& member : m_state.group) {
         if (!attached(member.selection.get()))
             continue;
         const int64_t length = int64_t(member.selection->state().endPos) - member.selection->state().startPos;
-        const int64_t start = std::clamp<int64_t>(int64_t(member.targetStart) + snap->shift, m_host.minPos(),
-                                                  std::max(m_host.minPos(), m_host.maxPos()));
+        const int64_t start = std::clamp<int64_t>(int64_t(member.selection->state().startPos) + moved,
+                                                  m_host.minPos(), std::max(m_host.minPos(), m_host.maxPos()));
         member.targetStart = nuv::geometry::saturate(start);
         member.targetEnd = nuv::geometry::saturate(start + length);
         member.ghostStart += m_state.groupSnapDx;

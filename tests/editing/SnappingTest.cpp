@@ -185,6 +185,56 @@ TEST_F(Snapping, BodyMoveSnapsTheNearerEdge)
     EXPECT_EQ(endOf(a.get()) - startOf(a.get()), 2000);
 }
 
+TEST_F(Snapping, AGroupMovesWithItsDraggedSelectionsSnap)
+{
+    ComPtr<IASelection> c = clip(other.get(), 500, 1500);
+    layOut();
+    keyDown(VK_SHIFT);
+    for (const auto& [l, s] : {std::pair{line.get(), a.get()}, std::pair{other.get(), c.get()}}) {
+        const POINT p = bodyPoint(l, s);
+        press(p);
+        release(p);
+    }
+    keyUp(VK_SHIFT);
+    ASSERT_TRUE(impl(a.get()).state().grouped);
+    ASSERT_TRUE(impl(c.get()).state().grouped);
+    editing->put_SnapMode(snapSelections);
+    const POINT from = bodyPoint(line.get(), a.get());
+    const LONG shift = xOf(line.get(), 5000) - xOf(line.get(), 4000) - 4;  // a's end short of b's start
+    drag(from, {from.x + shift, from.y});
+    EXPECT_EQ(startOf(a.get()), 3000);
+    EXPECT_EQ(endOf(a.get()), 5000);
+    EXPECT_EQ(startOf(c.get()), 1500);  // moved by the same 1000
+    EXPECT_EQ(endOf(c.get()), 2500);
+    expectIdle();
+}
+
+TEST_F(Snapping, CopyDroppedOnAnotherLineSnaps)
+{
+    editing->put_SnapMode(snapMarkers);
+    const POINT from = bodyPoint(line.get(), a.get());
+    // Onto the other line, the end a few pixels past the marker at 4600.
+    const LONG shift = xOf(line.get(), 4600) - xOf(line.get(), 4000) + 3;
+    press(from);
+    keyDown(VK_CONTROL);
+    moveTo({from.x + shift / 2, midY(other.get())}, MK_LBUTTON | MK_CONTROL);
+    moveTo({from.x + shift, midY(other.get())}, MK_LBUTTON | MK_CONTROL);
+    release({from.x + shift, midY(other.get())}, MK_CONTROL);
+    keyUp(VK_CONTROL);
+    ASSERT_EQ(count(other.get()), 2);
+    ComPtr<IASelection> copy;
+    other->get_Selection(1, copy.put());
+    EXPECT_EQ(startOf(copy.get()), 2600);
+    EXPECT_EQ(endOf(copy.get()), 4600);
+    EXPECT_EQ(startOf(a.get()), 2000);  // the original stays
+    const RecordedEvent* end = nullptr;
+    for (const auto& e : sink->events)
+        if (e.id == DISPID_EndSelDrag)
+            end = &e;
+    ASSERT_NE(end, nullptr);
+    expectIdle();
+}
+
 TEST_F(Snapping, TheGuideShowsWhileTheEdgeSitsOnTheTarget)
 {
     editing->put_SnapMode(snapSelections);
