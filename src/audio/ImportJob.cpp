@@ -127,24 +127,24 @@ ImportJob::ImportJob(ImportRequest request, ComPtr<INuvAudioFile2> component, Im
 
 ImportJob::~ImportJob() { stopAndJoin(); }
 
-void ImportJob::start()
+void ImportJob::start(ImportPool& pool, bool urgent)
 {
-    m_thread = std::thread([self = shared_from_this()] { self->run(); });
+    m_queued = pool.submit(shared_from_this(), urgent);
+    m_pool = &pool;
 }
 
 void ImportJob::stopAndJoin()
 {
     requestStop();
-    if (!m_thread.joinable())
-        return;
-    if (m_thread.get_id() == std::this_thread::get_id())
-        m_thread.detach();  // a callback of the job released its selection: the thread is ending anyway
-    else
-        m_thread.join();
+    if (m_pool)
+        m_pool->cancel(m_queued);
 }
 
 void ImportJob::run()
 {
+    // Waiting, the import counted as not done; from here its own progress counts.
+    if (m_callbacks.peakPercent)
+        m_callbacks.peakPercent->store(-1);
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     try {
         if (m_request.mode == ImportMode::kConvertFromVideo)
