@@ -347,8 +347,10 @@ void ImportJob::loadPlayedFile(ImportResult& result)
     result.opened = true;
     result.samples = length;
     result.channels = channels;
-    if (m_request.fullZoom != 0 && m_request.fullZoom != 1)
+    if (m_request.fullZoom != 0 && m_request.fullZoom != 1) {
+        m_component->CloseFile();  // an idle clip holds no descriptor
         return;
+    }
 
     ComponentFrameStream stream(m_component.get());
     stream.setOutput(m_request.outputRate, m_request.channels);
@@ -359,10 +361,13 @@ void ImportJob::loadPlayedFile(ImportResult& result)
     m_component->CloseFile();
     if (stopRequested())
         return;
-    // Open again, at the start, for playback.
+    // The played file must still open, as playback will open it; the
+    // component is closed again so that an idle clip holds no descriptor
+    // (the mixdown and the wave images open their own sources while they read).
     std::error_code error;
     if (std::filesystem::exists(toPath(played), error) && !openPlayedFile(played))
         result.opened = false;
+    m_component->CloseFile();
 }
 
 }  // namespace nuv::audio

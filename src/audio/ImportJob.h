@@ -46,7 +46,7 @@ struct ImportResult {
     bool opened = false;   // and it opened: the fields below are set
     LONG samples = 0;
     SHORT channels = 0;
-    ComPtr<INuvAudioFile2> component;  // the selection's component back; open on the played file when opened
+    ComPtr<INuvAudioFile2> component;  // the selection's component back, closed
     std::shared_ptr<PeakData> peaks;
 };
 
