@@ -1,8 +1,9 @@
 // Import with conversion (probe, decode, working WAV, resample, peak files)
 // of a 10-minute stereo 44.1 kHz FLAC and MP3, against FFmpeg's own
 // conversion of the same file to 48 kHz 16-bit WAV with the same resampler
-// (soxr), measured in the same run.  Counters: ours_s, ffmpeg_s and ratio
-// (ours / ffmpeg; the goal is at most 1.10).  A 60-minute import reports how
+// (soxr), measured in the same run.  FFmpeg's time leaves out its start (the
+// same command on a 0.1 s file), so both sides count the same work.
+// Counters: ours_s, ffmpeg_s and ratio (ours / ffmpeg; the goal is at most 1.05).  A 60-minute import reports how
 // much its resident memory grew beyond the peak buffer.
 #include "AudioBenchFiles.h"
 
@@ -54,7 +55,22 @@ fs::path source(const std::string& name, int seconds, const std::string& codec)
     return path;
 }
 
-double ffmpegSeconds(const fs::path& input)
+double ffmpegRunSeconds(const fs::path& input);
+
+// FFmpeg's start (process, libraries, probing), which an import inside the
+// control does not pay: the same command on a 0.1 s file of the same format.
+double ffmpegStartSeconds(const fs::path& input)
+{
+    const fs::path tiny = benchDir() / ("tenth_of_a_second" + input.extension().string());
+    if (!fs::exists(tiny))
+        shell("ffmpeg -y -i " + input.string() + " -t 0.1 " + tiny.string());
+    return ffmpegRunSeconds(tiny);
+}
+
+// The conversion's own time: the run less its start.
+double ffmpegSeconds(const fs::path& input) { return ffmpegRunSeconds(input) - ffmpegStartSeconds(input); }
+
+double ffmpegRunSeconds(const fs::path& input)
 {
     const fs::path out = benchDir() / "ffmpeg_out.wav";
     const auto start = Clock::now();

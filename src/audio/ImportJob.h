@@ -92,6 +92,11 @@ private:
     // Copies frames from reader into writer until total frames are done or
     // the source ends (true), or until a write fails or a stop is requested
     // (false: the copy is cut short).
+    // The copy, with the load's peak scan run on the frames as they are
+    // written when the load would scan the copy (scansWhileCopying).
+    template <class Reader>
+    bool copy(Reader* reader, int rate, int channels, INuvAudioFile2* writer, int64_t total);
+    bool scansWhileCopying() const;
     template <class Reader>
     bool copyFrames(Reader* reader, int rate, int channels, INuvAudioFile2* writer, int64_t total);
     void load();
@@ -102,6 +107,7 @@ private:
     ComPtr<INuvAudioFile2> m_component;
     ImportCallbacks m_callbacks;
     std::atomic<bool> m_stop{false};
+    std::shared_ptr<PeakData> m_copiedPeaks;  // scanned during a whole copy, for the load
     ImportPool* m_pool = nullptr;
     ImportPool::Handle m_queued;
 };
