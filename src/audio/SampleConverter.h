@@ -25,6 +25,7 @@ public:
 
     const DecodedStream& stream() const { return *m_stream; }
     int outputRate() const { return m_outRate; }
+    int outputChannels() const { return m_outChannels; }
 
     // A new output format; reading goes on from the same point in time.
     // False for a rate or channel count out of range (the format stays).
@@ -35,7 +36,7 @@ public:
 
     // Appends up to frames frames to out; returns how many (0 at the end).
     int64_t read(int64_t frames, std::vector<int16_t>& out);
-    // Fills up to out.size() / (output channels) frames; returns how many.
+    // Fills up to out.size() / outputChannels() frames; returns how many.
     size_t read(std::span<int16_t> out);
     // The next read starts exactly at frame: the frames a read from the
     // start would give there (bit for bit without resampling; resampled

@@ -18,6 +18,7 @@
 #pragma once
 
 #include "audio/MixdownSession.h"
+#include "audio/OpenSources.h"
 #include "control/DrawingJobs.h"
 #include "control/Editing.h"
 #include "control/MixArrangement.h"
@@ -682,6 +683,7 @@ private:
     size_t m_lineRenderCount = 0;
     render::WaveImageSource m_waveImages;
     render::WaveImages m_waveImageCache;  // what waveImageOf builds and keeps
+    audio::OpenSources m_waveSources;      // the working files wave images are drawn from
 
     // Work handed to the UI thread holds m_self, the weak handle that tells
     // it whether the control still lives (cleared first in the teardown).
