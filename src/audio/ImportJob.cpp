@@ -27,6 +27,25 @@ namespace {
 // Frames per read of the copy into the working file.
 constexpr int64_t kCopyStepFrames = 8192;
 
+// What the job's buffers, the decoder and the resampler freed stays resident
+// in this thread's malloc arena until it is handed back.  Under a sanitizer
+// the allocator is the sanitizer's own: glibc's arenas hold nothing to hand
+// back, and trimming them from a pool thread that never used them faults.
+void handBackFreedMemory()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    return;
+#else
+    malloc_trim(0);
+#endif
+#else
+    malloc_trim(0);
+#endif
+}
+
 // OpenFile with kind 0, then kind 1, as every open of a played file does.
 bool openEither(INuvAudioFile2* file, const std::u16string& path)
 {
@@ -165,9 +184,7 @@ void ImportJob::run()
             m_callbacks.conversionEnded)
             m_callbacks.conversionEnded();
         load();
-        // What the job's buffers, the decoder and the resampler freed stays
-        // resident in this thread's malloc arena until it is handed back.
-        malloc_trim(0);
+        handBackFreedMemory();
     } catch (...) {
         // Out of memory, or a thread that could not be handed work: the
         // import ends with nothing opened, if even that can be reported.
