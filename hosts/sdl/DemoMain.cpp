@@ -27,7 +27,7 @@ std::string defaultOutputPath(const char* extension)
 
 int main(int argc, char** argv)
 {
-    using namespace nuv::sdlhost;
+    using namespace nuv::demo;
     const ParsedOptions parsed = parseDemoOptions(argc, argv);
     if (parsed.helpAsked) {
         std::fputs(demoUsage(), stdout);
@@ -46,7 +46,7 @@ int main(int argc, char** argv)
     } else {
         std::string whyNoWindow = "this build has no SDL";
 #ifdef NUV_DEMO_HAS_SDL
-        status = runWindow(options, whyNoWindow);
+        status = nuv::sdlhost::runWindow(options, whyNoWindow);
 #else
         status = -1;
 #endif

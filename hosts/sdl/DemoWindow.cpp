@@ -19,6 +19,10 @@
 #include <ctime>
 
 namespace nuv::sdlhost {
+
+// The demo editor's toolkit-free part, shared with the Qt demo.
+using namespace nuv::demo;
+
 namespace {
 
 constexpr Uint32 kIdleWaitMs = 250;  // the loop's longest sleep without events

@@ -15,7 +15,7 @@
 #include <optional>
 #include <string>
 
-namespace nuv::sdlhost {
+namespace nuv::demo {
 
 class Playback {
 public:
@@ -65,4 +65,4 @@ private:
     bool m_stepScheduled = false;  // false: the next step is due at once
 };
 
-}  // namespace nuv::sdlhost
+}  // namespace nuv::demo

@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-namespace nuv::sdlhost {
+namespace nuv::demo {
 
 PullThreadOutput::PullThreadOutput(int frameRate, int channels, bool paced, uint64_t limit)
     : m_frameRate(frameRate), m_channels(channels), m_paced(paced), m_limit(limit)
@@ -85,4 +85,4 @@ void PullThreadOutput::run(MixFeed& feed)
     }
 }
 
-}  // namespace nuv::sdlhost
+}  // namespace nuv::demo

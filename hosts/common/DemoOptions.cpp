@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-namespace nuv::sdlhost {
+namespace nuv::demo {
 namespace {
 
 // Two integers separated by a character, each within [low, high].
@@ -122,4 +122,4 @@ ParsedOptions parseDemoOptions(int argc, const char* const* argv)
     return parsed;
 }
 
-}  // namespace nuv::sdlhost
+}  // namespace nuv::demo

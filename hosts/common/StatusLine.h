@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace nuv::sdlhost {
+namespace nuv::demo {
 
 // A position as the scale labels it: the position itself for stFrame, else
 // its time (truncated to milliseconds at frameRate) in the format.
@@ -30,4 +30,4 @@ struct StatusFacts {
 
 std::string statusText(const StatusFacts& facts);
 
-}  // namespace nuv::sdlhost
+}  // namespace nuv::demo

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-namespace nuv::sdlhost {
+namespace nuv::demo {
 
 struct ViewRange {
     long long start = 0;
@@ -40,4 +40,4 @@ ViewRange currentView(IATimeLines& control);
 // repaint to its caller, so a host that changes the view paints.
 void showView(IATimeLines& control, ViewRange view);
 
-}  // namespace nuv::sdlhost
+}  // namespace nuv::demo

@@ -5,9 +5,9 @@
 
 #include "DemoOptions.h"
 
-namespace nuv::sdlhost {
+namespace nuv::demo {
 
 // Returns the process's exit status; prints the path of each file written.
 int runBatch(const DemoOptions& options);
 
-}  // namespace nuv::sdlhost
+}  // namespace nuv::demo

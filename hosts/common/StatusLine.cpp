@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace nuv::sdlhost {
+namespace nuv::demo {
 namespace {
 
 // ":0" before a field below 10, ":" otherwise.
@@ -87,4 +87,4 @@ std::string statusText(const StatusFacts& f)
     return text;
 }
 
-}  // namespace nuv::sdlhost
+}  // namespace nuv::demo

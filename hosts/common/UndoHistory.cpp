@@ -1,6 +1,6 @@
 #include "UndoHistory.h"
 
-namespace nuv::sdlhost {
+namespace nuv::demo {
 
 void UndoHistory::reset(std::string document)
 {
@@ -41,4 +41,4 @@ std::optional<std::string> UndoHistory::redo()
     return m_current;
 }
 
-}  // namespace nuv::sdlhost
+}  // namespace nuv::demo

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <thread>
 
-namespace nuv::sdlhost {
+namespace nuv::demo {
 namespace {
 
 // Plays the project into a file as the window plays it to the device: the
@@ -97,4 +97,4 @@ int runBatch(const DemoOptions& options)
     return status;
 }
 
-}  // namespace nuv::sdlhost
+}  // namespace nuv::demo

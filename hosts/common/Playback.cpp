@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <limits>
 
-namespace nuv::sdlhost {
+namespace nuv::demo {
 
 Playback::Playback(IATimeLines& control, OutputFactory makeOutput)
     : m_control(&control), m_makeOutput(std::move(makeOutput))
@@ -141,4 +141,4 @@ void Playback::reveal(LONG position)
     control.EndUpdate();  // one frame in the new view, the one the cursor is drawn over
 }
 
-}  // namespace nuv::sdlhost
+}  // namespace nuv::demo

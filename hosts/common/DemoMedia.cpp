@@ -4,7 +4,7 @@
 #include <system_error>
 #include <vector>
 
-namespace nuv::sdlhost {
+namespace nuv::demo {
 namespace {
 
 namespace fs = std::filesystem;
@@ -48,4 +48,4 @@ DemoSounds findDemoSounds(std::string& folders)
     return {find(candidates, "drums.flac"), find(candidates, "bass.flac"), find(candidates, "pad.ogg")};
 }
 
-}  // namespace nuv::sdlhost
+}  // namespace nuv::demo

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-namespace nuv::sdlhost {
+namespace nuv::demo {
 
 // Reads an environment variable (empty when unset); tests pass their own.
 using Environment = std::function<std::string(const char* name)>;
@@ -53,4 +53,4 @@ std::string documentsFolder(const Environment& env);
 // -2, -3, ... added before the extension when such a file exists.
 std::string datedProjectPath(const std::string& folder, std::time_t now);
 
-}  // namespace nuv::sdlhost
+}  // namespace nuv::demo

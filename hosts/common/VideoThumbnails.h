@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace nuv::sdlhost {
+namespace nuv::demo {
 
 struct VideoPicture {
     LONG width = 0, height = 0;
@@ -33,4 +33,4 @@ private:
     std::map<std::string, VideoPicture> m_pictures;
 };
 
-}  // namespace nuv::sdlhost
+}  // namespace nuv::demo

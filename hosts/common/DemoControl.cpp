@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-namespace nuv::sdlhost {
+namespace nuv::demo {
 
 DemoControl DemoControl::create()
 {
@@ -120,4 +120,4 @@ bool writeFileAtomically(const std::string& path, const std::string& text)
     return true;
 }
 
-}  // namespace nuv::sdlhost
+}  // namespace nuv::demo

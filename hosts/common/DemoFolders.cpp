@@ -12,7 +12,7 @@
 #include <fstream>
 #include <limits.h>
 
-namespace nuv::sdlhost {
+namespace nuv::demo {
 namespace {
 
 bool isFolder(const std::string& path)
@@ -189,4 +189,4 @@ std::string datedProjectPath(const std::string& folder, std::time_t now)
     return path;
 }
 
-}  // namespace nuv::sdlhost
+}  // namespace nuv::demo

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace nuv::sdlhost {
+namespace nuv::demo {
 
 struct DemoOptions {
     std::string projectFile;           // empty: the built-in demo project
@@ -49,4 +49,4 @@ const char* demoUsage();
 // The window's keys and gestures, a line each (the help panel shows them).
 const char* demoKeys();
 
-}  // namespace nuv::sdlhost
+}  // namespace nuv::demo

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace nuv::sdlhost {
+namespace nuv::demo {
 
 // An event sink that notes the events ending an edit the user made with
 // the control's own gestures.
@@ -262,4 +262,4 @@ bool EditorCommands::redo()
     return next && restore(*next);
 }
 
-}  // namespace nuv::sdlhost
+}  // namespace nuv::demo

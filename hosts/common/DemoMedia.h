@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace nuv::sdlhost {
+namespace nuv::demo {
 
 struct DemoSounds {
     std::string drums;  // 2 s, mono FLAC: one bar that the demo loops
@@ -19,4 +19,4 @@ inline constexpr int kDemoSampleRate = 44100;
 // neither; folders lists where they were looked for.
 DemoSounds findDemoSounds(std::string& folders);
 
-}  // namespace nuv::sdlhost
+}  // namespace nuv::demo

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <cstring>
 
-namespace nuv::sdlhost {
+namespace nuv::demo {
 
 MixFeed::MixFeed(IATimeLines& control, LONG from, int channels)
     : m_control(&control), m_channels(channels), m_ring(kRingFrames * static_cast<size_t>(channels))
@@ -90,4 +90,4 @@ bool MixFeed::drained() const
     return ended && m_read.load(std::memory_order_acquire) == m_written.load(std::memory_order_acquire);
 }
 
-}  // namespace nuv::sdlhost
+}  // namespace nuv::demo

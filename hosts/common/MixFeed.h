@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-namespace nuv::sdlhost {
+namespace nuv::demo {
 
 class MixFeed {
 public:
@@ -62,4 +62,4 @@ private:
     std::thread m_thread;
 };
 
-}  // namespace nuv::sdlhost
+}  // namespace nuv::demo

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-namespace nuv::sdlhost {
+namespace nuv::demo {
 namespace {
 
 constexpr LONG kSecond = kDemoSampleRate;
@@ -263,4 +263,4 @@ size_t applySpansAfterImport(std::vector<SpanAfterImport>& spans)
     return spans.size();
 }
 
-}  // namespace nuv::sdlhost
+}  // namespace nuv::demo

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace nuv::sdlhost {
+namespace nuv::demo {
 
 class UndoHistory {
 public:
@@ -38,4 +38,4 @@ private:
     std::deque<std::string> m_redo;  // the next redo last
 };
 
-}  // namespace nuv::sdlhost
+}  // namespace nuv::demo

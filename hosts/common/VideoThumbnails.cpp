@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace nuv::sdlhost {
+namespace nuv::demo {
 namespace {
 
 const std::string kMark = "nuvtimeline-demo video:";
@@ -82,4 +82,4 @@ size_t VideoThumbnails::giveBack(IATimeLines& control) const
     return given;
 }
 
-}  // namespace nuv::sdlhost
+}  // namespace nuv::demo

@@ -5,7 +5,7 @@
 
 #include <nuv/NuvAudioTimeLines.h>
 
-namespace nuv::sdlhost {
+namespace nuv::demo {
 
 class MixFeed;
 
@@ -24,4 +24,4 @@ public:
     virtual bool full() const { return false; }
 };
 
-}  // namespace nuv::sdlhost
+}  // namespace nuv::demo

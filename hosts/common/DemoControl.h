@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <string>
 
-namespace nuv::sdlhost {
+namespace nuv::demo {
 
 struct DemoControl {
     ComPtr<IATimeLines> control;
@@ -59,4 +59,4 @@ std::string describeView(IATimeLines& control, SIZE clientSize, bool playing);
 // never sees half a file.
 bool writeFileAtomically(const std::string& path, const std::string& text);
 
-}  // namespace nuv::sdlhost
+}  // namespace nuv::demo

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace nuv::sdlhost {
+namespace nuv::demo {
 
 class EditEndWatcher;
 
@@ -80,4 +80,4 @@ private:
     std::vector<ComPtr<IASelection>> m_importing;  // added clips whose source has not opened yet
 };
 
-}  // namespace nuv::sdlhost
+}  // namespace nuv::demo

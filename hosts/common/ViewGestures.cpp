@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-namespace nuv::sdlhost {
+namespace nuv::demo {
 namespace {
 
 // The view with its length kept, moved inside [minPos, maxPos]; the whole
@@ -94,4 +94,4 @@ void showView(IATimeLines& control, ViewRange view)
     control.EndUpdate();
 }
 
-}  // namespace nuv::sdlhost
+}  // namespace nuv::demo

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-namespace nuv::sdlhost {
+namespace nuv::demo {
 
 // An envelope as parts of its clip: x from 0 (the clip's start) to
 // kEnvelopeSpan (its end), y from -20 to +20.
@@ -41,4 +41,4 @@ DemoProjectReport buildDemoProject(IATimeLines& control, VideoThumbnails& thumbn
 // drops it from the list; returns how many still wait.
 size_t applySpansAfterImport(std::vector<SpanAfterImport>& spans);
 
-}  // namespace nuv::sdlhost
+}  // namespace nuv::demo

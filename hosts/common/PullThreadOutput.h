@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-namespace nuv::sdlhost {
+namespace nuv::demo {
 
 class PullThreadOutput final : public AudioOutput {
 public:
@@ -54,4 +54,4 @@ private:
     std::thread m_thread;
 };
 
-}  // namespace nuv::sdlhost
+}  // namespace nuv::demo
