@@ -3,6 +3,7 @@
 // documents taken when an edit has ended.  Public API only.
 #pragma once
 
+#include "ClipPlacement.h"
 #include "UndoHistory.h"
 #include "VideoThumbnails.h"
 
@@ -14,23 +15,6 @@
 namespace nuv::demo {
 
 class EditEndWatcher;
-
-// A clip of the file on the line (a new line, captioned with the file's
-// name, when lineIndex < 0 or no such line), starting at position, named
-// after the file; its source opens in the background.  False, and nothing added, when the file cannot be opened.
-bool addClipOfFile(IATimeLines& control, const std::string& file, LONG lineIndex, LONG position);
-
-// The line under window pixel y of the control in the demo's one-pixel
-// frame, from the scale's height and the lines' heights; -1 above the
-// lines or below the last.  The public interface does not tell how far the
-// lines are scrolled, so this counts from the first line.
-LONG lineAtY(IATimeLines& control, LONG y);
-
-// The position under window pixel x of a control clientWidth pixels wide
-// in the demo's one-pixel frame, from its view and header length, within
-// [MinPos, MaxPos] (as a line's time axis maps it while no vertical scroll
-// bar takes its right edge).
-LONG positionAtX(IATimeLines& control, LONG x, LONG clientWidth);
 
 class EditorCommands {
 public:
@@ -55,6 +39,9 @@ public:
     // A clip of the file on the line (a new line when lineIndex < 0),
     // starting at position; false when the file cannot be given to it.
     bool addClip(const std::string& file, LONG lineIndex, LONG position);
+    // A clip added by another way (a file dropped through the widget's
+    // drag): recorded as a step, and its length taken when its source opens.
+    void recordAddedClip(IASelection* clip);
     // A sound file dropped at window pixel (x, y): a clip on the line
     // there (a new line when there is none) at the position there.
     bool addClipAt(const std::string& file, LONG x, LONG y, LONG clientWidth);

@@ -1,6 +1,9 @@
 #include "ViewGestures.h"
 
+#include "ClipPlacement.h"
+
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <limits>
 
@@ -92,6 +95,43 @@ void showView(IATimeLines& control, ViewRange view)
     control.BeginUpdate();
     control.SetViewRange(toLong(view.start), toLong(view.end));
     control.EndUpdate();
+}
+
+void wheelView(IATimeLines& control, int notches, bool zoom, LONG pointerX, LONG clientWidth)
+{
+    if (notches == 0)
+        return;
+    LONG minPos = 0, maxPos = 0;
+    control.get_MinPos(&minPos);
+    control.get_MaxPos(&maxPos);
+    const ViewRange view = currentView(control);
+    if (!zoom) {
+        const ViewRange panned = pannedView(view, notches, minPos, maxPos);
+        if (panned != view)
+            showView(control, panned);
+        return;
+    }
+    LONG header = 0;
+    control.GetLengthHeader(&header);
+    const bool onAxis = pointerX > header + 1 && pointerX < clientWidth - 2;
+    const long long anchor = onAxis ? positionAtX(control, pointerX, clientWidth) : view.start + view.length() / 2;
+    double factor = 1;
+    for (int i = 0; i < std::abs(notches); ++i)
+        factor *= notches < 0 ? 0.5 : 2.0;
+    showView(control, zoomedAround(view, anchor, factor, minPos, maxPos));
+}
+
+void zoomToFit(IATimeLines& control)
+{
+    const std::optional<ViewRange> content = contentRange(control);
+    if (!content) {
+        control.ZoomFull();
+        return;
+    }
+    LONG minPos = 0, maxPos = 0;
+    control.get_MinPos(&minPos);
+    control.get_MaxPos(&maxPos);
+    showView(control, fittedView(*content, minPos, maxPos));
 }
 
 }  // namespace nuv::demo

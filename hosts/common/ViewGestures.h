@@ -40,4 +40,15 @@ ViewRange currentView(IATimeLines& control);
 // repaint to its caller, so a host that changes the view paints.
 void showView(IATimeLines& control, ViewRange view);
 
+// What the wheel's notches (positive: towards the user, later) do to the
+// view: each pans it by a tenth of its length, or with zoom halves (away
+// from the user) or doubles it around the position under pointerX, the
+// view's middle when the pointer is off the time axis of a control
+// clientWidth pixels wide.
+void wheelView(IATimeLines& control, int notches, bool zoom, LONG pointerX, LONG clientWidth);
+
+// Shows what the lines hold with a margin (fittedView), or the whole range
+// when no line holds a clip.
+void zoomToFit(IATimeLines& control);
+
 }  // namespace nuv::demo
