@@ -4,40 +4,53 @@
 
 namespace nuv::demo {
 
-bool addClipOfFile(IATimeLines& control, const std::string& file, LONG lineIndex, LONG position)
+PlacedClip addClipNamedAfter(IATimeLines& control, const std::string& file, LONG lineIndex, LONG position)
 {
-    ComPtr<IATimeLine> line;
+    PlacedClip placed;
     if (lineIndex >= 0)
-        control.get_Item(lineIndex, line.put());
-    const bool newLine = !line;
-    if (newLine && (FAILED(control.Add(line.put())) || !line))
-        return false;
+        control.get_Item(lineIndex, placed.line.put());
+    placed.newLine = !placed.line;
+    if (placed.newLine && (FAILED(control.Add(placed.line.put())) || !placed.line))
+        return {};
     const size_t slash = file.find_last_of('/');
     const Bstr text(slash == std::string::npos ? file : file.substr(slash + 1));
-    if (newLine)
-        line->put_Caption(text.get());
-    ComPtr<IASelection> clip;
-    if (FAILED(line->AddSelection(clip.put())) || !clip)
-        return false;
+    if (placed.newLine)
+        placed.line->put_Caption(text.get());
+    if (FAILED(placed.line->AddSelection(placed.clip.put())) || !placed.clip) {
+        removePlacedClip(control, placed);
+        return {};
+    }
     double rate = 0;
     control.get_RecalcFramerate(&rate);
-    // The import makes the clip as long as its source, from where it starts.
-    clip->SetPos(position, position + static_cast<LONG>(rate > 0 ? rate : 1));
-    clip->put_Text(text.get());
+    placed.clip->SetPos(position, position + static_cast<LONG>(rate > 0 ? rate : 1));
+    placed.clip->put_Text(text.get());
+    return placed;
+}
+
+bool openClipSource(IATimeLines& control, const PlacedClip& placed, const std::string& file)
+{
     const Bstr name(file);
-    const HRESULT opened = clip->PutFileName(name.get(), 0, 0);
-    if (opened != S_OK) {
-        LONG index = -1;
-        clip->get_Index(&index);
-        line->DeleteSelection(index);
-        if (newLine) {
-            LONG emptyLine = -1;
-            line->get_Index(&emptyLine);
-            control.Delete(emptyLine);
-        }
-        return false;
-    }
-    return true;
+    // The import makes the clip as long as its source, from where it starts.
+    if (placed.clip && placed.clip->PutFileName(name.get(), 0, 0) == S_OK)
+        return true;
+    removePlacedClip(control, placed);
+    return false;
+}
+
+void removePlacedClip(IATimeLines& control, const PlacedClip& placed)
+{
+    LONG index = -1;
+    if (placed.clip && placed.line && SUCCEEDED(placed.clip->get_Index(&index)) && index >= 0)
+        placed.line->DeleteSelection(index);
+    LONG emptyLine = -1;
+    if (placed.newLine && placed.line && SUCCEEDED(placed.line->get_Index(&emptyLine)) && emptyLine >= 0)
+        control.Delete(emptyLine);
+}
+
+bool addClipOfFile(IATimeLines& control, const std::string& file, LONG lineIndex, LONG position)
+{
+    const PlacedClip placed = addClipNamedAfter(control, file, lineIndex, position);
+    return placed.clip && openClipSource(control, placed, file);
 }
 
 LONG lineAtY(IATimeLines& control, LONG y)

@@ -26,9 +26,12 @@
 
 #include <memory>
 
+// What leaves libnuvtimelines-qt.
+#define NUV_QT_API __attribute__((visibility("default")))
+
 namespace nuv::qt {
 
-class TimeLinesWidget : public QWidget {
+class NUV_QT_API TimeLinesWidget : public QWidget {
     Q_OBJECT
 
 public:

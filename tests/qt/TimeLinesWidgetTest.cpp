@@ -1,0 +1,492 @@
+// The Qt widget over its public header: what it shows, how Qt's input
+// reaches the control, its signals, file drops.  Offscreen, no display.
+#include "TimeLinesEventList.h"
+
+#include "BatchSite.h"
+#include "ClipPlacement.h"
+#include "ImportWatch.h"
+
+#include <nuv/qt/TimeLinesWidget.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QMetaMethod>
+#include <QMimeData>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace nuv::qt {
+namespace {
+
+const QString kOneClip = QStringLiteral(NUV_QT_TEST_PROJECTS "/one_clip.xml");
+const QString kFiveLines = QStringLiteral(NUV_RENDER_PROJECTS "/five_lines.xml");
+
+// Lets the widget run what it queued (repaints, posted work).
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+LONG startOf(IATimeLines& control, LONG line, LONG clip)
+{
+    ComPtr<IATimeLine> item;
+    ComPtr<IASelection> selection;
+    LONG start = -1;
+    if (SUCCEEDED(control.get_Item(line, item.put())) && item && SUCCEEDED(item->get_Selection(clip, selection.put())) &&
+        selection)
+        selection->get_StartPos(&start);
+    return start;
+}
+
+LONG clipCount(IATimeLines& control, LONG line)
+{
+    ComPtr<IATimeLine> item;
+    LONG count = -1;
+    if (SUCCEEDED(control.get_Item(line, item.put())) && item)
+        item->get_SelectionCount(&count);
+    return count;
+}
+
+// A pixel of the control's window over the given position on the given line.
+QPoint pointAt(IATimeLines& control, LONG position, LONG line, int width)
+{
+    int x = 0;
+    while (x < width && demo::positionAtX(control, x, width) < position)
+        ++x;
+    int top = 0;
+    while (top < 2000 && demo::lineAtY(control, top) != line)
+        ++top;
+    int bottom = top;
+    while (bottom < 2000 && demo::lineAtY(control, bottom) == line)
+        ++bottom;
+    return {x, (top + bottom) / 2};
+}
+
+// The same control without a window, driven by window messages.
+struct HeadlessControl {
+    hosts::BatchSite site;
+    ComPtr<IATimeLines> control;
+    ComPtr<INuvInPlaceControl> inPlace;
+
+    HeadlessControl(const QString& project, SIZE size) : site(size)
+    {
+        CoCreateInstance(CLSID_CATimeLines, nullptr, CLSCTX_INPROC_SERVER, IID_IATimeLines, control.putVoid());
+        control->QueryInterface(IID_INuvInPlaceControl, inPlace.putVoid());
+        inPlace->SetSite(&site);
+        send(WM_SIZE, 0, MAKELPARAM(size.cx, size.cy));
+        const Bstr name(project.toStdString());
+        control->Load(0, name.get());
+        send(WM_PAINT);
+    }
+    ~HeadlessControl() { inPlace->SetSite(nullptr); }
+    void send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
+    {
+        LRESULT result = 0;
+        inPlace->OnWindowMessage(message, wParam, lParam, &result);
+    }
+};
+
+QImage renderedByTheTool(const QString& project, QSize size, const QString& folder)
+{
+    const QString out = folder + "/render.png";
+    QProcess tool;
+    tool.start(NUV_TOOL_PATH, {"render", project, out, "--size", QString("%1x%2").arg(size.width()).arg(size.height())});
+    EXPECT_TRUE(tool.waitForFinished(60000));
+    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    return QImage(out).convertToFormat(QImage::Format_RGB32);
+}
+
+// Counts the pixels that differ; prints the first.
+int differingPixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size()) {
+        ADD_FAILURE() << "sizes differ: " << a.width() << "x" << a.height() << " and " << b.width() << "x" << b.height();
+        return -1;
+    }
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if ((a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF) && differing++ == 0)
+                ADD_FAILURE() << "first difference at " << x << "," << y << ": " << std::hex << a.pixel(x, y) << " vs "
+                              << b.pixel(x, y);
+    return differing;
+}
+
+// ---- the signals and the event list ----
+
+// The list's argument types, as moc spells them.
+std::vector<QByteArray> typesOf(const char* list)
+{
+    std::vector<QByteArray> types;
+    for (const QByteArray& type : QByteArray(list).split(','))
+        if (!type.trimmed().isEmpty())
+            types.push_back(QMetaObject::normalizedType(type.trimmed().constData()));
+    return types;
+}
+
+TEST(TimeLinesWidget, EveryEventHasItsSignalWithTheListsArgumentTypes)
+{
+    struct Entry {
+        DISPID id;
+        const char* signal;
+        const char* types;
+    };
+#define NUV_QT_ENTRY(id, signal, ...) {id, #signal, #__VA_ARGS__},
+    const std::vector<Entry> events = {NUV_QT_TIMELINES_EVENTS(NUV_QT_ENTRY)};
+#undef NUV_QT_ENTRY
+    // Every dispatch id of the event interface, once.
+    ASSERT_EQ(events.size(), 28u);
+    for (size_t i = 0; i < events.size(); ++i)
+        EXPECT_EQ(events[i].id, DISPID(i + 1)) << events[i].signal;
+
+    const QMetaObject& meta = TimeLinesWidget::staticMetaObject;
+    for (const Entry& entry : events) {
+        std::vector<QByteArray> found;
+        bool isSignal = false;
+        for (int m = meta.methodOffset(); m < meta.methodCount(); ++m) {
+            const QMetaMethod method = meta.method(m);
+            if (method.name() != entry.signal)
+                continue;
+            isSignal = method.methodType() == QMetaMethod::Signal;
+            for (const QByteArray& type : method.parameterTypes())
+                found.push_back(type);
+        }
+        EXPECT_TRUE(isSignal) << entry.signal << " is not a signal of the widget";
+        EXPECT_EQ(found, typesOf(entry.types)) << entry.signal;
+    }
+}
+
+// ---- what the widget shows ----
+
+TEST(TimeLinesWidget, GrabEqualsTheToolsRenderAtEverySize)
+{
+    QTemporaryDir folder;
+    TimeLinesWidget widget;
+    widget.resize(640, 300);
+    ASSERT_TRUE(widget.loadProject(kFiveLines));
+    settle();
+    EXPECT_EQ(differingPixels(widget.grab().toImage().convertToFormat(QImage::Format_RGB32),
+                              renderedByTheTool(kFiveLines, {640, 300}, folder.path())),
+              0);
+    // Resized, the control takes the new size and draws it all.
+    widget.resize(420, 500);
+    settle();
+    EXPECT_EQ(differingPixels(widget.grab().toImage().convertToFormat(QImage::Format_RGB32),
+                              renderedByTheTool(kFiveLines, {420, 500}, folder.path())),
+              0);
+}
+
+// ---- input ----
+
+TEST(TimeLinesWidget, MouseDragMovesAClipWhereTheSameWindowMessagesMoveIt)
+{
+    const QSize size(800, 320);
+    TimeLinesWidget widget;
+    widget.resize(size);
+    ASSERT_TRUE(widget.loadProject(kOneClip));
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    settle();
+    IATimeLines& control = *widget.control();
+    const QPoint from = pointAt(control, 150000, 0, size.width());
+    const QPoint to = from + QPoint(53, 62);  // later, onto the second line
+
+    std::vector<std::pair<SHORT, SHORT>> downs;
+    QObject::connect(&widget, &TimeLinesWidget::mouseDown, [&](SHORT x, SHORT y) { downs.emplace_back(x, y); });
+    QTest::mousePress(&widget, Qt::LeftButton, Qt::NoModifier, from);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(&widget, from + (to - from) * step / 4);
+    QTest::mouseRelease(&widget, Qt::LeftButton, Qt::NoModifier, to);
+    settle();
+
+    HeadlessControl headless(kOneClip, {size.width(), size.height()});
+    headless.send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x(), from.y()));
+    for (int step = 1; step <= 4; ++step) {
+        const QPoint at = from + (to - from) * step / 4;
+        headless.send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(at.x(), at.y()));
+    }
+    headless.send(WM_LBUTTONUP, 0, MAKELPARAM(to.x(), to.y()));
+
+    ASSERT_EQ(clipCount(*headless.control, 1), 1) << "the messages did not move the clip to the second line";
+    EXPECT_EQ(clipCount(control, 0), 0);
+    ASSERT_EQ(clipCount(control, 1), 1);
+    EXPECT_NE(startOf(control, 1, 0), 100000);
+    EXPECT_EQ(startOf(control, 1, 0), startOf(*headless.control, 1, 0));
+    // The press's signal carries the press point.
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_EQ(downs[0], std::make_pair(SHORT(from.x()), SHORT(from.y())));
+}
+
+TEST(TimeLinesWidget, WheelPansTheViewAndCtrlWheelZooms)
+{
+    TimeLinesWidget widget;
+    widget.resize(800, 320);
+    ASSERT_TRUE(widget.loadProject(kOneClip));
+    settle();
+    IATimeLines& control = *widget.control();
+    const auto view = [&] {
+        LONG start = 0, end = 0;
+        control.get_StartView(&start);
+        control.get_EndView(&end);
+        return std::make_pair(start, end);
+    };
+    const auto wheel = [&](int delta, Qt::KeyboardModifiers modifiers) {
+        const QPointF at(400, 100);
+        QWheelEvent event(at, widget.mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&widget, &event);
+    };
+    wheel(-120, Qt::NoModifier);  // towards the user: later, a tenth of the view
+    EXPECT_EQ(view(), std::make_pair(LONG(50000), LONG(550000)));
+    wheel(-60, Qt::NoModifier);   // half a notch: nothing yet
+    EXPECT_EQ(view(), std::make_pair(LONG(50000), LONG(550000)));
+    wheel(-60, Qt::NoModifier);
+    EXPECT_EQ(view(), std::make_pair(LONG(100000), LONG(600000)));
+    wheel(120, Qt::ControlModifier);  // away from the user with Ctrl: half as long
+    EXPECT_EQ(view().second - view().first, 250000);
+    widget.setWheelNavigation(false);
+    const auto before = view();
+    wheel(-120, Qt::NoModifier);
+    EXPECT_EQ(view(), before);
+}
+
+TEST(TimeLinesWidget, KeysReachTheControlAsVirtualKeys)
+{
+    TimeLinesWidget widget;
+    widget.resize(400, 200);
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    std::vector<int> downs, ups;
+    QObject::connect(&widget, &TimeLinesWidget::keyDown, [&](BYTE key) { downs.push_back(key); });
+    QObject::connect(&widget, &TimeLinesWidget::keyUp, [&](BYTE key) { ups.push_back(key); });
+    QTest::keyClick(&widget, Qt::Key_A);
+    QTest::keyClick(&widget, Qt::Key_Delete);
+    QTest::keyClick(&widget, Qt::Key_F5);
+    EXPECT_EQ(downs, (std::vector<int>{'A', VK_DELETE, 0x74}));
+    EXPECT_EQ(ups, downs);
+}
+
+// ---- signals that answer ----
+
+TEST(TimeLinesWidget, ADirectSlotThatRefusesTheDropKeepsTheClipOnItsLine)
+{
+    const QSize size(800, 320);
+    TimeLinesWidget widget;
+    widget.resize(size);
+    ASSERT_TRUE(widget.loadProject(kOneClip));
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    settle();
+    IATimeLines& control = *widget.control();
+    std::vector<LONG> offeredLines;
+    QObject::connect(
+        &widget, &TimeLinesWidget::moveSelDrag, &widget,
+        [&](IATimeLine* line, LONG& accept) {
+            LONG index = -1;
+            if (line)
+                line->get_Index(&index);
+            offeredLines.push_back(index);
+            EXPECT_EQ(accept, 1);
+            if (index == 1)
+                accept = 0;  // not onto the second line
+        },
+        Qt::DirectConnection);
+    int started = 0;
+    QObject::connect(&widget, &TimeLinesWidget::startSelDrag, [&](IATimeLine* line, IASelection* selection) {
+        EXPECT_TRUE(line && selection);
+        ++started;
+    });
+    const QPoint from = pointAt(control, 150000, 0, size.width());
+    const QPoint onSecond = pointAt(control, 150000, 1, size.width());
+    const QPoint onThird = pointAt(control, 150000, 2, size.width());
+
+    QTest::mousePress(&widget, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(&widget, from + QPoint(10, 10));
+    QTest::mouseMove(&widget, onSecond);
+    QTest::mouseRelease(&widget, Qt::LeftButton, Qt::NoModifier, onSecond);
+    EXPECT_EQ(started, 1);
+    EXPECT_NE(std::find(offeredLines.begin(), offeredLines.end(), 1), offeredLines.end());
+    EXPECT_EQ(clipCount(control, 0), 1);
+    EXPECT_EQ(clipCount(control, 1), 0);
+    EXPECT_EQ(startOf(control, 0, 0), 100000);
+
+    // The third line is not refused: the same drag there moves the clip.
+    QTest::mousePress(&widget, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(&widget, from + QPoint(10, 10));
+    QTest::mouseMove(&widget, onThird);
+    QTest::mouseRelease(&widget, Qt::LeftButton, Qt::NoModifier, onThird);
+    EXPECT_EQ(clipCount(control, 2), 1);
+}
+
+TEST(TimeLinesWidget, ItemChangeingSlotAdjustsTheEdgeTheControlWrites)
+{
+    const QSize size(800, 320);
+    TimeLinesWidget widget;
+    widget.resize(size);
+    ASSERT_TRUE(widget.loadProject(kOneClip));
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    settle();
+    IATimeLines& control = *widget.control();
+    // Every proposed start edge snaps down to a multiple of 10000.
+    QObject::connect(
+        &widget, &TimeLinesWidget::itemChangeing, &widget,
+        [&](LONG changeType, LONG, LONG, LONG& start, LONG&, LONG&, LONG&) {
+            if (changeType == 2)
+                start -= start % 10000;
+        },
+        Qt::DirectConnection);
+    std::vector<std::vector<LONG>> changes;
+    QObject::connect(&widget, &TimeLinesWidget::itemChange, [&](LONG line, LONG clip, LONG start, LONG end) {
+        changes.push_back({line, clip, start, end});
+    });
+    const QPoint edge = pointAt(control, 100000, 0, size.width());
+    QTest::mousePress(&widget, Qt::LeftButton, Qt::NoModifier, edge);
+    QTest::mouseMove(&widget, edge + QPoint(7, 0));
+    QTest::mouseMove(&widget, edge + QPoint(23, 0));
+    QTest::mouseRelease(&widget, Qt::LeftButton, Qt::NoModifier, edge + QPoint(23, 0));
+    const LONG start = startOf(control, 0, 0);
+    EXPECT_GT(start, 100000);
+    EXPECT_EQ(start % 10000, 0);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0], (std::vector<LONG>{0, 0, start, 200000}));
+}
+
+// ---- files dropped on the widget ----
+
+struct DropFixture {
+    TimeLinesWidget widget;
+    QMimeData data;
+
+    DropFixture(const QString& file)
+    {
+        widget.resize(800, 320);
+        widget.loadProject(kOneClip);
+        data.setUrls({QUrl::fromLocalFile(file)});
+        widget.show();
+        QTest::qWaitForWindowExposed(&widget);
+    }
+    bool enter(QPoint at)
+    {
+        QDragEnterEvent event(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&widget, &event);
+        return event.isAccepted();
+    }
+    void move(QPoint at)
+    {
+        QDragMoveEvent event(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&widget, &event);
+    }
+    void drop(QPoint at)
+    {
+        QDropEvent event(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&widget, &event);
+    }
+    void leave()
+    {
+        QDragLeaveEvent event;
+        QApplication::sendEvent(&widget, &event);
+    }
+};
+
+TEST(TimeLinesWidget, ADroppedSoundFileBecomesAClipWhereTheDragLeftIt)
+{
+    DropFixture fixture(NUV_TEST_MEDIA_DIR "/drums.flac");
+    IATimeLines& control = *fixture.widget.control();
+    const QPoint enter = pointAt(control, 300000, 1, 800);
+    const QPoint dropAt = pointAt(control, 350000, 2, 800);
+    QString dropped;
+    LONG droppedLine = -1, droppedClip = -1;
+    QObject::connect(&fixture.widget, &TimeLinesWidget::fileDropped, [&](const QString& file, LONG line, LONG clip) {
+        dropped = file;
+        droppedLine = line;
+        droppedClip = clip;
+    });
+    int offers = 0;
+    QObject::connect(&fixture.widget, &TimeLinesWidget::moveSelDrag, [&](IATimeLine*, LONG&) { ++offers; });
+
+    int startedDrags = 0;
+    QObject::connect(&fixture.widget, &TimeLinesWidget::startSelDrag, [&](IATimeLine*, IASelection*) { ++startedDrags; });
+    ASSERT_TRUE(fixture.enter(enter));
+    EXPECT_EQ(startedDrags, 1);
+    EXPECT_EQ(clipCount(control, 1), 1);  // the clip follows the drag from where it entered
+    fixture.move(enter + QPoint(20, 30));
+    fixture.move(dropAt);
+    fixture.drop(dropAt);
+    settle();
+    EXPECT_GT(offers, 0);  // the control asked about the lines on the way, as for its own drags
+    EXPECT_EQ(clipCount(control, 1), 0);
+    ASSERT_EQ(clipCount(control, 2), 1);
+    EXPECT_EQ(dropped, QStringLiteral(NUV_TEST_MEDIA_DIR "/drums.flac"));
+    EXPECT_EQ(droppedLine, 2);
+    EXPECT_EQ(droppedClip, 0);
+    // Where the pointer took it: it entered over 300000 and went to the pixel of 350000.
+    const LONG start = startOf(control, 2, 0);
+    const LONG perPixel = demo::positionAtX(control, dropAt.x() + 1, 800) - demo::positionAtX(control, dropAt.x(), 800);
+    EXPECT_LE(std::abs(start - 350000), perPixel);
+    ComPtr<IATimeLine> line;
+    ComPtr<IASelection> clip;
+    control.get_Item(2, line.put());
+    line->get_Selection(0, clip.put());
+    Bstr name;
+    clip->get_FileName(name.put());
+    EXPECT_EQ(name.utf8(), NUV_TEST_MEDIA_DIR "/drums.flac");
+    // Once its source has opened, the clip is as long as the source.
+    LONG samples = 0;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return SUCCEEDED(clip->get_Samples(&samples)) && samples > 0; }, 60000));
+    LONG end = 0;
+    clip->get_EndPos(&end);
+    EXPECT_EQ(end - start, samples);
+}
+
+TEST(TimeLinesWidget, ADragThatLeavesOrIsNoSoundAddsNothing)
+{
+    {
+        DropFixture fixture(NUV_TEST_MEDIA_DIR "/drums.flac");
+        IATimeLines& control = *fixture.widget.control();
+        LONG lines = 0;
+        control.get_Count(&lines);
+        ASSERT_TRUE(fixture.enter({400, 400 - 120}));  // below the last line: a new one
+        LONG during = 0;
+        control.get_Count(&during);
+        EXPECT_EQ(during, lines + 1);
+        fixture.move({420, 150});
+        fixture.leave();
+        LONG after = 0;
+        control.get_Count(&after);
+        EXPECT_EQ(after, lines);
+        EXPECT_EQ(clipCount(control, 0), 1);
+        EXPECT_EQ(startOf(control, 0, 0), 100000);
+    }
+    {
+        DropFixture fixture(kOneClip);  // a document, not a sound: found out where it is dropped
+        std::vector<QString> messages;
+        QObject::connect(&fixture.widget, &TimeLinesWidget::messageRequested,
+                         [&](const QString& text, const QString&, unsigned) { messages.push_back(text); });
+        int dropped = 0;
+        QObject::connect(&fixture.widget, &TimeLinesWidget::fileDropped, [&] { ++dropped; });
+        ASSERT_TRUE(fixture.enter({400, 280}));  // below the lines
+        fixture.move({430, 290});
+        fixture.drop({430, 290});
+        settle();
+        LONG lines = 0;
+        fixture.widget.control()->get_Count(&lines);
+        EXPECT_EQ(lines, 3);
+        EXPECT_EQ(dropped, 0);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_TRUE(messages[0].contains("one_clip.xml")) << messages[0].toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace nuv::qt
