@@ -1,0 +1,43 @@
+// nuvtimeline-qt: the demo editor as a Qt application, on a project file
+// or on the demo project it builds.  Takes the SDL demo's command line;
+// with --png, --save-project or --wav it writes those without a window.
+#include "DemoBatch.h"
+#include "DemoOptions.h"
+#include "QtDemoWindow.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    using namespace nuv::demo;
+    const ParsedOptions parsed = parseDemoOptions(argc, argv);
+    if (parsed.helpAsked) {
+        std::fputs(demoUsage(), stdout);
+        return 0;
+    }
+    if (!parsed.options) {
+        std::fprintf(stderr, "nuvtimeline-qt: %s\n%s", parsed.error.c_str(), demoUsage());
+        return 2;
+    }
+    const DemoOptions& options = *parsed.options;
+    if (options.batch()) {
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        const int status = runBatch(options);
+        CoUninitialize();
+        return status;
+    }
+    QApplication app(argc, argv);
+    nuv::qt::QtDemoWindow window(options);
+    if (!window.start())
+        return 1;
+    // The timeline gets the size asked for; the window adds its bars.
+    window.timeline().setMinimumSize(options.size.cx, options.size.cy);
+    window.adjustSize();
+    window.timeline().setMinimumSize(100, 20);
+    if (options.position)
+        window.move(options.position->x, options.position->y);
+    window.show();
+    return app.exec();
+}
