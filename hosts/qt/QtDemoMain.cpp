@@ -32,12 +32,12 @@ int main(int argc, char** argv)
     nuv::qt::QtDemoWindow window(options);
     if (!window.start())
         return 1;
-    // The timeline gets the size asked for; the window adds its bars.
-    window.timeline().setMinimumSize(options.size.cx, options.size.cy);
-    window.adjustSize();
-    window.timeline().setMinimumSize(100, 20);
     if (options.position)
         window.move(options.position->x, options.position->y);
     window.show();
+    // The timeline gets the size asked for (unless the window's bars need
+    // more width); the window adds its bars around it.
+    const QSize bars = window.size() - window.timeline().size();
+    window.resize(QSize(options.size.cx, options.size.cy) + bars);
     return app.exec();
 }
