@@ -59,6 +59,8 @@ endfunction()
 # and the Qt demo.  The core library's files do not mention Qt.  Called by
 # hosts/qt once its targets exist.
 function(nuv_install_qt)
+  # The widget library finds the core library beside it, wherever the tree is.
+  set_target_properties(nuvtimelines-qt PROPERTIES INSTALL_RPATH "$ORIGIN")
   install(TARGETS nuvtimelines-qt EXPORT NuvTimeLinesQtTargets
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
   install(DIRECTORY ${CMAKE_SOURCE_DIR}/hosts/qt/include/nuv/qt
