@@ -19,11 +19,13 @@
 
 #include "audio/MixdownSession.h"
 #include "control/DrawingJobs.h"
+#include "control/MixArrangement.h"
 #include "control/PointerRouter.h"
 #include "events/EventSender.h"
 #include "control/ScrollBarModel.h"
 #include "geometry/ViewGeometry.h"
 #include "model/ControlContext.h"
+#include "persistence/ControlDocumentAccess.h"
 #include "model/UiThread.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/Dispatch.h"
@@ -33,6 +35,7 @@
 #include "render/LineCaches.h"
 #include "render/ScaleBandPicture.h"
 #include "render/SelectionWaveImage.h"
+#include "render/WaveImages.h"
 #include "render/UpdateSnapshot.h"
 
 #include <nuv/PersistInterfaces.h>
@@ -159,6 +162,7 @@ class TimeLines final
                                  INuvInPlaceControl, IPersistStreamInit, IPersistStorage, IPersistPropertyBag,
                                  ISpecifyPropertyPages, IOleObjectExtent>,
       public model::ControlContext,
+      public persistence::ControlDocumentAccess,
       public PointerRouterHost,
       public DrawingJobsHost,
       public model::UiThreadBound {
@@ -182,10 +186,12 @@ public:
     // Percent to 100 and fires EndDrawing.  Callable from any thread.
     void startDrawing() override;
     void endDrawing() override;
-    // A reading session that has begun mixes a fresh snapshot of the
-    // arrangement from its current position on (after an import finished or
-    // an edit the host wants heard).  UI thread; costs one copy.
-    void refreshMixdownSnapshot();
+    // While a reading session is open, publishes the arrangement as it is
+    // now when anything the mix reads changed, rebuilding only the lines
+    // whose revision moved; the reads go on from their position.  The end of
+    // every member and every refresh outside one call it, so an edit is
+    // heard at the next read.  Does nothing off the UI thread.
+    void refreshMixdownSnapshot() noexcept;
     // Number of background jobs under way.
     int drawingJobs() const { return m_jobs.count(); }
     // The background jobs and the progress they show.
@@ -389,8 +395,9 @@ public:
     void runOnUiThread(std::function<void()> work) override;
     void runKeptWork() override;
     events::EventSender& events() override { return m_events; }
-    model::ControlDocumentValues documentValues() const override;
-    void storeDocumentValues(const model::ControlDocumentValues& values) override;
+    // ---- persistence::ControlDocumentAccess (with lineAt below) ----
+    persistence::ControlDocumentValues documentValues() const override;
+    void storeDocumentValues(const persistence::ControlDocumentValues& values) override;
     LONG lineCount() const override { return static_cast<LONG>(m_state.lines.size()); }
     void replaceLinesFrom(LONG first, const std::vector<ComPtr<model::Line>>& lines) override;
 
@@ -402,7 +409,7 @@ public:
     // Where audio selections get their wave images from; without one they
     // show their import percentage.
     void setWaveImageSource(render::WaveImageSource source) { m_waveImages = std::move(source); }
-    // The default source: the selection's own wave image cache.
+    // The default source: the wave images the frame pipeline keeps.
     render::WaveImageView waveImageOf(model::Selection& selection, const render::WaveImageRequest& request);
     // The control-wide inputs of the lines' pixels as they are now.
     render::LineLook lineLook() const;
@@ -530,13 +537,28 @@ public:
     // The anchor selection, or null when there is none (or its indices name nothing).
     model::Selection* groupAnchor() const override;
 
-    // Every member enters here: work kept while there was no site runs first.
+    // Every member enters here: work kept while there was no site runs
+    // first, and an open reading session hears the member's edits once the
+    // outermost member returns (never a state half-way through one).
     template <class Body>
     HRESULT onUiThread(Body&& body) const noexcept
     {
-        if (uiThread().isCurrent())
-            const_cast<TimeLines*>(this)->runKeptWork();
-        return model::UiThreadBound::onUiThread(static_cast<Body&&>(body));
+        if (!uiThread().isCurrent())
+            return model::UiThreadBound::onUiThread(static_cast<Body&&>(body));  // refused
+        auto* self = const_cast<TimeLines*>(this);
+        self->runKeptWork();
+        // Only the outermost member of an open session publishes, and only
+        // when the control outlived it (a handler may have released it).
+        if (m_inMember || !m_mixdown.hasSnapshot())
+            return model::UiThreadBound::onUiThread(static_cast<Body&&>(body));
+        const std::shared_ptr<events::OwnerHandle> alive = m_self;
+        self->m_inMember = true;
+        const HRESULT result = model::UiThreadBound::onUiThread(static_cast<Body&&>(body));
+        if (alive->lock()) {
+            self->m_inMember = false;
+            self->refreshMixdownSnapshot();
+        }
+        return result;
     }
 
 private:
@@ -609,7 +631,9 @@ private:
     // Draws the scale band into scaleRect and places the zoom buttons.
     void drawScaleBand(gfx::Canvas& canvas, const gfx::Rect& scaleRect);
     // Copies what the mixdown reads from the lines and selections (UI thread).
-    std::shared_ptr<const audio::MixSnapshot> buildMixSnapshot() const;
+    // The mixdown's copy of the arrangement as it is now; null when nothing
+    // it reads changed since the copy published last.
+    std::shared_ptr<const audio::MixSnapshot> mixSnapshotIfChanged();
     // Pixels per logical inch of the window's surface.
     static constexpr int kDpi = 96;
 
@@ -641,6 +665,7 @@ private:
     render::CursorFrame m_cursorFrame;  // of the last frame
     size_t m_lineRenderCount = 0;
     render::WaveImageSource m_waveImages;
+    render::WaveImages m_waveImageCache;  // what waveImageOf builds and keeps
 
     // Work handed to the UI thread holds m_self, the weak handle that tells
     // it whether the control still lives (cleared first in the teardown).
@@ -650,6 +675,8 @@ private:
 
     // The mixdown reader: its own lock, never the paint lock (see MixdownSession).
     audio::MixdownSession m_mixdown;
+    MixArrangement m_mixArrangement;
+    bool m_inMember = false;  // a member that publishes its edits at its end is under way
     std::atomic<SHORT> m_mixChannels{2};
 };
 

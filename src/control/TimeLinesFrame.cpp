@@ -194,6 +194,7 @@ void TimeLines::drawLines(gfx::Canvas& frameCanvas, const gfx::Rect& region, LON
     const gfx::Rect savedClip = frameCanvas.clip();
     frameCanvas.setClip(region);
     m_lineCaches.beginFrame();
+    m_waveImageCache.beginFrame();
 
     auto place = [&](size_t index, int64_t top, bool onlyWhenVisible) {
         model::Line* line = m_state.lines[index].get();

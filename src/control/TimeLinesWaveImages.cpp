@@ -1,7 +1,7 @@
-// The wave images the selection drawer asks for, from each selection's wave
-// image cache: kept while its key matches, rebuilt otherwise from the peaks,
-// or from the working file's samples where the peaks are too coarse for the
-// zoom (more pixels than milliseconds).
+// The wave images the selection drawer asks for, from the control's wave
+// images (one per selection): kept while its key matches, rebuilt otherwise
+// from the peaks, or from the working file's samples where the peaks are too
+// coarse for the zoom (more pixels than milliseconds).
 #include "control/TimeLines.h"
 
 #include "audio/PlaybackSource.h"
@@ -42,7 +42,7 @@ render::WaveImageView TimeLines::waveImageOf(model::Selection& selection, const 
 {
     model::SelectionState& s = selection.state();
     const std::shared_ptr<audio::PeakData> peaks = s.wave.peaks();
-    audio::WaveImageRequest build;
+    render::WaveImageBuild build;
     build.width = request.width;
     build.first = request.first;
     build.last = request.last;
@@ -61,10 +61,10 @@ render::WaveImageView TimeLines::waveImageOf(model::Selection& selection, const 
     build.channels = s.countChannels;
     build.peaks = peaks.get();
     build.readSamples = [&selection](int64_t first, int64_t frames) { return readWorkingFile(selection, first, frames); };
-    const audio::ArgbImage* image = s.wave.image().build(build);
-    if (!image || image->width <= 0 || image->height <= 0)
+    const gfx::Surface* image = m_waveImageCache.build(&selection, selection.lifetime(), build);
+    if (!image || image->width() <= 0 || image->height() <= 0)
         return {};
-    return {image->pixels.data(), image->width, image->height, image->stride};
+    return {image->data(), image->width(), image->height(), image->stride()};
 }
 
 }  // namespace nuv::control
