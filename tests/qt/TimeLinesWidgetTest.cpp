@@ -374,7 +374,7 @@ struct DropFixture {
         widget.loadProject(kOneClip);
         data.setUrls({QUrl::fromLocalFile(file)});
         widget.show();
-        QTest::qWaitForWindowExposed(&widget);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&widget));
     }
     bool enter(QPoint at)
     {
