@@ -1,6 +1,7 @@
 #include "DemoOptions.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -129,6 +130,22 @@ ParsedOptions parseDemoOptions(int argc, const char* const* argv)
     }
     parsed.options = options;
     return parsed;
+}
+
+std::optional<DemoOptions> demoOptionsOrExit(int argc, const char* const* argv, const char* program, int& exitStatus)
+{
+    const ParsedOptions parsed = parseDemoOptions(argc, argv);
+    if (parsed.helpAsked) {
+        std::fputs(demoUsage(), stdout);
+        exitStatus = 0;
+        return std::nullopt;
+    }
+    if (!parsed.options) {
+        std::fprintf(stderr, "%s: %s\n%s", program, parsed.error.c_str(), demoUsage());
+        exitStatus = 2;
+        return std::nullopt;
+    }
+    return parsed.options;
 }
 
 }  // namespace nuv::demo

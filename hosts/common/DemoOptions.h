@@ -50,6 +50,10 @@ struct ParsedOptions {
 };
 
 ParsedOptions parseDemoOptions(int argc, const char* const* argv);
+// The options of the command line, or none when the program ends now with
+// exitStatus: 0 once --help printed the usage, 2 once a bad command line was
+// told on stderr (after the program's name) with the usage.
+std::optional<DemoOptions> demoOptionsOrExit(int argc, const char* const* argv, const char* program, int& exitStatus);
 const char* demoUsage();
 // The window's keys and gestures, a line each (the help panel shows them).
 const char* demoKeys();

@@ -134,4 +134,17 @@ void zoomToFit(IATimeLines& control)
     showView(control, fittedView(*content, minPos, maxPos));
 }
 
+ScaleSelection scaleSelection(IATimeLines& control)
+{
+    ScaleSelection selection;
+    ComPtr<IAScale> scale;
+    if (SUCCEEDED(control.get_Scale(scale.put())) && scale) {
+        scale->get_StartSelect(&selection.start);
+        scale->get_EndSelect(&selection.end);
+    }
+    if (selection.start > selection.end)
+        std::swap(selection.start, selection.end);
+    return selection;
+}
+
 }  // namespace nuv::demo

@@ -36,6 +36,13 @@ ViewRange fittedView(ViewRange content, long long minPos, long long maxPos);
 
 ViewRange currentView(IATimeLines& control);
 
+// The scale's selection: the edit cursor (a point) or a range, start first.
+struct ScaleSelection {
+    LONG start = 0, end = 0;
+    bool range() const { return start != end; }
+};
+ScaleSelection scaleSelection(IATimeLines& control);
+
 // Sets the view and draws the control in it.  SetViewRange itself leaves the
 // repaint to its caller, so a host that changes the view paints.
 void showView(IATimeLines& control, ViewRange view);

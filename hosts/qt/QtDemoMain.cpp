@@ -7,21 +7,16 @@
 
 #include <QApplication>
 
-#include <cstdio>
+#include <optional>
 
 int main(int argc, char** argv)
 {
     using namespace nuv::demo;
-    const ParsedOptions parsed = parseDemoOptions(argc, argv);
-    if (parsed.helpAsked) {
-        std::fputs(demoUsage(), stdout);
-        return 0;
-    }
-    if (!parsed.options) {
-        std::fprintf(stderr, "nuvtimeline-qt: %s\n%s", parsed.error.c_str(), demoUsage());
-        return 2;
-    }
-    const DemoOptions& options = *parsed.options;
+    int exitStatus = 0;
+    const std::optional<DemoOptions> given = demoOptionsOrExit(argc, argv, "nuvtimeline-qt", exitStatus);
+    if (!given)
+        return exitStatus;
+    const DemoOptions& options = *given;
     if (options.batch()) {
         CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
         const int status = runBatch(options);

@@ -17,28 +17,14 @@
 #include <cstdio>
 
 namespace nuv::qt {
+
+using demo::ScaleSelection;
+using demo::scaleSelection;
+
 namespace {
 
 constexpr int kTickMs = 16;        // playback's cursor steps, about 60 a second
 constexpr int kNoticeMs = 8000;    // how long a message stays in the status bar
-
-struct ScaleSelection {
-    LONG start = 0, end = 0;
-    bool range() const { return start != end; }
-};
-
-ScaleSelection scaleSelection(IATimeLines& control)
-{
-    ScaleSelection selection;
-    ComPtr<IAScale> scale;
-    if (SUCCEEDED(control.get_Scale(scale.put())) && scale) {
-        scale->get_StartSelect(&selection.start);
-        scale->get_EndSelect(&selection.end);
-    }
-    if (selection.start > selection.end)
-        std::swap(selection.start, selection.end);
-    return selection;
-}
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace {
@@ -28,16 +29,11 @@ std::string defaultOutputPath(const char* extension)
 int main(int argc, char** argv)
 {
     using namespace nuv::demo;
-    const ParsedOptions parsed = parseDemoOptions(argc, argv);
-    if (parsed.helpAsked) {
-        std::fputs(demoUsage(), stdout);
-        return 0;
-    }
-    if (!parsed.options) {
-        std::fprintf(stderr, "nuvtimeline-demo: %s\n%s", parsed.error.c_str(), demoUsage());
-        return 2;
-    }
-    DemoOptions options = *parsed.options;
+    int exitStatus = 0;
+    const std::optional<DemoOptions> given = demoOptionsOrExit(argc, argv, "nuvtimeline-demo", exitStatus);
+    if (!given)
+        return exitStatus;
+    DemoOptions options = *given;
 
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     int status = 0;

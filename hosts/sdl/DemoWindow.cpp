@@ -69,25 +69,6 @@ PlainKey plainKey(const SDL_Keysym& key)
     }
 }
 
-// The scale's selection: the edit cursor (a point) or a range.
-struct ScaleSelection {
-    LONG start = 0, end = 0;
-    bool range() const { return start != end; }
-};
-
-ScaleSelection scaleSelection(IATimeLines& control)
-{
-    ScaleSelection selection;
-    ComPtr<IAScale> scale;
-    if (SUCCEEDED(control.get_Scale(scale.put())) && scale) {
-        scale->get_StartSelect(&selection.start);
-        scale->get_EndSelect(&selection.end);
-    }
-    if (selection.start > selection.end)
-        std::swap(selection.start, selection.end);
-    return selection;
-}
-
 class DemoWindow {
 public:
     DemoWindow(const DemoOptions& options, DemoControl& demo, SdlSite& site)

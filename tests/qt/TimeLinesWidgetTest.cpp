@@ -188,33 +188,49 @@ TEST(TimeLinesWidget, GrabEqualsTheToolsRenderAtEverySize)
 
 // ---- input ----
 
-TEST(TimeLinesWidget, MouseDragMovesAClipWhereTheSameWindowMessagesMoveIt)
-{
-    const QSize size(800, 320);
+// The widget on screen (offscreen) with three lines, one clip of 100000 ...
+// 200000 on the first, 800 x 320 pixels.
+class OneClipWidget : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        widget.resize(size);
+        ASSERT_TRUE(widget.loadProject(kOneClip));
+        widget.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+        settle();
+    }
+    // Press at from, move through each point, release at the last.
+    void drag(QPoint from, const std::vector<QPoint>& moves)
+    {
+        QTest::mousePress(&widget, Qt::LeftButton, Qt::NoModifier, from);
+        for (const QPoint& at : moves)
+            QTest::mouseMove(&widget, at);
+        QTest::mouseRelease(&widget, Qt::LeftButton, Qt::NoModifier, moves.empty() ? from : moves.back());
+        settle();
+    }
+
+    const QSize size{800, 320};
     TimeLinesWidget widget;
-    widget.resize(size);
-    ASSERT_TRUE(widget.loadProject(kOneClip));
-    widget.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
-    settle();
     IATimeLines& control = *widget.control();
+};
+
+TEST_F(OneClipWidget, MouseDragMovesAClipWhereTheSameWindowMessagesMoveIt)
+{
     const QPoint from = pointAt(control, 150000, 0, size.width());
     const QPoint to = from + QPoint(53, 62);  // later, onto the second line
 
     std::vector<std::pair<SHORT, SHORT>> downs;
     QObject::connect(&widget, &TimeLinesWidget::mouseDown, [&](SHORT x, SHORT y) { downs.emplace_back(x, y); });
-    QTest::mousePress(&widget, Qt::LeftButton, Qt::NoModifier, from);
+    std::vector<QPoint> moves;
     for (int step = 1; step <= 4; ++step)
-        QTest::mouseMove(&widget, from + (to - from) * step / 4);
-    QTest::mouseRelease(&widget, Qt::LeftButton, Qt::NoModifier, to);
-    settle();
+        moves.push_back(from + (to - from) * step / 4);
+    drag(from, moves);
 
     HeadlessControl headless(kOneClip, {size.width(), size.height()});
     headless.send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x(), from.y()));
-    for (int step = 1; step <= 4; ++step) {
-        const QPoint at = from + (to - from) * step / 4;
+    for (const QPoint& at : moves)
         headless.send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(at.x(), at.y()));
-    }
     headless.send(WM_LBUTTONUP, 0, MAKELPARAM(to.x(), to.y()));
 
     ASSERT_EQ(clipCount(*headless.control, 1), 1) << "the messages did not move the clip to the second line";
@@ -227,13 +243,8 @@ TEST(TimeLinesWidget, MouseDragMovesAClipWhereTheSameWindowMessagesMoveIt)
     EXPECT_EQ(downs[0], std::make_pair(SHORT(from.x()), SHORT(from.y())));
 }
 
-TEST(TimeLinesWidget, WheelPansTheViewAndCtrlWheelZooms)
+TEST_F(OneClipWidget, WheelPansTheViewAndCtrlWheelZooms)
 {
-    TimeLinesWidget widget;
-    widget.resize(800, 320);
-    ASSERT_TRUE(widget.loadProject(kOneClip));
-    settle();
-    IATimeLines& control = *widget.control();
     const auto view = [&] {
         LONG start = 0, end = 0;
         control.get_StartView(&start);
@@ -278,16 +289,8 @@ TEST(TimeLinesWidget, KeysReachTheControlAsVirtualKeys)
 
 // ---- signals that answer ----
 
-TEST(TimeLinesWidget, ADirectSlotThatRefusesTheDropKeepsTheClipOnItsLine)
+TEST_F(OneClipWidget, ADirectSlotThatRefusesTheDropKeepsTheClipOnItsLine)
 {
-    const QSize size(800, 320);
-    TimeLinesWidget widget;
-    widget.resize(size);
-    ASSERT_TRUE(widget.loadProject(kOneClip));
-    widget.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
-    settle();
-    IATimeLines& control = *widget.control();
     std::vector<LONG> offeredLines;
     QObject::connect(
         &widget, &TimeLinesWidget::moveSelDrag, &widget,
@@ -310,10 +313,7 @@ TEST(TimeLinesWidget, ADirectSlotThatRefusesTheDropKeepsTheClipOnItsLine)
     const QPoint onSecond = pointAt(control, 150000, 1, size.width());
     const QPoint onThird = pointAt(control, 150000, 2, size.width());
 
-    QTest::mousePress(&widget, Qt::LeftButton, Qt::NoModifier, from);
-    QTest::mouseMove(&widget, from + QPoint(10, 10));
-    QTest::mouseMove(&widget, onSecond);
-    QTest::mouseRelease(&widget, Qt::LeftButton, Qt::NoModifier, onSecond);
+    drag(from, {from + QPoint(10, 10), onSecond});
     EXPECT_EQ(started, 1);
     EXPECT_NE(std::find(offeredLines.begin(), offeredLines.end(), 1), offeredLines.end());
     EXPECT_EQ(clipCount(control, 0), 1);
@@ -321,23 +321,12 @@ TEST(TimeLinesWidget, ADirectSlotThatRefusesTheDropKeepsTheClipOnItsLine)
     EXPECT_EQ(startOf(control, 0, 0), 100000);
 
     // The third line is not refused: the same drag there moves the clip.
-    QTest::mousePress(&widget, Qt::LeftButton, Qt::NoModifier, from);
-    QTest::mouseMove(&widget, from + QPoint(10, 10));
-    QTest::mouseMove(&widget, onThird);
-    QTest::mouseRelease(&widget, Qt::LeftButton, Qt::NoModifier, onThird);
+    drag(from, {from + QPoint(10, 10), onThird});
     EXPECT_EQ(clipCount(control, 2), 1);
 }
 
-TEST(TimeLinesWidget, ItemChangeingSlotAdjustsTheEdgeTheControlWrites)
+TEST_F(OneClipWidget, ItemChangeingSlotAdjustsTheEdgeTheControlWrites)
 {
-    const QSize size(800, 320);
-    TimeLinesWidget widget;
-    widget.resize(size);
-    ASSERT_TRUE(widget.loadProject(kOneClip));
-    widget.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
-    settle();
-    IATimeLines& control = *widget.control();
     // Every proposed start edge snaps down to a multiple of 10000.
     QObject::connect(
         &widget, &TimeLinesWidget::itemChangeing, &widget,
@@ -351,10 +340,7 @@ TEST(TimeLinesWidget, ItemChangeingSlotAdjustsTheEdgeTheControlWrites)
         changes.push_back({line, clip, start, end});
     });
     const QPoint edge = pointAt(control, 100000, 0, size.width());
-    QTest::mousePress(&widget, Qt::LeftButton, Qt::NoModifier, edge);
-    QTest::mouseMove(&widget, edge + QPoint(7, 0));
-    QTest::mouseMove(&widget, edge + QPoint(23, 0));
-    QTest::mouseRelease(&widget, Qt::LeftButton, Qt::NoModifier, edge + QPoint(23, 0));
+    drag(edge, {edge + QPoint(7, 0), edge + QPoint(23, 0)});
     const LONG start = startOf(control, 0, 0);
     EXPECT_GT(start, 100000);
     EXPECT_EQ(start % 10000, 0);

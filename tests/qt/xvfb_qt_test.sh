@@ -17,12 +17,13 @@
 set -u
 mode=$1 demo=$2 tool=$3 matcher=$4 project=$5 work=$6
 readonly WIDTH=640 HEIGHT=320
+here=$(cd "$(dirname "$0")" && pwd)
 
 mkdir -p "$work" && cd "$work" || exit 1
 rm -f state.txt reference.png screen.png window.png demo.log
 export TMPDIR=$work/tmp
 mkdir -p "$TMPDIR"
-. "$(dirname "$0")/../support/xvfb_session.sh"
+. "$here/../support/xvfb_session.sh"
 xvfb_session_start 800x600x24
 export QT_QPA_PLATFORM=xcb
 
