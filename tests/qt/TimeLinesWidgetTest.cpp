@@ -10,12 +10,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QHelpEvent>
 #include <QImage>
 #include <QMetaMethod>
 #include <QMimeData>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -285,6 +287,38 @@ TEST(TimeLinesWidget, KeysReachTheControlAsVirtualKeys)
     QTest::keyClick(&widget, Qt::Key_F5);
     EXPECT_EQ(downs, (std::vector<int>{'A', VK_DELETE, 0x74}));
     EXPECT_EQ(ups, downs);
+}
+
+TEST_F(OneClipWidget, HoverShowsTheControlsCursorAndTheClipsTip)
+{
+    // The control's cursor over a clip's start edge and over its body.
+    const QPoint edge = pointAt(control, 100000, 0, size.width());
+    const QPoint body = pointAt(control, 150000, 0, size.width());
+    QTest::mouseMove(&widget, edge);
+    const Qt::CursorShape overEdge = widget.cursor().shape();
+    QTest::mouseMove(&widget, body);
+    const Qt::CursorShape overBody = widget.cursor().shape();
+    EXPECT_EQ(overEdge, Qt::SplitHCursor);
+    EXPECT_EQ(overBody, Qt::SizeAllCursor);
+
+    // A clip's tip is shown where Qt asks for one over it, and only there.
+    QCursor::setPos(widget.mapToGlobal(body));
+    ComPtr<IATimeLine> line;
+    ComPtr<IASelection> clip;
+    control.get_Item(0, line.put());
+    line->get_Selection(0, clip.put());
+    const Bstr tip("Drums & bass");
+    clip->put_ToolTipText(tip.get());
+    settle();
+    const auto askForTip = [&](QPoint at) {
+        QHelpEvent event(QEvent::ToolTip, at, widget.mapToGlobal(at));
+        QApplication::sendEvent(&widget, &event);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_TRUE(askForTip(body).contains("Drums &amp; bass")) << askForTip(body).toStdString();
+    // Off the clip the tip goes (Qt hides it after a moment).
+    askForTip(pointAt(control, 400000, 1, size.width()));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000));
 }
 
 // ---- signals that answer ----

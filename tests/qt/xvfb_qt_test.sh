@@ -12,6 +12,10 @@
 #       clip dragged by its body through the X server moves later by the
 #       pointer's delta (within a pixel's worth) onto the second line;
 #       Ctrl+S saves it for the check
+#   xvfb_qt_test.sh playback DEMO TOOL MATCHER PROJECT WORKDIR
+#       Space plays the mix (through Qt Multimedia, or without an output
+#       device on the silent clock) with the move cursor going on, and Space
+#       again stops it with the cursor where it stopped
 #
 # Exits 77 (skipped) only when no X server can be started.
 set -u
@@ -99,6 +103,23 @@ case "$mode" in
       exit 1
     fi
     echo "dragged by $dx pixels the clip went from 100000 to $moved_start on the second line"
+    ;;
+  playback)
+    xdo() { timeout 10 xdotool "$@" || { echo "xdotool $* failed or timed out"; exit 1; }; }
+    # Without a window manager nothing gives the window the keyboard: the test does.
+    window=$(timeout 10 xdotool search --sync --name '^nuv-qt-xvfb-test$' | head -1)
+    [ -n "$window" ] || { echo "the demo's window was not found"; exit 1; }
+    xdo windowfocus --sync "$window"
+    xdo key space
+    playing() { [ "$(state playing)" = 1 ]; }
+    wait_for 20 playing || { echo "Space did not start playback"; cat state.txt demo.log; exit 1; }
+    first=$(state move_cursor)
+    moved_on() { [ "$(state move_cursor)" -gt "$first" ]; }
+    wait_for 20 moved_on || { echo "the cursor stayed at $first while playing"; cat state.txt demo.log; exit 1; }
+    xdo key space
+    stopped() { [ "$(state playing)" = 0 ]; }
+    wait_for 20 stopped || { echo "Space did not stop playback"; cat state.txt demo.log; exit 1; }
+    echo "played from $first to $(state move_cursor) and stopped"
     ;;
   *)
     echo "unknown mode $mode"; exit 2
