@@ -1,43 +1,13 @@
 #include "QtAudioOutput.h"
 
-#include "MixFeed.h"
+#include "MixFeedDevice.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
-#include <QIODevice>
 #include <QMediaDevices>
 
-#include <cstring>
-
 namespace nuv::qt {
-
-// What the sink reads: the feed's frames, silence while the feeder has not
-// caught up, the end once the mix has ended and every frame was taken.
-class MixFeedDevice final : public QIODevice {
-public:
-    MixFeedDevice(demo::MixFeed& feed, int channels) : m_feed(feed), m_frameBytes(channels * 2) {}
-    bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override { return m_feed.drained() ? 0 : 1 << 20; }
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override
-    {
-        const size_t frames = static_cast<size_t>(maxSize / m_frameBytes);
-        if (frames == 0)
-            return 0;
-        const size_t pulled = m_feed.pull(reinterpret_cast<int16_t*>(data), frames);
-        if (pulled == 0 && m_feed.drained())
-            return 0;
-        std::memset(data + pulled * m_frameBytes, 0, (frames - pulled) * m_frameBytes);
-        return static_cast<qint64>(frames) * m_frameBytes;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    demo::MixFeed& m_feed;
-    const int m_frameBytes;
-};
 
 std::unique_ptr<QtAudioOutput> QtAudioOutput::open(int frameRate, int channels, std::string& error)
 {
@@ -68,7 +38,7 @@ void QtAudioOutput::start(demo::MixFeed& feed)
 {
     stop();
     m_device = std::make_unique<MixFeedDevice>(feed, m_channels);
-    m_device->open(QIODevice::ReadOnly);
+    m_device->open(QIODevice::ReadOnly | QIODevice::Unbuffered);  // the ring is the buffer
     m_sink->start(m_device.get());
 }
 

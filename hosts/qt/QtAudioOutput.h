@@ -1,6 +1,6 @@
 // Playback's sound device in the Qt demo: Qt Multimedia's audio sink,
-// pulling 16-bit frames from a QIODevice that takes them from the MixFeed's
-// ring (filled by the feed's own thread, so a pull never waits).
+// pulling 16-bit frames from a MixFeedDevice, which takes them from the
+// MixFeed's ring (filled by the feed's own thread, so a pull never waits).
 #pragma once
 
 #include "AudioOutput.h"
