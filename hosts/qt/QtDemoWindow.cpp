@@ -249,7 +249,10 @@ void QtDemoWindow::tick()
                 showNotice(QString::fromStdString("cannot play (" + error + ")"));
         }
     }
-    m_playAction->setIcon(style()->standardIcon(m_playback->playing() ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
+    if (m_playback->playing() != m_shownPlaying) {
+        m_shownPlaying = m_playback->playing();
+        m_playAction->setIcon(style()->standardIcon(m_shownPlaying ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
+    }
     updateStatus();
     writeState();
 }

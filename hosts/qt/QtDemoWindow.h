@@ -70,6 +70,7 @@ private:
     QAction* m_playAction = nullptr;
     std::string m_lastState;
     bool m_looping = false;
+    bool m_shownPlaying = false;  // the play button's icon
 };
 
 }  // namespace nuv::qt
