@@ -14,7 +14,6 @@
 #include <QImage>
 #include <QMetaMethod>
 #include <QMimeData>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
@@ -100,11 +99,12 @@ struct HeadlessControl {
 
 QImage renderedByTheTool(const QString& project, QSize size, const QString& folder)
 {
+    // Through the shell (std::system), not QProcess: ThreadSanitizer follows
+    // the C library's way of starting a child, not Qt's.
     const QString out = folder + "/render.png";
-    QProcess tool;
-    tool.start(NUV_TOOL_PATH, {"render", project, out, "--size", QString("%1x%2").arg(size.width()).arg(size.height())});
-    EXPECT_TRUE(tool.waitForFinished(60000));
-    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    const std::string command = "'" NUV_TOOL_PATH "' render '" + project.toStdString() + "' '" + out.toStdString() +
+                                "' --size " + std::to_string(size.width()) + "x" + std::to_string(size.height());
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
     return QImage(out).convertToFormat(QImage::Format_RGB32);
 }
 
