@@ -107,6 +107,7 @@ bool readPeakFiles(PeakData& peaks, const PeakFileNamer& peakFile)
     }
     peaks.silenceUnreachedTail();  // files written before the tail was silenced
     peaks.setComputed(static_cast<int64_t>(peaks.totalValues()));
+    peaks.buildPyramid();
     return true;
 }
 
@@ -172,6 +173,7 @@ std::shared_ptr<PeakData> computePeaks(FrameStream& source, const PeakFileNamer&
         // too, and what lies past the last frame read is silence.
         peaks->silenceUnreachedTail();
         peaks->setComputed(static_cast<int64_t>(peaks->totalValues()));
+        peaks->buildPyramid();
         writePeakFiles(*peaks, peakFile);
     }
     report(progress, -1);
