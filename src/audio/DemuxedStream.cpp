@@ -208,9 +208,12 @@ std::optional<DemuxedStream::HeaderFacts> DemuxedStream::readHeader(const std::s
     const AVCodecDescriptor* descriptor = avcodec_descriptor_get(codec.codec_id);
     const bool exact = (descriptor && (descriptor->props & AV_CODEC_PROP_LOSSLESS)) ||
                        av_get_bits_per_sample(codec.codec_id) > 0;
-    if (!exact && !facts.hasVideo && stream.m_identity)
-        if (const std::optional<int64_t> known = knownDecodedLength(*stream.m_identity))
+    facts.estimated = !exact && !facts.hasVideo;
+    if (facts.estimated && stream.m_identity)
+        if (const std::optional<int64_t> known = knownDecodedLength(*stream.m_identity)) {
             facts.frames = *known;
+            facts.estimated = false;
+        }
     return facts;
 }
 

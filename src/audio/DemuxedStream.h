@@ -35,6 +35,7 @@ public:
         int sampleRate = 0;
         int channels = 0;
         int64_t frames = -1;
+        bool estimated = false;  // a lossy length the decoded one will replace
         bool hasVideo = false;
     };
     static std::optional<HeaderFacts> readHeader(const std::string& path);

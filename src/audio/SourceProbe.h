@@ -3,7 +3,10 @@
 // regular file costs one failed stat; a 16-bit PCM WAVE file is read by our
 // own header reader; a headerless input by its settings; any other file by
 // its container's header alone, never decoded (a lossy file's exact length
-// is counted when the import opens it).
+// is counted when the import opens it).  What a file said is kept by its
+// identity (device, inode, size, modification time), so the clips of a
+// document that share a source cost one stat each after the first; a file
+// rewritten in place is read again.  Any thread.
 #pragma once
 
 #include "audio/HeaderlessFormat.h"

@@ -177,10 +177,14 @@ int Selection::prepareSource(bool flag, LONG startMSec, LONG endMSec)
     m_audio->SetInitOption(VARIANT_TRUE);
     m_probeAllowed = true;
 
-    BSTR working = newBstr(workingFilePath());
+    // A working file that is not there costs one stat, not an open.
+    const std::u16string workingFile = workingFilePath();
     LONG opened = -1;
-    m_audio->OpenFile(working, NUV_OPEN_ANY, 1, &opened);
-    SysFreeString(working);
+    if (audio::isRegularFile(Utf8FromUtf16(workingFile))) {
+        BSTR working = newBstr(workingFile);
+        m_audio->OpenFile(working, NUV_OPEN_ANY, 1, &opened);
+        SysFreeString(working);
+    }
     if (opened == 0) {
         m_state.contentKind = 2;
         // No probe follows: the working copy says how many channels the

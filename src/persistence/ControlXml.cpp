@@ -12,10 +12,14 @@
 #include "platform/com/Utf.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <vector>
 
 namespace nuv::persistence {
 namespace {
+
+// How much text is written between two counts of its UTF-16 length.
+constexpr std::size_t kLengthCheckBytes = std::size_t{16} << 20;
 
 constexpr double kMinFramerate = 0.01;
 
@@ -43,9 +47,9 @@ size_t firstIndex(SHORT flag)
 
 }  // namespace
 
-std::string controlDocument(const model::ControlContext& control, const ControlDocumentAccess& document, SHORT flag)
+std::string controlDocument(const model::ControlContext& control, const ControlDocumentAccess& document, SHORT flag,
+                            uint64_t maxUtf16Units)
 {
-    const ControlDocumentValues v = document.documentValues();
     const LONG count = document.lineCount();
     const auto first = static_cast<LONG>(firstIndex(flag));
     // Room for the usual size up front: growing a text of megabytes by
@@ -57,6 +61,30 @@ std::string controlDocument(const model::ControlContext& control, const ControlD
     std::string text;
     text.reserve(1024 + static_cast<size_t>(std::max(count - first, LONG{0})) * 512 + selections * 2048);
     XmlTextWriter writer(text);
+    // Counted a chunk at a time while it is written, so a text too long for
+    // a BSTR is given up at the limit, not after gigabytes more.
+    uint64_t units = 0;
+    std::size_t counted = 0;
+    const auto countUnits = [&](std::string& written) {
+        units += com::utf16UnitsAtMost(std::string_view(written).substr(counted));
+        counted = written.size();
+        if (units > maxUtf16Units)
+            throw std::length_error("the document is longer than a string can be");
+    };
+    if (maxUtf16Units != UINT64_MAX)
+        writer.setSink(countUnits, kLengthCheckBytes);
+    writeControlDocument(writer, control, document, flag);
+    if (maxUtf16Units != UINT64_MAX)
+        countUnits(text);
+    return text;
+}
+
+void writeControlDocument(XmlTextWriter& writer, const model::ControlContext& control,
+                          const ControlDocumentAccess& document, SHORT flag)
+{
+    const ControlDocumentValues v = document.documentValues();
+    const LONG count = document.lineCount();
+    const auto first = static_cast<LONG>(firstIndex(flag));
     writer.openStart("Lines");
     writer.closeStart();
     writer.textElement("WorkingDir", com::utf8FromUtf16(control.workingDir()));
@@ -81,7 +109,6 @@ std::string controlDocument(const model::ControlContext& control, const ControlD
         writer.end("Items");
     }
     writer.end("Lines");
-    return text;
 }
 
 namespace {

@@ -89,9 +89,38 @@ bool mayReplace(const std::string& target, const struct stat& status)
     return ::access(target.c_str(), W_OK) == 0;
 }
 
+// The document's text as it is written, chunk by chunk, to a file.
+class ChunkedFileOutput {
+public:
+    explicit ChunkedFileOutput(int fd) : m_fd(fd) { m_text.reserve(kSaveChunkBytes + 64 * 1024); }
+    // The document; false when a chunk could not be written.
+    bool write(std::string_view head, const DocumentWriter& produce)
+    {
+        m_text.assign(head);
+        XmlTextWriter writer(m_text);
+        writer.setSink([this](std::string& text) { take(text); }, kSaveChunkBytes);
+        produce(writer);
+        take(m_text);
+        return m_written;
+    }
+
+private:
+    void take(std::string& text)
+    {
+        // After a failed write the rest is only dropped; the file is not kept.
+        m_written = m_written && writeAll(m_fd, text);
+        text.clear();
+    }
+
+    int m_fd;
+    std::string m_text;
+    bool m_written = true;
+};
+
 // Writes the file whole and on disk before it is renamed: after a crash the
 // target holds either the old document or the new one.
-bool writeTemporary(const std::string& temp, const struct stat* existing, std::string_view head, std::string_view body)
+bool writeTemporary(const std::string& temp, const struct stat* existing, std::string_view head,
+                    const DocumentWriter& body)
 {
     ::unlink(temp.c_str());  // a leftover of a save that was killed; a link is removed, never followed
     FileDescriptor file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
@@ -100,7 +129,7 @@ bool writeTemporary(const std::string& temp, const struct stat* existing, std::s
     // A file saved over keeps its permissions.
     if (existing && ::fchmod(file.get(), existing->st_mode & 07777) != 0)
         return false;
-    if (!writeAll(file.get(), head) || !writeAll(file.get(), body))
+    if (!ChunkedFileOutput(file.get()).write(head, body))
         return false;
     if (::fsync(file.get()) != 0)
         return false;
@@ -151,6 +180,11 @@ std::string temporaryFileFor(const std::string& target)
 
 HRESULT saveDocumentFile(std::u16string_view path, std::string_view documentText)
 {
+    return saveDocumentFile(path, [documentText](XmlTextWriter& writer) { writer.out() += documentText; });
+}
+
+HRESULT saveDocumentFile(std::u16string_view path, const DocumentWriter& write)
+{
     if (path.empty())
         return S_FALSE;
     const std::string target = resolvedTarget(nativePath(path));
@@ -164,8 +198,15 @@ HRESULT saveDocumentFile(std::u16string_view path, std::string_view documentText
         return S_FALSE;
 
     const std::string temp = temporaryFileFor(target);
-    if (!writeTemporary(temp, exists ? &status : nullptr, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", documentText) ||
-        ::rename(temp.c_str(), target.c_str()) != 0) {
+    bool saved = false;
+    try {
+        saved = writeTemporary(temp, exists ? &status : nullptr, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", write) &&
+                ::rename(temp.c_str(), target.c_str()) == 0;
+    } catch (...) {
+        ::unlink(temp.c_str());
+        throw;
+    }
+    if (!saved) {
         ::unlink(temp.c_str());
         return S_FALSE;
     }
