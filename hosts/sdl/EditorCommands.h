@@ -8,6 +8,7 @@
 
 #include <nuv/NuvAudioTimeLines.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,9 +75,7 @@ private:
     IATimeLines& m_control;
     const VideoThumbnails* m_thumbnails;
     UndoHistory m_history;
-    EditEndWatcher* m_watcher = nullptr;
-    ComPtr<IConnectionPoint> m_point;
-    DWORD m_cookie = 0;
+    std::unique_ptr<EditEndWatcher> m_watcher;
     std::vector<ComPtr<IASelection>> m_importing;  // added clips whose source has not opened yet
 };
 

@@ -26,6 +26,8 @@ BorderStyle TimeLines::bodyBoxStyle() const { return render::bodyBoxStyle(m_stat
 
 void TimeLines::refresh()
 {
+    if (!m_inMember)
+        refreshMixdownSnapshot();  // an edit is heard at once, painted or not
     WindowSite* site = m_site;
     if (!site || m_state.paintDisabled)
         return;
@@ -51,6 +53,8 @@ void TimeLines::refresh()
 
 void TimeLines::invalidate()
 {
+    if (!m_inMember)
+        refreshMixdownSnapshot();
     WindowSite* site = m_site;
     if (site && !m_state.paintDisabled)
         site->invalidate();

@@ -7,7 +7,9 @@
 #include "audio/HeaderlessInputSetup.h"
 #include "audio/ImportJob.h"
 #include "audio/SourceProbe.h"
+#include "audio/WorkingCopyCheck.h"
 #include "audio/WorkingFileNames.h"
+#include "model/Line.h"
 #include "model/PropertyHelpers.h"
 
 #include <nuv/BstrUtf8.h>
@@ -30,7 +32,7 @@ struct Selection::ImportTicket {
     std::mutex mutex;
     Selection* selection = nullptr;
     std::atomic<bool> stopping{false};  // set before the import is joined
-    bool bracketOpen = false;  // the import's StartDrawing still waits for its EndDrawing
+    bool bracketOpen = false;  // the import's last StartDrawing still waits for its EndDrawing
 };
 
 namespace {
@@ -38,6 +40,12 @@ namespace {
 constexpr std::array<std::string_view, 19> kVideoExtensions = {
     ".ifo", ".avi", ".div", ".divx", ".ivf", ".mpg", ".mp2", ".mpeg", ".wmv", ".dat",
     ".mov", ".mp4", ".3gp2", ".3gpp", ".3gp", ".3g2", ".vob", ".mpe", ".qt"};
+// Names probed as audio first; the last nine are formats the decoder reads
+// that the original list did not know.
+constexpr std::array<std::string_view, 28> kAudioExtensions = {
+    ".wav",  ".mp3", ".mp2",  ".mpc",  ".wma",  ".ogg",  ".au",  ".snd", ".aif", ".aiff",
+    ".aifc", ".mpeg", ".mpeg3", ".tmp", ".raw", ".vox", ".g721", ".g723", ".g726",
+    ".flac", ".opus", ".oga", ".m4a", ".aac", ".wv", ".mka", ".caf", ".w64"};
 template <size_t N>
 bool listed(const std::array<std::string_view, N>& list, const std::string& extension)
 {
@@ -54,6 +62,14 @@ LONG saturate(int64_t value)
 audio::SourceFormatEx formatExOf(const SelectionState& s)
 {
     return {s.compressFormatEx, s.frequencyEx, s.channelsEx, s.bitPerSampleEx};
+}
+
+// OutFileName of a selection that never had one chosen.
+constexpr std::u16string_view kNoOutFileName = u"-1";
+
+std::u16string chooseOutFileNameFor(const ControlContext* control, const std::u16string& source)
+{
+    return audio::chooseOutFileName(control ? control->workingDir() : std::u16string(), source);
 }
 
 // Runs work for the selection on the UI thread: at once when called there,
@@ -102,14 +118,15 @@ HRESULT Selection::putFileName(const std::u16string& name, LONG startMSec, LONG 
     m_state.endMSec = endMSec;
     m_state.startOffset = 0;
     m_state.openStartPos = m_state.startPos;
-    m_state.outFileName = audio::chooseOutFileName(m_control ? m_control->workingDir() : std::u16string(),
-                                                   m_state.fileName);
+    m_state.outFileName = chooseOutFileNameFor(m_control, m_state.fileName);
+    NameHold hold(*this);
     const int source = prepareSource(true, startMSec, endMSec);
     if (source == 0)
         return S_FALSE;
     m_state.viaVideo = source == 1;
     const int mode = m_control->fullZoomValue() == 1 ? source : source == 1 ? 1 : 3;
     startImport(mode, true);
+    hold.keep();
     return S_OK;
 }
 
@@ -119,9 +136,13 @@ void Selection::replaceWorkFileName(const std::u16string& name)
     if (m_state.fileName.empty())
         return;
     clearTempFile();
+    chooseOutFileNameIfNone();
+    NameHold hold(*this);
     const int source = prepareSource(false, m_state.startMSec, m_state.endMSec);
     if (m_control)
         startImport(m_control->fullZoomValue() == 1 ? source : 3, false);
+    if (source != 0)
+        hold.keep();
 }
 
 void Selection::clearTempFile()
@@ -143,8 +164,35 @@ void Selection::importFromDocument()
         m_state.contentKind = 2;
         return;
     }
+    chooseOutFileNameIfNone();
+    NameHold hold(*this);
     const int source = prepareSource(false, m_state.startMSec, m_state.endMSec);
     startImport(m_control->fullZoomValue() == 1 ? source : 3, false);
+    if (source != 0)
+        hold.keep();
+}
+
+void Selection::releaseOutFileName()
+{
+    if (m_control)
+        audio::releaseOutFileName(m_control->workingDir(), m_state.outFileName);
+}
+
+Selection::NameHold::~NameHold()
+{
+    if (!m_kept) {
+        try {
+            m_selection.releaseOutFileName();
+        } catch (...) {
+            // Out of memory while unwinding: the empty file keeps the name taken, nothing worse.
+        }
+    }
+}
+
+void Selection::chooseOutFileNameIfNone()
+{
+    if (m_state.outFileName == kNoOutFileName)
+        m_state.outFileName = chooseOutFileNameFor(m_control, m_state.fileName);
 }
 
 // ---- probing (UI thread) ----
@@ -177,13 +225,16 @@ int Selection::prepareSource(bool flag, LONG startMSec, LONG endMSec)
     m_audio->SetInitOption(VARIANT_TRUE);
     m_probeAllowed = true;
 
-    // A working file that is not there costs one stat, not an open.
-    const std::u16string workingFile = workingFilePath();
+    // A working copy counts only when it is whole: a conversion that was
+    // killed, or that ran out of disk under an earlier version, left a part
+    // that would otherwise play (and loop) as the clip.  A link or any other
+    // kind of file at the working name is never read as one.
     LONG opened = -1;
-    if (audio::isRegularFile(Utf8FromUtf16(workingFile))) {
-        BSTR working = newBstr(workingFile);
-        m_audio->OpenFile(working, NUV_OPEN_ANY, 1, &opened);
-        SysFreeString(working);
+    const std::u16string working = workingFilePath();
+    if (audio::isCompleteWorkingCopy(audio::toPath(working), {m_state.startMSec, m_state.endMSec})) {
+        BSTR name = newBstr(working);
+        m_audio->OpenFile(name, NUV_OPEN_ANY, 1, &opened);
+        SysFreeString(name);
     }
     if (opened == 0) {
         m_state.contentKind = 2;
@@ -209,13 +260,12 @@ int Selection::prepareSource(bool flag, LONG startMSec, LONG endMSec)
         source = probeAsVideo(m_state.fileName, startMSec, endMSec, flag)   ? 1
                  : probeAsAudio(m_state.fileName, startMSec, endMSec, flag) ? 2
                                                                              : 0;
-    } else {
-        // Listed audio names, and every other name too: the decoder reads far
-        // more formats (FLAC, Opus, M4A, ...) than the lists know.
+    } else if (listed(kAudioExtensions, extension)) {
         source = probeAsAudio(m_state.fileName, startMSec, endMSec, flag)   ? 2
                  : probeAsVideo(m_state.fileName, startMSec, endMSec, flag) ? 1
                                                                              : 0;
     }
+    // Any other name is not probed at all: the clip stays a plain box.
     if (source == 0)
         return 0;
     m_state.contentKind = 2;
@@ -341,6 +391,21 @@ void Selection::startImport(int mode, bool flag)
         deliverToSelection(ticket, control,
                            [shared, flag](Selection& selection) { selection.applyImportResult(*shared, flag); });
     };
+    // A conversion and the load that follows are two progress brackets: the
+    // conversion's ends here and the load's begins.
+    callbacks.conversionEnded = [ticket, control, load = request.load] {
+        bool open = false;
+        {
+            std::lock_guard lock(ticket->mutex);
+            open = ticket->bracketOpen;
+            ticket->bracketOpen = open && load;
+        }
+        if (!open)
+            return;
+        control->endDrawing();
+        if (load)
+            control->startDrawing();
+    };
     callbacks.controlClosing = [control] { return control->closing(); };
     callbacks.convertPercent = &m_state.convertPercent;
     callbacks.peakPercent = &m_state.peakPercent;
@@ -353,6 +418,8 @@ void Selection::startImport(int mode, bool flag)
     m_ticket = ticket;
     m_state.convertPercent = 0;
     m_state.importRunning = true;
+    if (m_line)
+        m_line->setDirty(true);
     if (bracket) {
         ticket->bracketOpen = true;
         m_state.waveDirty = true;
@@ -395,6 +462,8 @@ void Selection::stopImport()
     }
     m_import.reset();
     m_state.importRunning = false;
+    if (m_line)
+        m_line->setDirty(true);
     m_state.peakPercent = -1;
     closeImportBracket();
     m_ticket.reset();
@@ -416,10 +485,12 @@ void Selection::applyImportResult(audio::ImportResult& result, bool flag)
             followEnvelopeEnd();
         }
     }
-    if (m_control)
-        m_control->importFinished();
     // After the fields: whoever sees the import ended sees its result.
     m_state.importRunning = false;
+    if (m_line)
+        m_line->setDirty(true);  // the mixdown's copy of the line is out of date
+    if (m_control)
+        m_control->importFinished();
     closeImportBracket();
     // A source that could not be opened keeps its wave marked for rebuilding
     // (the last bracket's frame clears every selection's mark).

@@ -1,10 +1,12 @@
 #include "persistence/XmlFiles.h"
 
 #include "persistence/XmlParse.h"
+#include "platform/com/FileWrites.h"
 
 #include "platform/com/OpenRegularFile.h"
 
 #include <nuv/BstrUtf8.h>
+#include <nuv/PersistInterfaces.h>
 
 #include <cerrno>
 #include <climits>
@@ -50,17 +52,26 @@ private:
     int m_fd;
 };
 
-bool writeAll(int fd, std::string_view bytes)
+// Why a save failed, for the host: a full disk, a file or folder that may
+// not be written, a folder that is missing; any other failure of the
+// system is a write fault.
+HRESULT saveFailure(int error)
 {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<size_t>(written));
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return STG_E_MEDIUMFULL;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+        return E_ACCESSDENIED;
+    case ENOENT:
+    case ENOTDIR:
+        return STG_E_PATHNOTFOUND;
+    default:
+        return STG_E_WRITEFAULT;
     }
-    return true;
 }
 
 // The file a save writes: a symbolic link's final target, else the path
@@ -93,47 +104,49 @@ bool mayReplace(const std::string& target, const struct stat& status)
 class ChunkedFileOutput {
 public:
     explicit ChunkedFileOutput(int fd) : m_fd(fd) { m_text.reserve(kSaveChunkBytes + 64 * 1024); }
-    // The document; false when a chunk could not be written.
-    bool write(std::string_view head, const DocumentWriter& produce)
+    // The document; 0, or the errno of the first chunk that could not be written.
+    int write(std::string_view head, const DocumentWriter& produce)
     {
         m_text.assign(head);
         XmlTextWriter writer(m_text);
         writer.setSink([this](std::string& text) { take(text); }, kSaveChunkBytes);
         produce(writer);
         take(m_text);
-        return m_written;
+        return m_error;
     }
 
 private:
     void take(std::string& text)
     {
         // After a failed write the rest is only dropped; the file is not kept.
-        m_written = m_written && writeAll(m_fd, text);
+        if (m_error == 0)
+            m_error = com::writeAll(m_fd, text.data(), text.size());
         text.clear();
     }
 
     int m_fd;
     std::string m_text;
-    bool m_written = true;
+    int m_error = 0;
 };
 
 // Writes the file whole and on disk before it is renamed: after a crash the
-// target holds either the old document or the new one.
-bool writeTemporary(const std::string& temp, const struct stat* existing, std::string_view head,
-                    const DocumentWriter& body)
+// target holds either the old document or the new one.  0, or the errno of
+// the failure.
+int writeTemporary(const std::string& temp, const struct stat* existing, std::string_view head,
+                   const DocumentWriter& body)
 {
     ::unlink(temp.c_str());  // a leftover of a save that was killed; a link is removed, never followed
     FileDescriptor file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (file.get() < 0)
-        return false;
+        return errno;
     // A file saved over keeps its permissions.
     if (existing && ::fchmod(file.get(), existing->st_mode & 07777) != 0)
-        return false;
-    if (!ChunkedFileOutput(file.get()).write(head, body))
-        return false;
+        return errno;
+    if (const int error = ChunkedFileOutput(file.get()).write(head, body))
+        return error;
     if (::fsync(file.get()) != 0)
-        return false;
-    return file.close();
+        return errno;
+    return file.close() ? 0 : errno;
 }
 
 void syncDirectoryOf(const std::string& file)
@@ -186,29 +199,30 @@ HRESULT saveDocumentFile(std::u16string_view path, std::string_view documentText
 HRESULT saveDocumentFile(std::u16string_view path, const DocumentWriter& write)
 {
     if (path.empty())
-        return S_FALSE;
+        return E_INVALIDARG;
     const std::string target = resolvedTarget(nativePath(path));
     if (target.empty())
-        return S_FALSE;
+        return STG_E_PATHNOTFOUND;  // a link that leads nowhere
     struct stat status{};
     const bool exists = ::stat(target.c_str(), &status) == 0;
     if (!exists && errno != ENOENT)
-        return S_FALSE;
+        return saveFailure(errno);
     if (exists && !mayReplace(target, status))
-        return S_FALSE;
+        return E_ACCESSDENIED;
 
     const std::string temp = temporaryFileFor(target);
-    bool saved = false;
+    int error = 0;
     try {
-        saved = writeTemporary(temp, exists ? &status : nullptr, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", write) &&
-                ::rename(temp.c_str(), target.c_str()) == 0;
+        error = writeTemporary(temp, exists ? &status : nullptr, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", write);
     } catch (...) {
         ::unlink(temp.c_str());
         throw;
     }
-    if (!saved) {
+    if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0)
+        error = errno;
+    if (error != 0) {
         ::unlink(temp.c_str());
-        return S_FALSE;
+        return saveFailure(error);
     }
     syncDirectoryOf(target);
     return S_OK;

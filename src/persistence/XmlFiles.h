@@ -32,11 +32,15 @@ bool pathExists(std::u16string_view path);
 // Writes a document through the writer it is given.
 using DocumentWriter = std::function<void(XmlTextWriter& writer)>;
 
-// S_OK, or S_FALSE when the file cannot or may not be written.  `write`
-// produces the document while it is saved: the text goes to the file in
-// chunks of kSaveChunkBytes as it is written, so a document is never whole
-// in memory.  What `write` throws (std::bad_alloc) leaves the target as it
-// was and is passed on.
+// S_OK, or a failure that says why the file was not written (the previous
+// file stays as it was): STG_E_MEDIUMFULL for a full disk or quota,
+// E_ACCESSDENIED for a file or folder that may not be written (read-only,
+// not a regular file), STG_E_PATHNOTFOUND for a missing folder or a link
+// that leads nowhere, E_INVALIDARG for an empty path, STG_E_WRITEFAULT for
+// any other failure of the system.  `write` produces the document while it
+// is saved: the text goes to the file in chunks of kSaveChunkBytes as it is
+// written, so a document is never whole in memory.  What `write` throws
+// (std::bad_alloc) leaves the target as it was and is passed on.
 HRESULT saveDocumentFile(std::u16string_view path, const DocumentWriter& write);
 // A document already written.
 HRESULT saveDocumentFile(std::u16string_view path, std::string_view documentText);
