@@ -3,9 +3,12 @@
 #include "audio/DecodedLengthCache.h"
 #include "audio/DemuxedStream.h"
 #include "audio/HeaderlessStream.h"
+#include "audio/MissingPathMemo.h"
 #include "audio/WavFile.h"
 
 #include <sys/stat.h>
+
+#include <cerrno>
 
 #include <mutex>
 #include <unordered_map>
@@ -89,14 +92,20 @@ std::optional<HeaderRead> readHeaders(const std::string& path)
 
 bool isRegularFile(const std::string& path)
 {
+    if (MissingPathMemo::knownMissing(path))
+        return false;
     struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    if (::stat(path.c_str(), &info) == 0)
+        return S_ISREG(info.st_mode);
+    if (errno == ENOENT)
+        MissingPathMemo::noteMissing(path);
+    return false;
 }
 
 std::optional<SourceFacts> probeSource(const std::string& path, const HeaderlessSettings& headerless)
 {
     struct stat status {};
-    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+    if (MissingPathMemo::knownMissing(path) || ::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
         return std::nullopt;
     if (const std::optional<HeaderlessFormat> format = headerless.formatFor(path)) {
         // Our WAVE files open as themselves whatever their name.

@@ -1,5 +1,7 @@
 #include "persistence/ControlXml.h"
 
+#include "audio/MissingPathMemo.h"
+
 #include "model/ControlContext.h"
 #include "model/Line.h"
 #include "model/UpdateGuard.h"
@@ -188,6 +190,7 @@ HRESULT readControl(model::ControlContext& control, ControlDocumentAccess& docum
     document.storeDocumentValues(values);
     for (uint32_t i = 0; i < span.count; ++i)
         storeLine(*lines[i], records.lines[span.begin + i], prepared[i]);
+    const audio::MissingPathMemo missing;  // one for every line's clips
     for (uint32_t i = 0; i < span.count; ++i)
         announceLine(*lines[i], added[i]);
     // The final EndUpdate of the scope renders the result; inside a host's
