@@ -60,6 +60,10 @@ void PeakPyramid::gather(int64_t first, int64_t last, int16_t* pairs) const
 template <int Shown>
 void PeakPyramid::gatherShown(int64_t first, int64_t last, int16_t* pairs) const
 {
+    // Folded in a local copy: the compiler cannot tell `pairs` from the
+    // levels and would store and reload it at every fold.
+    int16_t folded[2 * Shown];
+    std::copy(pairs, pairs + 2 * Shown, folded);
     // [lo, hi) in the units of level k.
     int64_t lo = first;
     int64_t hi = last + 1;
@@ -69,17 +73,18 @@ void PeakPyramid::gatherShown(int64_t first, int64_t last, int16_t* pairs) const
         const std::size_t stride = m_levelStride[static_cast<std::size_t>(k)];
         if (k == top) {
             for (int64_t n = lo; n < hi; ++n)
-                fold<Shown>(pairs, level + static_cast<std::size_t>(n) * stride);
+                fold<Shown>(folded, level + static_cast<std::size_t>(n) * stride);
             break;
         }
         // An odd end belongs to no block of the next level: take it here.
         if (lo & 1)
-            fold<Shown>(pairs, level + static_cast<std::size_t>(lo++) * stride);
+            fold<Shown>(folded, level + static_cast<std::size_t>(lo++) * stride);
         if (hi & 1)
-            fold<Shown>(pairs, level + static_cast<std::size_t>(--hi) * stride);
+            fold<Shown>(folded, level + static_cast<std::size_t>(--hi) * stride);
         lo /= 2;
         hi /= 2;
     }
+    std::copy(folded, folded + 2 * Shown, pairs);
 }
 
 void PeakPyramid::prefetch(int64_t first, int64_t last) const
