@@ -213,6 +213,23 @@ bool EditorCommands::deleteSelectedClip()
     return true;
 }
 
+bool EditorCommands::splitSelectedClip(LONG position)
+{
+    LONG lineIndex = -1, clipIndex = -1;
+    ComPtr<IATimeLine> line;
+    ComPtr<INuvTimeLinesEditing> editing;
+    if (FAILED(m_control.get_SelectedIndex(&lineIndex)) || lineIndex < 0 ||
+        FAILED(m_control.get_Item(lineIndex, line.put())) || !line ||
+        FAILED(line->get_ActivedSelection(&clipIndex)) || clipIndex < 0 ||
+        FAILED(m_control.QueryInterface(IID_INuvTimeLinesEditing, editing.putVoid())) || !editing)
+        return false;
+    ComPtr<IASelection> right;
+    if (FAILED(editing->SplitSelection(lineIndex, clipIndex, position, right.put())))
+        return false;
+    m_history.record(document());
+    return true;
+}
+
 bool EditorCommands::restore(const std::string& text)
 {
     // The document carries the view too; the user's view is not an edit.

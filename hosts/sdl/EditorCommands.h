@@ -61,6 +61,9 @@ public:
     bool addClipAt(const std::string& file, LONG x, LONG y, LONG clientWidth);
     // Deletes the active clip of the selected line; false when there is none.
     bool deleteSelectedClip();
+    // Cuts the active clip of the selected line in two at position (the
+    // control's editing extension); false when the position is not inside it.
+    bool splitSelectedClip(LONG position);
     // Undo and redo give back the arrangement: the view (and so the zoom)
     // stays as it is, and the video clips keep their pictures.
     bool undo();

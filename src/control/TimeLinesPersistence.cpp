@@ -84,7 +84,8 @@ HRESULT TimeLines::Load(SHORT Flag, BSTR bstrFileName)
 persistence::ControlDocumentValues TimeLines::documentValues() const
 {
     const TimeLinesState& s = m_state;
-    return {s.chamfer, s.startView, s.endView, s.maxPos, s.minPos, s.recalcFramerate, s.fullZoom, s.envelope};
+    return {s.chamfer,         s.startView, s.endView,  s.maxPos,           s.minPos,
+            s.recalcFramerate, s.fullZoom,  s.envelope, m_editing.options()};
 }
 
 void TimeLines::storeDocumentValues(const persistence::ControlDocumentValues& values)
@@ -98,6 +99,7 @@ void TimeLines::storeDocumentValues(const persistence::ControlDocumentValues& va
     s.recalcFramerate = values.recalcFramerate;
     s.fullZoom = values.fullZoom;
     s.envelope = values.envelope;
+    m_editing.storeOptions(values.editing);
 }
 
 void TimeLines::replaceLinesFrom(LONG first, const std::vector<ComPtr<model::Line>>& lines)

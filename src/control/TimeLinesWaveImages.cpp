@@ -57,6 +57,7 @@ render::WaveImageView TimeLines::waveImageOf(model::Selection& selection, const 
     build.fullZoom = build.last - build.first > kMaxSampleFrames ? SHORT(0) : m_state.fullZoom;
     build.stopping = selection.stopping();
     build.waveDirty = s.waveDirty.load();
+    build.sampleDetail = m_editing.options().sampleDetail();
     build.argb = com::argbFromOleColor(s.waveColor);
     build.channels = s.countChannels;
     build.peaks = peaks.get();

@@ -8,6 +8,7 @@
 #include "automation/ItemColorsFace.h"
 #include "server/ServerClasses.h"
 
+#include "control/Editing.h"
 #include "control/TimeLines.h"
 #include "model/ItemColors.h"
 #include "automation/LineFace.h"
@@ -117,6 +118,7 @@ com::LibraryDescription describeLibrary()
         dualInterface<IAScale, automation::ScaleFace>("IAScale", true),
         dualInterface<IAMarkers, automation::MarkersFace>("IAMarkers", false),
         dualInterface<IATimeLines, control::TimeLines>("IATimeLines", false),
+        dualInterface<INuvTimeLinesEditing, control::Editing>("INuvTimeLinesEditing", false),
         eventInterface(),
     };
     for (const ServerClass& serverClass : serverClasses()) {
