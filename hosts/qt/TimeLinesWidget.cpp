@@ -94,9 +94,7 @@ public:
     ComPtr<IATimeLines> control;
     ComPtr<INuvInPlaceControl> inPlace;
     WidgetSite site;
-    WidgetEventSink* sink = nullptr;
-    ComPtr<IConnectionPoint> point;
-    DWORD cookie = 0;
+    WidgetEventSink events;
     bool paintPending = false;
     bool wheelNavigation = true;
     int wheelRemainder = 0;  // angle delta short of a notch (touchpads)
@@ -108,7 +106,8 @@ TimeLinesWidget::Impl::Impl(TimeLinesWidget& owner)
       site(owner, WidgetSite::Hooks{[this] { requestPaint(); },
                                     [this](const std::string& text, const std::string& caption, UINT flags) {
                                         showMessage(text, caption, flags);
-                                    }})
+                                    }}),
+      events(owner)
 {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     if (FAILED(CoCreateInstance(CLSID_CATimeLines, nullptr, CLSCTX_INPROC_SERVER, IID_IATimeLines,
@@ -119,26 +118,19 @@ TimeLinesWidget::Impl::Impl(TimeLinesWidget& owner)
         inPlace = nullptr;
         return;
     }
-    sink = new WidgetEventSink(owner);
-    ComPtr<IConnectionPointContainer> container;
-    if (FAILED(control->QueryInterface(IID_IConnectionPointContainer, container.putVoid())) || !container ||
-        FAILED(container->FindConnectionPoint(DIID__IATimeLinesEvents, point.put())) || !point ||
-        FAILED(point->Advise(sink, &cookie)))
-        point = nullptr;
+    if (FAILED(events.connect(control.get())))
+        std::fprintf(stderr, "nuv::qt::TimeLinesWidget: the control's events cannot be connected; no signal will fire\n");
     inPlace->SetSite(&site);
 }
 
 TimeLinesWidget::Impl::~Impl()
 {
-    if (point)
-        point->Unadvise(cookie);
+    events.disconnect();
     if (inPlace)
         inPlace->SetSite(nullptr);
     site.runPostedWork();  // what the control posted on its way out
     inPlace = nullptr;
     control = nullptr;
-    if (sink)
-        sink->Release();
     CoUninitialize();
 }
 

@@ -1,112 +1,66 @@
 #include "WidgetEventSink.h"
 
-#include "TimeLinesEventList.h"
-
 #include <nuv/qt/TimeLinesWidget.h>
 
-#include <tuple>
-#include <type_traits>
-#include <utility>
-
 namespace nuv::qt {
-namespace {
 
-// One argument of an event, read from its VARIANT for the signal's
-// parameter type T.  A value of the wrong type reads as zero (or null).
-template <class T>
-struct Argument;
-
-template <>
-struct Argument<SHORT> {
-    SHORT value;
-    explicit Argument(const VARIANT& v) : value(v.vt == VT_I2 ? v.iVal : v.vt == VT_I4 ? SHORT(v.lVal) : SHORT(0)) {}
-    SHORT get() const { return value; }
-};
-
-template <>
-struct Argument<LONG> {
-    LONG value;
-    explicit Argument(const VARIANT& v) : value(v.vt == VT_I4 ? v.lVal : v.vt == VT_I2 ? LONG(v.iVal) : 0) {}
-    LONG get() const { return value; }
-};
-
-template <>
-struct Argument<BYTE> {
-    BYTE value;
-    explicit Argument(const VARIANT& v) : value(v.vt == VT_UI1 ? v.bVal : BYTE(0)) {}
-    BYTE get() const { return value; }
-};
-
-// The control's own variable: what a slot writes, the control reads back.
-template <>
-struct Argument<LONG&> {
-    LONG* value;
-    explicit Argument(const VARIANT& v)
-        : value(v.vt == (VT_I4 | VT_BYREF) && v.plVal ? v.plVal : &unanswered())
-    {
-    }
-    LONG& get() const { return *value; }
-    // Where a slot's answer goes when the event carried no reference.
-    static LONG& unanswered()
-    {
-        thread_local LONG scratch = 0;
-        return scratch;
-    }
-};
-
-template <class Interface>
-struct Argument<Interface*> {
-    ComPtr<Interface> value;
-    explicit Argument(const VARIANT& v)
-    {
-        if (v.vt == VT_DISPATCH && v.pdispVal)
-            v.pdispVal->QueryInterface(Interface::iid(), value.putVoid());
-    }
-    Interface* get() const { return value.get(); }
-};
-
-template <class... Args, size_t... I>
-void emitDecoded(TimeLinesWidget& widget, void (TimeLinesWidget::*signal)(Args...), const DISPPARAMS& params,
-                 std::index_sequence<I...>)
+// Each handler passes its arguments on unchanged: a slot that writes a
+// LONG& writes the control's variable.
+void WidgetEventSink::onMouseDown(SHORT x, SHORT y) { emit m_widget.mouseDown(x, y); }
+void WidgetEventSink::onSelectItem(LONG itemIndex) { emit m_widget.selectItem(itemIndex); }
+void WidgetEventSink::onItemChange(LONG itemIndex, LONG selectionIndex, LONG startPos, LONG endPos)
 {
-    // The dispatch convention passes the last argument first.
-    std::tuple<Argument<Args>...> arguments{Argument<Args>(params.rgvarg[sizeof...(Args) - 1 - I])...};
-    (widget.*signal)(std::get<I>(arguments).get()...);
+    emit m_widget.itemChange(itemIndex, selectionIndex, startPos, endPos);
 }
-
-template <class... Args>
-void emitDecoded(TimeLinesWidget& widget, void (TimeLinesWidget::*signal)(Args...), const DISPPARAMS* params)
+void WidgetEventSink::onMouseUp(SHORT x, SHORT y) { emit m_widget.mouseUp(x, y); }
+void WidgetEventSink::onPosChange() { emit m_widget.posChange(); }
+void WidgetEventSink::onItemCheck(LONG itemIndex) { emit m_widget.itemCheck(itemIndex); }
+void WidgetEventSink::onCaptionMouseDown(LONG itemIndex) { emit m_widget.captionMouseDown(itemIndex); }
+void WidgetEventSink::onLineMouseDown(LONG itemIndex, LONG selection, LONG mouseButton)
 {
-    if constexpr (sizeof...(Args) == 0) {
-        (widget.*signal)();
-    } else {
-        if (!params || params->cArgs != sizeof...(Args) || !params->rgvarg)
-            return;  // not the event's arguments: no signal rather than made-up values
-        emitDecoded(widget, signal, *params, std::index_sequence_for<Args...>{});
-    }
+    emit m_widget.lineMouseDown(itemIndex, selection, mouseButton);
 }
-
-// Each signal has exactly the argument types the list gives its event.
-#define NUV_QT_CHECK_SIGNAL(id, signal, ...)                                                   \
-    static_assert(std::is_same_v<decltype(&TimeLinesWidget::signal), void (TimeLinesWidget::*)(__VA_ARGS__)>, \
-                  #signal " does not match its event");
-NUV_QT_TIMELINES_EVENTS(NUV_QT_CHECK_SIGNAL)
-#undef NUV_QT_CHECK_SIGNAL
-
-}  // namespace
-
-void WidgetEventSink::onEvent(DISPID id, const DISPPARAMS* params)
+void WidgetEventSink::onPosChanging(LONG changeType, LONG left, LONG top)
 {
-    switch (id) {
-#define NUV_QT_EMIT(id, signal, ...)                              \
-    case id:                                                      \
-        emitDecoded(m_widget, &TimeLinesWidget::signal, params);  \
-        break;
-        NUV_QT_TIMELINES_EVENTS(NUV_QT_EMIT)
-#undef NUV_QT_EMIT
-    default:
-        break;
-    }
+    emit m_widget.posChanging(changeType, left, top);
+}
+void WidgetEventSink::onItemChangeing(LONG changeType, LONG itemIndex, LONG selectionIndex, LONG& startPos,
+                                      LONG& endPos, LONG& fadeIn, LONG& fadeOut)
+{
+    emit m_widget.itemChangeing(changeType, itemIndex, selectionIndex, startPos, endPos, fadeIn, fadeOut);
+}
+void WidgetEventSink::onViewRangeChange() { emit m_widget.viewRangeChange(); }
+void WidgetEventSink::onKeyDown(BYTE key) { emit m_widget.keyDown(key); }
+void WidgetEventSink::onKeyUp(BYTE key) { emit m_widget.keyUp(key); }
+void WidgetEventSink::onStartSelDrag(IATimeLine* line, IASelection* selection)
+{
+    emit m_widget.startSelDrag(line, selection);
+}
+void WidgetEventSink::onMoveSelDrag(IATimeLine* line, LONG& accept) { emit m_widget.moveSelDrag(line, accept); }
+void WidgetEventSink::onEndSelDrag(IATimeLine* line, IASelection* selection, LONG oldStartPos, LONG oldEndPos)
+{
+    emit m_widget.endSelDrag(line, selection, oldStartPos, oldEndPos);
+}
+void WidgetEventSink::onMarkerPosChange(LONG oldIndex, LONG newIndex) { emit m_widget.markerPosChange(oldIndex, newIndex); }
+void WidgetEventSink::onMarkerPosChanging(LONG index) { emit m_widget.markerPosChanging(index); }
+void WidgetEventSink::onEndDrawing() { emit m_widget.endDrawing(); }
+void WidgetEventSink::onStartDrawing() { emit m_widget.startDrawing(); }
+void WidgetEventSink::onSituationChange(LONG value, LONG oldIndex, LONG newIndex)
+{
+    emit m_widget.situationChange(value, oldIndex, newIndex);
+}
+void WidgetEventSink::onStartLineDrag(LONG startIndex) { emit m_widget.startLineDrag(startIndex); }
+void WidgetEventSink::onMoveLineDrag(LONG currentIndex, LONG& accept) { emit m_widget.moveLineDrag(currentIndex, accept); }
+void WidgetEventSink::onEndLineDrag(LONG startIndex, LONG endIndex) { emit m_widget.endLineDrag(startIndex, endIndex); }
+void WidgetEventSink::onMouseDblClickSelection(LONG lineIndex, LONG selectionIndex)
+{
+    emit m_widget.mouseDblClickSelection(lineIndex, selectionIndex);
+}
+void WidgetEventSink::onMouseDblClickHeader(LONG index) { emit m_widget.mouseDblClickHeader(index); }
+void WidgetEventSink::onOperationProcess(LONG percent) { emit m_widget.operationProcess(percent); }
+void WidgetEventSink::onSelectSelection(LONG itemIndex, LONG selectionIndex)
+{
+    emit m_widget.selectSelection(itemIndex, selectionIndex);
 }
 
 }  // namespace nuv::qt

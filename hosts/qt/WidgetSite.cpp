@@ -3,17 +3,15 @@
 #include "QtInput.h"
 
 #include <QCursor>
+#include <QDateTime>
 #include <QMetaObject>
 #include <QPainter>
-#include <QThread>
 #include <QWidget>
 
 #include <algorithm>
 
 namespace nuv::qt {
 namespace {
-
-constexpr int IDOK = 1;
 
 QRect qRectOf(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
 
@@ -101,82 +99,30 @@ void WidgetSite::setCursor(int resourceId)
 
 // ---- tooltips ----
 
-ToolTipWindowId WidgetSite::createToolTipWindow(const ToolTipWindowStyle&)
+std::optional<WidgetSite::Tip> WidgetSite::toolAt(POINT point)
 {
-    const ToolTipWindowId id = m_nextToolWindow++;
-    m_toolWindows[id] = {};
-    return id;
-}
-
-void WidgetSite::destroyToolTipWindow(ToolTipWindowId window) { m_toolWindows.erase(window); }
-
-void WidgetSite::addTool(ToolTipWindowId window, const ToolInfo& tool)
-{
-    if (auto it = m_toolWindows.find(window); it != m_toolWindows.end())
-        it->second.tools[tool.toolId] = tool;
-}
-
-void WidgetSite::removeTool(ToolTipWindowId window, UINT toolId)
-{
-    if (auto it = m_toolWindows.find(window); it != m_toolWindows.end())
-        it->second.tools.erase(toolId);
-}
-
-void WidgetSite::setToolRect(ToolTipWindowId window, UINT toolId, const RECT& rect)
-{
-    if (auto it = m_toolWindows.find(window); it != m_toolWindows.end())
-        if (auto tool = it->second.tools.find(toolId); tool != it->second.tools.end())
-            tool->second.rect = rect;
-}
-
-void WidgetSite::setToolText(ToolTipWindowId window, UINT toolId, const std::string& text)
-{
-    if (auto it = m_toolWindows.find(window); it != m_toolWindows.end())
-        if (auto tool = it->second.tools.find(toolId); tool != it->second.tools.end())
-            tool->second.text = text;
-}
-
-void WidgetSite::setMaxTipWidth(ToolTipWindowId window, int width)
-{
-    if (auto it = m_toolWindows.find(window); it != m_toolWindows.end())
-        it->second.maxTipWidth = width;
-}
-
-std::optional<WidgetSite::Tip> WidgetSite::toolAt(POINT point) const
-{
-    const SIZE client = clientSize();
-    // The most recent window is on top.
-    for (auto window = m_toolWindows.rbegin(); window != m_toolWindows.rend(); ++window)
-        for (const auto& [id, tool] : window->second.tools) {
-            // A tool of the whole window (TTF_IDISHWND) covers the client area.
-            const QRect rect = (tool.flags & TTF_IDISHWND) ? QRect(0, 0, client.cx, client.cy) : qRectOf(tool.rect);
-            if (!tool.text.empty() && rect.contains(point.x, point.y))
-                return Tip{QString::fromStdString(tool.text), rect, std::max(window->second.maxTipWidth, 0)};
-        }
-    return std::nullopt;
+    // The model times tips itself; Qt has already waited, so the question
+    // is what shows once the mouse has rested here for the model's delay.
+    const auto now = static_cast<uint32_t>(QDateTime::currentMSecsSinceEpoch());
+    toolTips().mouseAt(point, clientSize(), now);
+    const std::optional<VisibleTip> tip = toolTips().visibleTip(now + ToolTipModel::kInitialDelayMs);
+    if (!tip || tip->text.empty())
+        return std::nullopt;
+    return Tip{QString::fromStdString(tip->text), qRectOf(tip->toolRect), std::max(tip->maxWidth, 0)};
 }
 
 // ---- message boxes and posted work ----
 
-int WidgetSite::messageBox(const std::string& text, const std::string& caption, UINT flags)
+void WidgetSite::showMessage(const std::string& text, const std::string& caption, UINT flags)
 {
-    // Shown from the event loop, after the call that asked has returned: a
-    // worker is never held up, and the control is not re-entered from inside
-    // its own operation while the box runs its loop.
-    postToUiThread([this, text, caption, flags] {
-        if (m_hooks.message)
-            m_hooks.message(text, caption, flags);
-    });
-    return IDOK;
+    if (m_hooks.message)
+        m_hooks.message(text, caption, flags);
 }
 
-void WidgetSite::postToUiThread(std::function<void()> work)
+void WidgetSite::wakeUiThread()
 {
-    m_posted.add(std::move(work));
     // One drain per item posted; a drain that finds the queue empty does nothing.
-    QMetaObject::invokeMethod(&m_widget, [this] { m_posted.runAll(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&m_widget, [this] { runPostedWork(); }, Qt::QueuedConnection);
 }
-
-bool WidgetSite::isUiThread() const { return QThread::currentThread() == m_widget.thread(); }
 
 }  // namespace nuv::qt

@@ -18,7 +18,9 @@
 #pragma once
 
 #include "audio/MixdownSession.h"
+#include "audio/OpenSources.h"
 #include "control/DrawingJobs.h"
+#include "control/Editing.h"
 #include "control/MixArrangement.h"
 #include "control/PointerRouter.h"
 #include "events/EventSender.h"
@@ -165,6 +167,7 @@ class TimeLines final
       public persistence::ControlDocumentAccess,
       public PointerRouterHost,
       public DrawingJobsHost,
+      public EditingHost,
       public model::UiThreadBound {
 public:
     static constexpr IID kImplementationId = {0x3E0C5B71, 0x9A42, 0x4D8B, {0xA1, 0x6F, 0x52, 0x7D, 0x0E, 0x93, 0xC4, 0x18}};
@@ -335,6 +338,16 @@ public:
     HRESULT SetAdditionalParam(BSTR ParamName, VARIANT ParamValue) override;
     HRESULT GetAdditionalParam(BSTR ParamName, VARIANT* ParamValue) override;
 
+    // ---- IDispatch: the members of IATimeLines, then those of the editing extensions ----
+    HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid, DISPID* rgDispId) override;
+    HRESULT Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams,
+                   VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) override;
+
+    // ---- the editing extensions (TimeLinesEditing.cpp) ----
+    HRESULT enterEditingMember(const std::function<HRESULT()>& body) override;
+    void editingChanged(Change change) override;
+    HRESULT splitSelection(LONG line, LONG index, LONG pos, IASelection** newSelection) override;
+
     // ---- IConnectionPointContainer ----
     HRESULT EnumConnectionPoints(IEnumConnectionPoints** ppEnum) override;
     HRESULT FindConnectionPoint(REFIID riid, IConnectionPoint** ppCP) override;
@@ -446,6 +459,9 @@ public:
     bool superposition() const override { return m_state.superposition; }
     IAScale* scaleObject() const override { return m_state.scale.get(); }
     IAMarkers* markersObject() const override { return m_state.markers.get(); }
+    const model::EditingOptions& editingOptions() const override { return m_editing.options(); }
+    int64_t scaleTickStep() const override { return m_editing.scaleTickStep(); }
+    void showSnapGuide(std::optional<LONG> position) override { m_editing.setSnapGuide(position); }
     void takeCapture() override { m_pointer.takeCapture(); }
     void giveBackCapture() override { m_pointer.giveBackCapture(); }
     bool captured() const override { return m_pointer.captured(); }
@@ -653,6 +669,7 @@ private:
     std::atomic<bool> m_hasKeptWork{false};
     bool m_runningKeptWork = false;
     events::EventSender m_events;
+    Editing m_editing{*static_cast<IATimeLines*>(this), *this};
     std::unique_ptr<EventSinks> m_sinks;  // the connection point of _IATimeLinesEvents
 
     std::unique_ptr<gfx::Surface> m_frame;     // last rendered frame
@@ -666,6 +683,7 @@ private:
     size_t m_lineRenderCount = 0;
     render::WaveImageSource m_waveImages;
     render::WaveImages m_waveImageCache;  // what waveImageOf builds and keeps
+    audio::OpenSources m_waveSources;      // the working files wave images are drawn from
 
     // Work handed to the UI thread holds m_self, the weak handle that tells
     // it whether the control still lives (cleared first in the teardown).

@@ -11,6 +11,7 @@
 #include "render/CursorDrawer.h"
 #include "render/Fonts.h"
 #include "render/MarkerDrawer.h"
+#include "render/SnapGuide.h"
 
 #include <limits>
 #include <vector>
@@ -89,6 +90,8 @@ void TimeLines::drawCursorLayers(gfx::Canvas& canvas, const gfx::Rect& area, int
     }
 
     render::drawEndMarker(canvas, frame, m_state.endMarkerPos);
+    if (const std::optional<LONG>& guide = m_editing.snapGuide())
+        render::drawSnapGuide(canvas, frame, *guide, render::argbFromOleColor(m_state.cursorColor));
 }
 
 void TimeLines::presentDragFeedback()
@@ -100,7 +103,8 @@ void TimeLines::presentDragFeedback()
                                             render::argbFromOleColor(0x80000000 | COLOR_3DDKSHADOW),
                                             m_state.borderStyle,
                                             m_state.cursorType,
-                                            m_state.chamfer};
+                                            m_state.chamfer,
+                                            render::argbFromOleColor(m_state.cursorColor)};
         changed = m_cursorOverlay.showFeedback(*m_snapshot, [&](gfx::Canvas& canvas) {
             return render::drawDragFeedback(canvas, m_cursorFrame, m_dragFeedback, look);
         });

@@ -30,7 +30,9 @@ HRESULT TimeLines::GetXMLString(SHORT Flag, BSTR* pVal)
     if (!pVal)
         return E_POINTER;
     return onUiThread([&] {
-        BSTR text = com::bstrFromUtf8(px::controlDocument(*this, *this, Flag));
+        // A document too long for a string throws std::length_error
+        // (E_OUTOFMEMORY) as soon as it passes the limit.
+        BSTR text = com::bstrFromUtf8(px::controlDocument(*this, *this, Flag, com::bstrLengthLimit()));
         if (!text)
             return E_OUTOFMEMORY;
         *pVal = text;
@@ -46,7 +48,13 @@ HRESULT TimeLines::PutXMLString(SHORT Flag, BSTR newVal)
 
 HRESULT TimeLines::Save(SHORT Flag, BSTR bstrFileName)
 {
-    return onUiThread([&] { return px::saveDocumentFile(pathOf(bstrFileName), px::controlDocument(*this, *this, Flag)); });
+    // Written to the file as it is walked: a document of a million clips is
+    // never whole in memory.
+    return onUiThread([&] {
+        return px::saveDocumentFile(pathOf(bstrFileName), [&](px::XmlTextWriter& writer) {
+            px::writeControlDocument(writer, *this, *this, Flag);
+        });
+    });
 }
 
 // The project's working directory is derived from the file name and made
@@ -76,7 +84,8 @@ HRESULT TimeLines::Load(SHORT Flag, BSTR bstrFileName)
 persistence::ControlDocumentValues TimeLines::documentValues() const
 {
     const TimeLinesState& s = m_state;
-    return {s.chamfer, s.startView, s.endView, s.maxPos, s.minPos, s.recalcFramerate, s.fullZoom, s.envelope};
+    return {s.chamfer,         s.startView, s.endView,  s.maxPos,           s.minPos,
+            s.recalcFramerate, s.fullZoom,  s.envelope, m_editing.options()};
 }
 
 void TimeLines::storeDocumentValues(const persistence::ControlDocumentValues& values)
@@ -90,6 +99,7 @@ void TimeLines::storeDocumentValues(const persistence::ControlDocumentValues& va
     s.recalcFramerate = values.recalcFramerate;
     s.fullZoom = values.fullZoom;
     s.envelope = values.envelope;
+    m_editing.storeOptions(values.editing);
 }
 
 void TimeLines::replaceLinesFrom(LONG first, const std::vector<ComPtr<model::Line>>& lines)

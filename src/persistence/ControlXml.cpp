@@ -1,5 +1,7 @@
 #include "persistence/ControlXml.h"
 
+#include "audio/MissingPathMemo.h"
+
 #include "model/ControlContext.h"
 #include "model/Line.h"
 #include "model/UpdateGuard.h"
@@ -12,10 +14,14 @@
 #include "platform/com/Utf.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <vector>
 
 namespace nuv::persistence {
 namespace {
+
+// How much text is written between two counts of its UTF-16 length.
+constexpr std::size_t kLengthCheckBytes = std::size_t{16} << 20;
 
 constexpr double kMinFramerate = 0.01;
 
@@ -36,6 +42,36 @@ void readShort(const char* text, SHORT& field)
         field = *value;
 }
 
+// The editing extensions: an element only for a value other than its
+// default, so a control without them writes the document it always wrote.
+void writeEditingOptions(XmlTextWriter& writer, const model::EditingOptions& options)
+{
+    const model::EditingOptions defaults;
+    if (options.snapMode != defaults.snapMode)
+        writer.intElement("SnapMode", options.snapMode);
+    if (options.snapDistance != defaults.snapDistance)
+        writer.intElement("SnapDistance", options.snapDistance);
+    if (options.scaleSteps != defaults.scaleSteps)
+        writer.intElement("ScaleSteps", options.scaleSteps);
+    if (options.waveDetail != defaults.waveDetail)
+        writer.intElement("WaveDetail", options.waveDetail);
+}
+
+// A missing element keeps the value; a present one passes the property's rule.
+void readEditingOptions(const std::array<const char*, kControlFieldCount>& f, model::EditingOptions& options)
+{
+    using model::EditingOptions;
+    const auto read = [&](ControlField field, LONG& target, LONG (*rule)(LONG)) {
+        LONG value = target;
+        readLong(f[field], value);
+        target = rule(value);
+    };
+    read(kSnapMode, options.snapMode, &EditingOptions::snapModeOf);
+    read(kSnapDistance, options.snapDistance, &EditingOptions::snapDistanceOf);
+    read(kScaleSteps, options.scaleSteps, &EditingOptions::modeOf);
+    read(kWaveDetail, options.waveDetail, &EditingOptions::modeOf);
+}
+
 size_t firstIndex(SHORT flag)
 {
     return flag < 0 ? 0 : static_cast<size_t>(flag);
@@ -43,9 +79,9 @@ size_t firstIndex(SHORT flag)
 
 }  // namespace
 
-std::string controlDocument(const model::ControlContext& control, const ControlDocumentAccess& document, SHORT flag)
+std::string controlDocument(const model::ControlContext& control, const ControlDocumentAccess& document, SHORT flag,
+                            uint64_t maxUtf16Units)
 {
-    const ControlDocumentValues v = document.documentValues();
     const LONG count = document.lineCount();
     const auto first = static_cast<LONG>(firstIndex(flag));
     // Room for the usual size up front: growing a text of megabytes by
@@ -57,6 +93,30 @@ std::string controlDocument(const model::ControlContext& control, const ControlD
     std::string text;
     text.reserve(1024 + static_cast<size_t>(std::max(count - first, LONG{0})) * 512 + selections * 2048);
     XmlTextWriter writer(text);
+    // Counted a chunk at a time while it is written, so a text too long for
+    // a BSTR is given up at the limit, not after gigabytes more.
+    uint64_t units = 0;
+    std::size_t counted = 0;
+    const auto countUnits = [&](std::string& written) {
+        units += com::utf16UnitsAtMost(std::string_view(written).substr(counted));
+        counted = written.size();
+        if (units > maxUtf16Units)
+            throw std::length_error("the document is longer than a string can be");
+    };
+    if (maxUtf16Units != UINT64_MAX)
+        writer.setSink(countUnits, kLengthCheckBytes);
+    writeControlDocument(writer, control, document, flag);
+    if (maxUtf16Units != UINT64_MAX)
+        countUnits(text);
+    return text;
+}
+
+void writeControlDocument(XmlTextWriter& writer, const model::ControlContext& control,
+                          const ControlDocumentAccess& document, SHORT flag)
+{
+    const ControlDocumentValues v = document.documentValues();
+    const LONG count = document.lineCount();
+    const auto first = static_cast<LONG>(firstIndex(flag));
     writer.openStart("Lines");
     writer.closeStart();
     writer.textElement("WorkingDir", com::utf8FromUtf16(control.workingDir()));
@@ -70,6 +130,7 @@ std::string controlDocument(const model::ControlContext& control, const ControlD
     writer.textElement("RecalcFramerate", rate);
     writer.intElement("FullZoom", v.fullZoom);
     writer.intElement("Envelope", v.envelope);
+    writeEditingOptions(writer, v.editing);
     writer.openStart("Items");
     if (first >= count) {
         writer.closeEmpty();
@@ -81,7 +142,6 @@ std::string controlDocument(const model::ControlContext& control, const ControlD
         writer.end("Items");
     }
     writer.end("Lines");
-    return text;
 }
 
 namespace {
@@ -117,6 +177,7 @@ ControlDocumentValues documentValuesOf(const ControlDocumentAccess& document, co
     else
         v.fullZoom = 0;
     readShort(f[kEnvelope], v.envelope);
+    readEditingOptions(f, v.editing);
     return v;
 }
 
@@ -161,6 +222,7 @@ HRESULT readControl(model::ControlContext& control, ControlDocumentAccess& docum
     document.storeDocumentValues(values);
     for (uint32_t i = 0; i < span.count; ++i)
         storeLine(*lines[i], records.lines[span.begin + i], prepared[i]);
+    const audio::MissingPathMemo missing;  // one for every line's clips
     for (uint32_t i = 0; i < span.count; ++i)
         announceLine(*lines[i], added[i]);
     // The final EndUpdate of the scope renders the result; inside a host's

@@ -1,15 +1,16 @@
 // The Qt widget over its public header: what it shows, how Qt's input
 // reaches the control, its signals, file drops.  Offscreen, no display.
-#include "TimeLinesEventList.h"
-
 #include "BatchSite.h"
 #include "ClipPlacement.h"
 #include "ImportWatch.h"
 
+#include <nuv/TimeLinesEventTable.h>
 #include <nuv/qt/TimeLinesWidget.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHelpEvent>
 #include <QImage>
 #include <QMetaMethod>
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -30,6 +32,16 @@ namespace {
 
 const QString kOneClip = QStringLiteral(NUV_QT_TEST_PROJECTS "/one_clip.xml");
 const QString kFiveLines = QStringLiteral(NUV_RENDER_PROJECTS "/five_lines.xml");
+
+// A copy of a project in a scratch folder: what the control writes beside
+// the project it loaded (working files, peaks) stays out of the source tree.
+QString scratchCopy(const QString& project, const QTemporaryDir& folder)
+{
+    const QString copy = folder.path() + "/" + QFileInfo(project).fileName();
+    QFile::remove(copy);
+    EXPECT_TRUE(QFile::copy(project, copy));
+    return copy;
+}
 
 // Lets the widget run what it queued (repaints, posted work).
 void settle()
@@ -126,45 +138,51 @@ int differingPixels(const QImage& a, const QImage& b)
 
 // ---- the signals and the event list ----
 
-// The list's argument types, as moc spells them.
-std::vector<QByteArray> typesOf(const char* list)
+// The table's argument types, as moc spells them.
+std::vector<QByteArray> typesOf(const std::vector<const char*>& written)
 {
     std::vector<QByteArray> types;
-    for (const QByteArray& type : QByteArray(list).split(','))
-        if (!type.trimmed().isEmpty())
-            types.push_back(QMetaObject::normalizedType(type.trimmed().constData()));
+    for (const char* type : written)
+        types.push_back(QMetaObject::normalizedType(type));
     return types;
 }
 
-TEST(TimeLinesWidget, EveryEventHasItsSignalWithTheListsArgumentTypes)
+TEST(TimeLinesWidget, EveryEventOfTheTableHasItsSignalWithTheTablesArgumentTypes)
 {
     struct Entry {
         DISPID id;
-        const char* signal;
-        const char* types;
+        const char* event;
+        std::vector<const char*> types;  // as written in the table
     };
-#define NUV_QT_ENTRY(id, signal, ...) {id, #signal, #__VA_ARGS__},
-    const std::vector<Entry> events = {NUV_QT_TIMELINES_EVENTS(NUV_QT_ENTRY)};
+#define NUV_QT_IN(Type, Name) #Type
+#define NUV_QT_REF(Type, Name) #Type "&"
+#define NUV_QT_ENTRY(id, Name, ...) {id, #Name, {__VA_ARGS__}},
+    const std::vector<Entry> events = {NUV_TIMELINES_EVENTS(NUV_QT_ENTRY, NUV_QT_IN, NUV_QT_REF)};
 #undef NUV_QT_ENTRY
+#undef NUV_QT_IN
+#undef NUV_QT_REF
     // Every dispatch id of the event interface, once.
     ASSERT_EQ(events.size(), 28u);
     for (size_t i = 0; i < events.size(); ++i)
-        EXPECT_EQ(events[i].id, DISPID(i + 1)) << events[i].signal;
+        EXPECT_EQ(events[i].id, DISPID(i + 1)) << events[i].event;
 
+    // The signal of an event is its name with a small first letter.
     const QMetaObject& meta = TimeLinesWidget::staticMetaObject;
     for (const Entry& entry : events) {
+        QByteArray signal(entry.event);
+        signal[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(signal[0])));
         std::vector<QByteArray> found;
         bool isSignal = false;
         for (int m = meta.methodOffset(); m < meta.methodCount(); ++m) {
             const QMetaMethod method = meta.method(m);
-            if (method.name() != entry.signal)
+            if (method.name() != signal)
                 continue;
             isSignal = method.methodType() == QMetaMethod::Signal;
             for (const QByteArray& type : method.parameterTypes())
                 found.push_back(type);
         }
-        EXPECT_TRUE(isSignal) << entry.signal << " is not a signal of the widget";
-        EXPECT_EQ(found, typesOf(entry.types)) << entry.signal;
+        EXPECT_TRUE(isSignal) << signal.constData() << " is not a signal of the widget";
+        EXPECT_EQ(found, typesOf(entry.types)) << signal.constData();
     }
 }
 
@@ -197,7 +215,7 @@ protected:
     void SetUp() override
     {
         widget.resize(size);
-        ASSERT_TRUE(widget.loadProject(kOneClip));
+        ASSERT_TRUE(widget.loadProject(scratchCopy(kOneClip, folder)));
         widget.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
         settle();
@@ -212,6 +230,7 @@ protected:
         settle();
     }
 
+    QTemporaryDir folder;
     const QSize size{800, 320};
     TimeLinesWidget widget;
     IATimeLines& control = *widget.control();
@@ -385,13 +404,14 @@ TEST_F(OneClipWidget, ItemChangeingSlotAdjustsTheEdgeTheControlWrites)
 // ---- files dropped on the widget ----
 
 struct DropFixture {
+    QTemporaryDir folder;
     TimeLinesWidget widget;
     QMimeData data;
 
     DropFixture(const QString& file)
     {
         widget.resize(800, 320);
-        widget.loadProject(kOneClip);
+        widget.loadProject(scratchCopy(kOneClip, folder));
         data.setUrls({QUrl::fromLocalFile(file)});
         widget.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&widget));
