@@ -135,7 +135,9 @@ bool writePeakFiles(const PeakData& peaks, const PeakFileNamer& peakFile)
     return ok;
 }
 
-std::shared_ptr<PeakData> scanPeaks(FrameStream& source, const PeakProgress& progress)
+// The peak buffer for a source, announced to the progress (null when the
+// source is too short for one peak frame).
+static std::shared_ptr<PeakData> peakBufferFor(FrameStream& source, const PeakProgress& progress)
 {
     const int channels = source.channels();
     const int64_t length = source.frames();
@@ -145,6 +147,14 @@ std::shared_ptr<PeakData> scanPeaks(FrameStream& source, const PeakProgress& pro
     auto peaks = std::make_shared<PeakData>(channels, length, frequency);
     if (progress.created)
         progress.created(peaks);
+    return peaks;
+}
+
+std::shared_ptr<PeakData> scanPeaks(FrameStream& source, const PeakProgress& progress)
+{
+    auto peaks = peakBufferFor(source, progress);
+    if (!peaks)
+        return nullptr;
     scanInto(*peaks, source, progress);
     report(progress, -1);
     return peaks;
@@ -178,14 +188,9 @@ void scanInto(PeakData& peaks, FrameStream& source, const PeakProgress& progress
 
 std::shared_ptr<PeakData> computePeaks(FrameStream& source, const PeakFileNamer& peakFile, PeakProgress progress)
 {
-    const int channels = source.channels();
-    const int64_t length = source.frames();
-    const int32_t frequency = source.frequency();
-    if (channels < 1 || length < 1 || PeakData::peakCount(length, frequency) < 1)
+    auto peaks = peakBufferFor(source, progress);
+    if (!peaks)
         return nullptr;
-    auto peaks = std::make_shared<PeakData>(channels, length, frequency);
-    if (progress.created)
-        progress.created(peaks);
 
     std::error_code ignored;
     if (std::filesystem::exists(peakFile(0), ignored) && readPeakFiles(*peaks, peakFile)) {

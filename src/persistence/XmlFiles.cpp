@@ -1,6 +1,7 @@
 #include "persistence/XmlFiles.h"
 
 #include "persistence/XmlParse.h"
+#include "platform/com/AtomicFile.h"
 #include "platform/com/FileWrites.h"
 
 #include "platform/com/OpenRegularFile.h"
@@ -72,20 +73,6 @@ HRESULT saveFailure(int error)
     default:
         return STG_E_WRITEFAULT;
     }
-}
-
-// The file a save writes: a symbolic link's final target, else the path
-// itself.  Empty when the link leads nowhere (a dangling link would be
-// replaced by the document instead of written through).
-std::string resolvedTarget(const std::string& path)
-{
-    struct stat link{};
-    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
-        return path;
-    char resolved[PATH_MAX];
-    if (!::realpath(path.c_str(), resolved))
-        return {};
-    return resolved;
 }
 
 // Whether an existing target may be replaced: a regular file that the user
@@ -200,7 +187,7 @@ HRESULT saveDocumentFile(std::u16string_view path, const DocumentWriter& write)
 {
     if (path.empty())
         return E_INVALIDARG;
-    const std::string target = resolvedTarget(nativePath(path));
+    const std::string target = com::replacedFile(nativePath(path)).string();
     if (target.empty())
         return STG_E_PATHNOTFOUND;  // a link that leads nowhere
     struct stat status{};

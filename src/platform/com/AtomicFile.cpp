@@ -79,9 +79,6 @@ HRESULT readWholeFile(const std::filesystem::path& path, std::vector<BYTE>& byte
     }
 }
 
-// The file a replacement writes: a symbolic link's final target, so the
-// link and the file it names keep agreeing.  Empty for a link that leads
-// nowhere (the replacement would otherwise invent a file where it points).
 std::filesystem::path replacedFile(const std::filesystem::path& path)
 {
     struct stat link {};

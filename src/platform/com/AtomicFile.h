@@ -24,4 +24,10 @@ HRESULT readWholeFile(const std::filesystem::path& path, std::vector<BYTE>& byte
 // STG_E_MEDIUMFULL or STG_E_WRITEFAULT.
 HRESULT replaceFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
+// The file a replacement writes: a symbolic link's final target, so the
+// link and the file it names keep agreeing; the path itself when it is no
+// link.  Empty for a link that leads nowhere (a replacement would otherwise
+// invent a file where it points).
+std::filesystem::path replacedFile(const std::filesystem::path& path);
+
 }  // namespace nuv::com
