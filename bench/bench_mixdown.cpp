@@ -63,7 +63,7 @@ ComPtr<IATimeLines> buildArrangement(const Fixture& f)
         clip->SetPos(0, kFrames);
         auto& s = com::implementationOf<model::Selection>(clip.get())->state();
         s.fileName = Utf16FromUtf8(f.files[i].string());
-        s.contentKind = 2;
+        s.contentKind = model::ContentKind::audio;
         s.samples = kFrames;
         // A smoothed envelope: fade in, a dip, fade out.
         s.envelope.assignRange(0, kFrames);

@@ -217,7 +217,7 @@ void BM_AllDirtyAudio(benchmark::State& state)
         bench.control->get_Item(i, line.put());
         for (const auto& clip : nuv::com::implementationOf<nuv::model::Line>(line.get())->selections()) {
             nuv::model::SelectionState& s = clip->state();
-            s.contentKind = 2;
+            s.contentKind = nuv::model::ContentKind::audio;
             s.samples = (s.endPos - s.startPos) * 2 / 5;
             s.envelope.addPoint(float(s.startPos + (s.endPos - s.startPos) / 4), 12.0f);
             s.envelope.addPoint(float(s.startPos + (s.endPos - s.startPos) / 2), -8.0f);

@@ -38,7 +38,7 @@ ComPtr<IATimeLines> buildArrangement(std::vector<ComPtr<IASelection>>& clips)
             clip->SetPos(start, start + kClipLength);
             auto& s = com::implementationOf<model::Selection>(clip.get())->state();
             s.fileName = Utf16FromUtf8("/nonexistent/clip" + std::to_string(l) + "_" + std::to_string(c) + ".wav");
-            s.contentKind = 2;
+            s.contentKind = model::ContentKind::audio;
             s.samples = kClipLength;
             s.envelope.assignRange(float(start), float(start + kClipLength));
             s.envelope.replacePoints(std::vector<audio::EnvelopePoint>{

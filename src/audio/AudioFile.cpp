@@ -3,6 +3,7 @@
 #include "audio/StreamOpener.h"
 
 #include "platform/com/OutValue.h"
+#include "platform/com/Utf.h"
 
 #include <nuv/BstrUtf8.h>
 
@@ -37,8 +38,6 @@ const nuv::com::DispatchMember<INuvAudioFile2> kMembers[] = {
     NUV_DISP_GET(21, INuvAudioFile2, FormatName),
 };
 
-std::string pathOf(BSTR path) { return Utf8FromUtf16(std::u16string(path ? path : u"", SysStringLen(path))); }
-
 LONG setResult(LONG* result, LONG value)
 {
     if (result)
@@ -69,7 +68,7 @@ HRESULT AudioFile::OpenFile(BSTR path, LONG kind, LONG flag, LONG* result)
         return E_POINTER;
     CloseFile();
     std::unique_ptr<DecodedStream> stream =
-        openDecodedStream(pathOf(path), kind == NUV_OPEN_OWN_WAV ? OpenKind::kOwnWavOnly : OpenKind::kAny, m_headerless);
+        openDecodedStream(com::utf8FromBstr(path), kind == NUV_OPEN_OWN_WAV ? OpenKind::kOwnWavOnly : OpenKind::kAny, m_headerless);
     if (!stream) {
         m_status = NUV_FILE_CANNOT_OPEN;
         setResult(result, NUV_FILE_CANNOT_OPEN);
@@ -100,7 +99,7 @@ HRESULT AudioFile::CreateFile(BSTR path, LONG kind, LONG* result)
     const LONG rate = m_storeRate > 0 ? m_storeRate : m_writeRate > 0 ? m_writeRate : m_outputRate;
     const SHORT channels = m_outputChannels > 0 ? m_outputChannels : m_writeChannels > 0 ? m_writeChannels : 1;
     m_storeRate = 0;  // for the next file only
-    if (rate <= 0 || !m_writer.create(pathOf(path), WavFormat{rate, channels})) {
+    if (rate <= 0 || !m_writer.create(com::utf8FromBstr(path), WavFormat{rate, channels})) {
         m_status = NUV_FILE_CANNOT_CREATE;
         setResult(result, NUV_FILE_CANNOT_CREATE);
         return S_OK;

@@ -46,7 +46,6 @@ public:
     // The errno of the writer's last failure: ENOSPC for a full disk, EFBIG
     // when the file reached the size limit of the format.
     int writeError() const { return m_writer.lastError(); }
-    bool isReading() const { return m_reader != nullptr; }
 
     // ---- INuvAudioFile2 ----
     HRESULT OpenFile(BSTR path, LONG kind, LONG flag, LONG* result) override;

@@ -80,8 +80,6 @@ public:
     // ---- range (the clip's span as the envelope sees it) ----
     float rangeStart() const { return m_rangeStart; }
     float rangeEnd() const { return m_rangeEnd; }
-    float levelTop() const { return m_levelTop; }
-    float levelBottom() const { return m_levelBottom; }
     // The clip's StartPos/EndPos changed: the points follow it, moving with
     // it outside an edge drag and cutting or extending at the dragged edge
     // inside one.

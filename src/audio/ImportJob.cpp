@@ -7,6 +7,7 @@
 #include "audio/VideoFile.h"
 #include "audio/PeakComputation.h"
 #include "audio/WorkingFileNames.h"
+#include "platform/com/Utf.h"
 
 #include <nuv/NuvAudioTimeLines.h>
 
@@ -26,17 +27,33 @@ namespace {
 // Frames per read of the copy into the working file.
 constexpr int64_t kCopyStepFrames = 8192;
 
-BSTR newBstr(const std::u16string& text) { return SysAllocStringLen(text.data(), static_cast<UINT>(text.size())); }
+// What the job's buffers, the decoder and the resampler freed stays resident
+// in this thread's malloc arena until it is handed back.  Under a sanitizer
+// the allocator is the sanitizer's own: glibc's arenas hold nothing to hand
+// back, and trimming them from a pool thread that never used them faults.
+void handBackFreedMemory()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    return;
+#else
+    malloc_trim(0);
+#endif
+#else
+    malloc_trim(0);
+#endif
+}
 
 // OpenFile with kind 0, then kind 1, as every open of a played file does.
 bool openEither(INuvAudioFile2* file, const std::u16string& path)
 {
-    BSTR name = newBstr(path);
+    const Bstr name = com::bstrOf(path);
     LONG result = -1;
-    if (FAILED(file->OpenFile(name, NUV_OPEN_ANY, 1, &result)) || result != 0)
-        if (FAILED(file->OpenFile(name, NUV_OPEN_OWN_WAV, 1, &result)))
+    if (FAILED(file->OpenFile(name.get(), NUV_OPEN_ANY, 1, &result)) || result != 0)
+        if (FAILED(file->OpenFile(name.get(), NUV_OPEN_OWN_WAV, 1, &result)))
             result = -1;
-    SysFreeString(name);
     return result == 0;
 }
 
@@ -167,9 +184,7 @@ void ImportJob::run()
             m_callbacks.conversionEnded)
             m_callbacks.conversionEnded();
         load();
-        // What the job's buffers, the decoder and the resampler freed stays
-        // resident in this thread's malloc arena until it is handed back.
-        malloc_trim(0);
+        handBackFreedMemory();
     } catch (...) {
         // Out of memory, or a thread that could not be handed work: the
         // import ends with nothing opened, if even that can be reported.
@@ -297,10 +312,9 @@ bool ImportJob::copyFromAudio(INuvAudioFile2* writer)
     }
     reader->SetInitOption(VARIANT_TRUE);
     setUpHeaderlessInput(reader.get(), Utf8FromUtf16(m_request.fileName), m_request.formatEx);
-    BSTR name = newBstr(m_request.fileName);
+    const Bstr name = com::bstrOf(m_request.fileName);
     LONG result = -1, status = -1;
-    reader->OpenFile(name, NUV_OPEN_ANY, 1, &result);
-    SysFreeString(name);
+    reader->OpenFile(name.get(), NUV_OPEN_ANY, 1, &result);
     reader->get_Status(&status);
     if (result != 0 || status < 0)
         return false;
@@ -317,9 +331,8 @@ bool ImportJob::copyFromAudio(INuvAudioFile2* writer)
     LONG position = 0;
     reader->SetReadPosition(static_cast<LONG>(std::clamp<int64_t>(start, 0, INT32_MAX)), NUV_SEEK_FRAMES, &position);
     writer->SetOutputFormat(rate, channels);
-    BSTR working = newBstr(m_request.workingFile);
-    writer->CreateFile(working, 0, &result);
-    SysFreeString(working);
+    const Bstr working = com::bstrOf(m_request.workingFile);
+    writer->CreateFile(working.get(), 0, &result);
     writer->get_Status(&status);
     if (result != 0 || status < 0) {
         reader->CloseFile();
@@ -338,10 +351,9 @@ bool ImportJob::copyFromVideo(INuvAudioFile2* writer)
         return false;
     }
     reader->SetInitOption(1);
-    BSTR name = newBstr(m_request.fileName);
+    const Bstr name = com::bstrOf(m_request.fileName);
     LONG kind = 0, result = -1;
-    reader->OpenFile(name, &kind, &result);
-    SysFreeString(name);
+    reader->OpenFile(name.get(), &kind, &result);
     if (result != 0)
         return false;
     LONG channels = 0, rate = 0;
@@ -355,9 +367,8 @@ bool ImportJob::copyFromVideo(INuvAudioFile2* writer)
     const int64_t end = static_cast<int64_t>(std::llround(static_cast<double>(m_request.endMSec) * rate / 1000.0));
     reader->SeekMs(m_request.startMSec);
     writer->SetOutputFormat(rate, static_cast<SHORT>(channels));
-    BSTR working = newBstr(m_request.workingFile);
-    writer->CreateFile(working, 1, &result);
-    SysFreeString(working);
+    const Bstr working = com::bstrOf(m_request.workingFile);
+    writer->CreateFile(working.get(), 1, &result);
     if (result != 0) {
         reader->CloseFile();
         return false;

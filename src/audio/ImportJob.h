@@ -9,6 +9,7 @@
 // block; a conversion that stops deletes its half-written working copy.
 #pragma once
 
+#include "audio/ImportMode.h"
 #include "audio/HeaderlessInputSetup.h"
 #include "audio/ImportPool.h"
 #include "audio/PeakData.h"
@@ -22,8 +23,6 @@
 #include <string>
 
 namespace nuv::audio {
-
-enum class ImportMode { kConvertFromVideo = 1, kConvertFromAudio = 2, kOpenOnly = 3 };
 
 struct ImportRequest {
     ImportMode mode = ImportMode::kOpenOnly;

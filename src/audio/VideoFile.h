@@ -24,8 +24,6 @@ public:
 
     // Fills up to out.size() / channels frames of sound; returns how many.
     size_t readInto(std::span<int16_t> out) { return m_sound ? m_sound->read(out) : 0; }
-    // Channels of the delivered sound (at most two), 0 without sound.
-    int deliveredChannels() const { return m_sound ? m_sound->outputChannels() : 0; }
 
     // ---- INuvVideoFile ----
     HRESULT OpenFile(BSTR path, LONG* streamKind, LONG* result) override;

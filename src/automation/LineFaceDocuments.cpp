@@ -24,11 +24,6 @@ using model::Selection;
 
 namespace {
 
-std::u16string pathOf(BSTR name)
-{
-    return std::u16string(com::bstrText(name));
-}
-
 void setChildText(pugi::xml_node parent, const char* name, const std::string& text)
 {
     pugi::xml_node child = parent.child(name);
@@ -79,14 +74,14 @@ HRESULT LineFace::put_XMLString(BSTR newVal)
 
 HRESULT LineFace::Save(BSTR bstrFileName)
 {
-    return onUiThread([&] { return px::saveDocumentFile(pathOf(bstrFileName), px::lineDocument(*this)); });
+    return onUiThread([&] { return px::saveDocumentFile(com::bstrString(bstrFileName), px::lineDocument(*this)); });
 }
 
 HRESULT LineFace::Load(BSTR bstrFileName)
 {
     const KeepAlive<IATimeLine> alive(this, control());
     return onUiThread([&] {
-        const std::u16string path = pathOf(bstrFileName);
+        const std::u16string path = com::bstrString(bstrFileName);
         if (!px::pathExists(path))
             return S_FALSE;
         pugi::xml_document doc;
@@ -119,20 +114,19 @@ HRESULT LineFace::DuplicateSelection(LONG Index, IASelection** Sel, IASelection*
             return S_OK;
 
         const model::UpdateGuard update(control);
-        const SHORT kind = source ? source->state().contentKind : 0;
-        if (kind != 1) {
+        const model::ContentKind kind = source ? source->state().contentKind : model::ContentKind::none;
+        if (kind != model::ContentKind::videoPicture) {
             std::string text;
             if (source) {
                 text = px::selectionDocument(*source);
             } else {
-                BSTR foreign = nullptr;
-                if (SUCCEEDED(sourceRef->get_XMLString(&foreign)))
-                    text = com::utf8FromBstr(foreign);
-                SysFreeString(foreign);
+                Bstr foreign;
+                if (SUCCEEDED(sourceRef->get_XMLString(foreign.put())))
+                    text = com::utf8FromBstr(foreign.get());
             }
             pugi::xml_document doc;
             if (pugi::xml_node root = px::parseDocument(doc, text, "Selection")) {
-                if (kind == 2) {
+                if (kind == model::ContentKind::audio) {
                     // The copy opens a copy of the working file instead of converting the source again.
                     const std::u16string working = source->workingFilePath();
                     const std::u16string target = workingFileCopyPath(working);

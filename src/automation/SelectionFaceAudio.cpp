@@ -12,25 +12,19 @@ using model::copyString;
 using model::storeString;
 using model::writeOut;
 
-namespace {
-
-std::u16string textOf(BSTR text) { return std::u16string(com::bstrText(text)); }
-
-}  // namespace
-
 HRESULT SelectionFace::get_FileName(BSTR* pVal) { return onUiThread([&] { return copyString(state().fileName, pVal); }); }
 
 HRESULT SelectionFace::put_FileName(BSTR newVal) { return PutFileName(newVal, -1, -1); }
 
 HRESULT SelectionFace::PutFileName(BSTR name, LONG startMSec, LONG endMSec)
 {
-    return onUiThread([&] { return putFileName(textOf(name), startMSec, endMSec); });
+    return onUiThread([&] { return putFileName(com::bstrString(name), startMSec, endMSec); });
 }
 
 HRESULT SelectionFace::ReplaceWorkFileName(BSTR name)
 {
     return onUiThread([&] {
-        replaceWorkFileName(textOf(name));
+        replaceWorkFileName(com::bstrString(name));
         return S_OK;
     });
 }

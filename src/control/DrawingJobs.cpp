@@ -1,7 +1,6 @@
 #include "control/DrawingJobs.h"
 
 #include <chrono>
-#include <condition_variable>
 
 namespace nuv::control {
 
@@ -17,7 +16,7 @@ void DrawingJobs::start()
         std::lock_guard lock(m_mutex);
         if (++m_count != 1)
             return;
-        m_ticker = std::jthread([this](std::stop_token stop) { tickLoop(stop); });
+        startTicker();
     }
     frameOnUiThread(false);
     m_events.fireStartDrawing();
@@ -25,7 +24,7 @@ void DrawingJobs::start()
 
 void DrawingJobs::end()
 {
-    std::jthread finished;
+    events::PeriodicWorker finished;
     {
         std::lock_guard lock(m_mutex);
         if (m_count <= 0)
@@ -34,10 +33,7 @@ void DrawingJobs::end()
             return;
         finished = std::move(m_ticker);
     }
-    if (finished.joinable()) {
-        finished.request_stop();
-        finished.join();
-    }
+    finished.stop();
     if (!m_host.closing())
         frameOnUiThread(true);
     m_events.fireEndDrawing();  // handed over after the frame when off the UI thread
@@ -82,31 +78,23 @@ void DrawingJobs::frameOnUiThread(bool finished)
 // keeps time: every 50 ms it hands one tick to the UI thread (never more than
 // one queued), which recomputes Percent and refreshes there.  Without a site
 // nothing is drawn and Percent is recomputed by the tick on the next one.
-void DrawingJobs::tickLoop(std::stop_token stop)
+void DrawingJobs::startTicker()
 {
-    std::mutex mutex;
-    std::condition_variable_any wake;
-    const std::shared_ptr<events::OwnerHandle> owner = m_owner;
-    std::unique_lock lock(mutex);
-    while (!stop.stop_requested()) {
-        if (wake.wait_for(lock, stop, std::chrono::milliseconds(50), [] { return false; }))
-            break;
-        if (stop.stop_requested())
-            break;
-        if (!m_handOver.site() || m_tickQueued.exchange(true))
-            continue;
-        const bool posted = m_handOver.post([owner, this] {
-            if (const ComPtr<IUnknown> alive = owner->lock())
-                tick();
-        });
-        if (!posted)
-            m_tickQueued = false;
-    }
+    constexpr events::PeriodicWorker::Timing timing{std::chrono::milliseconds(50), std::chrono::milliseconds(50)};
+    m_ticker.start(events::PeriodicWorker::through(m_handOver), timing, [owner = m_owner, this] {
+        if (const ComPtr<IUnknown> alive = owner->lock())
+            tick();
+    });
+}
+
+void DrawingJobs::siteChanged()
+{
+    std::lock_guard lock(m_mutex);
+    m_ticker.forgetQueuedTick();
 }
 
 void DrawingJobs::tick()
 {
-    m_tickQueued = false;
     if (m_count == 0 || m_host.paintingDisabled())
         return;
     m_percent = m_host.selectionsProgress();

@@ -7,6 +7,7 @@
 
 #include "events/EventSender.h"
 #include "events/OwnerHandle.h"
+#include "events/PeriodicWorker.h"
 #include "events/SiteHandOver.h"
 #include "model/UiThread.h"
 
@@ -15,8 +16,6 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
-#include <stop_token>
-#include <thread>
 
 namespace nuv::control {
 
@@ -57,12 +56,12 @@ public:
     LONG percent() const { return m_percent.load(); }
     void setPercent(LONG percent) { m_percent = percent; }
     // The site changed: a tick queued at the old one may never run.
-    void siteChanged() { m_tickQueued = false; }
+    void siteChanged();
 
 private:
     void frameOnUiThread(bool finished);
     void finishedFrame();
-    void tickLoop(std::stop_token stop);
+    void startTicker();
     void tick();
 
     DrawingJobsHost& m_host;
@@ -75,8 +74,7 @@ private:
     // job and stopped (and joined) by the last.
     std::mutex m_mutex;
     std::atomic<int> m_count{0};
-    std::jthread m_ticker;
-    std::atomic<bool> m_tickQueued{false};
+    events::PeriodicWorker m_ticker;
     std::atomic<LONG> m_percent{100};
 };
 

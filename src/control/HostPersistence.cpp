@@ -4,6 +4,8 @@
 #include "platform/com/FontStream.h"
 #include "platform/com/StreamValues.h"
 
+#include <nuv/Variant.h>
+
 namespace nuv::control {
 namespace {
 
@@ -68,13 +70,12 @@ HRESULT convertToProperty(DISPID dispid, VARIANT& value)
     const VARTYPE wanted = putTypeOf(dispid);
     if (wanted == VT_EMPTY || value.vt == wanted)
         return S_OK;
-    VARIANT converted;
-    VariantInit(&converted);
-    HRESULT hr = VariantChangeType(&converted, &value, 0, wanted);
+    nuv::Variant converted;
+    HRESULT hr = VariantChangeType(converted.put(), &value, 0, wanted);
     VariantClear(&value);
     if (FAILED(hr))
         return hr == DISP_E_OVERFLOW ? hr : DISP_E_TYPEMISMATCH;
-    value = converted;
+    value = converted.detach();
     return S_OK;
 }
 
@@ -130,19 +131,18 @@ HRESULT writeHostStream(IStream* stream, IDispatch* control, SIZE extent)
             break;
         if (isExtent(row))
             continue;
-        VARIANT value;
-        hr = getProperty(control, row.dispid, value);
+        nuv::Variant value;
+        hr = getProperty(control, row.dispid, *value.put());
         if (SUCCEEDED(hr)) {
             if (row.kind == Kind::font) {
                 ComPtr<IFont> font;
-                if (value.vt == VT_DISPATCH && value.pdispVal)
-                    value.pdispVal->QueryInterface(IID_IFont, font.putVoid());
+                if (value.get().vt == VT_DISPATCH && value.get().pdispVal)
+                    value.get().pdispVal->QueryInterface(IID_IFont, font.putVoid());
                 hr = com::saveFontObject(stream, font.get());
             } else {
-                hr = com::writeTypedValue(stream, value);
+                hr = com::writeTypedValue(stream, value.get());
             }
         }
-        VariantClear(&value);
     }
     return hr;
 }
@@ -189,8 +189,8 @@ HRESULT writeHostBag(IPropertyBag* bag, IDispatch* control, SIZE extent)
     if (!bag || !control)
         return E_POINTER;
     for (const HostProperty& row : kProperties) {
-        VARIANT value;
-        VariantInit(&value);
+        nuv::Variant held;
+        VARIANT& value = *held.put();
         HRESULT hr = S_OK;
         if (isExtent(row)) {
             value.vt = VT_UI4;
@@ -201,7 +201,6 @@ HRESULT writeHostBag(IPropertyBag* bag, IDispatch* control, SIZE extent)
         const bool nothing = row.kind == Kind::font && (value.vt != VT_DISPATCH || !value.pdispVal);
         if (SUCCEEDED(hr) && !nothing)
             hr = bag->Write(row.bagName, &value);
-        VariantClear(&value);
         if (FAILED(hr))
             return hr;
     }
@@ -227,15 +226,15 @@ HRESULT readHostBag(IPropertyBag* bag, IErrorLog* errorLog, HostValues& values)
         }
         if (isExtent(row)) {
             if (read.vt != VT_EMPTY) {
-                VARIANT asUnsigned;
-                VariantInit(&asUnsigned);
-                hr = VariantChangeType(&asUnsigned, &read, 0, VT_UI4);
+                nuv::Variant asUnsigned;
+                hr = VariantChangeType(asUnsigned.put(), &read, 0, VT_UI4);
                 VariantClear(&read);
                 if (FAILED(hr)) {
                     reportError(errorLog, row.bagName, DISP_E_TYPEMISMATCH);
                     return DISP_E_TYPEMISMATCH;
                 }
-                (row.kind == Kind::extentWidth ? values.extent.cx : values.extent.cy) = static_cast<LONG>(asUnsigned.ulVal);
+                (row.kind == Kind::extentWidth ? values.extent.cx : values.extent.cy) =
+                    static_cast<LONG>(asUnsigned.get().ulVal);
                 (row.kind == Kind::extentWidth ? values.hasExtentWidth : values.hasExtentHeight) = true;
             }
             continue;

@@ -31,7 +31,8 @@ std::shared_ptr<const audio::MixLine> buildMixLine(const model::Line& line, SHOR
         const model::SelectionState& s = selection->state();
         audio::MixClip& clip = mixLine->clips.emplace_back();
         clip.geometry = {s.startPos, s.endPos, s.startOffset, s.samples};
-        clip.ready = s.contentKind == 2 && s.samples > 0 && !s.importRunning.load() && !selection->stopping();
+        clip.ready = s.contentKind == model::ContentKind::audio && s.samples > 0 && !s.importRunning.load() &&
+                     !selection->stopping();
         if (clip.ready) {
             clip.source = playedFile(*selection, fullZoom);
             clip.envelope = s.envelope;

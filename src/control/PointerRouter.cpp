@@ -312,7 +312,7 @@ void PointerRouter::startScrollRepeat(bool vertical)
     const uint64_t generation = ++m_scrollRepeatGeneration;
     const std::weak_ptr<ScrollRepeatTarget> target = m_scrollRepeatTarget;
     // Runs on the UI thread, possibly after the hold ended or the control went.
-    m_scrollRepeat.start(*site, [target, vertical, generation] {
+    m_scrollRepeat.start(events::PeriodicWorker::through(*site), kScrollRepeatTiming, [target, vertical, generation] {
         const std::shared_ptr<ScrollRepeatTarget> held = target.lock();
         if (!held || !held->router)
             return;

@@ -9,8 +9,8 @@
 
 #include "control/ScrollBarInput.h"
 #include "control/ScrollBarModel.h"
-#include "control/ScrollRepeat.h"
 #include "control/ZoomButtons.h"
+#include "events/PeriodicWorker.h"
 #include "interaction/GestureHost.h"
 #include "interaction/Gestures.h"
 #include "interaction/KeyModifiers.h"
@@ -18,6 +18,7 @@
 
 #include <nuv/WindowSite.h>
 
+#include <chrono>
 #include <memory>
 
 namespace nuv::control {
@@ -102,9 +103,12 @@ private:
     // The hand over a zoom button; true while it shows.
     bool hoverZoomButtons(POINT p);
     bool zoomButtonsEnabled() const;
-    // The auto-repeat of the held arrow or track of one bar.  The worker
+    // The auto-repeat of the held arrow or track of one bar: the first
+    // repeated step 550 ms after the press, then one every 50 ms.  The worker
     // posts each step; a step from an earlier hold (an older generation)
     // does nothing.
+    static constexpr events::PeriodicWorker::Timing kScrollRepeatTiming{std::chrono::milliseconds(550),
+                                                                        std::chrono::milliseconds(50)};
     void startScrollRepeat(bool vertical);
     void scrollRepeatStep(bool vertical, uint64_t generation);
 
@@ -129,7 +133,7 @@ private:
     };
     std::shared_ptr<ScrollRepeatTarget> m_scrollRepeatTarget;
     uint64_t m_scrollRepeatGeneration = 0;
-    ScrollRepeat m_scrollRepeat;
+    events::PeriodicWorker m_scrollRepeat;
 };
 
 }  // namespace nuv::control

@@ -49,7 +49,7 @@ HRESULT splitSelection(model::Line& line, LONG index, LONG pos, IASelection** ri
         return E_INVALIDARG;
     const ComPtr<model::Selection> source = selections[index];
     model::SelectionState& s = source->state();
-    if (pos <= s.startPos || pos >= s.endPos || s.contentKind == 1)
+    if (pos <= s.startPos || pos >= s.endPos || s.contentKind == model::ContentKind::videoPicture)
         return E_INVALIDARG;
     if (source->importRunning())
         return kImportRunning;

@@ -15,6 +15,7 @@
 #include "model/UpdateGuard.h"
 #include "platform/com/ClassTable.h"
 #include <nuv/BstrUtf8.h>
+#include <nuv/Variant.h>
 #include "platform/gfx/Surface.h"
 
 #include <cmath>
@@ -42,8 +43,8 @@ bool equalKey(BSTR name, std::u16string_view key)
 // string does not yield the bits of a pointer or of a mantissa.
 bool additionalParamValue(const VARIANT& value, LONG* result)
 {
-    VARIANT direct;
-    VariantInit(&direct);
+    nuv::Variant held;
+    VARIANT& direct = *held.put();
     if (FAILED(VariantCopyInd(&direct, &value)))
         return false;
     bool ok = true;
@@ -74,16 +75,13 @@ bool additionalParamValue(const VARIANT& value, LONG* result)
         break;
     }
     default: {
-        VARIANT converted;
-        VariantInit(&converted);
-        ok = SUCCEEDED(VariantChangeType(&converted, &direct, 0, VT_I4));
+        nuv::Variant converted;
+        ok = SUCCEEDED(VariantChangeType(converted.put(), &direct, 0, VT_I4));
         if (ok)
-            *result = converted.lVal;
-        VariantClear(&converted);
+            *result = converted.get().lVal;
         break;
     }
     }
-    VariantClear(&direct);
     return ok;
 }
 

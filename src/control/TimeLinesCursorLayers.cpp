@@ -79,7 +79,7 @@ void TimeLines::drawCursorLayers(gfx::Canvas& canvas, const gfx::Rect& area, int
         if (const model::Line* line = lineAt(m_state.selectedIndex)) {
             std::vector<render::EditGuideSource> guides;
             for (const ComPtr<model::Selection>& selection : line->selections()) {
-                if (!selection || selection->state().editState <= 1)
+                if (!selection || !model::edits(selection->state().editState))
                     continue;
                 const model::SelectionState& s = selection->state();
                 guides.push_back({s.startPos, s.endPos, s.fadeInLen, s.fadeOutLen, s.fadeEnabled != VARIANT_FALSE,

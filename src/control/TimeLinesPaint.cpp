@@ -11,6 +11,8 @@
 #include "render/Fonts.h"
 #include "render/LineLook.h"
 
+#include <nuv/BstrUtf8.h>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -150,11 +152,10 @@ void TimeLines::recalcHeaderWidth()
     for (const ComPtr<model::Line>& line : m_state.lines) {
         if (!line)
             continue;
-        BSTR caption = nullptr;
-        if (SUCCEEDED(line->get_Caption(&caption))) {
-            const std::u16string_view text(caption ? caption : u"", SysStringLen(caption));
+        Bstr caption;
+        if (SUCCEEDED(line->get_Caption(caption.put()))) {
+            const std::u16string_view text(caption.get() ? caption.get() : u"", caption.length());
             widest = std::max<LONG>(widest, gfx::TextEngine::instance().measure(font, text).width);
-            SysFreeString(caption);
         }
     }
     const LONG headerLen = widest + 19 + (m_state.levelTick != VARIANT_FALSE ? 10 : 0);

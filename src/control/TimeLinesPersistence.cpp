@@ -16,15 +16,6 @@ namespace nuv::control {
 
 namespace px = nuv::persistence;
 
-namespace {
-
-std::u16string pathOf(BSTR name)
-{
-    return std::u16string(com::bstrText(name));
-}
-
-}  // namespace
-
 HRESULT TimeLines::GetXMLString(SHORT Flag, BSTR* pVal)
 {
     if (!pVal)
@@ -51,7 +42,7 @@ HRESULT TimeLines::Save(SHORT Flag, BSTR bstrFileName)
     // Written to the file as it is walked: a document of a million clips is
     // never whole in memory.
     return onUiThread([&] {
-        return px::saveDocumentFile(pathOf(bstrFileName), [&](px::XmlTextWriter& writer) {
+        return px::saveDocumentFile(com::bstrString(bstrFileName), [&](px::XmlTextWriter& writer) {
             px::writeControlDocument(writer, *this, *this, Flag);
         });
     });
@@ -63,7 +54,7 @@ HRESULT TimeLines::Load(SHORT Flag, BSTR bstrFileName)
 {
     const automation::KeepAlive<IATimeLines> alive(this, nullptr);
     return onUiThread([&] {
-        const std::u16string path = pathOf(bstrFileName);
+        const std::u16string path = com::bstrString(bstrFileName);
         if (!px::pathExists(path))
             return S_FALSE;
         const px::ProjectPaths project = px::projectPaths(path);

@@ -25,6 +25,12 @@ namespace nuv::geometry {
 int64_t mulDiv(int64_t number, int64_t numerator, int64_t denominator);
 // Narrows to a LONG, saturating at the ends of its range.
 LONG saturate(int64_t value);
+// value / divisor rounded toward negative infinity (divisor not 0).
+constexpr int64_t floorDiv(int64_t value, int64_t divisor)
+{
+    const int64_t quotient = value / divisor;
+    return (value % divisor != 0 && ((value < 0) != (divisor < 0))) ? quotient - 1 : quotient;
+}
 
 // ---- horizontal mapping ----
 

@@ -360,7 +360,7 @@ void Gestures::dropOnSameLine()
 {
     const ComPtr<model::Line> line = m_state.sourceLine;
     ComPtr<model::Selection> placed = m_state.dragged;
-    if (m_state.edit.selection != placed || m_state.edit.zone != kZoneBody || placed->line() != line.get())
+    if (m_state.edit.selection != placed || m_state.edit.zone != EditState::body || placed->line() != line.get())
         return;
     if (m_modifiers.copy) {
         ComPtr<IASelection> copy;

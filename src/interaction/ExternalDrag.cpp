@@ -22,7 +22,7 @@ void Gestures::mouseDownOut(POINT p)
         return;
     SelectionEdit edit;
     edit.selection = ComPtr<model::Selection>(active);
-    edit.zone = kZoneBody;
+    edit.zone = EditState::body;
     edit.startAtPress = active->state().startPos;
     edit.endAtPress = active->state().endPos;
     edit.fadeInAtPress = active->state().fadeInLen;
@@ -34,7 +34,7 @@ void Gestures::mouseDownOut(POINT p)
 void Gestures::beginMoveOut()
 {
     const ComPtr<model::Selection> selection = m_state.edit.selection;
-    if (!m_state.externalDrag || m_state.dragging() || m_state.edit.zone != kZoneBody || !attached(selection.get()))
+    if (!m_state.externalDrag || m_state.dragging() || m_state.edit.zone != EditState::body || !attached(selection.get()))
         return;
     const ComPtr<model::Line> line(selection->line());
     m_state.everDragged = true;

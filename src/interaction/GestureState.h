@@ -28,7 +28,7 @@ enum LineState : int {
 // The one selection a press put into an edit state of 2 or more.
 struct SelectionEdit {
     ComPtr<model::Selection> selection;
-    int zone = 0;            // edit state
+    model::EditState zone = model::EditState::none;
     int64_t pressPosition = 0;  // XToPos at the press, unclamped
     LONG startAtPress = 0, endAtPress = 0, fadeInAtPress = 0, fadeOutAtPress = 0;
     bool editBegun = false;

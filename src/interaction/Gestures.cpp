@@ -121,7 +121,7 @@ void Gestures::finishPress(POINT p)
     if (model::Line* selected = m_host.lineAt(m_host.selectedIndex())) {
         const ComPtr<model::Line> line(selected);
         SelectionEdit& edit = m_state.edit;
-        if (m_state.pressedLine.get() == selected && edit.zone == kZoneBody && attached(edit.selection.get()) &&
+        if (m_state.pressedLine.get() == selected && edit.zone == EditState::body && attached(edit.selection.get()) &&
             edit.selection->line() == selected && selected->state().activedSelection == edit.selection->index())
             startSelectionDrag(*selected, *edit.selection);
         else if (m_state.pressedLine.get() == selected && m_state.lineState == kLineHeaderPressed)
@@ -303,7 +303,7 @@ void Gestures::envelopeRelease(POINT p)
     }
     if (m_state.buttonDown)
         m_state.currentPoint = p;
-    if (m_state.edit.zone == kZoneEnvelopePoint && attached(m_state.edit.selection.get()))
+    if (m_state.edit.zone == EditState::envelopePoint && attached(m_state.edit.selection.get()))
         envelopePointDrag(p);
     setEdit(SelectionEdit{});
     publishFeedback();

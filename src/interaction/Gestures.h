@@ -74,7 +74,6 @@ public:
     void abandon();
 
     const GestureState& state() const { return m_state; }
-    bool autoScrolling() const { return m_autoScroll.running(); }
 
     // ---- a selection drag the host drives (ExternalDrag.cpp) ----
     // Arms the drag at (x, y) with the selected line's active selection as
@@ -114,13 +113,13 @@ private:
     void lineMove(model::Line& line, POINT p, bool buttonDown, bool& cursorSet);
     void lineRelease(POINT p);
     // Returns the selection's zone after its press.
-    int selectionPress(model::Selection& selection, POINT p);
+    model::EditState selectionPress(model::Selection& selection, POINT p);
     void selectionHover(model::Selection& selection, POINT p, bool& cursorSet);
     void editStep(POINT p);
     void selectionRelease(POINT p);
     bool selectionEnvelopePress(model::Selection& selection, POINT p);
     void envelopePointDrag(POINT p);
-    int hitZone(const model::Selection& selection, POINT p) const;
+    model::EditState hitZone(const model::Selection& selection, POINT p) const;
     RECT raisedLineRect(const model::Selection& selection) const;
     LONG bodyLeftOf(const RECT& lineRect) const;
     // The first position whose column on this line is x or more (the

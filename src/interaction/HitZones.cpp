@@ -38,36 +38,36 @@ RECT selectionBodyRect(const RECT& lineRect, LONG headerLen, LONG scaleHeight)
     return RECT{lineRect.left + headerLen + 4, top + 1, lineRect.right - 1, bottom - 1};
 }
 
-int selectionZone(const RECT& body, const SelectionColumns& c, POINT p)
+EditState selectionZone(const RECT& body, const SelectionColumns& c, POINT p)
 {
     if (!contains(body, p))
-        return kZoneInLine;
+        return EditState::inLine;
     const LONG x = p.x;
     if (c.start - kStartEdgeLeft < x && x < c.start + kStartEdgeRight)
-        return kZoneStartEdge;
+        return EditState::startEdge;
     if (c.end - kEndEdgeLeft < x && x < c.end + kEndEdgeRight)
-        return kZoneEndEdge;
+        return EditState::endEdge;
     if (!c.fadeEnabled)
-        return c.start < x && x < c.end ? kZoneBody : kZoneInLine;
+        return c.start < x && x < c.end ? EditState::body : EditState::inLine;
     // A handle at the wrong end of a collapsed fade stays reachable: with
     // both fades at the start the handle there is the fade-out's, with both
     // at the end the fade-in's.
     if (c.fadeIn <= x && x <= c.fadeIn + kFadeHandleWidth)
-        return c.fadeIn <= c.start && c.fadeOut <= c.start ? kZoneFadeOut : kZoneFadeIn;
+        return c.fadeIn <= c.start && c.fadeOut <= c.start ? EditState::fadeOut : EditState::fadeIn;
     if (c.fadeOut - kFadeHandleWidth <= x && x <= c.fadeOut)
-        return c.end <= c.fadeOut && c.fadeOut <= c.fadeIn ? kZoneFadeIn : kZoneFadeOut;
-    return c.fadeIn < x && x < c.fadeOut ? kZoneBody : kZoneInLine;
+        return c.end <= c.fadeOut && c.fadeOut <= c.fadeIn ? EditState::fadeIn : EditState::fadeOut;
+    return c.fadeIn < x && x < c.fadeOut ? EditState::body : EditState::inLine;
 }
 
-CursorId cursorForSelectionZone(int zone)
+CursorId cursorForSelectionZone(EditState zone)
 {
     switch (zone) {
-    case kZoneStartEdge: return kCursorEdgeStart;
-    case kZoneFadeIn: return kCursorFadeIn;
-    case kZoneEndEdge: return kCursorEdgeEnd;
-    case kZoneFadeOut: return kCursorFadeOut;
-    case kZoneBody: return kCursorFourWay;
-    case kZoneEnvelopePoint: return kCursorEnvelopePoint;
+    case EditState::startEdge: return kCursorEdgeStart;
+    case EditState::fadeIn: return kCursorFadeIn;
+    case EditState::endEdge: return kCursorEdgeEnd;
+    case EditState::fadeOut: return kCursorFadeOut;
+    case EditState::body: return kCursorFourWay;
+    case EditState::envelopePoint: return kCursorEnvelopePoint;
     default: return kCursorArrow;
     }
 }

@@ -3,6 +3,8 @@
 // Rectangles are half-open (right and bottom excluded), as the frame stores them.
 #pragma once
 
+#include "model/EditState.h"
+
 #include <nuv/WindowSite.h>
 
 namespace nuv::interaction {
@@ -10,17 +12,8 @@ namespace nuv::interaction {
 // Zones of a line; the values are the line states they start.
 enum LineZone : int { kLineOutside = 0, kLineBody = 1, kLineResize = 4, kLineHeader = 8 };
 
-// Zones (edit states) of a selection.
-enum SelectionZone : int {
-    kZoneNone = 0,
-    kZoneInLine = 1,
-    kZoneStartEdge = 2,
-    kZoneFadeIn = 3,
-    kZoneEndEdge = 4,
-    kZoneFadeOut = 5,
-    kZoneBody = 6,
-    kZoneEnvelopePoint = 10,
-};
+// Zones of a selection are its edit states.
+using model::EditState;
 
 inline bool contains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
@@ -47,9 +40,9 @@ struct SelectionColumns {
 RECT selectionBodyRect(const RECT& lineRect, LONG headerLen, LONG scaleHeight);
 
 // Zone 1 (in the line, nothing of the selection) to 6 for p, envelope points aside.
-int selectionZone(const RECT& body, const SelectionColumns& columns, POINT p);
+EditState selectionZone(const RECT& body, const SelectionColumns& columns, POINT p);
 
 // The cursor resource shown for a selection zone; 0 for zones without one.
-CursorId cursorForSelectionZone(int zone);
+CursorId cursorForSelectionZone(EditState zone);
 
 }  // namespace nuv::interaction

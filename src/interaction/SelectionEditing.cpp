@@ -16,7 +16,10 @@ namespace nuv::interaction {
 namespace {
 
 
-bool shownAsWave(const model::Selection& selection) { return selection.state().contentKind == 2; }
+bool shownAsWave(const model::Selection& selection)
+{
+    return selection.state().contentKind == model::ContentKind::audio;
+}
 
 }  // namespace
 
@@ -46,24 +49,24 @@ RECT Gestures::raisedLineRect(const model::Selection& selection) const
     return RECT{r.left, std::max(r.top, scale), r.right, std::max(r.bottom, scale)};
 }
 
-int Gestures::hitZone(const model::Selection& selection, POINT p) const
+EditState Gestures::hitZone(const model::Selection& selection, POINT p) const
 {
     const model::SelectionState& s = selection.state();
     if (s.visible == VARIANT_FALSE || s.enabled == VARIANT_FALSE || !selection.line())
-        return kZoneNone;
+        return EditState::none;
     auto& envelope = const_cast<model::Selection&>(selection).state().envelope;
     if (m_host.envelopeMode() && shownAsWave(selection) && envelope.hitTest(p.x, p.y) >= 0)
-        return kZoneEnvelopePoint;
+        return EditState::envelopePoint;
     const RECT line = selection.lineRect();
     const RECT body = selectionBodyRect(line, m_host.headerLen(), m_host.scaleHeight());
     if (!contains(body, p))
-        return kZoneInLine;
+        return EditState::inLine;
     const auto x = [&](int64_t pos) { return m_host.posToX(line.left, line.right, nuv::geometry::saturate(pos), false); };
     SelectionColumns columns{x(s.startPos), x(s.endPos), 0, 0, s.fadeEnabled != VARIANT_FALSE};
     // Every zone of a selection lies within (start - 6, end + 6): the fade
     // handles sit between its edges.  Most selections of a line end here.
     if (p.x <= columns.start - 6 || p.x >= columns.end + 6)
-        return kZoneInLine;
+        return EditState::inLine;
     columns.fadeIn = x(int64_t(s.startPos) + s.fadeInLen);
     columns.fadeOut = x(int64_t(s.endPos) - s.fadeOutLen);
     return selectionZone(body, columns, p);
@@ -78,7 +81,7 @@ void Gestures::fireItemChangeing(LONG kind, model::Selection& selection, LONG* s
 void Gestures::setEdit(SelectionEdit edit)
 {
     if (m_state.edit.selection && m_state.edit.selection != edit.selection)
-        m_state.edit.selection->state().editState = 0;
+        m_state.edit.selection->state().editState = EditState::none;
     if (edit.selection)
         edit.selection->state().editState = edit.zone;
     m_state.edit = std::move(edit);
@@ -126,7 +129,7 @@ void Gestures::linePress(model::Line& line, POINT p)
         model::Selection* selection = it->get();
         if (!attached(selection) || selection->line() != &line)
             continue;
-        if (selectionPress(*selection, p) >= kZoneStartEdge && attached(selection)) {
+        if (selectionPress(*selection, p) >= EditState::startEdge && attached(selection)) {
             found = selection->index();
             const LONG previous = line.state().activedSelection;
             m_host.events().fireSelectSelection(line.index(), previous);
@@ -174,7 +177,7 @@ void Gestures::lineMove(model::Line& line, POINT p, bool buttonDown, bool& curso
     if (partlyUnderFixed(line))
         return;
     if (buttonDown) {
-        if (m_state.edit.zone >= kZoneStartEdge && m_state.edit.selection.get() &&
+        if (m_state.edit.zone >= EditState::startEdge && m_state.edit.selection.get() &&
             m_state.edit.selection->line() == &line)
             editStep(p);
         return;
@@ -220,19 +223,19 @@ void Gestures::lineRelease(POINT p)
 
 // ---- selections ----
 
-int Gestures::selectionPress(model::Selection& selection, POINT p)
+EditState Gestures::selectionPress(model::Selection& selection, POINT p)
 {
     if (!contains(selection.lineRect(), p))
-        return kZoneNone;
+        return EditState::none;
     const ComPtr<model::Selection> hold(&selection);
-    const int zone = hitZone(selection, p);
-    if (zone == kZoneEnvelopePoint)
-        return selectionEnvelopePress(selection, p) ? kZoneEnvelopePoint : kZoneNone;
+    const EditState zone = hitZone(selection, p);
+    if (zone == EditState::envelopePoint)
+        return selectionEnvelopePress(selection, p) ? EditState::envelopePoint : EditState::none;
     model::SelectionState& s = selection.state();
     SelectionEdit edit;
     edit.selection = hold;
     edit.zone = zone;
-    if ((zone == kZoneStartEdge || zone == kZoneEndEdge) && m_host.envelopeMode()) {
+    if ((zone == EditState::startEdge || zone == EditState::endEdge) && m_host.envelopeMode()) {
         s.envelope.beginEdgeDrag(s.importRunning.load());
         edit.trimmingEnvelope = true;
     }
@@ -242,25 +245,25 @@ int Gestures::selectionPress(model::Selection& selection, POINT p)
     edit.endAtPress = s.endPos;
     edit.fadeInAtPress = s.fadeInLen;
     edit.fadeOutAtPress = s.fadeOutLen;
-    if (zone >= kZoneStartEdge)
+    if (zone >= EditState::startEdge)
         setEdit(std::move(edit));
     // A report: the references are the selection's own fields.
     fireItemChangeing(1, selection, &s.startPos, &s.endPos, &s.fadeInLen, &s.fadeOutLen);
     if (!attached(&selection)) {
         if (m_state.edit.selection.get() == &selection)
             setEdit(SelectionEdit{});
-        return kZoneNone;
+        return EditState::none;
     }
-    if (zone < kZoneStartEdge) {
+    if (zone < EditState::startEdge) {
         if (edit.trimmingEnvelope)
             selection.endEnvelopeEdgeDrag();
         return zone;
     }
     showCursor(cursorForSelectionZone(zone));
-    if (zone == kZoneStartEdge || zone == kZoneEndEdge)
+    if (zone == EditState::startEdge || zone == EditState::endEdge)
         collectSnapTargets(&selection, line);
     editStep(p);  // the first step: an edge's first value, the body's ItemChangeing(6)
-    return m_state.edit.selection.get() == &selection ? zone : kZoneNone;
+    return m_state.edit.selection.get() == &selection ? zone : EditState::none;
 }
 
 void Gestures::selectionHover(model::Selection& selection, POINT p, bool& cursorSet)
@@ -279,10 +282,10 @@ void Gestures::editStep(POINT p)
 {
     SelectionEdit& edit = m_state.edit;
     const ComPtr<model::Selection> selection = edit.selection;
-    if (!attached(selection.get()) || edit.zone < kZoneStartEdge)
+    if (!attached(selection.get()) || edit.zone < EditState::startEdge)
         return;
     model::SelectionState& s = selection->state();
-    if (edit.zone == kZoneEnvelopePoint) {
+    if (edit.zone == EditState::envelopePoint) {
         envelopePointDrag(p);
         return;
     }
@@ -291,15 +294,17 @@ void Gestures::editStep(POINT p)
 
     LONG start = s.startPos, end = s.endPos, fadeIn = s.fadeInLen, fadeOut = s.fadeOutLen;
     const LONG lineIndex = selection->lineIndex(), index = selection->index();
-    if (edit.zone != kZoneBody) {
+    if (edit.zone != EditState::body) {
         static constexpr EditedValue kEdited[] = {EditedValue::start, EditedValue::fadeIn, EditedValue::end,
                                                   EditedValue::fadeOut};
-        const EditedValue which = kEdited[edit.zone - kZoneStartEdge];
+        // The four edited values in the order of their edit states.
+        const auto slot = static_cast<size_t>(edit.zone) - static_cast<size_t>(EditState::startEdge);
+        const EditedValue which = kEdited[slot];
         const LONG atPress[] = {edit.startAtPress, edit.fadeInAtPress, edit.endAtPress, edit.fadeOutAtPress};
         const RECT line = selection->lineRect();
         ValueStepInput in;
         in.value = which;
-        in.valueAtPress = atPress[edit.zone - kZoneStartEdge];
+        in.valueAtPress = atPress[slot];
         in.moved = int64_t(m_host.xToPos(line.left, line.right, p.x, false)) - edit.pressPosition;
         in.minPos = m_host.minPos();
         in.maxPos = m_host.maxPos();
@@ -347,18 +352,19 @@ void Gestures::editStep(POINT p)
             s.startOffset = LONG(offset);
         }
     }
-    fireItemChangeing(edit.zone, *selection, &start, &end, &fadeIn, &fadeOut);
+    // The event's kind is the edit state.
+    fireItemChangeing(static_cast<LONG>(edit.zone), *selection, &start, &end, &fadeIn, &fadeOut);
     if (!attached(selection.get()) || m_state.edit.selection != selection)
         return;
     // The host's answer has the last word: an edge it moved off the target shows no guide.
-    const bool edge = edit.zone == kZoneStartEdge || edit.zone == kZoneEndEdge;
-    if (edge && m_state.snapGuide && (edit.zone == kZoneStartEdge ? start : end) != *m_state.snapGuide)
+    const bool edge = edit.zone == EditState::startEdge || edit.zone == EditState::endEdge;
+    if (edge && m_state.snapGuide && (edit.zone == EditState::startEdge ? start : end) != *m_state.snapGuide)
         showSnapGuide(std::nullopt, true);
     switch (edit.zone) {
-    case kZoneStartEdge: selection->put_StartPos(start); break;
-    case kZoneFadeIn: selection->put_FadeInLen(fadeIn); break;
-    case kZoneEndEdge: selection->put_EndPos(end); break;
-    case kZoneFadeOut: selection->put_FadeOutLen(fadeOut); break;
+    case EditState::startEdge: selection->put_StartPos(start); break;
+    case EditState::fadeIn: selection->put_FadeInLen(fadeIn); break;
+    case EditState::endEdge: selection->put_EndPos(end); break;
+    case EditState::fadeOut: selection->put_FadeOutLen(fadeOut); break;
     default: return;  // the body moves at the drop
     }
     if (attached(selection.get()))
@@ -376,7 +382,7 @@ void Gestures::selectionRelease(POINT p)
     }
     const nuv::geometry::LineRange visible = m_host.visibleLineRange();
     SelectionEdit& edit = m_state.edit;
-    if (edit.zone > kZoneInLine && edit.zone != kZoneEnvelopePoint && visible.contains(size_t(selection->lineIndex()))) {
+    if (edit.zone > EditState::inLine && edit.zone != EditState::envelopePoint && visible.contains(size_t(selection->lineIndex()))) {
         editStep(p);  // the last value step
         if (!attached(selection.get())) {
             setEdit(SelectionEdit{});
@@ -422,7 +428,7 @@ bool Gestures::selectionEnvelopePress(model::Selection& selection, POINT p)
     }
     SelectionEdit edit;
     edit.selection = ComPtr<model::Selection>(&selection);
-    edit.zone = kZoneEnvelopePoint;
+    edit.zone = EditState::envelopePoint;
     edit.envelopePoint = point;
     setEdit(std::move(edit));
     showCursor(kCursorEnvelopePoint);

@@ -125,11 +125,9 @@ public:
     // them, so any move of both edges marks it dirty.
     void setLineRect(const RECT& rect, const LineLayoutBounds& bounds = {});
     const RECT& lineRect() const { return m_lineRect; }
-    void setHeaderRect(const RECT& rect) { m_headerRect = rect; }
     // The check box's hit rectangle (client coordinates) as last drawn; empty without a check box.
     void setCheckBoxRect(const RECT& rect) { m_checkBoxRect = rect; }
     const RECT& checkBoxRect() const { return m_checkBoxRect; }
-    const RECT& headerRect() const { return m_headerRect; }
     void setBeingDestroyed() { m_beingDestroyed.store(true, std::memory_order_release); }
     bool beingDestroyed() const { return m_beingDestroyed.load(std::memory_order_acquire); }
     // Marks the line dirty and refreshes the control; only dirty without a control.
@@ -180,7 +178,6 @@ private:
     ControlContext* m_control = nullptr;
     LONG m_index = 0;
     RECT m_lineRect{};
-    RECT m_headerRect{};
     RECT m_checkBoxRect{};
     std::atomic<bool> m_dirty{true};
     std::atomic<uint64_t> m_revision;

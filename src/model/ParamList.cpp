@@ -1,5 +1,7 @@
 #include "model/ParamList.h"
 
+#include <nuv/Variant.h>
+
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -37,15 +39,12 @@ HRESULT ParamList::put(LONG index, const VARIANT& value)
 {
     if (!inRange(index))
         return E_INVALIDARG;
-    VARIANT copy;
-    const HRESULT hr = copyValue(&copy, value);
-    if (FAILED(hr)) {
-        VariantClear(&copy);
+    nuv::Variant copy;
+    if (const HRESULT hr = copyValue(copy.put(), value); FAILED(hr))
         return hr;
-    }
     VARIANT& slot = m_values[static_cast<size_t>(index)];
     VariantClear(&slot);
-    slot = copy;
+    slot = copy.detach();
     return S_OK;
 }
 
@@ -61,15 +60,14 @@ HRESULT ParamList::add(const VARIANT& value)
             return S_OK;
         }
     }
-    VARIANT copy;
-    const HRESULT hr = copyValue(&copy, value);
-    if (FAILED(hr)) {
-        VariantClear(&copy);
-        std::memset(&copy, 0, sizeof(copy));
-        copy.vt = VT_ERROR;
-        copy.scode = hr;
+    nuv::Variant copy;
+    if (const HRESULT hr = copyValue(copy.put(), value); FAILED(hr)) {
+        VARIANT* error = copy.put();
+        std::memset(error, 0, sizeof(*error));
+        error->vt = VT_ERROR;
+        error->scode = hr;
     }
-    m_values.push_back(copy);  // capacity reserved above: cannot throw
+    m_values.push_back(copy.detach());  // capacity reserved above: cannot throw
     return S_OK;
 }
 

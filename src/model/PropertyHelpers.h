@@ -7,11 +7,10 @@
 #include "platform/com/Saturation.h"
 
 #include <nuv/ComInterfaces.h>
+#include <nuv/ComTypes.h>
 
-#include <cmath>
-#include <cstdint>
-#include <limits>
 #include <new>
+#include <stdexcept>
 #include <string>
 
 namespace nuv::model {
@@ -57,6 +56,5 @@ inline COLORREF shiftChannels(COLORREF color, int delta)
     };
     return RGB(shift(GetRValue(color)), shift(GetGValue(color)), shift(GetBValue(color)));
 }
-
 
 }  // namespace nuv::model

@@ -17,8 +17,11 @@
 #pragma once
 
 #include "audio/Envelope.h"
+#include "audio/ImportMode.h"
 #include "audio/SelectionWave.h"
+#include "model/ContentKind.h"
 #include "model/ControlContext.h"
+#include "model/EditState.h"
 #include "model/UiThread.h"
 #include "model/ParamList.h"
 #include "model/ToolTipWindow.h"
@@ -66,9 +69,8 @@ struct SelectionState {
     VARIANT_BOOL visible = VARIANT_TRUE;
     VARIANT_BOOL enabled = VARIANT_TRUE;
     bool grouped = false;  // member of the control's multi-selection
-    // What the mouse edits (its zone): 2 start edge, 3 fade-in handle, 4 end
-    // edge, 5 fade-out handle, 6 body, 10 envelope point; 0 none.
-    LONG editState = 0;
+    // What the mouse edits (its zone).
+    EditState editState = EditState::none;
 
     // ---- colours (OLE_COLOR unless noted) ----
     OLE_COLOR color = 0x8000000F;
@@ -108,7 +110,7 @@ struct SelectionState {
     LONG bitPerSampleEx = -1;
     SHORT countChannels = 2;
     LONG frequency = 48000;
-    SHORT contentKind = 0;  // 0 nothing to draw, 1 video picture, 2 audio ready
+    ContentKind contentKind = ContentKind::none;
     bool viaVideo = false;  // the source opens through the video component
     // Read by the paint and progress threads while an import writes them.
     std::atomic<bool> waveDirty{false};
@@ -251,8 +253,6 @@ public:
     // The clip overlaps the shown time range: its import goes ahead of the others.
     bool inView() const;
     bool importRunning() const { return m_state.importRunning.load(); }
-    // The selection's audio component (closed between imports), else null.
-    INuvAudioFile2* audioComponent() const { return m_audio.get(); }
     // Shared with the work an import hands to the UI thread: cleared when
     // the import is stopped, so late work finds no selection.
     struct ImportTicket;
@@ -297,12 +297,21 @@ private:
         Selection& m_selection;
         bool m_kept = false;
     };
-    // 0 cannot open, 1 opens as video, 2 opens as audio, 3 the working file exists.
-    int prepareSource(bool flag, LONG startMSec, LONG endMSec);
+    // What the selection's file was found to be.
+    enum class PreparedSource {
+        none,         // cannot be opened: the clip stays a plain box
+        video,        // opens as video: its sound is converted into the working file
+        audio,        // opens as audio
+        workingCopy,  // a whole working copy exists: it is opened, nothing is converted
+    };
+    PreparedSource prepareSource(bool flag, LONG startMSec, LONG endMSec);
+    // The import that converts source into the working file; open only when
+    // there is nothing to convert.
+    static audio::ImportMode conversionOf(PreparedSource source);
     bool probeAsAudio(const std::u16string& path, LONG startMSec, LONG endMSec, bool flag);
     bool probeAsVideo(const std::u16string& path, LONG startMSec, LONG endMSec, bool flag);
     void setSourceRange(LONG lengthMs, LONG startMSec, LONG endMSec, bool flag);
-    void startImport(int mode, bool flag);
+    void startImport(audio::ImportMode mode, bool flag);
     void applyImportResult(audio::ImportResult& result, bool flag);
     // Balances the progress bracket of the import once, by whoever comes first.
     void closeImportBracket();
@@ -322,7 +331,7 @@ private:
     bool m_probeAllowed = false;
     std::shared_ptr<audio::ImportJob> m_import;
     std::shared_ptr<ImportTicket> m_ticket;
-    int m_importMode = 3;        // the last import's, for restartImport
+    audio::ImportMode m_importMode = audio::ImportMode::kOpenOnly;  // the last import's, for restartImport
     bool m_importFlag = false;
     mutable std::shared_ptr<const void> m_lifetime;
 };

@@ -11,6 +11,7 @@
 #include "audio/WorkingFileNames.h"
 #include "model/Line.h"
 #include "model/PropertyHelpers.h"
+#include "platform/com/Utf.h"
 
 #include <nuv/BstrUtf8.h>
 
@@ -50,13 +51,6 @@ template <size_t N>
 bool listed(const std::array<std::string_view, N>& list, const std::string& extension)
 {
     return std::find(list.begin(), list.end(), extension) != list.end();
-}
-
-BSTR newBstr(const std::u16string& text) { return SysAllocStringLen(text.data(), static_cast<UINT>(text.size())); }
-
-LONG saturate(int64_t value)
-{
-    return static_cast<LONG>(std::clamp<int64_t>(value, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max()));
 }
 
 audio::SourceFormatEx formatExOf(const SelectionState& s)
@@ -120,12 +114,13 @@ HRESULT Selection::putFileName(const std::u16string& name, LONG startMSec, LONG 
     m_state.openStartPos = m_state.startPos;
     m_state.outFileName = chooseOutFileNameFor(m_control, m_state.fileName);
     NameHold hold(*this);
-    const int source = prepareSource(true, startMSec, endMSec);
-    if (source == 0)
+    const PreparedSource source = prepareSource(true, startMSec, endMSec);
+    if (source == PreparedSource::none)
         return S_FALSE;
-    m_state.viaVideo = source == 1;
-    const int mode = m_control->fullZoomValue() == 1 ? source : source == 1 ? 1 : 3;
-    startImport(mode, true);
+    m_state.viaVideo = source == PreparedSource::video;
+    // Only a FullZoom of exactly 1 converts audio; video is always converted.
+    const bool converts = m_control->fullZoomValue() == 1 || source == PreparedSource::video;
+    startImport(converts ? conversionOf(source) : audio::ImportMode::kOpenOnly, true);
     hold.keep();
     return S_OK;
 }
@@ -138,10 +133,10 @@ void Selection::replaceWorkFileName(const std::u16string& name)
     clearTempFile();
     chooseOutFileNameIfNone();
     NameHold hold(*this);
-    const int source = prepareSource(false, m_state.startMSec, m_state.endMSec);
+    const PreparedSource source = prepareSource(false, m_state.startMSec, m_state.endMSec);
     if (m_control)
-        startImport(m_control->fullZoomValue() == 1 ? source : 3, false);
-    if (source != 0)
+        startImport(m_control->fullZoomValue() == 1 ? conversionOf(source) : audio::ImportMode::kOpenOnly, false);
+    if (source != PreparedSource::none)
         hold.keep();
 }
 
@@ -161,14 +156,14 @@ void Selection::importFromDocument()
     if (m_state.fileName.empty() || !m_control)
         return;
     if (m_state.wave.peaks()) {
-        m_state.contentKind = 2;
+        m_state.contentKind = model::ContentKind::audio;
         return;
     }
     chooseOutFileNameIfNone();
     NameHold hold(*this);
-    const int source = prepareSource(false, m_state.startMSec, m_state.endMSec);
-    startImport(m_control->fullZoomValue() == 1 ? source : 3, false);
-    if (source != 0)
+    const PreparedSource source = prepareSource(false, m_state.startMSec, m_state.endMSec);
+    startImport(m_control->fullZoomValue() == 1 ? conversionOf(source) : audio::ImportMode::kOpenOnly, false);
+    if (source != PreparedSource::none)
         hold.keep();
 }
 
@@ -207,11 +202,20 @@ void Selection::showCriticalError(const char* text)
         site->messageBox(text, "Critical Error", MB_OK);
 }
 
-int Selection::prepareSource(bool flag, LONG startMSec, LONG endMSec)
+audio::ImportMode Selection::conversionOf(PreparedSource source)
+{
+    switch (source) {
+    case PreparedSource::video: return audio::ImportMode::kConvertFromVideo;
+    case PreparedSource::audio: return audio::ImportMode::kConvertFromAudio;
+    default: return audio::ImportMode::kOpenOnly;
+    }
+}
+
+Selection::PreparedSource Selection::prepareSource(bool flag, LONG startMSec, LONG endMSec)
 {
     if (!m_control)
-        return 0;
-    m_state.contentKind = 0;
+        return PreparedSource::none;
+    m_state.contentKind = model::ContentKind::none;
     if (m_audio) {
         m_audio->CloseFile();
         m_audio = nullptr;
@@ -220,7 +224,7 @@ int Selection::prepareSource(bool flag, LONG startMSec, LONG endMSec)
         !m_audio) {
         m_audio = nullptr;
         showCriticalError("can`t create NuvAudioFile2");
-        return 0;
+        return PreparedSource::none;
     }
     m_audio->SetInitOption(VARIANT_TRUE);
     m_probeAllowed = true;
@@ -232,12 +236,11 @@ int Selection::prepareSource(bool flag, LONG startMSec, LONG endMSec)
     LONG opened = -1;
     const std::u16string working = workingFilePath();
     if (audio::isCompleteWorkingCopy(audio::toPath(working), {m_state.startMSec, m_state.endMSec})) {
-        BSTR name = newBstr(working);
-        m_audio->OpenFile(name, NUV_OPEN_ANY, 1, &opened);
-        SysFreeString(name);
+        const Bstr name = com::bstrOf(working);
+        m_audio->OpenFile(name.get(), NUV_OPEN_ANY, 1, &opened);
     }
     if (opened == 0) {
-        m_state.contentKind = 2;
+        m_state.contentKind = model::ContentKind::audio;
         // No probe follows: the working copy says how many channels the
         // source has, so that it is opened, drawn and its peaks stored with
         // those (a mono source stays one band on every load).
@@ -246,29 +249,29 @@ int Selection::prepareSource(bool flag, LONG startMSec, LONG endMSec)
         if (channels > 0)
             m_state.countChannels = channels;
         m_audio->CloseFile();
-        return 3;
+        return PreparedSource::workingCopy;
     }
 
     const std::string sourcePath = Utf8FromUtf16(m_state.fileName);
     // Neither probe opens what is no file: one stat answers for both (a
     // document of a thousand clips whose sources are gone reads at once).
     if (!audio::isRegularFile(sourcePath))
-        return 0;
+        return PreparedSource::none;
     const std::string extension = audio::lowerExtension(sourcePath);
-    int source = 0;
+    PreparedSource source = PreparedSource::none;
     if (listed(kVideoExtensions, extension)) {
-        source = probeAsVideo(m_state.fileName, startMSec, endMSec, flag)   ? 1
-                 : probeAsAudio(m_state.fileName, startMSec, endMSec, flag) ? 2
-                                                                             : 0;
+        source = probeAsVideo(m_state.fileName, startMSec, endMSec, flag)   ? PreparedSource::video
+                 : probeAsAudio(m_state.fileName, startMSec, endMSec, flag) ? PreparedSource::audio
+                                                                             : PreparedSource::none;
     } else if (listed(kAudioExtensions, extension)) {
-        source = probeAsAudio(m_state.fileName, startMSec, endMSec, flag)   ? 2
-                 : probeAsVideo(m_state.fileName, startMSec, endMSec, flag) ? 1
-                                                                             : 0;
+        source = probeAsAudio(m_state.fileName, startMSec, endMSec, flag)   ? PreparedSource::audio
+                 : probeAsVideo(m_state.fileName, startMSec, endMSec, flag) ? PreparedSource::video
+                                                                             : PreparedSource::none;
     }
     // Any other name is not probed at all: the clip stays a plain box.
-    if (source == 0)
-        return 0;
-    m_state.contentKind = 2;
+    if (source == PreparedSource::none)
+        return source;
+    m_state.contentKind = model::ContentKind::audio;
     changeNotification();
     return source;
 }
@@ -287,7 +290,7 @@ bool Selection::probeAsAudio(const std::u16string& path, LONG startMSec, LONG en
     const std::optional<audio::SourceFacts> facts = audio::probeSource(file, audio::headerlessSettingsFor(file, formatEx));
     if (!facts)
         return false;
-    const LONG duration = saturate(facts->durationMs);
+    const LONG duration = saturateToLong(facts->durationMs);
     if (duration == 0) {
         m_probeAllowed = false;
         return false;
@@ -309,10 +312,9 @@ bool Selection::probeAsVideo(const std::u16string& path, LONG startMSec, LONG en
         return false;
     }
     m_video->SetInitOption(1);
-    BSTR name = newBstr(path);
+    const Bstr name = com::bstrOf(path);
     LONG kind = 0, opened = -1;
-    m_video->OpenFile(name, &kind, &opened);
-    SysFreeString(name);
+    m_video->OpenFile(name.get(), &kind, &opened);
     if (opened != 0 || kind < 1 || kind > 5)
         return false;
     SHORT hasAudio = 0;
@@ -342,7 +344,8 @@ void Selection::setSourceRange(LONG lengthMs, LONG startMSec, LONG endMSec, bool
     // Milliseconds x rate passes 32 bits within seconds: 64 bits, saturated.
     const int64_t rate = static_cast<int64_t>(m_control->recalcFramerate());
     const int64_t span = static_cast<int64_t>(m_state.endMSec) - m_state.startMSec;
-    const LONG end = saturate(m_state.startPos + std::llround(static_cast<double>(span) * static_cast<double>(rate) / 1000.0));
+    const LONG end = saturateToLong(
+        int64_t{m_state.startPos} + int64_t{std::llround(static_cast<double>(span) * static_cast<double>(rate) / 1000.0)});
     m_control->extendRangeTo(end);
     m_state.endPos = end;
     followEnvelopeEnd();
@@ -357,13 +360,13 @@ void Selection::restartImport()
     // The stopped import took the source's component with it: probed again,
     // without touching the clip's span (as a document's import does).
     NameHold hold(*this);
-    if (prepareSource(false, m_state.startMSec, m_state.endMSec) == 0)
+    if (prepareSource(false, m_state.startMSec, m_state.endMSec) == PreparedSource::none)
         return;
     startImport(m_importMode, m_importFlag);
     hold.keep();
 }
 
-void Selection::startImport(int mode, bool flag)
+void Selection::startImport(audio::ImportMode mode, bool flag)
 {
     stopImport();
     m_importMode = mode;
@@ -372,10 +375,8 @@ void Selection::startImport(int mode, bool flag)
     if (!control)
         return;
     audio::ImportRequest request;
-    request.mode = mode == 1 ? audio::ImportMode::kConvertFromVideo
-                   : mode == 2 ? audio::ImportMode::kConvertFromAudio
-                               : audio::ImportMode::kOpenOnly;
-    request.load = m_state.contentKind == 2;
+    request.mode = mode;
+    request.load = m_state.contentKind == model::ContentKind::audio;
     request.fileName = m_state.fileName;
     request.workingFile = workingFilePath();
     request.workingDir = control->workingDir();
@@ -505,7 +506,7 @@ void Selection::applyImportResult(audio::ImportResult& result, bool flag)
         if (result.peaks)
             m_state.wave.setPeaks(std::move(result.peaks));
         if (flag && m_control) {
-            const LONG end = saturate(int64_t{m_state.startPos} + m_state.samples);
+            const LONG end = saturateToLong(int64_t{m_state.startPos} + m_state.samples);
             m_control->raiseMaxPos(end);
             m_state.endPos = end;
             followEnvelopeEnd();

@@ -85,7 +85,7 @@ void Selection::setVideoArray(SAFEARRAY* array)
     for (int y = 0; y < picture.height; ++y)
         std::memcpy(picture.pixels.data() + size_t(y) * picture.width, scaled->row(y), size_t(picture.width) * 4);
     m_state.video = std::move(picture);
-    m_state.contentKind = 1;
+    m_state.contentKind = model::ContentKind::videoPicture;
     // Drawn at the next frame that renders the line; the picture must not
     // come from its cache.
     m_line->setDirty(true);

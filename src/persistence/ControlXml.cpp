@@ -25,23 +25,6 @@ constexpr std::size_t kLengthCheckBytes = std::size_t{16} << 20;
 
 constexpr double kMinFramerate = 0.01;
 
-// A missing element or one without a number keeps the field.
-void readLong(const char* text, LONG& field)
-{
-    if (!text)
-        return;
-    if (auto value = scanInt32(text))
-        field = *value;
-}
-
-void readShort(const char* text, SHORT& field)
-{
-    if (!text)
-        return;
-    if (auto value = scanInt16(text))
-        field = *value;
-}
-
 // The editing extensions: an element only for a value other than its
 // default, so a control without them writes the document it always wrote.
 void writeEditingOptions(XmlTextWriter& writer, const model::EditingOptions& options)
@@ -63,7 +46,7 @@ void readEditingOptions(const std::array<const char*, kControlFieldCount>& f, mo
     using model::EditingOptions;
     const auto read = [&](ControlField field, LONG& target, LONG (*rule)(LONG)) {
         LONG value = target;
-        readLong(f[field], value);
+        readInteger(f[field], value, WhenMissing::keep);
         target = rule(value);
     };
     read(kSnapMode, options.snapMode, &EditingOptions::snapModeOf);
@@ -151,16 +134,17 @@ ControlDocumentValues documentValuesOf(const ControlDocumentAccess& document, co
 {
     ControlDocumentValues v = document.documentValues();
     const auto& f = record.value;
-    readLong(f[kChamfer], v.chamfer);
-    readLong(f[kStartView], v.startView);
-    readLong(f[kEndView], v.endView);
+    // A missing element or one without a number keeps the field.
+    readInteger(f[kChamfer], v.chamfer, WhenMissing::keep);
+    readInteger(f[kStartView], v.startView, WhenMissing::keep);
+    readInteger(f[kEndView], v.endView, WhenMissing::keep);
     // The range follows the rule of the MinPos and MaxPos setters: a range
     // that is empty or inverted is not taken (it would pin the view to one
     // position that no member can leave).
     LONG minPos = v.minPos;
     LONG maxPos = v.maxPos;
-    readLong(f[kMaxPos], maxPos);
-    readLong(f[kMinPos], minPos);
+    readInteger(f[kMaxPos], maxPos, WhenMissing::keep);
+    readInteger(f[kMinPos], minPos, WhenMissing::keep);
     if (minPos < maxPos) {
         v.minPos = minPos;
         v.maxPos = maxPos;
@@ -173,10 +157,10 @@ ControlDocumentValues documentValuesOf(const ControlDocumentAccess& document, co
     }
     // FullZoom is the one value a document without it turns off.
     if (f[kFullZoom])
-        readShort(f[kFullZoom], v.fullZoom);
+        readInteger(f[kFullZoom], v.fullZoom, WhenMissing::keep);
     else
         v.fullZoom = 0;
-    readShort(f[kEnvelope], v.envelope);
+    readInteger(f[kEnvelope], v.envelope, WhenMissing::keep);
     readEditingOptions(f, v.editing);
     return v;
 }

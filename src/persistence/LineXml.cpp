@@ -14,32 +14,6 @@
 #include "platform/com/Utf.h"
 
 namespace nuv::persistence {
-namespace {
-
-// A missing element reads as 0; one without a number keeps the field.
-template <class T>
-void readNumber(const char* text, T& field)
-{
-    if (!text) {
-        field = 0;
-        return;
-    }
-    if (auto value = scanInt32(text))
-        field = static_cast<T>(*value);
-}
-
-void readShort(const char* text, VARIANT_BOOL& field)
-{
-    if (!text) {
-        field = 0;
-        return;
-    }
-    if (auto value = scanInt16(text))
-        field = *value;
-}
-
-}  // namespace
-
 void writeLine(XmlTextWriter& writer, const model::Line& line)
 {
     const model::LineState& s = line.state();
@@ -115,10 +89,11 @@ void storeLine(model::Line& line, const LineRecord& record, PreparedLine& prepar
     model::ControlContext* control = line.control();
     const auto& f = record.value;
     s.caption.swap(prepared.caption);
-    readShort(f[kChecked], s.checked);
-    readShort(f[kEnabled], s.enabled);
-    readNumber(f[kLineStart], s.startValue);
-    readNumber(f[kLineEnd], s.endValue);
+    // A missing element reads as 0.
+    readInteger(f[kChecked], s.checked, WhenMissing::zero);
+    readInteger(f[kEnabled], s.enabled, WhenMissing::zero);
+    readInteger(f[kLineStart], s.startValue, WhenMissing::zero);
+    readInteger(f[kLineEnd], s.endValue, WhenMissing::zero);
     if (f[kHeight]) {
         if (auto value = scanInt32(f[kHeight]))
             s.height = *value;

@@ -5,6 +5,8 @@
 
 #include "platform/com/Utf.h"
 
+#include <nuv/Variant.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -55,11 +57,9 @@ void appendScalarText(std::string& out, const VARIANT& value)
     default:
         break;
     }
-    VARIANT text;
-    VariantInit(&text);
-    if (SUCCEEDED(VariantChangeType(&text, &value, 0, VT_BSTR)) && text.vt == VT_BSTR)
-        out += com::utf8FromBstr(text.bstrVal);
-    VariantClear(&text);
+    nuv::Variant text;
+    if (SUCCEEDED(VariantChangeType(text.put(), &value, 0, VT_BSTR)) && text.get().vt == VT_BSTR)
+        out += com::utf8FromBstr(text.get().bstrVal);
 }
 
 void writeArrayParam(XmlTextWriter& writer, const VARIANT& value, std::string& scratch)
@@ -286,23 +286,19 @@ void readParam(const ParamRecord& param, VARIANT* out)
     const char* value = param.text;
     if (readPlainNumber(value, type, out))
         return;
-    VARIANT text;
-    VariantInit(&text);
-    text.vt = VT_BSTR;
-    text.bstrVal = com::bstrFromUtf8(value);
-    if (!text.bstrVal && *value)
+    nuv::Variant text;
+    VARIANT* filled = text.put();
+    filled->vt = VT_BSTR;
+    filled->bstrVal = com::bstrFromUtf8(value);
+    if (!filled->bstrVal && *value)
         throw std::bad_alloc();
-    const HRESULT converted = type == VT_BSTR ? S_OK : VariantChangeType(out, &text, 0, type);
-    if (converted == E_OUTOFMEMORY) {
-        VariantClear(&text);
+    const HRESULT converted = type == VT_BSTR ? S_OK : VariantChangeType(out, &text.get(), 0, type);
+    if (converted == E_OUTOFMEMORY)
         throw std::bad_alloc();
-    }
     if (type == VT_BSTR || FAILED(converted)) {
         VariantClear(out);
-        *out = text;
-        return;
+        *out = text.detach();
     }
-    VariantClear(&text);
 }
 
 void readParams(const DocumentRecords& records, Span span, model::ParamList& list)

@@ -261,7 +261,7 @@ void storeSelection(model::Selection& selection, model::ControlContext& control,
     // A picture parameter first makes the clip a video picture; a source
     // file name starts its import when the selection is announced.
     const VARIANT* first = s.params.at(0);
-    s.contentKind = first && (first->vt & VT_ARRAY) ? 1 : 0;
+    s.contentKind = first && (first->vt & VT_ARRAY) ? model::ContentKind::videoPicture : model::ContentKind::none;
 }
 
 void announceSelection(model::Selection& selection)

@@ -44,13 +44,6 @@ void appendInt(std::string& out, int64_t value)
     out.append(buffer, end);
 }
 
-void appendUnsigned(std::string& out, uint64_t value)
-{
-    char buffer[24];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, end);
-}
-
 void appendDouble(std::string& out, double value)
 {
     char buffer[32];

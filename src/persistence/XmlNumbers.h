@@ -86,13 +86,31 @@ inline std::optional<int16_t> scanInt16(const char* text)
     return static_cast<int16_t>(*value);
 }
 
+// Reading a number element into an integer field (32 or 16 bits; a 16-bit
+// field keeps the low bits, as scanInt16 reads).  Text without a number
+// keeps the field; a missing element (null text) keeps it too, or reads as 0
+// where the document's rule says so.
+enum class WhenMissing { keep, zero };
+
+template <class T>
+void readInteger(const char* text, T& field, WhenMissing missing)
+{
+    static_assert(sizeof(T) <= sizeof(int32_t));
+    if (!text) {
+        if (missing == WhenMissing::zero)
+            field = 0;
+        return;
+    }
+    if (auto value = scanInt32(text))
+        field = static_cast<T>(*value);
+}
+
 // A decimal floating-point number after leading white space ("48000",
 // "29.97", "-1e3"); text without one, values beyond the range of a double,
 // infinities and NaN give nullopt.
 std::optional<double> scanDouble(std::string_view text);
 
 void appendInt(std::string& out, int64_t value);
-void appendUnsigned(std::string& out, uint64_t value);
 // The shortest decimal text that reads back as the same double ("48000", "29.97").
 void appendDouble(std::string& out, double value);
 

@@ -39,14 +39,15 @@ void drawScaleCursor(gfx::Canvas& canvas, const CursorFrame& frame, LONG startSe
 std::optional<LONG> editGuideColumn(const CursorFrame& frame, const EditGuideSource& selection)
 {
     switch (selection.editState) {
-    case 2: return frame.xOf(selection.startPos);
-    case 4: return frame.xOf(selection.endPos);
-    case 3:
-    case 5: {
+    case model::EditState::startEdge: return frame.xOf(selection.startPos);
+    case model::EditState::endEdge: return frame.xOf(selection.endPos);
+    case model::EditState::fadeIn:
+    case model::EditState::fadeOut: {
         if (!selection.fadeEnabled)
             return std::nullopt;
-        const int64_t handle = selection.editState == 3 ? int64_t(selection.startPos) + selection.fadeInLen
-                                                        : int64_t(selection.endPos) - selection.fadeOutLen;
+        const int64_t handle = selection.editState == model::EditState::fadeIn
+                                   ? int64_t(selection.startPos) + selection.fadeInLen
+                                   : int64_t(selection.endPos) - selection.fadeOutLen;
         const int64_t x = frame.xOf(g::saturate(handle));
         const int64_t limited = std::max<int64_t>(std::min<int64_t>(x, int64_t(frame.xOf(selection.endPos)) - 1),
                                                   frame.xOf(selection.startPos));

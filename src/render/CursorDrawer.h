@@ -2,6 +2,7 @@
 // guide lines of a selection edge or fade handle being dragged.
 #pragma once
 
+#include "model/EditState.h"
 #include "platform/gfx/Canvas.h"
 #include "render/CursorFrame.h"
 
@@ -24,8 +25,8 @@ struct EditGuideSource {
     LONG fadeInLen = 0;
     LONG fadeOutLen = 0;
     bool fadeEnabled = false;
-    // 2 start edge, 3 fade-in handle, 4 end edge, 5 fade-out handle; others draw nothing.
-    LONG editState = 0;
+    // Edges and fade handles have a guide; other states draw nothing.
+    model::EditState editState = model::EditState::none;
 };
 
 // The column of a selection's guide, or none for an edit state without one

@@ -68,7 +68,7 @@ RECT drawLine(gfx::Canvas& canvas, const gfx::Rect& rect, const model::Line& lin
         if (!selection)
             continue;
         const model::SelectionState& state = selection->state();
-        const bool ticks = look.levelTick && state.contentKind == 2;
+        const bool ticks = look.levelTick && state.contentKind == model::ContentKind::audio;
         if (ticks) {
             const int label = labelHeight(canvas, look.captionFont, state.text);
             drawLevelTicks(canvas, body.left, waveBand(body.top, body.bottom, look.bodyInset(), label), colours);

@@ -9,13 +9,6 @@ namespace g = geometry;
 
 namespace {
 
-// Floor division for a positive divisor.
-int64_t floorDiv(int64_t value, int64_t divisor)
-{
-    const int64_t quotient = value / divisor;
-    return (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;
-}
-
 int64_t labelInterval(const g::TimeAxis& axis, const g::ViewRange& view, int64_t step, int sampleLabelWidth)
 {
     const double spacing = 1.1 * sampleLabelWidth;
@@ -50,7 +43,7 @@ ScaleTickPlan planScaleTicks(const g::TimeAxis& axis, const g::ViewRange& view, 
     // From the first multiple of step at or below StartView while p < EndView:
     // about n + 1 ticks, since step >= length / n.
     plan.ticks.reserve(size_t(std::min<int64_t>(length / plan.step + 2, count + 2)));
-    for (int64_t k = floorDiv(view.startView, plan.step);; ++k) {
+    for (int64_t k = g::floorDiv(view.startView, plan.step);; ++k) {
         const int64_t position = k * plan.step;
         if (position >= view.endView)
             break;

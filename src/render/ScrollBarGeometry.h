@@ -42,9 +42,7 @@ struct ScrollBarParts {
     int64_t thumbLength = 0;  // k
     gfx::Rect thumb;          // zero length when k is 0
 
-    // The end of the thumb that faces the first arrow, and the furthest the
-    // thumb can go: s + n - k.
-    int64_t thumbLeadingEdge() const { return vertical ? thumb.top : thumb.left; }
+    // The furthest the thumb can go: s + n - k.
     int64_t thumbTravelEnd() const { return trackStart + trackLength - thumbLength; }
 };
 

@@ -24,12 +24,6 @@ namespace {
 // Widest loop image asked for where a visible-part image would do.
 constexpr int64_t kMaxLoopImageWidth = 8192;
 
-int64_t floorDiv(int64_t a, int64_t b)
-{
-    const int64_t q = a / b;
-    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
-}
-
 int64_t positiveModulo(int64_t a, int64_t b)
 {
     const int64_t m = a % b;
@@ -176,8 +170,8 @@ void drawCopies(gfx::Canvas& canvas, const SelectionPainting& p, const AudioLayo
     const int64_t sv = p.view.startView, ev = p.view.endView;
     const int64_t chamfer = a.w <= 2 * p.chamfer ? 0 : p.chamfer;
     // Only the copies near the view: the others all collapse onto its ends.
-    const int64_t firstK = std::max<int64_t>(0, floorDiv(sv - a.P0, a.L) - 1);
-    const int64_t lastK = std::min<int64_t>(a.N - 1, floorDiv(ev - a.P0, a.L) + 1);
+    const int64_t firstK = std::max<int64_t>(0, geometry::floorDiv(sv - a.P0, a.L) - 1);
+    const int64_t lastK = std::min<int64_t>(a.N - 1, geometry::floorDiv(ev - a.P0, a.L) + 1);
     std::optional<int64_t> previousEnd;
     for (int64_t k = firstK; k <= lastK; ++k) {
         const int64_t start = a.P0 + k * a.L, stop = start + a.L;

@@ -92,7 +92,7 @@ void drawFadeGuides(gfx::Canvas& canvas, const SelectionPainting& p)
     auto limited = [&](int64_t x) { return std::max(std::min(x, p.xe - 1), p.xs); };
     const int64_t fi = limited(fadeIn);
     const int64_t fo = limited(fadeOut);
-    const bool ramps = s.contentKind != 1 && s.contentKind != 2;
+    const bool ramps = s.contentKind != model::ContentKind::videoPicture && s.contentKind != model::ContentKind::audio;
     const int64_t clipLeft = p.x1;       // PosToX(StartPos, clamp)
     const int64_t clipRight = p.x2;      // PosToX(EndPos, clamp) - 1
     const int rampTop = p.t + 3 + p.inset, rampBottom = p.b - 3 - p.inset;
@@ -123,7 +123,7 @@ void drawLabel(gfx::Canvas& canvas, const SelectionPainting& p)
     const gfx::TextStamp& label = *p.label;
     const gfx::TextSize size = label.size;
     const gfx::Argb colour = argbFromOleColor(p.state.textColor);
-    if (p.state.contentKind == 2) {
+    if (p.state.contentKind == model::ContentKind::audio) {
         const int top = p.b - size.height - 4;
         const gfx::Rect clip{toInt(p.x1), top, toInt(p.x2), p.b};
         const gfx::Rect visible = clip.intersected(canvas.clip());
@@ -207,11 +207,11 @@ void drawSelection(gfx::Canvas& canvas, const SelectionDrawContext& context, mod
         paint.labelHeight = paint.label->size.height;
     }
 
-    if (s.contentKind == 2) {
+    if (s.contentKind == model::ContentKind::audio) {
         drawAudioSelection(canvas, paint);
     } else {
         drawPlainBody(canvas, paint);
-        if (s.contentKind == 1)
+        if (s.contentKind == model::ContentKind::videoPicture)
             drawVideoPicture(canvas, paint);
     }
     if (s.fadeEnabled != VARIANT_FALSE)

@@ -17,11 +17,7 @@ class LengthAtOpen : public ::testing::TestWithParam<LengthCase> {};
 TEST_P(LengthAtOpen, IsWhatTheReadsDeliver)
 {
     const LengthCase& c = GetParam();
-    ComPtr<INuvAudioFile2> file = newAudioFile();
-    file->SetVoxFormat(8000);
-    file->SetG721Format(8000);
-    file->SetG723Format(8000, 3);
-    file->SetG726Format(8000, 4);
+    ComPtr<INuvAudioFile2> file = newFixtureReader();
     ASSERT_EQ(openAudio(file.get(), fixture(c.file)), 0);
     SHORT channels = 0;
     file->get_Channels(&channels);

@@ -66,11 +66,7 @@ class LossyFixture : public ::testing::TestWithParam<LossyCase> {};
 TEST_P(LossyFixture, DeliversTheSineWithinTolerance)
 {
     const LossyCase& c = GetParam();
-    ComPtr<INuvAudioFile2> file = newAudioFile();
-    file->SetVoxFormat(8000);
-    file->SetG721Format(8000);
-    file->SetG723Format(8000, 3);
-    file->SetG726Format(8000, 4);
+    ComPtr<INuvAudioFile2> file = newFixtureReader();
     ASSERT_EQ(openAudio(file.get(), fixture(c.file)), 0);
     SHORT channels = 0;
     LONG rate = 0, length = 0;

@@ -41,6 +41,17 @@ inline std::vector<int16_t> takeSamples(SAFEARRAY* array)
 
 inline ComPtr<INuvAudioFile2> newAudioFile() { return coCreate<INuvAudioFile2>(CLSID_NuvAudioFile2); }
 
+// A file component that reads the headerless fixtures (.vox, .g721, .g723, .g726) at 8 kHz.
+inline ComPtr<INuvAudioFile2> newFixtureReader()
+{
+    ComPtr<INuvAudioFile2> file = newAudioFile();
+    file->SetVoxFormat(8000);
+    file->SetG721Format(8000);
+    file->SetG723Format(8000, 3);
+    file->SetG726Format(8000, 4);
+    return file;
+}
+
 // OpenFile's result for path (kind 0).
 inline LONG openAudio(INuvAudioFile2* file, const std::string& path, LONG kind = NUV_OPEN_ANY)
 {

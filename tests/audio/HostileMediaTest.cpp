@@ -109,7 +109,7 @@ TEST_F(ImportTest, AScriptNamedAsASourceImportsNothingOfWhatItLists)
             ASSERT_EQ(line->AddSelection(clip.put()), S_OK);
             EXPECT_EQ(putFileName(clip.get(), folder.source()), S_FALSE);
             waitForImport(clip.get());
-            EXPECT_EQ(impl(clip.get()).state().contentKind, 0);
+            EXPECT_EQ(impl(clip.get()).state().contentKind, model::ContentKind::none);
 
             for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
                 EXPECT_FALSE(fileHoldsSentinel(entry.path())) << entry.path();

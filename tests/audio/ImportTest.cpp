@@ -48,7 +48,7 @@ TEST_F(ImportTest, AnAudioSourceIsOpenedWithItsPeaksAndTheClipTakesItsLength)
     EXPECT_EQ(rate, kSawRate);
     EXPECT_EQ(channels, 2);
     EXPECT_EQ(percent, 100);
-    EXPECT_EQ(impl(selection.get()).state().contentKind, 2);
+    EXPECT_EQ(impl(selection.get()).state().contentKind, model::ContentKind::audio);
     EXPECT_FALSE(impl(selection.get()).state().waveDirty.load());
 
     // Played from the source itself (no working copy); the peaks sit beside the working file's name.
@@ -144,7 +144,7 @@ TEST_F(ImportTest, SourcesThatNoProbeAcceptsAnswerSFalseAndKeepTheirNames)
         selection->get_FileName(&name);
         EXPECT_EQ(Utf8FromUtf16(std::u16string(name, SysStringLen(name))), path);
         SysFreeString(name);
-        EXPECT_EQ(impl(selection.get()).state().contentKind, 0);
+        EXPECT_EQ(impl(selection.get()).state().contentKind, model::ContentKind::none);
         EXPECT_FALSE(impl(selection.get()).importRunning());
     }
     EXPECT_TRUE(site->messageBoxes().empty());
@@ -179,7 +179,7 @@ TEST_F(ImportTest, OnlyNamesOnTheProbeListsAreProbed)
             EXPECT_EQ(samples(clip.get()), 4800);
             continue;
         }
-        EXPECT_EQ(impl(clip.get()).state().contentKind, 0);
+        EXPECT_EQ(impl(clip.get()).state().contentKind, model::ContentKind::none);
         EXPECT_FALSE(impl(clip.get()).importRunning());
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), filesBefore);  // no peaks, no copy
     }

@@ -79,7 +79,7 @@ protected:
         EXPECT_EQ(s.startPos, start);
         EXPECT_EQ(s.endPos, end);
         s.fileName = Utf16FromUtf8(source.path.string());
-        s.contentKind = 2;
+        s.contentKind = model::ContentKind::audio;
         s.samples = static_cast<LONG>(source.frames());
         s.countChannels = source.channels;
         s.startOffset = startOffset;
@@ -113,7 +113,7 @@ protected:
             if (isPlaying(line.get())) {
                 for (const Clip& clip : clips)
                     if (clip.selection->line() == com::implementationOf<model::Line>(line.get()) &&
-                        clip.selection->state().contentKind == 2 && !clip.selection->state().importRunning)
+                        clip.selection->state().contentKind == model::ContentKind::audio && !clip.selection->state().importRunning)
                         playing.push_back(clip);
             }
             linesWithAudio += playing.empty() ? 0 : 1;
@@ -321,8 +321,8 @@ TEST_F(MixdownTest, ClipsWithoutReadyAudioAreSilentAndUnreadableSourcesToo)
 
     // Once its import is done, a new reading session plays it.
     importing->state().importRunning = false;
-    missing->state().contentKind = 0;
-    resampled->state().contentKind = 0;
+    missing->state().contentKind = model::ContentKind::none;
+    resampled->state().contentKind = model::ContentKind::none;
     ASSERT_EQ(control->BeginReading(2), S_OK);
     EXPECT_EQ(readMix(4096, 2000, 2), expectedMix(0, 2000, 2));
     audio::installDecodedPlaybackOpener();

@@ -2,6 +2,7 @@
 #include "support/VariantValues.h"
 
 #include <nuv/BstrUtf8.h>
+#include <nuv/Variant.h>
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,40 @@ TEST(Variant, CopyIsDeepAndClearReleases)
         ASSERT_EQ(VariantCopy(&copy, &copy), S_OK);  // self copy is a no-op
         EXPECT_EQ(object->refs(), baseRefs + 2);
     }
+    EXPECT_EQ(object->refs(), baseRefs);
+}
+
+// The owning holder the library uses inside: it frees what it holds on every
+// way out, lends itself out empty, and hands its value over without freeing it.
+TEST(Variant, TheHolderReleasesAtScopeEndPutEmptiesDetachHandsOver)
+{
+    auto object = ValueObject::create(1);
+    const ULONG baseRefs = object->refs();
+    const auto holding = [&](VARIANT& v) {
+        v.vt = VT_DISPATCH;
+        v.pdispVal = object.get();
+        object->AddRef();
+    };
+    {
+        nuv::Variant held;
+        EXPECT_EQ(held.get().vt, VT_EMPTY);
+        holding(*held.put());
+        EXPECT_EQ(object->refs(), baseRefs + 1);
+    }
+    EXPECT_EQ(object->refs(), baseRefs);
+
+    nuv::Variant reused;
+    holding(*reused.put());
+    VARIANT* out = reused.put();
+    EXPECT_EQ(out->vt, VT_EMPTY);
+    EXPECT_EQ(object->refs(), baseRefs);
+
+    holding(*out);
+    VARIANT taken = reused.detach();
+    EXPECT_EQ(reused.get().vt, VT_EMPTY);
+    EXPECT_EQ(taken.pdispVal, object.get());
+    EXPECT_EQ(object->refs(), baseRefs + 1);
+    VariantClear(&taken);
     EXPECT_EQ(object->refs(), baseRefs);
 }
 

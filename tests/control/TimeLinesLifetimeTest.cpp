@@ -5,6 +5,7 @@
 #include "model/Scale.h"
 #include "model/Selection.h"
 #include "platform/com/ClassTable.h"
+#include "support/RefusingSite.h"
 
 #include <atomic>
 #include <chrono>
@@ -231,28 +232,19 @@ TEST_F(ControlTest, ReleasingWhileDrawingJobsRunStopsTheProgressThread)
 
 namespace {
 
-// A site that cannot queue anything.
-class RefusingSite final : public HeadlessSite {
-public:
-    std::atomic<int> posts{0};
-    void postToUiThread(std::function<void()>) override
-    {
-        ++posts;
-        throw std::runtime_error("queue full");
-    }
-};
-
 }  // namespace
 
 TEST_F(ControlTest, AProgressTickTheSiteCannotQueueIsDroppedAndTheTickerGoesOn)
 {
-    auto refusing = std::make_unique<RefusingSite>();
-    RefusingSite& s = *refusing;
+    auto refusing = std::make_unique<nuv::test::RefusingSite>();
+    nuv::test::RefusingSite& s = *refusing;
     site = std::move(refusing);
     nuv::test::inPlace(control)->SetSite(site.get());
     timeLines->startDrawing();
     std::this_thread::sleep_for(std::chrono::milliseconds(180));
     EXPECT_GT(s.posts.load(), 1);  // every tick was tried, none ended the process
+    // No post is left counted as under way: the site can still change.
+    EXPECT_EQ(nuv::test::inPlace(control)->SetSite(nullptr), S_OK);
     timeLines->endDrawing();
     EXPECT_EQ(timeLines->drawingJobs(), 0);
     EXPECT_EQ(timeLines->drawing().percent(), 100);

@@ -43,7 +43,7 @@ protected:
         auto* impl = com::implementationOf<model::Selection>(selection.get());
         model::SelectionState& s = impl->state();
         s.fileName = Utf16FromUtf8(path.string());
-        s.contentKind = 2;
+        s.contentKind = model::ContentKind::audio;
         s.samples = static_cast<LONG>(frames);
         s.countChannels = channels;
         s.startOffset = startOffset;
@@ -183,7 +183,7 @@ TEST_F(SplitSelection, PartsKeepTheAudioDivideFadesAndEnvelopeAndRoundTrip)
     EXPECT_EQ(r.startOffset, 200);  // base 1200: the next boundary after 3000 is 4200
     EXPECT_EQ(r.fileName, l.fileName);
     EXPECT_EQ(r.outFileName, l.outFileName);
-    EXPECT_EQ(r.contentKind, 2);
+    EXPECT_EQ(r.contentKind, model::ContentKind::audio);
     EXPECT_FALSE(r.importRunning.load());
     ASSERT_EQ(l.envelope.points().size(), 3u);
     EXPECT_EQ(l.envelope.points().back().x, 3000.0f);

@@ -46,6 +46,17 @@ TEST(GeometryMulDiv, RoundsHalvesAwayFromZeroAndAnswersMinusOneOnZeroDivisor)
         EXPECT_EQ(g::mulDiv(c.a, c.b, c.c), c.expected) << c.a << " * " << c.b << " / " << c.c;
 }
 
+TEST(GeometryFloorDiv, RoundsTowardNegativeInfinityForEitherSign)
+{
+    struct Case {
+        int64_t value, divisor, expected;
+    };
+    const Case cases[] = {{7, 2, 3},   {-7, 2, -4},  {7, -2, -4}, {-7, -2, 3},
+                          {-8, 2, -4}, {0, 5, 0},    {-1, 50, -1}, {INT64_MAX, 1, INT64_MAX}};
+    for (const Case& c : cases)
+        EXPECT_EQ(g::floorDiv(c.value, c.divisor), c.expected) << c.value << " / " << c.divisor;
+}
+
 TEST(GeometryMulDiv, AgreesWithThePlatformMulDivOnThirtyTwoBitOperands)
 {
     const int values[] = {0, 1, -1, 2, -3, 7, 99, -1000, 730, 731, 1000000, -1000000, 46341, kMax, kMin + 1};

@@ -4,6 +4,7 @@
 #include "interaction/AutoScroll.h"
 #include "interaction/Gestures.h"
 #include "support/HeadlessSite.h"
+#include "support/RefusingSite.h"
 
 #include <atomic>
 
@@ -107,20 +108,9 @@ TEST(AutoScrollWorker, TicksRunOnlyOnTheUiThreadAndNeverPileUp)
 
 namespace {
 
-// A site that cannot queue anything.
-class RefusingSite final : public nuv::HeadlessSite {
-public:
-    std::atomic<int> posts{0};
-    void postToUiThread(std::function<void()>) override
-    {
-        ++posts;
-        throw std::runtime_error("queue full");
-    }
-};
-
 TEST(AutoScrollWorker, ASiteThatCannotQueueATickLeavesTheWorkerRunning)
 {
-    RefusingSite site;
+    nuv::test::RefusingSite site;
     nuv::interaction::AutoScroll scroll;
     scroll.start(site, std::chrono::milliseconds(1), [] {});
     std::this_thread::sleep_for(std::chrono::milliseconds(30));

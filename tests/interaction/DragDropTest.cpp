@@ -261,12 +261,12 @@ TEST_F(DragDropTest, FeedbackFramesShowTheGhostOnTheTargetLineUntilTheRelease)
     EXPECT_EQ(feedback.ghostStart, xOf(lines[0].get(), 1000) + 40);
     EXPECT_EQ(feedback.ghostEnd - feedback.ghostStart, xOf(lines[0].get(), 2000) - xOf(lines[0].get(), 1000));
     EXPECT_TRUE(feedback.movedEnough);
-    EXPECT_EQ(impl(a.get()).state().editState, 6);
+    EXPECT_EQ(impl(a.get()).state().editState, model::EditState::body);
     if (const char* dir = std::getenv("NUV_INTERACTION_PNG"))
         site->writeLastFramePng(std::string(dir) + "/drag-feedback.png");
     release(to);
     EXPECT_FALSE(timeLines->dragFeedback().active());
-    EXPECT_EQ(impl(a.get()).state().editState, 0);
+    EXPECT_EQ(impl(a.get()).state().editState, model::EditState::none);
 }
 
 }  // namespace

@@ -15,24 +15,24 @@ TEST(SelectionZones, TolerancesAndCollapsedFades)
     struct Case {
         SelectionColumns columns;
         LONG x;
-        int zone;
+        EditState zone;
     };
     const SelectionColumns plain{100, 200, 0, 0, false};
     const SelectionColumns fades{100, 200, 130, 170, true};
     const SelectionColumns bothAtStart{100, 200, 100, 100, true};  // fade-in 0, fade-out the whole length
     const SelectionColumns bothAtEnd{100, 200, 200, 200, true};
     for (const Case& c : {
-             Case{plain, 94, kZoneInLine}, Case{plain, 95, kZoneStartEdge}, Case{plain, 102, kZoneStartEdge},
-             Case{plain, 103, kZoneBody}, Case{plain, 197, kZoneBody}, Case{plain, 198, kZoneEndEdge},
-             Case{plain, 205, kZoneEndEdge}, Case{plain, 206, kZoneInLine},
-             Case{fades, 130, kZoneFadeIn}, Case{fades, 135, kZoneFadeIn}, Case{fades, 136, kZoneBody},
-             Case{fades, 165, kZoneFadeOut}, Case{fades, 170, kZoneFadeOut}, Case{fades, 171, kZoneInLine},
-             Case{bothAtStart, 104, kZoneFadeOut}, Case{bothAtEnd, 196, kZoneFadeIn},
+             Case{plain, 94, EditState::inLine}, Case{plain, 95, EditState::startEdge}, Case{plain, 102, EditState::startEdge},
+             Case{plain, 103, EditState::body}, Case{plain, 197, EditState::body}, Case{plain, 198, EditState::endEdge},
+             Case{plain, 205, EditState::endEdge}, Case{plain, 206, EditState::inLine},
+             Case{fades, 130, EditState::fadeIn}, Case{fades, 135, EditState::fadeIn}, Case{fades, 136, EditState::body},
+             Case{fades, 165, EditState::fadeOut}, Case{fades, 170, EditState::fadeOut}, Case{fades, 171, EditState::inLine},
+             Case{bothAtStart, 104, EditState::fadeOut}, Case{bothAtEnd, 196, EditState::fadeIn},
          }) {
         SCOPED_TRACE(c.x);
         EXPECT_EQ(selectionZone(body, c.columns, POINT{c.x, 50}), c.zone);
     }
-    EXPECT_EQ(selectionZone(body, plain, POINT{150, 80}), kZoneInLine);  // below the body
+    EXPECT_EQ(selectionZone(body, plain, POINT{150, 80}), EditState::inLine);  // below the body
 }
 
 TEST(LineZones, ResizeRowsHeaderAndBody)

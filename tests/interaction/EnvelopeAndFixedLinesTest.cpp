@@ -16,7 +16,7 @@ protected:
         wave = clip(line.get(), 1000, 5000);
         layOut();
         model::SelectionState& s = impl(wave.get()).state();
-        s.contentKind = 2;  // shown as a wave
+        s.contentKind = model::ContentKind::audio;  // shown as a wave
         s.envelope.assignRange(1000.0f, 5000.0f);
         const RECT r = rectOf(line.get());
         left = xOf(line.get(), 1000);

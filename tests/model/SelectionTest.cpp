@@ -106,7 +106,7 @@ TEST(Selection, StartsWithTheDocumentedDefaults)
     EXPECT_EQ(st.endMSec, -1);
     EXPECT_EQ(st.compressFormatEx, -1);
     EXPECT_EQ(st.bitPerSampleEx, -1);
-    EXPECT_EQ(st.contentKind, 0);
+    EXPECT_EQ(st.contentKind, nuv::model::ContentKind::none);
     EXPECT_EQ(st.envelope.points().size(), 2u);
 
     for (auto get : {&Selection::get_Text, &Selection::get_ToolTipText, &Selection::get_FileName}) {

@@ -47,7 +47,7 @@ TEST_F(DuplicateSelection, AudioSourceGetsItsOwnCopyOfTheWorkingFile)
     context.dir = Utf16FromUtf8(dir.path().string());
     TempDir::write(dir / "song1.tlt", "RIFF-data");
     auto source = addSelection();
-    source->state().contentKind = 2;
+    source->state().contentKind = model::ContentKind::audio;
     source->state().outFileName = u"song1.tlt";
     source->state().startPos = 500;
     source->state().openStartPos = 777;
@@ -76,7 +76,7 @@ TEST_F(DuplicateSelection, CopyStaysInTheWorkingFolder)
     context.dir = Utf16FromUtf8(dir / "project.v2");
     TempDir::write(dir / "project.v2/take", "pcm");
     auto source = addSelection();
-    source->state().contentKind = 2;
+    source->state().contentKind = model::ContentKind::audio;
     source->state().outFileName = u"take";
 
     auto copy = duplicate(0, source.get());
@@ -88,7 +88,7 @@ TEST_F(DuplicateSelection, CopyStaysInTheWorkingFolder)
 TEST_F(DuplicateSelection, VideoPictureAndMissingArgumentsCopyNothing)
 {
     auto source = addSelection();
-    source->state().contentKind = 1;
+    source->state().contentKind = model::ContentKind::videoPicture;
     source->state().text = u"picture";
     auto copy = duplicate(0, source.get());
     ASSERT_TRUE(copy);

@@ -61,6 +61,34 @@ TEST(ScanInt16, WrapsModulo65536)
     EXPECT_EQ(scanInt16("x"), std::nullopt);
 }
 
+// A number element read into a field: the missing-element rule of each
+// document, text without a number, and a 16-bit field's wrap.
+TEST(ReadInteger, KeepsOrZeroesAsTheDocumentSaysAndWrapsShortFields)
+{
+    struct Case {
+        const char* text;
+        WhenMissing missing;
+        int32_t wide;   // a 32-bit field that held 7
+        int16_t narrow; // a 16-bit field that held 7
+    };
+    const Case cases[] = {
+        {nullptr, WhenMissing::keep, 7, 7},
+        {nullptr, WhenMissing::zero, 0, 0},
+        {"x", WhenMissing::zero, 7, 7},
+        {" -12", WhenMissing::keep, -12, -12},
+        {"65535", WhenMissing::keep, 65535, -1},
+        {"4294967295", WhenMissing::zero, -1, -1},
+    };
+    for (const Case& c : cases) {
+        int32_t wide = 7;
+        int16_t narrow = 7;
+        readInteger(c.text, wide, c.missing);
+        readInteger(c.text, narrow, c.missing);
+        EXPECT_EQ(wide, c.wide) << (c.text ? c.text : "(missing)");
+        EXPECT_EQ(narrow, c.narrow) << (c.text ? c.text : "(missing)");
+    }
+}
+
 TEST(ScanDouble, ReadsDecimalTextAndRefusesNonFinite)
 {
     EXPECT_EQ(scanDouble("48000"), 48000.0);

@@ -188,7 +188,7 @@ TEST_F(SelectionXml, WriteThenReadRestoresEveryStoredField)
     EXPECT_EQ(upper, 11);
     EXPECT_EQ(std::memcmp(array.parray->pvData, cells, sizeof cells), 0);
     // The first parameter is no array: nothing to draw until an import runs.
-    EXPECT_EQ(t.contentKind, 0);
+    EXPECT_EQ(t.contentKind, model::ContentKind::none);
 
     // The same document again: nothing changes.
     EXPECT_EQ(xmlOf(target.get()), xmlOf(source.get()));

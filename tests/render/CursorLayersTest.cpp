@@ -258,26 +258,28 @@ TEST_F(CursorLayersTest, EditGuidesOfTheSelectedLine)
     state.fadeOutLen = 500000;  // longer than the clip: the guide is limited to its start
     const auto none = paint();
 
+    using model::EditState;
     const struct {
-        LONG editState;
+        EditState editState;
         VARIANT_BOOL fades;
         std::optional<int> x;
     } cases[] = {
-        {2, VARIANT_FALSE, 100}, {4, VARIANT_FALSE, 300}, {3, VARIANT_TRUE, 120},
-        {5, VARIANT_TRUE, 100},  {3, VARIANT_FALSE, {}},  {6, VARIANT_TRUE, {}},
-        {1, VARIANT_TRUE, {}},
+        {EditState::startEdge, VARIANT_FALSE, 100}, {EditState::endEdge, VARIANT_FALSE, 300},
+        {EditState::fadeIn, VARIANT_TRUE, 120},     {EditState::fadeOut, VARIANT_TRUE, 100},
+        {EditState::fadeIn, VARIANT_FALSE, {}},     {EditState::body, VARIANT_TRUE, {}},
+        {EditState::inLine, VARIANT_TRUE, {}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.editState);
+        SCOPED_TRACE(static_cast<LONG>(c.editState));
         clip->put_FadeEnabled(c.fades);
         const auto reference = c.fades ? [&] {
-            state.editState = 0;
+            state.editState = EditState::none;
             return paint();
         }()
                                        : none;
         state.editState = c.editState;
         const PixelSet guide = changedPixels(reference, paint(), {0, 0, 400, 200});
-        state.editState = 0;
+        state.editState = EditState::none;
         if (!c.x) {
             EXPECT_TRUE(guide.empty());
             continue;
@@ -293,15 +295,15 @@ TEST_F(CursorLayersTest, EditGuidesOfTheSelectedLine)
     // No guides without a selected line, nor with scsNone.
     control->put_SelectedIndex(-1);
     const auto unselected = paint();
-    state.editState = 2;
+    state.editState = EditState::startEdge;
     EXPECT_TRUE(changedPixels(unselected, paint(), {0, 0, 400, 200}).empty());
     control->put_SelectedIndex(0);
     control->put_CursorType(scsNone);
-    state.editState = 0;
+    state.editState = EditState::none;
     const auto noLines = paint();
-    state.editState = 2;
+    state.editState = EditState::startEdge;
     EXPECT_TRUE(changedPixels(noLines, paint(), {0, 0, 400, 200}).empty());
-    state.editState = 0;
+    state.editState = EditState::none;
 }
 
 TEST_F(CursorLayersTest, EndMarkerInPureRedAndHiddenBelowOne)

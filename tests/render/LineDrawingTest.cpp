@@ -146,7 +146,7 @@ TEST_F(LineDrawingTest, LevelTicksAreEngravedAtTheBodysLeftEdgeBesideAudioSelect
     timeLines->recalcHeaderWidth();
     auto* impl = com::implementationOf<model::Selection>(clip.get());
     const auto plain = paint();
-    impl->state().contentKind = 2;  // audio ready
+    impl->state().contentKind = model::ContentKind::audio;  // audio ready
     impl->changeNotification();
     const auto frame = paint();
     const int bodyEdge = kLeft + headerLen() + 4;  // bl in client coordinates

@@ -10,7 +10,7 @@
 //     = 78 long (the product falls just under 79 in double arithmetic)
 #pragma once
 
-#include "RenderFixture.h"
+#include "render/RenderFixture.h"
 
 #include <chrono>
 #include <thread>

@@ -47,7 +47,7 @@ protected:
     void makeAudio(IASelection* selection, LONG samples, LONG startOffset = 0)
     {
         auto& s = impl(selection).state();
-        s.contentKind = 2;
+        s.contentKind = model::ContentKind::audio;
         s.samples = samples;
         s.startOffset = startOffset;
         s.openStartPos = s.startPos + startOffset;

@@ -37,7 +37,7 @@ TEST_F(SelectionTest, AVideoArrayBecomesThePictureAtTheSelectionsLeft)
     SAFEARRAY* array = videoArray(4, 40, 30);
     EXPECT_EQ(selection->SetVideoArray(&array), S_OK);
     const model::SelectionState& s = impl(selection.get()).state();
-    EXPECT_EQ(s.contentKind, 1);
+    EXPECT_EQ(s.contentKind, model::ContentKind::videoPicture);
     EXPECT_EQ(s.video.height, 60);  // the line's height
     EXPECT_EQ(s.video.width, 80);   // MulDiv(60, 40, 30)
     const auto frame = paint();
@@ -69,7 +69,7 @@ TEST_F(SelectionTest, ArraysOfTheWrongShapeOrTypeChangeNothing)
     for (const Case& c : cases) {
         SAFEARRAY* array = c.make();
         EXPECT_EQ(selection->SetVideoArray(&array), S_OK) << c.name;
-        EXPECT_EQ(impl(selection.get()).state().contentKind, 0) << c.name;
+        EXPECT_EQ(impl(selection.get()).state().contentKind, model::ContentKind::none) << c.name;
         EXPECT_TRUE(impl(selection.get()).state().video.empty()) << c.name;
         if (array)
             SafeArrayDestroy(array);
@@ -79,7 +79,7 @@ TEST_F(SelectionTest, ArraysOfTheWrongShapeOrTypeChangeNothing)
     auto detached = coCreate<IASelection>(CLSID_CASelection);
     SAFEARRAY* array = videoArray(4, 8, 8);
     EXPECT_EQ(detached->SetVideoArray(&array), S_OK);
-    EXPECT_EQ(impl(detached.get()).state().contentKind, 0);
+    EXPECT_EQ(impl(detached.get()).state().contentKind, model::ContentKind::none);
     SafeArrayDestroy(array);
     paint();
 }

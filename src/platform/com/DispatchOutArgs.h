@@ -30,7 +30,6 @@ public:
     V* pointer() { return &m_value; }
     V value() const { return m_value; }
     bool unchanged() const { return m_value == m_initial; }
-    bool unchangedBorrowed() const { return unchanged() && !m_initialOwned; }
 
     // The value with ownership of its own for the receiver (a copy when it
     // is still the borrowed initial value); the slot lets go of it.

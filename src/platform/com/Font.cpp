@@ -4,6 +4,9 @@
 #include "platform/com/ExceptionTranslation.h"
 #include "platform/com/OutValue.h"
 
+#include <nuv/BstrUtf8.h>
+#include <nuv/Variant.h>
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -350,18 +353,15 @@ HRESULT Font::IsEqual(IFont* pFontOther)
     if (Font* own = implementationOf<Font>(pFontOther)) {
         other = own->snapshot();
     } else {
-        BSTR name = nullptr;
+        Bstr name;
         CY size{};
         BOOL italic = FALSE, underline = FALSE, strikethrough = FALSE;
-        if (FAILED(pFontOther->get_Name(&name)) || FAILED(pFontOther->get_Size(&size)) ||
+        if (FAILED(pFontOther->get_Name(name.put())) || FAILED(pFontOther->get_Size(&size)) ||
             FAILED(pFontOther->get_Weight(&other.weight)) || FAILED(pFontOther->get_Charset(&other.charset)) ||
             FAILED(pFontOther->get_Italic(&italic)) || FAILED(pFontOther->get_Underline(&underline)) ||
-            FAILED(pFontOther->get_Strikethrough(&strikethrough))) {
-            SysFreeString(name);
+            FAILED(pFontOther->get_Strikethrough(&strikethrough)))
             return S_FALSE;
-        }
-        other.name.assign(name ? name : u"", SysStringLen(name));
-        SysFreeString(name);
+        other.name.assign(name.get() ? name.get() : u"", name.length());
         other.size = size.int64;
         other.italic = italic != 0;
         other.underline = underline != 0;
@@ -465,8 +465,8 @@ HRESULT Font::putProperty(DISPID id, const VARIANT& value)
     const PropertyInfo* property = findProperty(id);
     if (!property)
         return DISP_E_MEMBERNOTFOUND;
-    VARIANT converted;
-    VariantInit(&converted);
+    nuv::Variant held;
+    VARIANT& converted = *held.put();
     HRESULT hr = VariantChangeType(&converted, &value, 0, property->type);
     if (FAILED(hr))
         return hr;
@@ -496,7 +496,6 @@ HRESULT Font::putProperty(DISPID id, const VARIANT& value)
         hr = put_Charset(converted.iVal);
         break;
     }
-    VariantClear(&converted);
     return hr;
 }
 

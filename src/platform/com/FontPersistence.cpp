@@ -6,6 +6,7 @@
 #include "platform/com/FontStream.h"
 
 #include <nuv/BstrUtf8.h>
+#include <nuv/Variant.h>
 
 namespace nuv::com {
 namespace {
@@ -27,11 +28,10 @@ HRESULT readNamed(IPropertyBag* bag, IErrorLog* log, LPCOLESTR name, VARTYPE wan
     }
     if (value.vt == wanted)
         return S_OK;
-    VARIANT converted;
-    VariantInit(&converted);
-    const HRESULT changed = VariantChangeType(&converted, &value, 0, wanted);
+    nuv::Variant converted;
+    const HRESULT changed = VariantChangeType(converted.put(), &value, 0, wanted);
     VariantClear(&value);
-    value = converted;
+    value = converted.detach();
     return FAILED(changed) ? DISP_E_TYPEMISMATCH : S_OK;
 }
 
@@ -140,7 +140,8 @@ HRESULT Font::Load(IPropertyBag* pPropBag, IErrorLog* pErrorLog)
                                         {u"Weight", VT_I2},      {u"Underline", VT_BOOL}, {u"Italic", VT_BOOL},
                                         {u"Strikethrough", VT_BOOL}};
     for (const Field& field : kFields) {
-        VARIANT value;
+        nuv::Variant held;
+        VARIANT& value = *held.put();
         bool found = false;
         if (const HRESULT hr = readNamed(pPropBag, pErrorLog, field.name, field.type, value, found); FAILED(hr))
             return hr;
@@ -161,7 +162,6 @@ HRESULT Font::Load(IPropertyBag* pPropBag, IErrorLog* pErrorLog)
             d.italic = value.boolVal != VARIANT_FALSE;
         else
             d.strikethrough = value.boolVal != VARIANT_FALSE;
-        VariantClear(&value);
     }
     return apply(d);
 }

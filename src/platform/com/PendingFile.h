@@ -32,7 +32,6 @@ public:
     int create(const std::filesystem::path& target, mode_t mode);
     bool isOpen() const { return m_fd >= 0; }
     int fd() const { return m_fd; }
-    const std::filesystem::path& temporaryPath() const { return m_temporary; }
 
     // Closes the file (after fsync when asked) and renames it over the
     // target.  0, or the errno of the failure; a failed commit removes the

@@ -145,13 +145,6 @@ const std::u16string* RegistryKey::value(std::u16string_view name) const
     return nullptr;
 }
 
-bool RegistryKey::removeValue(std::u16string_view name)
-{
-    const auto before = m_values.size();
-    std::erase_if(m_values, [&](const auto& v) { return sameRegistryName(v.first, name); });
-    return m_values.size() != before;
-}
-
 std::string formatRegistry(const RegistryKey& root)
 {
     std::string out(kHeader);

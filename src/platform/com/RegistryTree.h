@@ -34,7 +34,6 @@ public:
     // Values: an empty name is the default value.
     void setValue(std::u16string_view name, std::u16string_view data);
     const std::u16string* value(std::u16string_view name) const;
-    bool removeValue(std::u16string_view name);
     const std::vector<std::pair<std::u16string, std::u16string>>& values() const { return m_values; }
 
     bool empty() const { return m_children.empty() && m_values.empty(); }

@@ -6,6 +6,7 @@
 // more than parsing it.
 #pragma once
 
+#include <nuv/BstrUtf8.h>
 #include <nuv/ComInterfaces.h>
 
 #include <memory>
@@ -18,6 +19,15 @@ namespace nuv::com {
 inline std::u16string_view bstrText(BSTR text)
 {
     return text ? std::u16string_view(text, SysStringLen(text)) : std::u16string_view();
+}
+
+// The same characters as a string of their own (a path, a name to keep).
+inline std::u16string bstrString(BSTR text) { return std::u16string(bstrText(text)); }
+
+// A new BSTR holding text, owned (null when it cannot be allocated).
+inline Bstr bstrOf(std::u16string_view text)
+{
+    return Bstr::adopt(SysAllocStringLen(text.data(), static_cast<UINT>(text.size())));
 }
 
 // Writes the code point c as UTF-8 at p (up to four bytes); returns the end.

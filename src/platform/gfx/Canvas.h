@@ -57,7 +57,6 @@ public:
     const Rect& clip() const { return m_clip; }
     // Limits drawing to rect within the surface.
     void setClip(const Rect& rect);
-    void resetClip() { setClip(m_surface.bounds()); }
 
     // ---- pixel-exact primitives ----
     void fillRect(const Rect& rect, Argb colour);

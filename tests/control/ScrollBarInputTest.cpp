@@ -1,7 +1,7 @@
 // The scroll bars operated through window messages: arrows, track and thumb
 // change the view and the vertical offset exactly as the bars' rules say,
 // and a held arrow repeats from a worker that posts its steps.
-#include "ScrollBarFixture.h"
+#include "render/ScrollBarFixture.h"
 
 #include "control/ScrollBarInput.h"
 #include "control/ScrollBarModel.h"

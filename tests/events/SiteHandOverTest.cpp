@@ -2,6 +2,7 @@
 // until no worker is still inside the old site.
 #include "events/SiteHandOver.h"
 #include "support/HeadlessSite.h"
+#include "support/RefusingSite.h"
 
 #include <gtest/gtest.h>
 
@@ -66,21 +67,10 @@ TEST(SiteHandOver, ASiteChangeWaitsForAPostInProgress)
     EXPECT_TRUE(changed.load());
 }
 
-// A site that cannot queue anything.
-class ThrowingSite final : public HeadlessSite {
-public:
-    std::atomic<int> posts{0};
-    void postToUiThread(std::function<void()>) override
-    {
-        ++posts;
-        throw std::runtime_error("queue full");
-    }
-};
-
 TEST(SiteHandOver, APostTheSiteRefusesFailsAndTheSiteCanStillChange)
 {
     events::SiteHandOver handOver;
-    ThrowingSite site;
+    RefusingSite site;
     handOver.setSite(&site);
     EXPECT_FALSE(handOver.post([] {}));
     EXPECT_FALSE(handOver.post([] {}));
