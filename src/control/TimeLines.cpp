@@ -192,12 +192,7 @@ TimeLines::~TimeLines()
 m_jobs.finishAll();  // stops the progress ticker and fires EndDrawing
 
     // A line the host still holds lives on, detached; the others go now.
-    std::vector<ComPtr<model::Line>> lines;
-    lines.swap(m_state.lines);
-    for (ComPtr<model::Line>& line : lines)
-        if (line)
-            line->detach();
-    lines.clear();
+    m_lines.removeAll();
 
     detachOption<model::ScrollBarOptions>(m_state.hScroll, this);
     detachOption<model::ScrollBarOptions>(m_state.vScroll, this);
@@ -233,23 +228,13 @@ template <class F>
 void TimeLines::applyToEverySelection(F&& apply)
 {
     const model::UpdateGuard update(this);  // one frame for the whole change
-    forEachSelection(m_state.lines, apply);
+    forEachSelection(m_lines.lines(), apply);
     markLinesWithSelectionsDirty();
 }
 
-void TimeLines::markLinesWithSelectionsDirty()
-{
-    for (const ComPtr<model::Line>& line : m_state.lines)
-        if (line && !line->selections().empty())
-            line->setDirty(true);
-}
+void TimeLines::markLinesWithSelectionsDirty() { m_lines.markDirtyWithSelections(); }
 
-void TimeLines::markAllLinesDirty()
-{
-    for (const ComPtr<model::Line>& line : m_state.lines)
-        if (line)
-            line->setDirty(true);
-}
+void TimeLines::markAllLinesDirty() { m_lines.markAllDirty(); }
 
 // ---- simple properties ----
 
@@ -487,7 +472,7 @@ HRESULT TimeLines::put_RecalcFramerate(double newVal)
         // undefined (or would wipe every source length), so lengths are kept.
         // Equal rates still run the rescale: its edge snapping applies anyway.
         if (oldRate > 0 && newRate > 0) {
-            forEachSelection(m_state.lines, [&](model::Selection& selection) { selection.rescaleSamples(oldRate, newRate); });
+            forEachSelection(m_lines.lines(), [&](model::Selection& selection) { selection.rescaleSamples(oldRate, newRate); });
             markLinesWithSelectionsDirty();  // snapping may have moved edges
         }
         m_state.recalcFramerate = newVal;
@@ -730,7 +715,7 @@ HRESULT TimeLines::SetSite(WindowSite* site)
         m_lineCaches.clear();  // pictures of another window; a new one starts without
         m_state.surfacesStale = true;
         // The selections' tips come back on the new site; the markers' with the next hover.
-        forEachSelection(m_state.lines, [](model::Selection& selection) { selection.rebuildToolTip(); });
+        forEachSelection(m_lines.lines(), [](model::Selection& selection) { selection.rebuildToolTip(); });
         return S_OK;
     });
 }
@@ -739,7 +724,7 @@ HRESULT TimeLines::SetSite(WindowSite* site)
 // site is still the control's (the host keeps it valid until it is replaced).
 void TimeLines::tearDownToolTips()
 {
-    forEachSelection(m_state.lines, [](model::Selection& selection) { selection.destroyToolTip(); });
+    forEachSelection(m_lines.lines(), [](model::Selection& selection) { selection.destroyToolTip(); });
     if (auto* markers = nuv::com::implementationOf<model::Markers>(m_state.markers.get()))
         markers->destroyToolTipWindow();
 }
@@ -765,7 +750,7 @@ HRESULT TimeLines::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, L
             if (WindowSite* site = m_site)
                 site->requestClientSize(clamped);
             // Every wave image is rebuilt at the new size.
-            forEachSelection(m_state.lines, [](model::Selection& selection) { selection.state().waveDirty = true; });
+            forEachSelection(m_lines.lines(), [](model::Selection& selection) { selection.state().waveDirty = true; });
             markAllLinesDirty();
             m_state.surfacesStale = true;
             refresh();

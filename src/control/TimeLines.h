@@ -19,6 +19,7 @@
 
 #include "audio/MixdownSession.h"
 #include "control/DrawingJobs.h"
+#include "control/LineCollection.h"
 #include "control/PointerRouter.h"
 #include "events/EventSender.h"
 #include "control/ScrollBarModel.h"
@@ -68,10 +69,6 @@ class EventSinks;
 // Every field of the control's state with its value right after construction.
 // It belongs to the UI thread; workers read the atomic fields only.
 struct TimeLinesState {
-    // ---- collection ----
-    std::vector<ComPtr<model::Line>> lines;  // index 0 at the top; one reference each
-    LONG selectedIndex = -1;                 // -1 for none
-
     // ---- range and view ----
     LONG minPos = 0;
     LONG maxPos = 1000000;
@@ -120,13 +117,6 @@ struct TimeLinesState {
     bool superposition = false;
     VARIANT_BOOL resizeLine = VARIANT_TRUE;
     LONG endMarkerPos = -1;            // -1: no end marker
-    // Group (multi-)selection: the per-selection flags live in the selections;
-    // the anchor is the selection the group was started from.
-    LONG groupAnchorLine = -1;
-    LONG groupAnchorSelection = -1;
-    // The anchor itself: deleting or moving selections never makes the
-    // indices above name another one.
-    ComPtr<model::Selection> groupAnchorObject;
 
     // ---- move cursor ----
     bool moveCursorMode = false;
@@ -391,7 +381,7 @@ public:
     events::EventSender& events() override { return m_events; }
     model::ControlDocumentValues documentValues() const override;
     void storeDocumentValues(const model::ControlDocumentValues& values) override;
-    LONG lineCount() const override { return static_cast<LONG>(m_state.lines.size()); }
+    LONG lineCount() const override { return m_lines.count(); }
     void replaceLinesFrom(LONG first, const std::vector<ComPtr<model::Line>>& lines) override;
 
     // The last frame rendered (null before the first); for tests and tools.
@@ -416,6 +406,8 @@ public:
     ScrollBarModel& vScrollBar() { return m_vScrollBar; }
     const ScrollBarModel& hScrollBar() const { return m_hScrollBar; }
     const ScrollBarModel& vScrollBar() const { return m_vScrollBar; }
+    // The lines, the selected line and the multi-selection.
+    const LineCollection& lineCollection() const { return m_lines; }
     // The pointer: the press chain, the gestures, the capture and the cursor.
     PointerRouter& pointer() { return m_pointer; }
     const PointerRouter& pointer() const { return m_pointer; }
@@ -423,10 +415,10 @@ public:
     size_t scaleBandRenders() const { return m_scaleBand.renders(); }
 
     // ---- what the gestures and the pointer router use (TimeLinesGestureHost.cpp) ----
-    const std::vector<ComPtr<model::Line>>& lines() const override { return m_state.lines; }
-    LONG selectedIndex() const override { return m_state.selectedIndex; }
+    const std::vector<ComPtr<model::Line>>& lines() const override { return m_lines.lines(); }
+    LONG selectedIndex() const override { return m_lines.selectedIndex(); }
     void selectLine(LONG index) override;
-    void storeSelectedIndex(LONG index) override { m_state.selectedIndex = index; }
+    void storeSelectedIndex(LONG index) override { m_lines.storeSelectedIndex(index); }
     void moveLine(LONG oldIndex, LONG newIndex) override;
     void duplicateSelection(LONG index, IASelection** selection, IATimeLine** line, IASelection** copy) override;
     LONG headerLen() const override { return m_state.headerLen; }
@@ -614,6 +606,7 @@ private:
     static constexpr int kDpi = 96;
 
     TimeLinesState m_state;
+    LineCollection m_lines{*this};
     ScrollBarModel m_hScrollBar{false};
     ScrollBarModel m_vScrollBar{true};
     render::ScaleBandPicture m_scaleBand;

@@ -75,7 +75,7 @@ void TimeLines::drawCursorLayers(gfx::Canvas& canvas, const gfx::Rect& area, int
     }
 
     if (m_state.cursorType != scsNone) {
-        if (const model::Line* line = lineAt(m_state.selectedIndex)) {
+        if (const model::Line* line = lineAt(m_lines.selectedIndex())) {
             std::vector<render::EditGuideSource> guides;
             for (const ComPtr<model::Selection>& selection : line->selections()) {
                 if (!selection || selection->state().editState <= 1)

@@ -47,7 +47,7 @@ render::LineLook TimeLines::lineLook() const
     look.edges = {render::argbFromOleColor(m_state.highlightColor), render::argbFromOleColor(m_state.shadowColor)};
     look.captionFont = render::fontSpecOf(m_state.captionFont);
     look.scaleHeight = m_state.scaleHeight;
-    look.selectedIndex = m_state.selectedIndex;
+    look.selectedIndex = m_lines.selectedIndex();
     look.levelTick = m_state.levelTick != VARIANT_FALSE;
     look.gradient = m_state.gradient != VARIANT_FALSE;
     look.envelope = m_state.envelope != VARIANT_FALSE;
@@ -192,7 +192,7 @@ void TimeLines::drawLines(gfx::Canvas& frameCanvas, const gfx::Rect& region, LON
     m_lineCaches.beginFrame();
 
     auto place = [&](size_t index, int64_t top, bool onlyWhenVisible) {
-        model::Line* line = m_state.lines[index].get();
+        model::Line* line = m_lines.lines()[index].get();
         const gfx::Rect rect{0, clampToInt(top), width, clampToInt(top + heights[index])};
         if (!line || line->beingDestroyed()) {
             // Its place shows the background: the frame keeps no older pixels there.

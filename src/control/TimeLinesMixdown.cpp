@@ -35,8 +35,8 @@ std::shared_ptr<const audio::MixSnapshot> TimeLines::buildMixSnapshot() const
     snapshot->maxPos = m_state.maxPos;
     snapshot->frameRate = std::max(1, static_cast<int>(m_state.recalcFramerate));
     snapshot->channels = m_mixChannels.load();
-    snapshot->lines.reserve(m_state.lines.size());
-    for (const ComPtr<model::Line>& line : m_state.lines) {
+    snapshot->lines.reserve(m_lines.lines().size());
+    for (const ComPtr<model::Line>& line : m_lines.lines()) {
         audio::MixLine& mixLine = snapshot->lines.emplace_back();
         mixLine.playing = line->state().checked != VARIANT_FALSE && line->state().enabled != VARIANT_FALSE;
         mixLine.clips.reserve(line->selections().size());

@@ -143,7 +143,7 @@ void TimeLines::recalcHeaderWidth()
     }
     const gfx::FontDescription font = render::fontSpecOf(m_state.captionFont);
     LONG widest = 43;
-    for (const ComPtr<model::Line>& line : m_state.lines) {
+    for (const ComPtr<model::Line>& line : m_lines.lines()) {
         if (!line)
             continue;
         BSTR caption = nullptr;
@@ -186,7 +186,7 @@ void TimeLines::lineCachesFollowJobs(bool finished) { m_state.lineCacheEnabled =
 
 void TimeLines::setWaveDirty(bool dirty)
 {
-    for (const ComPtr<model::Line>& line : m_state.lines)
+    for (const ComPtr<model::Line>& line : m_lines.lines())
         if (line)
             for (const ComPtr<model::Selection>& selection : line->selections())
                 if (selection)
@@ -197,7 +197,7 @@ LONG TimeLines::selectionsProgress() const
 {
     int64_t sum = 0;
     int64_t known = 0;
-    for (const ComPtr<model::Line>& line : m_state.lines) {
+    for (const ComPtr<model::Line>& line : m_lines.lines()) {
         if (!line)
             continue;
         for (const ComPtr<model::Selection>& selection : line->selections()) {

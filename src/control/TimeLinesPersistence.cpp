@@ -94,32 +94,7 @@ void TimeLines::storeDocumentValues(const model::ControlDocumentValues& values)
 
 void TimeLines::replaceLinesFrom(LONG first, const std::vector<ComPtr<model::Line>>& lines)
 {
-    const size_t kept = std::min(static_cast<size_t>(std::max(first, LONG{0})), m_state.lines.size());
-    std::vector<ComPtr<model::Line>> next;
-    next.reserve(kept + lines.size());  // the one allocation: nothing has changed when it fails
-    next.assign(m_state.lines.begin(), m_state.lines.begin() + static_cast<std::ptrdiff_t>(kept));
-    next.insert(next.end(), lines.begin(), lines.end());
-    // Frames are rendered on the UI thread, where this runs: no lock.
-    m_state.lines.swap(next);
-    for (size_t i = kept; i < m_state.lines.size(); ++i) {
-        model::Line& line = *m_state.lines[i];
-        line.setIndex(static_cast<LONG>(i));
-        line.put_Height(m_state.lineHeight);
-        line.attach(this);
-        line.renumber();
-    }
-    // The selected line and the group anchor must name a line or none.
-    const auto count = static_cast<LONG>(m_state.lines.size());
-    if (m_state.selectedIndex >= count)
-        m_state.selectedIndex = count - 1;
-    if (m_state.groupAnchorLine >= count) {
-        m_state.groupAnchorLine = -1;
-        m_state.groupAnchorSelection = -1;
-    }
-    // Lines that left the list; a host that still holds one keeps a detached line.
-    for (size_t i = kept; i < next.size(); ++i)
-        if (next[i])
-            next[i]->detach();
+    m_lines.replaceFrom(first, lines, m_state.lineHeight);
 }
 
 }  // namespace nuv::control

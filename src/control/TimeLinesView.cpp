@@ -115,8 +115,8 @@ LONG TimeLines::posToX(LONG left, LONG right, LONG pos) const { return posToX(le
 g::LineStack TimeLines::lineStack(std::vector<LONG>& heights) const
 {
     heights.clear();
-    heights.reserve(m_state.lines.size());
-    for (const auto& line : m_state.lines)
+    heights.reserve(m_lines.lines().size());
+    for (const auto& line : m_lines.lines())
         heights.push_back(line ? line->state().height : 0);
     return {heights, m_state.fixedLines, m_state.verticalScrollOffset};
 }
@@ -132,9 +132,7 @@ g::LineRange TimeLines::visibleLineRange() const
 void TimeLines::markVisibleLinesDirty()
 {
     const g::LineRange range = visibleLineRange();
-    for (size_t i = range.first; i < range.end && i < m_state.lines.size(); ++i)
-        if (m_state.lines[i])
-            m_state.lines[i]->setDirty(true);
+    m_lines.markDirty(range.first, range.end);
 }
 
 // ---- view changes ----

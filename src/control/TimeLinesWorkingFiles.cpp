@@ -26,7 +26,7 @@ HRESULT TimeLines::ClearNotUsesTempFile()
         return S_FALSE;
 
     std::set<std::u16string> kept;
-    for (const ComPtr<model::Line>& line : m_state.lines) {
+    for (const ComPtr<model::Line>& line : m_lines.lines()) {
         for (const ComPtr<model::Selection>& selection : line->selections()) {
             kept.insert(selection->workingFilePath());
             for (int channel = 0; channel < std::max<int>(selection->state().countChannels, 1); ++channel)

@@ -33,11 +33,8 @@ inline ComPtr<IATimeLine> adoptLine(control::TimeLines& control)
     auto* impl = nuv::com::implementationOf<model::Line>(line.get());
     if (!impl)
         return nullptr;
-    auto& lines = control.state().lines;
-    lines.push_back(ComPtr<model::Line>(impl));
-    impl->setIndex(static_cast<LONG>(lines.size() - 1));
-    impl->attach(&control);
-    line->put_Height(control.state().lineHeight);
+    control.replaceLinesFrom(control.lineCount(), {ComPtr<model::Line>(impl)});
+    line->put_Height(control.lineHeight());  // attached: the line asks for its frame
     return line;
 }
 

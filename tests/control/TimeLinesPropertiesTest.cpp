@@ -89,9 +89,9 @@ TEST_F(ControlTest, NewControlHasTheDocumentedDefaults)
     EXPECT_TRUE(timeLines->pointer().modifiers().ctrlKeyEnabled);
     EXPECT_FALSE(timeLines->pointer().modifiers().copy);
     EXPECT_EQ(state.endMarkerPos, -1);
-    EXPECT_EQ(state.selectedIndex, -1);
-    EXPECT_EQ(state.groupAnchorLine, -1);
-    EXPECT_EQ(state.groupAnchorSelection, -1);
+    EXPECT_EQ(timeLines->lineCollection().selectedIndex(), -1);
+    EXPECT_EQ(timeLines->lineCollection().groupAnchorLine(), -1);
+    EXPECT_EQ(timeLines->lineCollection().groupAnchorSelection(), -1);
 }
 
 TEST_F(ControlTest, OptionObjectsAreCreatedAttachedAndStepped)

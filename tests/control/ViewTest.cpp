@@ -389,12 +389,12 @@ TEST_F(ViewTest, ViewChangesMarkOnlyTheVisibleLinesDirty)
     for (int i = 0; i < 5; ++i)
         addLine();
     const auto clean = [&] {
-        for (const auto& line : timeLines->state().lines)
+        for (const auto& line : timeLines->lineCollection().lines())
             line->setDirty(false);
     };
     const auto dirty = [&] {
         std::vector<bool> flags;
-        for (const auto& line : timeLines->state().lines)
+        for (const auto& line : timeLines->lineCollection().lines())
             flags.push_back(line->isDirty());
         return flags;
     };

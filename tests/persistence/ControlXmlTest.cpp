@@ -33,7 +33,7 @@ protected:
     std::vector<std::u16string> captions() const
     {
         std::vector<std::u16string> result;
-        for (const auto& line : timeLines->state().lines)
+        for (const auto& line : timeLines->lineCollection().lines())
             result.push_back(line->state().caption);
         return result;
     }
@@ -71,9 +71,9 @@ TEST_F(ControlXml, FlagKeepsLeadingLinesOutOfTheDocumentAndInTheControl)
 
     ASSERT_EQ(put(tail, 2), S_OK);
     EXPECT_EQ(captions(), (std::vector<std::u16string>{u"l0", u"l1", u"l2", u"l3", u"l4"}));
-    EXPECT_EQ(timeLines->state().lines[1].get(), com::implementationOf<model::Line>(kept.get()));
+    EXPECT_EQ(timeLines->lineCollection().lines()[1].get(), com::implementationOf<model::Line>(kept.get()));
     for (LONG i = 0; i < 5; ++i)
-        EXPECT_EQ(timeLines->state().lines[static_cast<size_t>(i)]->index(), i);
+        EXPECT_EQ(timeLines->lineCollection().lines()[static_cast<size_t>(i)]->index(), i);
     EXPECT_EQ(document(0), all);
 
     // A negative flag counts as 0; a flag past the end removes nothing and appends.
@@ -184,7 +184,7 @@ TEST_F(ControlXml, ItemsReplaceTheLinesFromTheFlag)
     control->put_SelectedIndex(1);
     ASSERT_EQ(put("<Lines><Items/></Lines>"), S_OK);
     EXPECT_TRUE(captions().empty());
-    EXPECT_EQ(timeLines->state().selectedIndex, -1);  // names no line any more
+    EXPECT_EQ(timeLines->lineCollection().selectedIndex(), -1);  // names no line any more
 
     addLine("a");
     addLine("b");
@@ -214,9 +214,9 @@ TEST_F(ControlXml, SelectionEnvelopesFollowTheDocumentsEnvelopeFlag)
                   "<Caption>Bass</Caption><Selections><Selection><Start>88200</Start><End>529200</End>" +
                   points + "</Selection></Selections></Effect></Items></Lines>"),
               S_OK);
-    ASSERT_EQ(timeLines->state().lines.size(), 1u);
-    ASSERT_EQ(timeLines->state().lines[0]->selections().size(), 1u);
-    const audio::Envelope& envelope = timeLines->state().lines[0]->selections()[0]->state().envelope;
+    ASSERT_EQ(timeLines->lineCollection().lines().size(), 1u);
+    ASSERT_EQ(timeLines->lineCollection().lines()[0]->selections().size(), 1u);
+    const audio::Envelope& envelope = timeLines->lineCollection().lines()[0]->selections()[0]->state().envelope;
     EXPECT_EQ(envelope.minX(), 88200.0f);
     EXPECT_EQ(envelope.maxX(), 529200.0f);
     EXPECT_EQ(envelope.points(), (std::vector<audio::EnvelopePoint>{
