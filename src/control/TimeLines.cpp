@@ -145,7 +145,7 @@ HRESULT TimeLines::createOptionObjects()
         return hr;
     if (auto* options = nuv::com::implementationOf<model::ScrollBarOptions>(m_state.hScroll.get()))
         options->setControl(this);
-    m_state.hScroll->put_LargeChange(static_cast<LONG>(m_state.recalcFramerate));
+    m_state.hScroll->put_LargeChange(static_cast<LONG>(m_view.recalcFramerate()));
 
     hr = CoCreateInstance(CLSID_CAScrollBarOptions, nullptr, CLSCTX_INPROC_SERVER, IID_IAScrollBarOptions,
                           m_state.vScroll.putVoid());
@@ -296,11 +296,11 @@ HRESULT TimeLines::putref_CaptionFont(IFontDisp* newVal)
     });
 }
 
-HRESULT TimeLines::get_MinPos(LONG* pVal) { return onUiThread([&] { return writeOut(m_state.minPos, pVal); }); }
-HRESULT TimeLines::get_MaxPos(LONG* pVal) { return onUiThread([&] { return writeOut(m_state.maxPos, pVal); }); }
+HRESULT TimeLines::get_MinPos(LONG* pVal) { return onUiThread([&] { return writeOut(m_view.minPos(), pVal); }); }
+HRESULT TimeLines::get_MaxPos(LONG* pVal) { return onUiThread([&] { return writeOut(m_view.maxPos(), pVal); }); }
 HRESULT TimeLines::get_FullZoom(VARIANT_BOOL* pVal)
 {
-    return onUiThread([&] { return writeOut(m_state.fullZoom, pVal); });
+    return onUiThread([&] { return writeOut(m_view.fullZoom(), pVal); });
 }
 
 HRESULT TimeLines::get_BorderStyle(BorderStyle* pVal)
@@ -456,7 +456,7 @@ HRESULT TimeLines::put_CursorType(CursorType newVal)
 
 HRESULT TimeLines::get_RecalcFramerate(double* pVal)
 {
-    return onUiThread([&] { return writeOut(m_state.recalcFramerate, pVal); });
+    return onUiThread([&] { return writeOut(m_view.recalcFramerate(), pVal); });
 }
 HRESULT TimeLines::put_RecalcFramerate(double newVal)
 {
@@ -466,7 +466,7 @@ HRESULT TimeLines::put_RecalcFramerate(double newVal)
         if (std::isnan(newVal))
             return S_OK;
         newVal = std::clamp(newVal, 0.01, static_cast<double>(std::numeric_limits<LONG>::max()));
-        const auto oldRate = static_cast<LONG>(m_state.recalcFramerate);
+        const auto oldRate = static_cast<LONG>(m_view.recalcFramerate());
         const auto newRate = static_cast<LONG>(newVal);
         // Below one frame per second the integer rate is 0: the ratio is then
         // undefined (or would wipe every source length), so lengths are kept.
@@ -475,7 +475,7 @@ HRESULT TimeLines::put_RecalcFramerate(double newVal)
             forEachSelection(m_lines.lines(), [&](model::Selection& selection) { selection.rescaleSamples(oldRate, newRate); });
             markLinesWithSelectionsDirty();  // snapping may have moved edges
         }
-        m_state.recalcFramerate = newVal;
+        m_view.storeRecalcFramerate(newVal);
         refresh();
         return S_OK;
     });

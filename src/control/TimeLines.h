@@ -23,6 +23,7 @@
 #include "control/PointerRouter.h"
 #include "events/EventSender.h"
 #include "control/ScrollBarModel.h"
+#include "control/TimelineView.h"
 #include "geometry/ViewGeometry.h"
 #include "model/ControlContext.h"
 #include "model/UiThread.h"
@@ -69,15 +70,6 @@ class EventSinks;
 // Every field of the control's state with its value right after construction.
 // It belongs to the UI thread; workers read the atomic fields only.
 struct TimeLinesState {
-    // ---- range and view ----
-    LONG minPos = 0;
-    LONG maxPos = 1000000;
-    LONG startView = 0;
-    LONG endView = 1000000;
-    double recalcFramerate = 48000.0;  // never below 0.01
-    VARIANT_BOOL fullZoom = VARIANT_FALSE;
-    LONG verticalScrollOffset = 0;     // pixels the non-fixed lines are scrolled up
-
     // ---- layout ----
     SIZE extent = {5080, 5080};  // HIMETRIC, as the host set it (2 x 2 inches by default)
     LONG lineHeight = 60;  // never below 10
@@ -151,6 +143,7 @@ class TimeLines final
       public model::ControlContext,
       public PointerRouterHost,
       public DrawingJobsHost,
+      public ViewHost,
       public model::UiThreadBound {
 public:
     static constexpr IID kImplementationId = {0x3E0C5B71, 0x9A42, 0x4D8B, {0xA1, 0x6F, 0x52, 0x7D, 0x0E, 0x93, 0xC4, 0x18}};
@@ -352,10 +345,10 @@ public:
     ComPtr<IUnknown> keepAlive() override { return ComPtr<IUnknown>(static_cast<IATimeLines*>(this)); }
     const model::ControlContext* lineOwner() const override { return this; }
     void extendRangeTo(LONG endPos) override;
-    LONG minPos() const override { return m_state.minPos; }
-    LONG maxPos() const override { return m_state.maxPos; }
-    LONG startView() const override { return m_state.startView; }
-    LONG endView() const override { return m_state.endView; }
+    LONG minPos() const override { return m_view.minPos(); }
+    LONG maxPos() const override { return m_view.maxPos(); }
+    LONG startView() const override { return m_view.startView(); }
+    LONG endView() const override { return m_view.endView(); }
     LONG timeAxisWidth() const override;
     LONG posToX(LONG left, LONG right, LONG pos) const override;
     bool scrollLineIntoView(const RECT& lineRect) override { return scrollIntoView(lineRect); }
@@ -371,8 +364,8 @@ public:
     void endUpdate() override;
     void recalcHeaderWidth() override;
     WindowSite* site() const override { return m_site; }
-    SHORT fullZoomValue() const override { return m_state.fullZoom; }
-    double recalcFramerate() const override { return m_state.recalcFramerate; }
+    SHORT fullZoomValue() const override { return m_view.fullZoom(); }
+    double recalcFramerate() const override { return m_view.recalcFramerate(); }
     void raiseMaxPos(LONG pos) override;
     bool closing() const override { return m_closing; }
     void importFinished() override { refreshMixdownSnapshot(); }
@@ -402,10 +395,13 @@ public:
 
     // The horizontal and vertical scroll-bar state; the frame creates each
     // bar on first need and destroys it when it is no longer shown.
-    ScrollBarModel& hScrollBar() { return m_hScrollBar; }
-    ScrollBarModel& vScrollBar() { return m_vScrollBar; }
-    const ScrollBarModel& hScrollBar() const { return m_hScrollBar; }
-    const ScrollBarModel& vScrollBar() const { return m_vScrollBar; }
+    ScrollBarModel& hScrollBar() { return m_view.hScrollBar(); }
+    ScrollBarModel& vScrollBar() { return m_view.vScrollBar(); }
+    const ScrollBarModel& hScrollBar() const { return m_view.hScrollBar(); }
+    const ScrollBarModel& vScrollBar() const { return m_view.vScrollBar(); }
+    // The range, the view, the frame rate, the vertical offset and the bars.
+    TimelineView& view() { return m_view; }
+    const TimelineView& view() const { return m_view; }
     // The lines, the selected line and the multi-selection.
     const LineCollection& lineCollection() const { return m_lines; }
     // The pointer: the press chain, the gestures, the capture and the cursor.
@@ -425,7 +421,7 @@ public:
     LONG scaleHeight() const override { return m_state.scaleHeight; }
     SHORT fixedLines() const override { return m_state.fixedLines; }
     BorderStyle borderStyle() const override { return m_state.borderStyle; }
-    bool hasVerticalScrollBar() const override { return m_vScrollBar.exists(); }
+    bool hasVerticalScrollBar() const override { return m_view.vScrollBar().exists(); }
     bool moveCursorMode() const override { return m_state.moveCursorMode; }
     bool resizeLineAllowed() const override { return m_state.resizeLine != VARIANT_FALSE; }
     bool superposition() const override { return m_state.superposition; }
@@ -459,7 +455,7 @@ public:
     // The lines region: (l, t + S, R, b - H) of the layout rectangle.
     RECT linesRegion() const;
     geometry::ViewRange viewRange() const;
-    geometry::TimeAxis timeAxis(LONG left, LONG right) const;
+    geometry::TimeAxis timeAxis(LONG left, LONG right) const override;
     LONG posToX(LONG left, LONG right, LONG pos, bool clamp) const override;
     LONG xToPos(LONG left, LONG right, LONG x, bool clamp) const override;
     LONG posLenToPixels(LONG left, LONG right, LONG length) const;
@@ -467,6 +463,7 @@ public:
     geometry::LineStack lineStack(std::vector<LONG>& heights) const override;
     geometry::LineRange visibleLineRange() const override;
     void markVisibleLinesDirty();
+    void viewMoved() override;
     // SetViewRange over 64-bit requests: zoom and paging compute past 32 bits.
     void setView(int64_t start, int64_t end);
     // The MaxPos rule: a value not above MinPos is ignored; otherwise the
@@ -474,7 +471,7 @@ public:
     void setMaxPos(LONG newVal);
     // Resets the horizontal bar's range and page from the view, when the bar exists.
     void resetHScrollRange();
-    enum class ZoomMode { in, out, full };
+    using ZoomMode = TimelineView::ZoomMode;
     // Nothing without a scale object; otherwise the view changes, the
     // surfaces go stale and the control refreshes.
     void zoom(ZoomMode mode);
@@ -607,10 +604,9 @@ private:
 
     TimeLinesState m_state;
     LineCollection m_lines{*this};
-    ScrollBarModel m_hScrollBar{false};
-    ScrollBarModel m_vScrollBar{true};
+    TimelineView m_view{*this, m_events};
     render::ScaleBandPicture m_scaleBand;
-    PointerRouter m_pointer{*this, m_hScrollBar, m_vScrollBar};
+    PointerRouter m_pointer{*this, m_view.hScrollBar(), m_view.vScrollBar()};
     // The client size clientSize() last read from a site.
     mutable std::atomic<LONG> m_knownClientWidth{0};
     mutable std::atomic<LONG> m_knownClientHeight{0};

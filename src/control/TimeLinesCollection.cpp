@@ -261,7 +261,7 @@ HRESULT TimeLines::AlignPosition(Align attr)
             switch (attr) {
             case aLeft:
                 // Open the way first so the start/end ordering never blocks the final pair of writes.
-                selection->put_EndPos(m_state.maxPos);
+                selection->put_EndPos(m_view.maxPos());
                 selection->put_StartPos(LONG(a));
                 selection->get_StartPos(&value);
                 selection->put_EndPos(geometry::saturate(value + length));
@@ -276,10 +276,10 @@ HRESULT TimeLines::AlignPosition(Align attr)
                 const int64_t half = length / 2;
                 selection->put_StartPos(0);
                 selection->put_EndPos(geometry::saturate(centre + half));
-                if (centre + half <= m_state.maxPos)
+                if (centre + half <= m_view.maxPos())
                     selection->put_StartPos(geometry::saturate(centre - half));
                 else
-                    selection->put_StartPos(geometry::saturate(int64_t(m_state.maxPos) - half - half));
+                    selection->put_StartPos(geometry::saturate(int64_t(m_view.maxPos()) - half - half));
                 break;
             }
             }

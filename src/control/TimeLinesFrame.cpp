@@ -54,8 +54,8 @@ render::LineLook TimeLines::lineLook() const
     look.chamfer = m_state.chamfer;
     look.lineType = m_state.lineType;
     look.envelopeType = m_state.envelopeType;
-    look.startView = m_state.startView;
-    look.endView = m_state.endView;
+    look.startView = m_view.startView();
+    look.endView = m_view.endView();
     look.systemColours = render::systemColourDigest();
     return look;
 }
@@ -144,23 +144,23 @@ void TimeLines::layoutHScrollBar(const gfx::Rect& area, int linesRight, LONG hei
     applyHScrollPosition();
     if (height == 0) {
         if (m_state.scrollVisible == VARIANT_FALSE) {
-            if (m_hScrollBar.exists() && m_pointer.hScrollInput().hold() != render::ScrollBarHold::none)
+            if (m_view.hScrollBar().exists() && m_pointer.hScrollInput().hold() != render::ScrollBarHold::none)
                 m_pointer.stopScrollRepeats();
-            m_hScrollBar.destroy();
+            m_view.hScrollBar().destroy();
         } else {
-            m_hScrollBar.setRect(RECT{});  // kept but not shown: nothing to hit
+            m_view.hScrollBar().setRect(RECT{});  // kept but not shown: nothing to hit
         }
         m_pointer.hScrollInput().reset();
         return;
     }
-    if (!m_hScrollBar.exists()) {
-        m_hScrollBar.create();
-        m_hScrollBar.setRange(g::hScrollRange(viewRange()));
-        m_hScrollBar.setPosition(g::hScrollPosition(viewRange()));
+    if (!m_view.hScrollBar().exists()) {
+        m_view.hScrollBar().create();
+        m_view.hScrollBar().setRange(g::hScrollRange(viewRange()));
+        m_view.hScrollBar().setPosition(g::hScrollPosition(viewRange()));
     }
-    m_hScrollBar.setRect(RECT{area.left, area.bottom - height, linesRight, area.bottom});
+    m_view.hScrollBar().setRect(RECT{area.left, area.bottom - height, linesRight, area.bottom});
     // A dragged thumb sets the position here, which the next frame applies to the view.
-    m_pointer.hScrollInput().layout(m_hScrollBar, m_state.borderStyle == bsRaised);
+    m_pointer.hScrollInput().layout(m_view.hScrollBar(), m_state.borderStyle == bsRaised);
 }
 
 void TimeLines::drawLines(gfx::Canvas& frameCanvas, const gfx::Rect& region, LONG scaleHeight, LONG hScroll,

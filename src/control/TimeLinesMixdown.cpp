@@ -32,8 +32,8 @@ std::filesystem::path playedFile(const model::Selection& selection, SHORT fullZo
 std::shared_ptr<const audio::MixSnapshot> TimeLines::buildMixSnapshot() const
 {
     auto snapshot = std::make_shared<audio::MixSnapshot>();
-    snapshot->maxPos = m_state.maxPos;
-    snapshot->frameRate = std::max(1, static_cast<int>(m_state.recalcFramerate));
+    snapshot->maxPos = m_view.maxPos();
+    snapshot->frameRate = std::max(1, static_cast<int>(m_view.recalcFramerate()));
     snapshot->channels = m_mixChannels.load();
     snapshot->lines.reserve(m_lines.lines().size());
     for (const ComPtr<model::Line>& line : m_lines.lines()) {
@@ -46,7 +46,7 @@ std::shared_ptr<const audio::MixSnapshot> TimeLines::buildMixSnapshot() const
             clip.geometry = {s.startPos, s.endPos, s.startOffset, s.samples};
             clip.ready = s.contentKind == 2 && s.samples > 0 && !s.importRunning.load() && !selection->stopping();
             if (clip.ready) {
-                clip.source = playedFile(*selection, m_state.fullZoom);
+                clip.source = playedFile(*selection, m_view.fullZoom());
                 clip.envelope = s.envelope;
             }
         }

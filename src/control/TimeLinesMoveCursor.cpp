@@ -51,8 +51,8 @@ void TimeLines::recordMoveCursorFreeze()
 {
     const SIZE size = clientSize();
     m_state.moveCursorRect = RECT{0, 0, size.cx, size.cy};
-    m_state.moveCursorStartView = m_state.startView;
-    m_state.moveCursorEndView = m_state.endView;
+    m_state.moveCursorStartView = m_view.startView();
+    m_state.moveCursorEndView = m_view.endView();
 }
 
 void TimeLines::recaptureSnapshot()
@@ -91,7 +91,7 @@ void TimeLines::drawMoveCursor(LONG pos)
     const SIZE size = site->clientSize();
     const RECT& recorded = m_state.moveCursorRect;
     if (recorded.right != size.cx || recorded.bottom != size.cy || recorded.left != 0 || recorded.top != 0 ||
-        m_state.startView != m_state.moveCursorStartView || m_state.endView != m_state.moveCursorEndView)
+        m_view.startView() != m_state.moveCursorStartView || m_view.endView() != m_state.moveCursorEndView)
         refreezeMoveCursor();
     if (pageViewForMoveCursor(pos))
         refreezeMoveCursor();
@@ -99,7 +99,7 @@ void TimeLines::drawMoveCursor(LONG pos)
     if (m_snapshot && site->isInPlaceActive()) {
         const render::MoveCursorGeometry geometry{size.cx,
                                                   size.cy,
-                                                  m_vScrollBar.exists(),
+                                                  m_view.vScrollBar().exists(),
                                                   hScrollHeight(),
                                                   m_state.headerLen,
                                                   bodyInset(),

@@ -81,9 +81,9 @@ void TimeLines::presentChanged(const gfx::Surface& picture, const gfx::Rect& cha
 void TimeLines::autoScrollStep(LONG delta)
 {
     {
-        if (!m_vScrollBar.exists())
+        if (!m_view.vScrollBar().exists())
             return;
-        m_vScrollBar.step(delta);
+        m_view.vScrollBar().step(delta);
     }
     refresh();  // the frame reads the new position into the vertical offset
 }

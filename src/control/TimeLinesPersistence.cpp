@@ -75,21 +75,18 @@ HRESULT TimeLines::Load(SHORT Flag, BSTR bstrFileName)
 
 model::ControlDocumentValues TimeLines::documentValues() const
 {
-    const TimeLinesState& s = m_state;
-    return {s.chamfer, s.startView, s.endView, s.maxPos, s.minPos, s.recalcFramerate, s.fullZoom, s.envelope};
+    model::ControlDocumentValues values;
+    values.chamfer = m_state.chamfer;
+    m_view.readDocumentValues(values);
+    values.envelope = m_state.envelope;
+    return values;
 }
 
 void TimeLines::storeDocumentValues(const model::ControlDocumentValues& values)
 {
-    TimeLinesState& s = m_state;
-    s.chamfer = values.chamfer;
-    s.startView = values.startView;
-    s.endView = values.endView;
-    s.maxPos = values.maxPos;
-    s.minPos = values.minPos;
-    s.recalcFramerate = values.recalcFramerate;
-    s.fullZoom = values.fullZoom;
-    s.envelope = values.envelope;
+    m_state.chamfer = values.chamfer;
+    m_view.storeDocumentValues(values);
+    m_state.envelope = values.envelope;
 }
 
 void TimeLines::replaceLinesFrom(LONG first, const std::vector<ComPtr<model::Line>>& lines)

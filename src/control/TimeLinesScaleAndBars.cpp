@@ -80,8 +80,8 @@ void TimeLines::drawScrollBars(gfx::Canvas& canvas)
         if (bar.exists() && !input.parts().bar.empty())
             render::drawScrollBar(canvas, input.parts(), look, input.hold(), input.thumbShown(), input.storedThumb());
     };
-    draw(m_vScrollBar, m_pointer.vScrollInput());
-    draw(m_hScrollBar, m_pointer.hScrollInput());
+    draw(m_view.vScrollBar(), m_pointer.vScrollInput());
+    draw(m_view.hScrollBar(), m_pointer.hScrollInput());
 }
 
 void TimeLines::drawScaleBand(gfx::Canvas& canvas, const gfx::Rect& scaleRect)
@@ -98,7 +98,7 @@ void TimeLines::drawScaleBand(gfx::Canvas& canvas, const gfx::Rect& scaleRect)
     context.headerLen = m_state.headerLen;
     context.bodyInset = bodyInset();
     context.view = viewRange();
-    context.frameRate = m_state.recalcFramerate;
+    context.frameRate = m_view.recalcFramerate();
     context.zoomLook.controlBorderStyle = m_state.borderStyle;
     context.zoomLook.controlBorderColour = render::argbFromOleColor(m_state.borderColor);
     context.zoomLook.buttonShadow = systemColour(COLOR_BTNSHADOW);

@@ -1,6 +1,8 @@
-// The range, the view, zooming and the position/pixel mapping of the control.
-// The arithmetic lives in ViewGeometry; this file feeds it the control's
-// state and applies the results, then raises the events and repaints.
+// The control's side of the view: the window's layout the view and the
+// frame read (client size, regions, the time axis, the line stack), the
+// vertical bar's layout, and the view members, which forward to the
+// TimelineView part and then raise the control's own effects (the scale's
+// selection, stale surfaces, a frame).
 #include "control/TimeLines.h"
 
 #include "model/Line.h"
@@ -70,15 +72,12 @@ RECT TimeLines::linesRegion() const
     RECT rect = layoutRect();
     rect.top += scaleBandHeight();
     rect.bottom -= hScrollHeight();
-    if (m_vScrollBar.exists())
+    if (m_view.vScrollBar().exists())
         rect.right -= g::kVScrollWidth;
     return rect;
 }
 
-g::ViewRange TimeLines::viewRange() const
-{
-    return {m_state.minPos, m_state.maxPos, m_state.startView, m_state.endView};
-}
+g::ViewRange TimeLines::viewRange() const { return m_view.range(); }
 
 g::TimeAxis TimeLines::timeAxis(LONG left, LONG right) const
 {
@@ -87,17 +86,17 @@ g::TimeAxis TimeLines::timeAxis(LONG left, LONG right) const
 
 LONG TimeLines::posToX(LONG left, LONG right, LONG pos, bool clamp) const
 {
-    return g::posToX(timeAxis(left, right), viewRange(), pos, clamp);
+    return m_view.posToX(left, right, pos, clamp);
 }
 
 LONG TimeLines::xToPos(LONG left, LONG right, LONG x, bool clamp) const
 {
-    return g::xToPos(timeAxis(left, right), viewRange(), x, clamp);
+    return m_view.xToPos(left, right, x, clamp);
 }
 
 LONG TimeLines::posLenToPixels(LONG left, LONG right, LONG length) const
 {
-    return g::posLenToPixels(timeAxis(left, right), viewRange(), length);
+    return m_view.posLenToPixels(left, right, length);
 }
 
 // ---- ControlContext ----
@@ -118,7 +117,7 @@ g::LineStack TimeLines::lineStack(std::vector<LONG>& heights) const
     heights.reserve(m_lines.lines().size());
     for (const auto& line : m_lines.lines())
         heights.push_back(line ? line->state().height : 0);
-    return {heights, m_state.fixedLines, m_state.verticalScrollOffset};
+    return {heights, m_state.fixedLines, m_view.verticalScrollOffset()};
 }
 
 g::LineRange TimeLines::visibleLineRange() const
@@ -129,6 +128,8 @@ g::LineRange TimeLines::visibleLineRange() const
     return g::visibleLineRange(stack, int64_t(rect.bottom) - rect.top, scaleBandHeight(), hScrollHeight());
 }
 
+void TimeLines::viewMoved() { markVisibleLinesDirty(); }
+
 void TimeLines::markVisibleLinesDirty()
 {
     const g::LineRange range = visibleLineRange();
@@ -137,27 +138,9 @@ void TimeLines::markVisibleLinesDirty()
 
 // ---- view changes ----
 
-void TimeLines::resetHScrollRange()
-{
-    if (m_hScrollBar.exists())
-        m_hScrollBar.setRange(g::hScrollRange(viewRange()));
-}
+void TimeLines::resetHScrollRange() { m_view.resetHScrollRange(); }
 
-void TimeLines::setView(int64_t start, int64_t end)
-{
-    const double span =
-        g::minimumSpan(m_state.fullZoom != VARIANT_FALSE, timeAxisWidth(), m_state.recalcFramerate);
-    const g::ViewRange view = g::applyViewRange(viewRange(), {start, end}, span);
-    m_state.startView = view.startView;
-    m_state.endView = view.endView;
-    if (m_hScrollBar.exists()) {
-        m_hScrollBar.setRange(g::hScrollRange(view));
-        m_hScrollBar.setPosition(g::hScrollPosition(view));
-    }
-    markVisibleLinesDirty();
-    // Fired whether or not the view changed; the caller (or the host's handler) repaints.
-    m_events.fireViewRangeChange();
-}
+void TimeLines::setView(int64_t start, int64_t end) { m_view.setView(start, end); }
 
 void TimeLines::zoom(ZoomMode mode)
 {
@@ -166,56 +149,15 @@ void TimeLines::zoom(ZoomMode mode)
     const ComPtr<IAScale> scale = m_state.scale;
     if (!scale)
         return;
-    const g::ViewRange view = viewRange();
-    g::ViewRequest target{};
-    switch (mode) {
-    case ZoomMode::in: {
-        LONG start = 0;
-        LONG end = 0;
-        scale->get_StartSelect(&start);
-        scale->get_EndSelect(&end);
-        target = g::zoomInTarget(view, start, end);
-        break;
-    }
-    case ZoomMode::out:
-        target = g::zoomOutTarget(view);
-        break;
-    case ZoomMode::full:
-        target = g::zoomFullTarget(view);
-        break;
-    }
+    const g::ViewRequest target = m_view.zoomTarget(mode, *scale);
     setView(target.start, target.end);
     m_state.surfacesStale = true;
     refresh();
 }
 
-bool TimeLines::pageViewForMoveCursor(LONG pos)
-{
-    const auto page = g::moveCursorPage(viewRange(), pos);
-    if (!page)
-        return false;
-    setView(page->start, page->end);
-    return true;
-}
+bool TimeLines::pageViewForMoveCursor(LONG pos) { return m_view.pageForMoveCursor(pos); }
 
-bool TimeLines::applyHScrollPosition()
-{
-    bool changed = false;
-    if (!m_hScrollBar.exists())
-        return false;
-    const g::ViewRange view = viewRange();
-    m_hScrollBar.setRange(g::hScrollRange(view));
-    const g::ViewRange moved = g::viewAtHScrollPosition(view, m_hScrollBar.position());
-    changed = moved.startView != view.startView || moved.endView != view.endView;
-    if (changed) {
-        m_state.startView = moved.startView;
-        m_state.endView = moved.endView;
-        markVisibleLinesDirty();
-    }
-    if (changed)
-        m_events.fireViewRangeChange();
-    return changed;
-}
+bool TimeLines::applyHScrollPosition() { return m_view.applyHScrollPosition(); }
 
 bool TimeLines::applyVScrollLayout()
 {
@@ -227,43 +169,34 @@ bool TimeLines::applyVScrollLayout()
     const RECT layout = layoutRect();
     const int64_t available = int64_t(layout.bottom) - layout.top - hScrollHeight() - scaleBandHeight();
     if (!g::vScrollShown(visible, total, available)) {
-        if (m_vScrollBar.exists()) {
+        if (m_view.vScrollBar().exists()) {
             if (m_pointer.vScrollInput().hold() != render::ScrollBarHold::none)
                 m_pointer.stopScrollRepeats();
-            m_vScrollBar.destroy();
+            m_view.vScrollBar().destroy();
             m_pointer.vScrollInput().reset();
             m_state.surfacesStale = true;
         }
-        m_state.verticalScrollOffset = 0;
+        m_view.storeVerticalScrollOffset(0);
         return false;
     }
-    m_vScrollBar.create();
-    m_vScrollBar.setRect(RECT{layout.right - g::kVScrollWidth, layout.top, layout.right,
+    m_view.vScrollBar().create();
+    m_view.vScrollBar().setRect(RECT{layout.right - g::kVScrollWidth, layout.top, layout.right,
                               layout.bottom - hScrollHeight()});
-    m_vScrollBar.setRange(g::vScrollRange(total, available));
+    m_view.vScrollBar().setRange(g::vScrollRange(total, available));
     // A dragged thumb moves the position here, so the lines follow in this frame.
-    m_pointer.vScrollInput().layout(m_vScrollBar, m_state.borderStyle == bsRaised);
-    m_state.verticalScrollOffset = g::saturate(m_vScrollBar.position());
+    m_pointer.vScrollInput().layout(m_view.vScrollBar(), m_state.borderStyle == bsRaised);
+    m_view.storeVerticalScrollOffset(g::saturate(m_view.vScrollBar().position()));
     return true;
 }
 
 bool TimeLines::scrollIntoView(const RECT& lineRect)
 {
-    if (!m_vScrollBar.exists())
-        return false;
     // The frame stores line rectangles with the lines region starting at S.
     const LONG scale = scaleBandHeight();
     const RECT layout = layoutRect();
     const int64_t regionHeight = int64_t(layout.bottom) - layout.top - scale - hScrollHeight();
-    const int64_t before = m_vScrollBar.position();
-    const int64_t wanted = g::scrollIntoView(before, int64_t(lineRect.top) - scale,
-                                             int64_t(lineRect.bottom) - lineRect.top, regionHeight);
-    if (wanted == before)
-        return false;
-    m_vScrollBar.setPosition(wanted);
-    const int64_t after = m_vScrollBar.position();
-    m_state.verticalScrollOffset = g::saturate(after);
-    return after != before;
+    return m_view.scrollIntoView(int64_t(lineRect.top) - scale, int64_t(lineRect.bottom) - lineRect.top,
+                                 regionHeight);
 }
 
 // ---- IATimeLines ----
@@ -271,15 +204,11 @@ bool TimeLines::scrollIntoView(const RECT& lineRect)
 HRESULT TimeLines::put_MinPos(LONG newVal)
 {
     return onUiThread([&] {
-        if (newVal >= m_state.maxPos)
-            return S_OK;
         const ComPtr<IUnknown> alive = keepAlive();  // a handler may release the control
-        m_state.minPos = newVal;
-        m_state.endView = m_state.maxPos;
-        m_state.startView = m_state.minPos;
-        markVisibleLinesDirty();
+        if (!m_view.setMinPos(newVal))
+            return S_OK;
         if (const ComPtr<IAScale> scale = m_state.scale)
-            scale->SelectionRange(m_state.minPos, m_state.minPos);  // fires PosChange when it moves
+            scale->SelectionRange(m_view.minPos(), m_view.minPos());  // fires PosChange when it moves
         resetHScrollRange();
         refresh();
         return S_OK;
@@ -296,30 +225,22 @@ HRESULT TimeLines::put_MaxPos(LONG newVal)
 
 void TimeLines::setMaxPos(LONG newVal)
 {
-    if (newVal <= m_state.minPos)
-        return;
     const ComPtr<IUnknown> alive = keepAlive();  // a handler may release the control
-    // The view stays; the next SetViewRange brings it back into range.
-    m_state.maxPos = newVal;
+    if (!m_view.setMaxPos(newVal))
+        return;
     if (const ComPtr<IAScale> scale = m_state.scale)
-        scale->SelectionRange(m_state.minPos, m_state.minPos);
+        scale->SelectionRange(m_view.minPos(), m_view.minPos());
     resetHScrollRange();
     refresh();
 }
 
 void TimeLines::extendRangeTo(LONG endPos)
 {
-    if (endPos > m_state.maxPos)
+    if (endPos > m_view.maxPos())
         setMaxPos(endPos);
 }
 
-void TimeLines::raiseMaxPos(LONG pos)
-{
-    if (pos <= m_state.maxPos)
-        return;
-    m_state.maxPos = pos;
-    resetHScrollRange();
-}
+void TimeLines::raiseMaxPos(LONG pos) { m_view.raiseMaxPos(pos); }
 
 HRESULT TimeLines::SetViewRange(LONG StartView, LONG EndView)
 {
@@ -358,7 +279,7 @@ HRESULT TimeLines::FrameToTime(LONG Frame, LONG* MSec)
     return onUiThread([&] {
         if (!MSec)
             return E_POINTER;
-        *MSec = g::frameToTime(Frame, m_state.recalcFramerate);
+        *MSec = m_view.frameToTime(Frame);
         return S_OK;
     });
 }
@@ -368,7 +289,7 @@ HRESULT TimeLines::TimeToFrame(LONG MSec, LONG* Frame)
     return onUiThread([&] {
         if (!Frame)
             return E_POINTER;
-        *Frame = g::timeToFrame(MSec, m_state.recalcFramerate);
+        *Frame = m_view.timeToFrame(MSec);
         return S_OK;
     });
 }
@@ -377,15 +298,15 @@ HRESULT TimeLines::GetStartView(LONG* pVal) { return onUiThread([&] { return get
 
 HRESULT TimeLines::GetEndView(LONG* pVal) { return onUiThread([&] { return get_EndView(pVal); }); }
 
-HRESULT TimeLines::get_StartView(LONG* pVal) { return onUiThread([&] { return writeOut(m_state.startView, pVal); }); }
+HRESULT TimeLines::get_StartView(LONG* pVal) { return onUiThread([&] { return writeOut(m_view.startView(), pVal); }); }
 
-HRESULT TimeLines::get_EndView(LONG* pVal) { return onUiThread([&] { return writeOut(m_state.endView, pVal); }); }
+HRESULT TimeLines::get_EndView(LONG* pVal) { return onUiThread([&] { return writeOut(m_view.endView(), pVal); }); }
 
 HRESULT TimeLines::put_FullZoom(VARIANT_BOOL newVal)
 {
     return onUiThread([&] {
         // Takes effect at the next view change.
-        m_state.fullZoom = newVal;
+        m_view.storeFullZoom(newVal);
         refresh();
         return S_OK;
     });

@@ -54,7 +54,7 @@ render::WaveImageView TimeLines::waveImageOf(model::Selection& selection, const 
     build.height = request.bandBottom - request.bandTop;
     // FullZoom draws from the samples; a range too long to read in a paint
     // is drawn from the peaks instead.
-    build.fullZoom = build.last - build.first > kMaxSampleFrames ? SHORT(0) : m_state.fullZoom;
+    build.fullZoom = build.last - build.first > kMaxSampleFrames ? SHORT(0) : m_view.fullZoom();
     build.stopping = selection.stopping();
     build.waveDirty = s.waveDirty.load();
     build.argb = com::argbFromOleColor(s.waveColor);

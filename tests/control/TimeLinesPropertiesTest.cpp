@@ -282,7 +282,7 @@ TEST_F(ControlTest, LineMakeVisibleScrollsTheVerticalBarAndRedraws)
     const size_t rendered = timeLines->lineRenderCount();
     ASSERT_EQ(second->MakeVisible(), S_OK);
     EXPECT_EQ(bar.position(), 46);  // its bottom meets the bottom of the region
-    EXPECT_EQ(timeLines->state().verticalScrollOffset, 46);
+    EXPECT_EQ(timeLines->view().verticalScrollOffset(), 46);
     EXPECT_GT(s.presentCount(), before);
     EXPECT_GT(timeLines->lineRenderCount(), rendered);
     RECT stored{};

@@ -405,7 +405,7 @@ TEST_F(ViewTest, ViewChangesMarkOnlyTheVisibleLinesDirty)
     EXPECT_EQ(dirty(), (std::vector<bool>{true, true, true, false, false}));
 
     // Scrolled down by 100: bottoms -16, 44, 104, 164, 224.
-    timeLines->state().verticalScrollOffset = 100;
+    timeLines->view().storeVerticalScrollOffset(100);
     clean();
     control->SetViewRange(0, 600000);
     EXPECT_EQ(dirty(), (std::vector<bool>{false, true, true, true, true}));
@@ -433,7 +433,7 @@ TEST_F(ViewTest, ScrollIntoViewMovesTheVerticalBarAsLittleAsPossible)
     bar.setRange(0, 126, 174.0 / 300.0);
     EXPECT_TRUE(timeLines->scrollIntoView(lineRect(4, 0)));  // below: bottom meets the region's bottom
     EXPECT_EQ(bar.position(), 126);
-    EXPECT_EQ(timeLines->state().verticalScrollOffset, 126);
+    EXPECT_EQ(timeLines->view().verticalScrollOffset(), 126);
     EXPECT_FALSE(timeLines->scrollIntoView(lineRect(3, 126)));  // [54, 114) relative: inside
     EXPECT_TRUE(timeLines->scrollIntoView(lineRect(1, 126)));   // above: top meets the region's top
     EXPECT_EQ(bar.position(), 60);
@@ -473,7 +473,7 @@ TEST_F(ViewTest, VerticalBarLayoutFollowsTheLinesAndItsOptions)
     EXPECT_EQ(bar.rect().bottom, 199);
     bar.setPosition(100);
     EXPECT_TRUE(timeLines->applyVScrollLayout());
-    EXPECT_EQ(timeLines->state().verticalScrollOffset, 100);
+    EXPECT_EQ(timeLines->view().verticalScrollOffset(), 100);
 
     // Everything fits again: the bar goes, the offset with it.
     control->Delete(0);
@@ -483,7 +483,7 @@ TEST_F(ViewTest, VerticalBarLayoutFollowsTheLinesAndItsOptions)
     EXPECT_FALSE(timeLines->applyVScrollLayout());
     EXPECT_FALSE(bar.exists());
     EXPECT_TRUE(timeLines->state().surfacesStale);
-    EXPECT_EQ(timeLines->state().verticalScrollOffset, 0);
+    EXPECT_EQ(timeLines->view().verticalScrollOffset(), 0);
 
     ComPtr<IAScrollBarOptions> options;
     control->get_VScroll(options.put());

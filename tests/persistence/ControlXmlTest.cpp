@@ -84,15 +84,16 @@ TEST_F(ControlXml, FlagKeepsLeadingLinesOutOfTheDocumentAndInTheControl)
 
 TEST_F(ControlXml, WriteThenReadRestoresTheWholeTimelineInAnotherControl)
 {
-    control::TimeLinesState& s = timeLines->state();
-    s.chamfer = -4;
-    s.startView = 1000;
-    s.endView = 5000;
-    s.maxPos = 7000;
-    s.minPos = -20;
-    s.recalcFramerate = 44100.5;
-    s.fullZoom = 1;
-    s.envelope = VARIANT_TRUE;
+    model::ControlDocumentValues stored;
+    stored.chamfer = -4;
+    stored.startView = 1000;
+    stored.endView = 5000;
+    stored.maxPos = 7000;
+    stored.minPos = -20;
+    stored.recalcFramerate = 44100.5;
+    stored.fullZoom = 1;
+    stored.envelope = VARIANT_TRUE;
+    timeLines->storeDocumentValues(stored);
     for (const char* caption : {"drums", "bass"}) {
         ComPtr<IATimeLine> line = addLine(caption);
         for (LONG i = 0; i < 3; ++i) {
@@ -110,7 +111,7 @@ TEST_F(ControlXml, WriteThenReadRestoresTheWholeTimelineInAnotherControl)
 
     ComPtr<IATimeLines> other;
     ASSERT_EQ(CoCreateInstance(CLSID_CATimeLines, nullptr, CLSCTX_INPROC_SERVER, IID_IATimeLines, other.putVoid()), S_OK);
-    other->put_WorkingDir(Bstr(Utf8FromUtf16(s.workingDir)).get());
+    other->put_WorkingDir(Bstr(Utf8FromUtf16(timeLines->workingDir())).get());
     ASSERT_EQ(other->PutXMLString(0, Bstr(original).get()), S_OK);
     Bstr copy;
     ASSERT_EQ(other->GetXMLString(0, copy.put()), S_OK);
@@ -121,21 +122,24 @@ TEST_F(ControlXml, ValuesAreStoredDirectlyAndMissingOnesKept)
 {
     control->put_WorkingDir(Bstr("/mine").get());
     control->put_FullZoom(VARIANT_TRUE);
-    timeLines->state().chamfer = 3;
+    model::ControlDocumentValues before = timeLines->documentValues();
+    before.chamfer = 3;
+    timeLines->storeDocumentValues(before);
     ASSERT_EQ(put("<Lines><WorkingDir>/elsewhere</WorkingDir><StartView>900</StartView><EndView>100</EndView>"
                   "<MaxPos>500</MaxPos><MinPos>50</MinPos><RecalcFramerate>29.97</RecalcFramerate>"
                   "<Envelope>-1</Envelope><Items/></Lines>"),
               S_OK);
-    const control::TimeLinesState& s = timeLines->state();
-    EXPECT_EQ(s.workingDir, u"/mine");  // not applied
-    EXPECT_EQ(s.chamfer, 3);             // missing: kept
-    EXPECT_EQ(s.startView, 900);         // no clamping, no view rules
-    EXPECT_EQ(s.endView, 100);
-    EXPECT_EQ(s.maxPos, 500);
-    EXPECT_EQ(s.minPos, 50);
-    EXPECT_EQ(s.recalcFramerate, 29.97);
-    EXPECT_EQ(s.fullZoom, 0);  // missing: off
-    EXPECT_EQ(s.envelope, -1);
+    const control::TimelineView& view = timeLines->view();
+    const model::ControlDocumentValues read = timeLines->documentValues();
+    EXPECT_EQ(timeLines->workingDir(), u"/mine");  // not applied
+    EXPECT_EQ(read.chamfer, 3);                    // missing: kept
+    EXPECT_EQ(view.startView(), 900);              // no clamping, no view rules
+    EXPECT_EQ(view.endView(), 100);
+    EXPECT_EQ(view.maxPos(), 500);
+    EXPECT_EQ(view.minPos(), 50);
+    EXPECT_EQ(view.recalcFramerate(), 29.97);
+    EXPECT_EQ(view.fullZoom(), 0);  // missing: off
+    EXPECT_EQ(read.envelope, -1);
 
     // The frame rate keeps its floor, and text that is no finite number keeps it.
     struct Case {
@@ -145,7 +149,7 @@ TEST_F(ControlXml, ValuesAreStoredDirectlyAndMissingOnesKept)
     for (const Case c : {Case{"0", 0.01}, Case{"-48000", 0.01}, Case{"nan", 0.01}, Case{"x", 0.01}, Case{"96000", 96000.0},
                          Case{"inf", 96000.0}, Case{"1e999", 96000.0}, Case{"", 96000.0}}) {
         ASSERT_EQ(put(std::string("<Lines><RecalcFramerate>") + c.text + "</RecalcFramerate></Lines>"), S_OK);
-        EXPECT_EQ(s.recalcFramerate, c.rate) << c.text;
+        EXPECT_EQ(view.recalcFramerate(), c.rate) << c.text;
     }
 }
 
@@ -163,9 +167,8 @@ TEST_F(ControlXml, EmptyOrInvertedRangeIsNotTaken)
     };
     for (const char* range : ranges) {
         ASSERT_EQ(put(std::string("<Lines>") + range + "</Lines>"), S_OK);
-        const control::TimeLinesState& s = timeLines->state();
-        EXPECT_EQ(s.minPos, -100) << range;
-        EXPECT_EQ(s.maxPos, 5000) << range;
+        EXPECT_EQ(timeLines->view().minPos(), -100) << range;
+        EXPECT_EQ(timeLines->view().maxPos(), 5000) << range;
         control->ZoomFull();
         LONG start = 0, end = 0;
         control->GetStartView(&start);
@@ -173,8 +176,8 @@ TEST_F(ControlXml, EmptyOrInvertedRangeIsNotTaken)
         EXPECT_LT(start, end) << range;
     }
     ASSERT_EQ(put("<Lines><MinPos>-900</MinPos><MaxPos>900</MaxPos></Lines>"), S_OK);
-    EXPECT_EQ(timeLines->state().minPos, -900);
-    EXPECT_EQ(timeLines->state().maxPos, 900);
+    EXPECT_EQ(timeLines->view().minPos(), -900);
+    EXPECT_EQ(timeLines->view().maxPos(), 900);
 }
 
 TEST_F(ControlXml, ItemsReplaceTheLinesFromTheFlag)

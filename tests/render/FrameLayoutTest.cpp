@@ -176,7 +176,7 @@ TEST_F(FrameLayoutTest, AutoScrollStepsMoveTheVerticalBarWithinItsRange)
     presented = s.presentCount();
     timeLines->autoScrollStep(5);
     EXPECT_EQ(bar.position(), 5);
-    EXPECT_EQ(timeLines->state().verticalScrollOffset, 5);
+    EXPECT_EQ(timeLines->view().verticalScrollOffset(), 5);
     EXPECT_EQ(s.presentCount(), presented + 1);
     EXPECT_EQ(s.lastFrame()->at(10, 25 + 60 - 5), system(COLOR_BTNHIGHLIGHT));  // line 1's top moved up
     timeLines->autoScrollStep(1000);
