@@ -119,7 +119,7 @@ void BM_AllDirty(benchmark::State& state)
     Bench bench;
     bench.control->put_Gradient(VARIANT_TRUE);
     bench.fill(64, 16, 100);
-    bench.timeLines->state().lineCacheEnabled = false;  // every visible line, every frame
+    bench.timeLines->frames().enableLineCache(false);  // every visible line, every frame
     const size_t before = bench.timeLines->lineRenderCount();
     runFrames(state, [&] { bench.paint(); });
     state.counters["lines_per_frame"] =
@@ -227,7 +227,7 @@ void BM_AllDirtyAudio(benchmark::State& state)
         }
         return nuv::render::WaveImageView{wave.data(), request.width, height, request.width * 4};
     });
-    bench.timeLines->state().lineCacheEnabled = false;  // every visible line, every frame
+    bench.timeLines->frames().enableLineCache(false);  // every visible line, every frame
     bench.paint();
     const size_t before = bench.timeLines->lineRenderCount();
     runFrames(state, [&] { bench.paint(); });

@@ -111,9 +111,9 @@ TimeLines::TimeLines()
     m_events.setSinkSource(m_sinks.get());
     m_events.setHandOver(&m_handOver);
     m_events.setOwner(m_self, m_uiThread.id());
-    m_waveImages = [this](model::Selection& selection, const render::WaveImageRequest& request) {
+    m_frames.setWaveImageSource([this](model::Selection& selection, const render::WaveImageRequest& request) {
         return waveImageOf(selection, request);
-    };
+    });
 }
 
 HRESULT TimeLines::CreateInstance(REFIID riid, void** ppv)
@@ -187,7 +187,7 @@ TimeLines::~TimeLines()
     // The gestures close without events; the scroll-bar repeat stops here,
     // its steps still queued at the site find no control.
     m_pointer.abandon();
-    m_state.paintDisabled = true;
+    m_frames.disablePainting();
     m_closing = true;
 m_jobs.finishAll();  // stops the progress ticker and fires EndDrawing
 
@@ -711,9 +711,7 @@ HRESULT TimeLines::SetSite(WindowSite* site)
         m_site = site;
         m_handOver.setSite(site);  // no worker posts to the old site after this
         m_jobs.siteChanged();  // a tick queued at the old site may never run
-        m_snapshot.reset();
-        m_lineCaches.clear();  // pictures of another window; a new one starts without
-        m_state.surfacesStale = true;
+        m_frames.siteChanged();
         // The selections' tips come back on the new site; the markers' with the next hover.
         forEachSelection(m_lines.lines(), [](model::Selection& selection) { selection.rebuildToolTip(); });
         return S_OK;
@@ -752,7 +750,7 @@ HRESULT TimeLines::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, L
             // Every wave image is rebuilt at the new size.
             forEachSelection(m_lines.lines(), [](model::Selection& selection) { selection.state().waveDirty = true; });
             markAllLinesDirty();
-            m_state.surfacesStale = true;
+            m_frames.storeSurfacesStale(true);
             refresh();
             break;
         }

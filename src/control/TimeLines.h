@@ -19,6 +19,7 @@
 
 #include "audio/MixdownSession.h"
 #include "control/DrawingJobs.h"
+#include "control/FramePipeline.h"
 #include "control/LineCollection.h"
 #include "control/PointerRouter.h"
 #include "events/EventSender.h"
@@ -110,24 +111,6 @@ struct TimeLinesState {
     VARIANT_BOOL resizeLine = VARIANT_TRUE;
     LONG endMarkerPos = -1;            // -1: no end marker
 
-    // ---- move cursor ----
-    bool moveCursorMode = false;
-    LONG moveCursorPos = -1;
-    // The client rectangle and view the frozen picture was made for (a move
-    // cursor step freezes afresh when they change).
-    RECT moveCursorRect{};
-    LONG moveCursorStartView = 0;
-    LONG moveCursorEndView = 0;
-
-    // ---- paint state ----
-    LONG updateCounter = 0;  // BeginUpdate nesting; unbalanced calls may make it negative
-    std::atomic<bool> paintDisabled{false};
-    std::atomic<bool> lineCacheEnabled{true};
-    bool surfacesStale = false;
-    LONG scaleHeight = 25;  // of the last frame; 0 when the scale is hidden
-    LONG cursorBottom = 0;  // LONG_MIN with scsNone: no vertical cursor lines
-    LONG bodyOriginCache = 0;
-
     // ---- owned objects ----
     std::u16string workingDir;
     ComPtr<IAScrollBarOptions> hScroll;
@@ -144,6 +127,7 @@ class TimeLines final
       public PointerRouterHost,
       public DrawingJobsHost,
       public ViewHost,
+      public FrameHost,
       public model::UiThreadBound {
 public:
     static constexpr IID kImplementationId = {0x3E0C5B71, 0x9A42, 0x4D8B, {0xA1, 0x6F, 0x52, 0x7D, 0x0E, 0x93, 0xC4, 0x18}};
@@ -378,20 +362,23 @@ public:
     void replaceLinesFrom(LONG first, const std::vector<ComPtr<model::Line>>& lines) override;
 
     // The last frame rendered (null before the first); for tests and tools.
-    const gfx::Surface* lastFrame() const { return m_frame.get(); }
+    const gfx::Surface* lastFrame() const { return m_frames.lastFrame(); }
     // Lines rendered (not copied from their cached pictures) so far: a test hook.
-    size_t lineRenderCount() const { return m_lineRenderCount; }
-    const render::LineCaches& lineCaches() const { return m_lineCaches; }
+    size_t lineRenderCount() const { return m_frames.lineRenderCount(); }
+    const render::LineCaches& lineCaches() const { return m_frames.lineCaches(); }
     // Where audio selections get their wave images from; without one they
     // show their import percentage.
-    void setWaveImageSource(render::WaveImageSource source) { m_waveImages = std::move(source); }
+    void setWaveImageSource(render::WaveImageSource source) { m_frames.setWaveImageSource(std::move(source)); }
     // The default source: the selection's own wave image cache.
     render::WaveImageView waveImageOf(model::Selection& selection, const render::WaveImageRequest& request);
     // The control-wide inputs of the lines' pixels as they are now.
     render::LineLook lineLook() const;
     // The drag gestures' feedback state: while the picture is frozen and it
     // is active, every refresh draws it over the frozen picture.
-    render::DragFeedbackState& dragFeedback() override { return m_dragFeedback; }
+    render::DragFeedbackState& dragFeedback() override { return m_frames.dragFeedback(); }
+    // The frames: freezing, the move cursor, the kept pictures.
+    FramePipeline& frames() { return m_frames; }
+    const FramePipeline& frames() const { return m_frames; }
 
     // The horizontal and vertical scroll-bar state; the frame creates each
     // bar on first need and destroys it when it is no longer shown.
@@ -408,7 +395,7 @@ public:
     PointerRouter& pointer() { return m_pointer; }
     const PointerRouter& pointer() const { return m_pointer; }
     // Renderings of the scale band (not copied from its kept picture) so far: a test hook.
-    size_t scaleBandRenders() const { return m_scaleBand.renders(); }
+    size_t scaleBandRenders() const { return m_frames.scaleBandRenders(); }
 
     // ---- what the gestures and the pointer router use (TimeLinesGestureHost.cpp) ----
     const std::vector<ComPtr<model::Line>>& lines() const override { return m_lines.lines(); }
@@ -418,11 +405,11 @@ public:
     void moveLine(LONG oldIndex, LONG newIndex) override;
     void duplicateSelection(LONG index, IASelection** selection, IATimeLine** line, IASelection** copy) override;
     LONG headerLen() const override { return m_state.headerLen; }
-    LONG scaleHeight() const override { return m_state.scaleHeight; }
+    LONG scaleHeight() const override { return m_frames.scaleHeight(); }
     SHORT fixedLines() const override { return m_state.fixedLines; }
     BorderStyle borderStyle() const override { return m_state.borderStyle; }
     bool hasVerticalScrollBar() const override { return m_view.vScrollBar().exists(); }
-    bool moveCursorMode() const override { return m_state.moveCursorMode; }
+    bool moveCursorMode() const override { return m_frames.moveCursorMode(); }
     bool resizeLineAllowed() const override { return m_state.resizeLine != VARIANT_FALSE; }
     bool superposition() const override { return m_state.superposition; }
     IAScale* scaleObject() const override { return m_state.scale.get(); }
@@ -439,7 +426,7 @@ public:
     {
         return vertical ? m_state.vScroll.get() : m_state.hScroll.get();
     }
-    bool paintingDisabled() const override { return m_state.paintDisabled; }
+    bool paintingDisabled() const override { return m_frames.paintingDisabled(); }
 
     // ---- view and layout (TimeLinesView.cpp) ----
     // Client size of the window; without one, the size last read from a
@@ -562,26 +549,16 @@ private:
     void tearDownToolTips();
     // Answers a paint request: the frozen picture while one exists, else Refresh.
     void onDraw();
-    void presentFrame(const gfx::Surface& frame);
-    // Presents picture saying that only changed differs from what the window shows.
-    void presentChanged(const gfx::Surface& picture, const gfx::Rect& changed);
+    // ---- FrameHost ----
+    void composeFrame(gfx::Surface& frame) override;
+    render::DragFeedbackLook dragFeedbackLook() const override;
+    render::MoveCursorGeometry moveCursorGeometry(SIZE size) const override;
+    render::MoveCursorLine moveCursorLine(const render::MoveCursorGeometry& geometry) const override;
     // ---- cursor layers and drag feedback (TimeLinesCursorLayers.cpp) ----
     // The frame's markers, scale cursor, edit guides and end marker, over
     // the scale; the geometry is kept for the feedback frames.
     void drawCursorLayers(gfx::Canvas& canvas, const gfx::Rect& area, int linesRight, LONG scaleHeight,
                           LONG hScroll);
-    // A refresh while frozen: the drag feedback over the frozen picture (or
-    // the frozen picture restored where feedback was), presented by area.
-    void presentDragFeedback();
-    // ---- move cursor (TimeLinesMoveCursor.cpp) ----
-    // The window shows a newly rendered frame: it becomes the frozen picture.
-    void recaptureSnapshot();
-    // Renders and presents a frame of the current view and size and freezes
-    // it afresh; records the rectangle and view it was made for.
-    void refreezeMoveCursor();
-    void recordMoveCursorFreeze();
-    // One step: freezes afresh or pages as needed, then moves the column.
-    void drawMoveCursor(LONG pos);
     // ---- the frame's steps (TimeLinesFrame.cpp) ----
     // The default caption font, created at the first frame and announced.
     void ensureDefaultCaptionFont();
@@ -605,7 +582,7 @@ private:
     TimeLinesState m_state;
     LineCollection m_lines{*this};
     TimelineView m_view{*this, m_events};
-    render::ScaleBandPicture m_scaleBand;
+    FramePipeline m_frames{*this, m_lines, m_view};
     PointerRouter m_pointer{*this, m_view.hScrollBar(), m_view.vScrollBar()};
     // The client size clientSize() last read from a site.
     mutable std::atomic<LONG> m_knownClientWidth{0};
@@ -620,16 +597,6 @@ private:
     events::EventSender m_events;
     std::unique_ptr<EventSinks> m_sinks;  // the connection point of _IATimeLinesEvents
 
-    std::unique_ptr<gfx::Surface> m_frame;     // last rendered frame
-    std::unique_ptr<render::UpdateSnapshot> m_snapshot;  // the frozen picture while updateCounter > 0
-    render::LineCaches m_lineCaches;
-    // Where the frozen picture's work surface differs from saved.
-    render::CursorOverlay m_cursorOverlay;
-    render::DragFeedbackState m_dragFeedback;
-    std::optional<CursorId> m_dragPointer;  // the pointer the drag feedback last set
-    render::CursorFrame m_cursorFrame;  // of the last frame
-    size_t m_lineRenderCount = 0;
-    render::WaveImageSource m_waveImages;
 
     // Work handed to the UI thread holds m_self, the weak handle that tells
     // it whether the control still lives (cleared first in the teardown).

@@ -1,6 +1,6 @@
 // The layers a frame draws over the scale — markers, the scale's selection
 // cursor, the edit guides of the selected line and the end marker — and the
-// drag feedback frames composed over the frozen picture.
+// look of the drag feedback the frame pipeline draws over the frozen picture.
 #include "control/TimeLines.h"
 
 #include "model/Line.h"
@@ -42,14 +42,14 @@ void readMarkers(IAMarkers& markers, std::vector<LONG>& positions, std::vector<O
 void TimeLines::drawCursorLayers(gfx::Canvas& canvas, const gfx::Rect& area, int linesRight, LONG scaleHeight,
                                  LONG hScroll)
 {
-    render::CursorFrame& frame = m_cursorFrame;
+    render::CursorFrame& frame = m_frames.cursorFrame();
     frame.area = area;
     frame.scaleHeight = scaleHeight;
     frame.hScrollHeight = hScroll;
     frame.linesRight = linesRight;
     frame.axis = timeAxis(area.left, linesRight);
     frame.view = viewRange();
-    frame.cursorBottom = cursorBottomOf(m_state.cursorBottom);
+    frame.cursorBottom = cursorBottomOf(m_frames.cursorBottom());
     frame.style = m_state.cursorStyle;
 
     if (IAMarkers* markers = m_state.markers.get()) {
@@ -91,32 +91,14 @@ void TimeLines::drawCursorLayers(gfx::Canvas& canvas, const gfx::Rect& area, int
     render::drawEndMarker(canvas, frame, m_state.endMarkerPos);
 }
 
-void TimeLines::presentDragFeedback()
+render::DragFeedbackLook TimeLines::dragFeedbackLook() const
 {
-    std::vector<gfx::Rect> changed;
-    if (m_dragFeedback.active()) {
-        const render::DragFeedbackLook look{render::argbFromOleColor(m_state.selCursorColor),
-                                            render::argbFromOleColor(0x80000000 | COLOR_BTNHIGHLIGHT),
-                                            render::argbFromOleColor(0x80000000 | COLOR_3DDKSHADOW),
-                                            m_state.borderStyle,
-                                            m_state.cursorType,
-                                            m_state.chamfer};
-        changed = m_cursorOverlay.showFeedback(*m_snapshot, [&](gfx::Canvas& canvas) {
-            return render::drawDragFeedback(canvas, m_cursorFrame, m_dragFeedback, look);
-        });
-        const std::optional<CursorId> pointer = render::dragPointerCursor(m_dragFeedback);
-        if (pointer && pointer != m_dragPointer)
-            m_pointer.showCursor(*pointer);
-        m_dragPointer = pointer;
-    } else {
-        // No feedback to show: the frozen picture as it was frozen.
-        changed = m_cursorOverlay.clear(*m_snapshot);
-        m_dragPointer.reset();
-    }
-    if (!changed.empty())
-        if (gfx::Surface* work = m_snapshot->work())
-            for (const gfx::Rect& rect : changed)
-                presentChanged(*work, rect);
+    return {render::argbFromOleColor(m_state.selCursorColor),
+            render::argbFromOleColor(0x80000000 | COLOR_BTNHIGHLIGHT),
+            render::argbFromOleColor(0x80000000 | COLOR_3DDKSHADOW),
+            m_state.borderStyle,
+            m_state.cursorType,
+            m_state.chamfer};
 }
 
 }  // namespace nuv::control

@@ -1,6 +1,7 @@
-// The paint pipeline's entry points: Refresh and invalidate, the frozen
-// picture of BeginUpdate/EndUpdate, the header width, the frame handed to the
-// site, and the progress machinery that brackets background wave building.
+// The paint members: Refresh, invalidate and the frozen picture of
+// BeginUpdate/EndUpdate forward to the frame pipeline; the header width,
+// the auto-scroll step and the frames and progress that bracket background
+// wave building are the control's.
 #include "control/TimeLines.h"
 
 #include "control/TimeLinesEvents.h"
@@ -24,59 +25,11 @@ BorderStyle TimeLines::bodyBoxStyle() const { return render::bodyBoxStyle(m_stat
 
 // ---- Refresh and invalidate ----
 
-void TimeLines::refresh()
-{
-    WindowSite* site = m_site;
-    if (!site || m_state.paintDisabled)
-        return;
-    // A frame may call the host (the caption font notice), which may release
-    // the control there; it goes only once the frame is presented.
-    const ComPtr<IUnknown> keepAlive(static_cast<IATimeLines*>(this));
-    if (!site->isInPlaceActive()) {
-        site->invalidate();
-        return;
-    }
-    if (!m_state.moveCursorMode && m_snapshot) {
-        // Frozen: the saved picture stays on screen, with the drag feedback
-        // over it while a drag shows one.
-        presentDragFeedback();
-        return;
-    }
-    if (renderFrame()) {
-        presentFrame(*m_frame);
-        if (m_state.moveCursorMode && m_snapshot)
-            recaptureSnapshot();  // the move cursor restores columns from what is on screen
-    }
-}
+void TimeLines::refresh() { m_frames.refresh(); }
 
-void TimeLines::invalidate()
-{
-    WindowSite* site = m_site;
-    if (site && !m_state.paintDisabled)
-        site->invalidate();
-}
+void TimeLines::invalidate() { m_frames.invalidate(); }
 
-void TimeLines::onDraw()
-{
-    WindowSite* site = m_site;
-    if (!site || m_state.paintDisabled || !site->isInPlaceActive())
-        return;
-    if (m_snapshot && !m_state.moveCursorMode) {
-        presentFrame(m_snapshot->saved());
-        return;
-    }
-    refresh();
-}
-
-void TimeLines::presentFrame(const gfx::Surface& frame) { presentChanged(frame, frame.bounds()); }
-
-void TimeLines::presentChanged(const gfx::Surface& picture, const gfx::Rect& changed)
-{
-    picture.flush();
-    if (WindowSite* site = m_site)
-        site->presentRect(FrameView{picture.data(), picture.width(), picture.height(), picture.stride()},
-                          RECT{changed.left, changed.top, changed.right, changed.bottom});
-}
+void TimeLines::onDraw() { m_frames.onDraw(); }
 
 void TimeLines::autoScrollStep(LONG delta)
 {
@@ -90,31 +43,9 @@ void TimeLines::autoScrollStep(LONG delta)
 
 // ---- freezing ----
 
-void TimeLines::beginUpdate()
-{
-    WindowSite* site = m_site;
-    if (!site)
-        return;
-    if (++m_state.updateCounter != 1)
-        return;
-    // The snapshot is what the window shows now: the last frame presented,
-    // or a fresh rendering when there is none of the current size.
-    const SIZE size = site->clientSize();
-    if (!m_frame || m_frame->width() != size.cx || m_frame->height() != size.cy)
-        renderFrame();
-    m_snapshot = m_frame ? render::UpdateSnapshot::capture(*m_frame) : nullptr;
-    m_cursorOverlay.reset();
-}
+void TimeLines::beginUpdate() { m_frames.beginUpdate(); }
 
-void TimeLines::endUpdate()
-{
-    if (!m_site)
-        return;
-    if (--m_state.updateCounter != 0)
-        return;
-    m_snapshot.reset();
-    refresh();
-}
+void TimeLines::endUpdate() { m_frames.endUpdate(); }
 
 HRESULT TimeLines::BeginUpdate()
 {
@@ -171,7 +102,7 @@ void TimeLines::drawingFrame(bool finished)
     // The frame may call the host, which may release the control there.
     const ComPtr<IUnknown> keepAlive(static_cast<IATimeLines*>(this));
     if (!finished) {
-        m_state.lineCacheEnabled = false;
+        m_frames.enableLineCache(false);
         refresh();
         return;
     }
@@ -179,10 +110,10 @@ void TimeLines::drawingFrame(bool finished)
     setWaveDirty(true);
     refresh();
     setWaveDirty(false);
-    m_state.lineCacheEnabled = true;
+    m_frames.enableLineCache(true);
 }
 
-void TimeLines::lineCachesFollowJobs(bool finished) { m_state.lineCacheEnabled = finished; }
+void TimeLines::lineCachesFollowJobs(bool finished) { m_frames.enableLineCache(finished); }
 
 void TimeLines::setWaveDirty(bool dirty)
 {

@@ -107,7 +107,7 @@ void TimeLines::drawScaleBand(gfx::Canvas& canvas, const gfx::Rect& scaleRect)
 
     m_pointer.zoomButtons().rects = render::placeZoomButtons(scaleRect, bodyLeft(scaleRect.left));
     m_pointer.zoomButtons().shown = look.zoomButtons;
-    m_scaleBand.draw(canvas, scaleRect, look, context);
+    m_frames.scaleBand().draw(canvas, scaleRect, look, context);
     render::drawZoomButtons(canvas, m_pointer.zoomButtons().rects, look, context);
 }
 

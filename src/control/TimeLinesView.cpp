@@ -151,7 +151,7 @@ void TimeLines::zoom(ZoomMode mode)
         return;
     const g::ViewRequest target = m_view.zoomTarget(mode, *scale);
     setView(target.start, target.end);
-    m_state.surfacesStale = true;
+    m_frames.storeSurfacesStale(true);
     refresh();
 }
 
@@ -174,7 +174,7 @@ bool TimeLines::applyVScrollLayout()
                 m_pointer.stopScrollRepeats();
             m_view.vScrollBar().destroy();
             m_pointer.vScrollInput().reset();
-            m_state.surfacesStale = true;
+            m_frames.storeSurfacesStale(true);
         }
         m_view.storeVerticalScrollOffset(0);
         return false;

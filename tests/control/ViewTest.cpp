@@ -243,10 +243,10 @@ TEST_F(ViewTest, RangeAtTheEndsOfThirtyTwoBits)
     const View afterZoom = view();
     EXPECT_LT(afterZoom.first, afterZoom.second);
     EXPECT_EQ(afterZoom.second, kMax);
-    timeLines->state().surfacesStale = false;
+    timeLines->frames().storeSurfacesStale(false);
     control->ZoomFull();
     EXPECT_EQ(view(), View(kMin, kMax));
-    EXPECT_TRUE(timeLines->state().surfacesStale);  // no window: no frame has used it up
+    EXPECT_TRUE(timeLines->frames().surfacesStale());  // no window: no frame has used it up
     control->ZoomOut();
     EXPECT_EQ(view(), View(kMin, kMax));
 }
@@ -479,10 +479,10 @@ TEST_F(ViewTest, VerticalBarLayoutFollowsTheLinesAndItsOptions)
     control->Delete(0);
     control->Delete(0);
     control->Delete(0);
-    timeLines->state().surfacesStale = false;
+    timeLines->frames().storeSurfacesStale(false);
     EXPECT_FALSE(timeLines->applyVScrollLayout());
     EXPECT_FALSE(bar.exists());
-    EXPECT_TRUE(timeLines->state().surfacesStale);
+    EXPECT_TRUE(timeLines->frames().surfacesStale());
     EXPECT_EQ(timeLines->view().verticalScrollOffset(), 0);
 
     ComPtr<IAScrollBarOptions> options;

@@ -213,7 +213,7 @@ namespace {
 
 TEST_F(SelectionEditTest, MoveCursorModeLeavesLinesAndSelectionsAlone)
 {
-    timeLines->state().moveCursorMode = true;
+    ASSERT_EQ(control->BeginMoveCursor(), S_OK);
     const POINT body = bodyPoint(line.get(), a.get());
     press(body);
     EXPECT_TRUE(site->hasCapture());
@@ -226,7 +226,7 @@ TEST_F(SelectionEditTest, MoveCursorModeLeavesLinesAndSelectionsAlone)
     EXPECT_EQ(selected, -1);
     EXPECT_EQ(ids({DISPID_MouseDown, DISPID_MouseUp, DISPID_LineMouseDown, DISPID_StartSelDrag}),
               (std::vector<DISPID>{DISPID_MouseDown, DISPID_MouseUp}));
-    timeLines->state().moveCursorMode = false;
+    ASSERT_EQ(control->EndMoveCursor(), S_OK);
 }
 
 }  // namespace
