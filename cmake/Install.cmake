@@ -36,3 +36,19 @@ else()
 endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/nuvtimelines.pc.in ${CMAKE_BINARY_DIR}/nuvtimelines.pc @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/nuvtimelines.pc DESTINATION ${NUV_PKGCONFIG_DIR})
+
+# The hosts: the command-line tool and the demo, which find the library in
+# ../lib beside them, and the demo's sound files under share/, where the
+# installed demo looks for them (hosts/sdl/DemoMedia.cpp).  Called once the
+# hosts' targets exist.
+set(NUV_DEMO_MEDIA_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/nuvtimelines/media)
+function(nuv_install_hosts)
+  file(RELATIVE_PATH libdir_from_bin /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${CMAKE_INSTALL_LIBDIR})
+  foreach(host nuvtimeline nuvtimeline-demo)
+    set_target_properties(${host} PROPERTIES INSTALL_RPATH "$ORIGIN/${libdir_from_bin}")
+  endforeach()
+  install(TARGETS nuvtimeline nuvtimeline-demo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(DIRECTORY ${CMAKE_SOURCE_DIR}/hosts/sdl/media/
+    DESTINATION ${NUV_DEMO_MEDIA_INSTALL_DIR}
+    FILES_MATCHING PATTERN "*.flac" PATTERN "*.ogg" PATTERN "*.wav")
+endfunction()

@@ -41,6 +41,15 @@ foreach(expected
     message(FATAL_ERROR "not installed: ${expected}")
   endif()
 endforeach()
+# The hosts, and the demo's sounds where the installed demo looks for them.
+foreach(expected ${prefix}/bin/nuvtimeline ${prefix}/bin/nuvtimeline-demo
+    ${prefix}/share/nuvtimelines/media/drums.flac ${prefix}/share/nuvtimelines/media/pad.ogg)
+  if(NOT EXISTS ${expected})
+    message(FATAL_ERROR "not installed: ${expected}")
+  endif()
+endforeach()
+# The installed tool runs on the installed library.
+run(${prefix}/bin/nuvtimeline info ${prefix}/share/nuvtimelines/media/drums.flac)
 run(${OBJDUMP} -p ${libraries})
 if(NOT run_output MATCHES "SONAME +libnuvtimelines\\.so\\.1\n")
   message(FATAL_ERROR "the installed library's soname is not libnuvtimelines.so.1:\n${run_output}")

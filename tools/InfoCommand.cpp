@@ -1,5 +1,6 @@
 // `nuvtimeline info FILE`: what the audio file component sees in a file.
 #include "CommandTable.h"
+#include "SourceFileCheck.h"
 
 #include <nuv/NuvAudioTimeLines.h>
 
@@ -66,7 +67,16 @@ int runInfo(int argc, char** argv)
             LONG result = -1;
             file->OpenFile(path.get(), NUV_OPEN_ANY, 1, &result);
             if (result != 0) {
-                std::fprintf(stderr, "nuvtimeline: %s: no sound that can be decoded\n", options.path);
+                HeaderlessLayout layout{static_cast<LONG>(options.raw[0]), static_cast<LONG>(options.raw[1]),
+                                        static_cast<LONG>(options.raw[2]), static_cast<LONG>(options.raw[3])};
+                if (options.rate != -1) {
+                    layout.frequency = static_cast<LONG>(options.rate);
+                    layout.bitsPerSample = static_cast<LONG>(options.bits);
+                }
+                SourceCheck check = checkSourceFile(options.path, layout);
+                if (check.problem == SourceProblem::kNone)  // opened by the check, not here: say what was seen
+                    check.problem = SourceProblem::kUndecodable;
+                std::fprintf(stderr, "nuvtimeline info: '%s': %s\n", options.path, describe(check).c_str());
             } else {
                 BSTR format = nullptr;
                 SHORT channels = 0;

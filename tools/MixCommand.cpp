@@ -1,170 +1,186 @@
-// nuvtimeline mix PROJECT.xml OUT.wav [--channels 1|2]: loads a project,
-// waits for its imports to finish and writes the whole mix (0 to MaxPos) as
-// a 16-bit PCM WAVE file at the project's frame rate.
+// `nuvtimeline mix PROJECT.xml OUT.wav [--channels 1|2] [--range START END | --to-max] [--allow-missing]`:
+// loads a project, waits for its imports and writes its mix as a 16-bit PCM
+// WAVE file at the project's frame rate.  By default the mix runs from
+// MinPos to the end of the last clip of a line that plays (checked and
+// enabled); --range gives other positions, --to-max runs to MaxPos.  Clips
+// whose files cannot be used stop it before anything is written, unless
+// --allow-missing.
 #include "CommandTable.h"
-#include "EventSink.h"
-#include "BatchSite.h"
+#include "MixRange.h"
+#include "ProjectDiagnosis.h"
+#include "ProjectSession.h"
 #include "WaveFileWriter.h"
 
 #include <nuv/NuvAudioTimeLines.h>
 
-#include <atomic>
-#include <chrono>
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace nuv::tools {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+constexpr const char* kUsage =
+    "usage: nuvtimeline mix PROJECT.xml OUT.wav [--channels 1|2] [--range START END | --to-max] [--allow-missing]\n";
 
-// Imports report their start and end with StartDrawing and EndDrawing; the
-// sink counts them (on the UI thread, where the site delivers them).
-class DrawingCounter final : public hosts::EventSink {
-public:
-    int started = 0;
-    int ended = 0;
-    Clock::time_point lastEnd{};
-
-private:
-    ~DrawingCounter() override = default;
-    void onEvent(DISPID id, const DISPPARAMS*) override
-    {
-        if (id == DISPID_StartDrawing)
-            ++started;
-        else if (id == DISPID_EndDrawing) {
-            ++ended;
-            lastEnd = Clock::now();
-        }
-    }
-};
-
-struct Options {
+struct MixOptions {
     std::string project;
     std::string output;
     SHORT channels = 2;
+    MixRangeRequest range;
+    bool allowMissing = false;
 };
 
-bool parse(int argc, char** argv, Options& options)
+bool parsePosition(const char* text, LONG& value)
 {
-    std::vector<std::string> positional;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--channels") == 0 && i + 1 < argc) {
-            const std::string value = argv[++i];
-            if (value != "1" && value != "2")
-                return false;
-            options.channels = static_cast<SHORT>(std::stoi(value));
-        } else {
-            positional.emplace_back(argv[i]);
-        }
-    }
-    if (positional.size() != 2)
+    char* end = nullptr;
+    errno = 0;
+    const long long parsed = std::strtoll(text, &end, 10);
+    if (end == text || *end != '\0' || errno == ERANGE || parsed < 0 || parsed > 0x7FFFFFFF)
         return false;
-    options.project = positional[0];
-    options.output = positional[1];
+    value = static_cast<LONG>(parsed);
     return true;
 }
 
-// Imports start on their own threads after Load returns, so a quiet spell
-// without one running is needed before the mix is taken.
-void waitForImports(IATimeLines* control, hosts::BatchSite& site, const DrawingCounter& counter)
+int parse(int argc, char** argv, MixOptions& options)
 {
-    constexpr auto kFirstImportGrace = std::chrono::milliseconds(500);
-    constexpr auto kQuietAfterImport = std::chrono::milliseconds(200);
-    const auto loaded = Clock::now();
-    for (;;) {
-        site.runPostedWork();
-        LONG percent = 100;
-        control->get_Percent(&percent);
-        const auto now = Clock::now();
-        const bool running = counter.started > counter.ended || percent < 100;
-        const bool quiet = counter.started == 0 ? now - loaded >= kFirstImportGrace
-                                                : now - counter.lastEnd >= kQuietAfterImport;
-        if (!running && quiet)
-            return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::vector<std::string> positional;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--channels" && i + 1 < argc) {
+            const std::string value = argv[++i];
+            if (value != "1" && value != "2") {
+                std::fprintf(stderr, "nuvtimeline mix: --channels takes 1 or 2, not '%s'\n", value.c_str());
+                return 2;
+            }
+            options.channels = static_cast<SHORT>(value[0] - '0');
+        } else if (argument == "--range" && i + 2 < argc) {
+            if (!parsePosition(argv[i + 1], options.range.start) || !parsePosition(argv[i + 2], options.range.end) ||
+                options.range.start >= options.range.end) {
+                std::fprintf(stderr, "nuvtimeline mix: --range takes two positions START < END, not '%s %s'\n",
+                             argv[i + 1], argv[i + 2]);
+                return 2;
+            }
+            options.range.kind = MixRangeRequest::Kind::kGiven;
+            i += 2;
+        } else if (argument == "--to-max") {
+            options.range.kind = MixRangeRequest::Kind::kToMaxPos;
+        } else if (argument == "--allow-missing") {
+            options.allowMissing = true;
+        } else if (!argument.empty() && argument[0] != '-') {
+            positional.push_back(argument);
+        } else {
+            std::fprintf(stderr, "nuvtimeline mix: bad argument '%s'\n%s", argument.c_str(), kUsage);
+            return 2;
+        }
     }
+    if (positional.size() != 2) {
+        std::fprintf(stderr, "%s", kUsage);
+        return 2;
+    }
+    options.project = positional[0];
+    options.output = positional[1];
+    return 0;
 }
 
-int mix(const Options& options)
+void reportWriteFailure(const std::string& output, const hosts::WaveFileWriter& writer)
 {
-    ComPtr<IATimeLines> control;
-    if (FAILED(CoCreateInstance(CLSID_CATimeLines, nullptr, CLSCTX_INPROC_SERVER, IID_IATimeLines,
-                                control.putVoid()))) {
-        std::fprintf(stderr, "nuvtimeline: cannot create the control\n");
+    std::fprintf(stderr, "nuvtimeline mix: writing '%s' failed: %s\n", output.c_str(),
+                 hosts::describeWriteFailure(writer).c_str());
+}
+
+// Reads the mix of [range.start, range.end) into the writer; the loudest
+// sample's magnitude in *peak.  False when the file could not be written.
+bool writeMix(IATimeLines& control, const MixRange& range, SHORT channels, hosts::WaveFileWriter& writer, int* peak)
+{
+    *peak = 0;
+    if (range.end <= range.start)
+        return true;
+    if (control.BeginReading(channels) != S_OK)
+        return true;
+    control.Seek(range.start);
+    constexpr LONG kBlock = 65536;
+    bool written = true;
+    for (LONG position = range.start; position < range.end && written;) {
+        SAFEARRAY* block = nullptr;
+        if (control.ReadAudio(std::min(kBlock, range.end - position), &block) != S_OK || !block)
+            break;
+        void* data = nullptr;
+        const ULONG count = block->rgsabound[0].cElements;
+        if (SafeArrayAccessData(block, &data) == S_OK) {
+            const auto* samples = static_cast<const int16_t*>(data);
+            for (ULONG i = 0; i < count; ++i)
+                *peak = std::max(*peak, std::abs(int(samples[i])));
+            written = writer.write(samples, count);
+            SafeArrayUnaccessData(block);
+        }
+        SafeArrayDestroy(block);
+        if (count == 0)
+            break;
+        position += static_cast<LONG>(count / static_cast<ULONG>(channels));
+    }
+    control.EndReading();
+    return written;
+}
+
+int mix(const MixOptions& options)
+{
+    const auto session = ProjectSession::create("mix", {320, 200});
+    if (!session || !session->load(options.project) || !session->waitForImports())
+        return 1;
+    IATimeLines& control = session->control();
+    const ProjectDiagnosis diagnosis = diagnoseProject(control, session->site());
+    printDiagnosis(stderr, "mix", diagnosis);
+    if (diagnosis.failed() && !options.allowMissing) {
+        std::fprintf(stderr, "nuvtimeline mix: '%s' not written: the project names files that cannot be used "
+                             "(--allow-missing mixes it anyway)\n", options.output.c_str());
         return 1;
     }
-    hosts::BatchSite site({320, 200});
-    if (auto inPlace = control.as<INuvInPlaceControl>())
-        inPlace->SetSite(&site);
-    auto* counter = new DrawingCounter;
-    ComPtr<IConnectionPoint> point;
-    DWORD cookie = 0;
-    if (auto container = control.as<IConnectionPointContainer>())
-        container->FindConnectionPoint(DIID__IATimeLinesEvents, point.put());
-    if (point)
-        point->Advise(counter, &cookie);
 
-    int status = 0;
-    Bstr project(options.project);
-    if (control->Load(0, project.get()) != S_OK) {
-        std::fprintf(stderr, "nuvtimeline: cannot load %s\n", options.project.c_str());
-        status = 1;
+    const MixRange range = chooseMixRange(control, diagnosis, options.range);
+    if (range.cutAtMaxPos)
+        std::fprintf(stderr, "nuvtimeline mix: the mix stops at MaxPos %ld, before the end asked for\n",
+                     static_cast<long>(range.end));
+    double rate = 48000.0;
+    control.get_RecalcFramerate(&rate);
+    const int32_t fileRate = std::max(1, static_cast<int32_t>(std::min(rate, 768000.0)));
+    hosts::WaveFileWriter writer;
+    if (!writer.create(options.output, fileRate, options.channels)) {
+        std::fprintf(stderr, "nuvtimeline mix: cannot create '%s': %s\n", options.output.c_str(),
+                     hosts::describeWriteFailure(writer).c_str());
+        return 1;
     }
-    if (status == 0) {
-        waitForImports(control.get(), site, *counter);
-        double rate = 48000.0;
-        control->get_RecalcFramerate(&rate);
-        hosts::WaveFileWriter writer;
-        if (!writer.create(options.output, std::max(1, static_cast<int32_t>(rate)), options.channels)) {
-            std::fprintf(stderr, "nuvtimeline: cannot create %s: %s\n", options.output.c_str(),
-                         hosts::describeWriteFailure(writer).c_str());
-            status = 1;
-        }
-        if (status == 0 && control->BeginReading(options.channels) == S_OK) {
-            constexpr LONG kBlock = 65536;
-            for (;;) {
-                SAFEARRAY* block = nullptr;
-                if (control->ReadAudio(kBlock, &block) != S_OK || !block)
-                    break;
-                void* data = nullptr;
-                const bool written = SafeArrayAccessData(block, &data) == S_OK &&
-                                     writer.write(static_cast<const int16_t*>(data), block->rgsabound[0].cElements);
-                SafeArrayUnaccessData(block);
-                SafeArrayDestroy(block);
-                if (!written) {
-                    std::fprintf(stderr, "nuvtimeline: writing %s failed: %s\n", options.output.c_str(),
-                                 hosts::describeWriteFailure(writer).c_str());
-                    status = 1;
-                    break;
-                }
-            }
-            control->EndReading();
-        }
-        if (!writer.finish() && status == 0) {
-            std::fprintf(stderr, "nuvtimeline: writing %s failed: %s\n", options.output.c_str(),
-                         hosts::describeWriteFailure(writer).c_str());
-            status = 1;
-        }
+    int peak = 0;
+    const bool mixed = writeMix(control, range, options.channels, writer, &peak);
+    if (!mixed || !writer.finish()) {
+        reportWriteFailure(options.output, writer);
+        return 1;
     }
-    if (point)
-        point->Unadvise(cookie);
-    counter->Release();
-    if (auto inPlace = control.as<INuvInPlaceControl>())
-        inPlace->SetSite(nullptr);
-    return status;
+
+    const uint64_t frames = writer.dataBytes() / 2 / static_cast<uint64_t>(options.channels);
+    char level[32] = "silence";
+    if (peak > 0)
+        std::snprintf(level, sizeof level, "%.1f dBFS", 20 * std::log10(peak / 32768.0));
+    std::printf("%s: %llu frames (%.3f s at %d Hz) from position %ld, peak %s\n", options.output.c_str(),
+                static_cast<unsigned long long>(frames), static_cast<double>(frames) / fileRate, fileRate,
+                static_cast<long>(range.start), level);
+    if (peak == 0) {
+        const std::string reason = diagnosis.silenceReason();
+        std::fprintf(stderr, "nuvtimeline mix: the mix is silent%s%s\n", reason.empty() ? "" : ": ", reason.c_str());
+    }
+    return 0;
 }
 
 int runMix(int argc, char** argv)
 {
-    Options options;
-    if (!parse(argc - 1, argv + 1, options)) {
-        std::fprintf(stderr, "usage: nuvtimeline mix PROJECT.xml OUT.wav [--channels 1|2]\n");
-        return 2;
-    }
+    MixOptions options;
+    if (const int usage = parse(argc, argv, options); usage != 0)
+        return usage;
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     const int status = mix(options);
     CoUninitialize();
@@ -173,6 +189,7 @@ int runMix(int argc, char** argv)
 
 }  // namespace
 
-NUV_TOOL_COMMAND(mix, "PROJECT.xml OUT.wav [--channels 1|2]", "write the mix of a project as a 16-bit WAVE file", runMix);
+NUV_TOOL_COMMAND(mix, "PROJECT.xml OUT.wav [--channels 1|2] [--range START END | --to-max] [--allow-missing]",
+                 "write the mix of a project (MinPos to its last clip's end) as a 16-bit WAVE file", runMix);
 
 }  // namespace nuv::tools

@@ -27,12 +27,20 @@ void BatchSite::present(const FrameView& frame)
 int BatchSite::messageBox(const std::string& text, const std::string& caption, UINT)
 {
     std::fprintf(stderr, "nuvtimeline: %s: %s\n", caption.c_str(), text.c_str());
+    std::lock_guard lock(m_messagesMutex);
+    m_messages.push_back({caption, text});
     return 1;  // IDOK: the only button a tool can press
 }
 
 void BatchSite::postToUiThread(std::function<void()> work)
 {
     m_posted.add(std::move(work));
+}
+
+std::vector<BatchSite::Message> BatchSite::messages() const
+{
+    std::lock_guard lock(m_messagesMutex);
+    return m_messages;
 }
 
 size_t BatchSite::runPostedWork()

@@ -2,7 +2,8 @@
 // It has a fixed client size and keeps a copy of the last frame the control
 // presented (for writing images); work posted to the UI thread waits until
 // the tool runs it.  The mouse is outside the window, tooltip windows are
-// numbered and otherwise ignored, message boxes go to stderr.
+// numbered and otherwise ignored, message boxes go to stderr and are kept
+// for the tool to read.
 #pragma once
 
 #include "PostedWork.h"
@@ -12,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -34,6 +36,13 @@ public:
     // Runs the work posted so far, and whatever that work posts, on the
     // calling thread (the UI thread); returns how many items ran.
     size_t runPostedWork();
+    // A message box the control showed: its caption and text.
+    struct Message {
+        std::string caption;
+        std::string text;
+    };
+    // Every message box shown so far, oldest first.
+    std::vector<Message> messages() const;
 
     SIZE clientSize() const override { return m_clientSize; }
     RECT positionRect() const override { return {0, 0, m_clientSize.cx, m_clientSize.cy}; }
@@ -64,6 +73,8 @@ private:
     bool m_capture = false;
     ToolTipWindowId m_nextToolTipWindow = 1;
     PostedWork m_posted;
+    mutable std::mutex m_messagesMutex;  // guards m_messages only
+    std::vector<Message> m_messages;
 };
 
 }  // namespace nuv::hosts

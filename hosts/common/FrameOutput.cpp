@@ -2,27 +2,7 @@
 
 #include <cairo.h>
 
-#include <chrono>
-#include <thread>
-
 namespace nuv::hosts {
-
-void waitForImports(IATimeLines& control, BatchSite& site)
-{
-    const auto start = std::chrono::steady_clock::now();
-    const auto firstTicks = start + std::chrono::milliseconds(150);
-    const auto deadline = start + std::chrono::minutes(1);
-    for (;;) {
-        site.runPostedWork();
-        LONG percent = 100;
-        control.get_Percent(&percent);
-        const auto now = std::chrono::steady_clock::now();
-        if ((percent >= 100 && now >= firstTicks) || now > deadline)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    site.runPostedWork();
-}
 
 bool writePng(const BatchSite::Frame& frame, const std::string& path)
 {

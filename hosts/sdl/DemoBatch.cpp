@@ -4,6 +4,7 @@
 #include "Playback.h"
 #include "PullThreadOutput.h"
 #include "FrameOutput.h"
+#include "ImportWatch.h"
 #include "BatchSite.h"
 
 
@@ -63,10 +64,12 @@ int runBatch(const DemoOptions& options)
     hosts::BatchSite site(options.size);
     demo.inPlace->SetSite(&site);
     demo.send(WM_SIZE, 0, MAKELPARAM(options.size.cx, options.size.cy));
+    hosts::ImportWatch imports(*demo.control);
     if (!demo.loadProject(options)) {
         status = 1;
     } else {
-        hosts::waitForImports(*demo.control, site);
+        if (!imports.wait(site))
+            std::fprintf(stderr, "nuvtimeline-demo: the imports did not finish in time; the picture shows them running\n");
         if (applySpansAfterImport(demo.spansAfterImport) != 0)
             std::fprintf(stderr, "nuvtimeline-demo: some sources did not open; their clips keep their length\n");
         site.runPostedWork();

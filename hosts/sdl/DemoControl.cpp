@@ -1,5 +1,6 @@
 #include "DemoControl.h"
 
+#include "DemoFolders.h"
 #include "EditorCommands.h"
 
 #include <cstdio>
@@ -27,26 +28,47 @@ LRESULT DemoControl::send(UINT message, WPARAM wParam, LPARAM lParam) const
 
 bool DemoControl::loadProject(const DemoOptions& options)
 {
+    workingFolder = WorkingFolderClaim(options.projectFile, processEnvironment());
+    const std::string& path = workingFolder.folder();
+    if (path.empty())
+        report("no working folder can be made in the temporary folder; the control's own is used");
+    const Bstr folder(path);
+    if (!path.empty() && (options.projectFile.empty() || workingFolder.shared())) {
+        // The built-in project is made anew on every run, and a folder of this
+        // process's own is new: nothing in it is used again.
+        control->put_WorkingDir(folder.get());
+        control->ClearNotUsesTempFile();
+    }
     if (!loadProjectFile(options))
         return false;
+    // A project file names its own working folder, where its clips were just
+    // opened; what the demo adds goes to the project's folder.
+    if (!path.empty())
+        control->put_WorkingDir(folder.get());
     for (const std::string& file : options.addFiles)
         if (!addClipOfFile(*control, file, -1, 0))
-            std::fprintf(stderr, "nuvtimeline-demo: '%s' cannot be opened as a sound\n", file.c_str());
+            report("'" + file + "' cannot be opened as a sound");
     return true;
+}
+
+void DemoControl::clearUnusedWorkingFiles() const
+{
+    if (!workingFolder.folder().empty())
+        control->ClearNotUsesTempFile();
 }
 
 bool DemoControl::loadProjectFile(const DemoOptions& options)
 {
     if (options.projectFile.empty()) {
-        DemoProjectReport report = buildDemoProject(*control);
-        for (const std::string& failure : report.failures)
-            std::fprintf(stderr, "nuvtimeline-demo: building the demo project: %s\n", failure.c_str());
-        spansAfterImport = std::move(report.spansAfterImport);
+        DemoProjectReport built = buildDemoProject(*control, thumbnails);
+        for (const std::string& failure : built.failures)
+            report("building the demo project: " + failure);
+        spansAfterImport = std::move(built.spansAfterImport);
         return true;
     }
     const Bstr path(options.projectFile);
     if (control->Load(0, path.get()) != S_OK) {
-        std::fprintf(stderr, "nuvtimeline-demo: '%s' cannot be read as a project\n", options.projectFile.c_str());
+        report("'" + options.projectFile + "' cannot be read as a project");
         return false;
     }
     return true;
@@ -69,12 +91,18 @@ std::string describeView(IATimeLines& control, SIZE clientSize, bool playing)
     control.GetMoveCursorPos(&moveCursor);
     LONG percent = 100;
     control.get_Percent(&percent);
+    LONG startSelect = 0, endSelect = 0;
+    ComPtr<IAScale> scale;
+    if (SUCCEEDED(control.get_Scale(scale.put())) && scale) {
+        scale->get_StartSelect(&startSelect);
+        scale->get_EndSelect(&endSelect);
+    }
     char text[512];
     std::snprintf(text, sizeof text,
                   "start_view %d\nend_view %d\nheader_length %d\nscale_height %d\nlines %d\nwidth %d\nheight %d\n"
-                  "playing %d\nmove_cursor %d\nimport_percent %d\n",
+                  "playing %d\nmove_cursor %d\nimport_percent %d\nstart_select %d\nend_select %d\n",
                   startView, endView, header, scaleHeight, count, clientSize.cx, clientSize.cy, playing ? 1 : 0,
-                  moveCursor, percent);
+                  moveCursor, percent, startSelect, endSelect);
     return text;
 }
 

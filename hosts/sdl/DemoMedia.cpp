@@ -14,8 +14,12 @@ std::vector<fs::path> mediaFolders()
     std::vector<fs::path> folders;
     std::error_code error;
     const fs::path executable = fs::read_symlink("/proc/self/exe", error);
-    if (!error)
+    if (!error) {
         folders.push_back(executable.parent_path() / "media");
+#ifdef NUV_DEMO_INSTALLED_MEDIA
+        folders.push_back((executable.parent_path() / NUV_DEMO_INSTALLED_MEDIA).lexically_normal());
+#endif
+    }
 #ifdef NUV_DEMO_MEDIA_DIR
     folders.emplace_back(NUV_DEMO_MEDIA_DIR);
 #endif

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace nuv::sdlhost {
 namespace {
@@ -33,16 +34,32 @@ bool parseSeconds(const char* text, double& seconds)
 
 }  // namespace
 
+const char* demoKeys()
+{
+    return "Wheel: pan the view;  Ctrl+wheel: zoom around the pointer\n"
+           "Ctrl+plus / Ctrl+minus: zoom in / out;  Ctrl+0: zoom to fit the clips\n"
+           "Space: play from the cursor / stop (the cursor stays);  Home: cursor to the start\n"
+           "L: loop playback over the scale's selected range (on / off)\n"
+           "S: solo the selected line (again: un-solo)\n"
+           "T: next time format of the scale and the status line\n"
+           "Ctrl+L: add a line;  Delete: delete the selected clip\n"
+           "Ctrl+Z: undo;  Ctrl+Y or Ctrl+Shift+Z: redo (the view stays)\n"
+           "Ctrl+S: save (without a project file: into your documents folder)\n"
+           "Ctrl+Q: quit;  F1 or ?: this help (Esc closes it)\n"
+           "Drop a sound file on the window: a clip where it lands";
+}
+
 const char* demoUsage()
 {
-    return "usage: nuvtimeline-demo [PROJECT.xml] [--size WxH] [--position X,Y] [--title TEXT]\n"
-           "                        [--png OUT.png] [--save-project OUT.xml] [--state-file PATH]\n"
-           "                        [--messages-to-stderr] [--wav OUT.wav [--from SECONDS] [--seconds N]]\n"
-           "                        [--add SOUND]...   (each a clip on a new line, at the start)\n"
-           "keys: wheel pans (Ctrl+wheel zooms), Ctrl+plus/minus/0 zoom in/out/full, Space plays from the\n"
-           "      move cursor and stops, Home goes back to the start, Ctrl+S saves the project, Ctrl+Q quits,\n"
-           "      Ctrl+L adds a line, Delete deletes the selected clip, Ctrl+Z undoes, Ctrl+Y or\n"
-           "      Ctrl+Shift+Z redoes; a sound file dropped on the window becomes a clip where it lands\n";
+    static const std::string usage =
+        std::string("usage: nuvtimeline-demo [PROJECT.xml] [--size WxH] [--position X,Y] [--title TEXT]\n"
+                    "                        [--png OUT.png] [--save-project OUT.xml] [--state-file PATH]\n"
+                    "                        [--messages-to-stderr] [--wav OUT.wav [--from SECONDS] [--seconds N]]\n"
+                    "                        [--add SOUND]...   (each a clip on a new line, at the start)\n"
+                    "--size is the timeline's; the window adds its status line below it.\n"
+                    "keys:\n") +
+        demoKeys() + "\n";
+    return usage.c_str();
 }
 
 ParsedOptions parseDemoOptions(int argc, const char* const* argv)

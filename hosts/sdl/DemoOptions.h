@@ -22,7 +22,7 @@ namespace nuv::sdlhost {
 
 struct DemoOptions {
     std::string projectFile;           // empty: the built-in demo project
-    SIZE size{1000, 520};
+    SIZE size{1000, 520};              // the timeline's; the window adds its status line
     std::optional<POINT> position;     // none: wherever the window system puts it
     std::string title = "NuvAudioTimeLines demo";
     std::string pngFile;
@@ -46,5 +46,7 @@ struct ParsedOptions {
 
 ParsedOptions parseDemoOptions(int argc, const char* const* argv);
 const char* demoUsage();
+// The window's keys and gestures, a line each (the help panel shows them).
+const char* demoKeys();
 
 }  // namespace nuv::sdlhost

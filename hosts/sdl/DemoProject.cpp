@@ -27,6 +27,19 @@ private:
     DemoProjectReport& m_report;
 };
 
+constexpr OLE_COLOR kWhite = RGB(255, 255, 255);
+constexpr OLE_COLOR kBlack = RGB(0, 0, 0);
+
+// from moved percent of the way to to, channel by channel.
+OLE_COLOR towards(OLE_COLOR from, OLE_COLOR to, int percent)
+{
+    auto channel = [&](int shift) {
+        const int a = (from >> shift) & 0xFF, b = (to >> shift) & 0xFF;
+        return static_cast<OLE_COLOR>(a + (b - a) * percent / 100) << shift;
+    };
+    return channel(0) | channel(8) | channel(16);
+}
+
 struct ClipPlan {
     double start, end;         // seconds
     double fadeIn, fadeOut;    // seconds
@@ -71,29 +84,22 @@ HRESULT setEnvelope(IASelection& selection, const EnvelopeShape& points)
 
 // A picture for a video clip: a colour ramp with a sun, 64 x 48 pixels of
 // blue, green, red and a spare byte, rows bottom-up.
-void setVideoPicture(Checker& check, IASelection& selection)
+VideoPicture sunsetPicture()
 {
-    constexpr LONG width = 64, height = 48;
-    SAFEARRAYBOUND bounds[3] = {{4, 0}, {width, 0}, {height, 0}};
-    SAFEARRAY* array = SafeArrayCreate(VT_UI1, 3, bounds);
-    if (!array)
-        return;
-    void* data = nullptr;
-    if (SUCCEEDED(SafeArrayAccessData(array, &data))) {
-        auto* bytes = static_cast<unsigned char*>(data);
-        for (LONG y = 0; y < height; ++y)
-            for (LONG x = 0; x < width; ++x) {
-                unsigned char* p = bytes + (static_cast<size_t>(y) * width + x) * 4;
-                const bool sun = (x - 44) * (x - 44) + (y - 32) * (y - 32) < 64;
-                p[0] = sun ? 40 : static_cast<unsigned char>(120 + y * 2);   // blue: sky above
-                p[1] = sun ? 220 : static_cast<unsigned char>(60 + y * 3);   // green
-                p[2] = sun ? 250 : static_cast<unsigned char>(30 + x);       // red
-                p[3] = 0;
-            }
-        SafeArrayUnaccessData(array);
-    }
-    check(selection.SetVideoArray(&array), "SetVideoArray");
-    SafeArrayDestroy(array);
+    VideoPicture picture;
+    picture.width = 64;
+    picture.height = 48;
+    picture.pixels.resize(static_cast<size_t>(picture.width) * picture.height * 4);
+    for (LONG y = 0; y < picture.height; ++y)
+        for (LONG x = 0; x < picture.width; ++x) {
+            uint8_t* p = &picture.pixels[(static_cast<size_t>(y) * picture.width + x) * 4];
+            const bool sun = (x - 44) * (x - 44) + (y - 32) * (y - 32) < 64;
+            p[0] = sun ? 40 : static_cast<uint8_t>(120 + y * 2);   // blue: sky above
+            p[1] = sun ? 220 : static_cast<uint8_t>(60 + y * 3);   // green
+            p[2] = sun ? 250 : static_cast<uint8_t>(30 + x);       // red
+            p[3] = 0;
+        }
+    return picture;
 }
 
 ComPtr<IASelection> addClip(Checker& check, IATimeLine& line, const ClipPlan& plan)
@@ -106,12 +112,19 @@ ComPtr<IASelection> addClip(Checker& check, IATimeLine& line, const ClipPlan& pl
     check(selection->put_FadeOutLen(static_cast<LONG>(plan.fadeOut * kSecond)), "FadeOutLen");
     check(selection->put_Color(plan.color), "Color");
     check(selection->put_ColorEnd(plan.colorEnd), "ColorEnd");
-    check(selection->put_SelectedColor(plan.color), "SelectedColor");
+    // On the selected line the clips lighten, and the active one (the clicked
+    // clip) lightens most and takes a dark outline, so a selection shows.
+    check(selection->put_SelectedColor(towards(plan.color, kWhite, 35)), "SelectedColor");
     check(selection->put_SelectedColorEnd(plan.colorEnd), "SelectedColorEnd");
-    check(selection->put_ActivedColor(plan.color), "ActivedColor");
-    check(selection->put_ActivedColorEnd(plan.colorEnd), "ActivedColorEnd");
+    check(selection->put_SelectedBoundaryColor(towards(plan.color, kBlack, 45)), "SelectedBoundaryColor");
+    check(selection->put_ActivedColor(towards(plan.color, kWhite, 65)), "ActivedColor");
+    check(selection->put_ActivedColorEnd(towards(plan.colorEnd, plan.color, 25)), "ActivedColorEnd");
+    check(selection->put_ActivedBoundaryColor(kBlack), "ActivedBoundaryColor");
     const Bstr text(plan.text);
     check(selection->put_Text(text.get()), "Text");
+    // The labels sit on the light end of each clip's gradient: near-black
+    // reads on every clip colour, where the default grey does not.
+    check(selection->put_TextColor(RGB(0x30, 0x30, 0x30)), "TextColor");
     if (plan.toolTip) {
         const Bstr toolTip(plan.toolTip);
         check(selection->put_ToolTipText(toolTip.get()), "ToolTipText");
@@ -154,7 +167,7 @@ void setSource(Checker& check, DemoProjectReport& report, IASelection& selection
 
 }  // namespace
 
-DemoProjectReport buildDemoProject(IATimeLines& control)
+DemoProjectReport buildDemoProject(IATimeLines& control, VideoThumbnails& thumbnails)
 {
     DemoProjectReport report;
     Checker check(report);
@@ -200,7 +213,8 @@ DemoProjectReport buildDemoProject(IATimeLines& control)
     }
     if (auto video = addLine(check, control, "Video", 56)) {
         if (auto clip = addClip(check, *video, {1, 9, 0.5, 0.5, RGB(170, 120, 200), white, "Camera 1", "a video clip"}))
-            setVideoPicture(check, *clip);
+            if (!thumbnails.attach(*clip, "sunset", sunsetPicture()))
+                report.failures.push_back("SetVideoArray: the picture was refused");
     }
     if (auto notes = addLine(check, control, "Sections", 48)) {
         addClip(check, *notes, {0, 4, 1.0, 0, RGB(210, 210, 120), white, "Intro", "plain clip with a fade-in"});

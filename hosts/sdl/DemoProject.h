@@ -4,6 +4,8 @@
 // caption.
 #pragma once
 
+#include "VideoThumbnails.h"
+
 #include <nuv/NuvAudioTimeLines.h>
 
 #include <string>
@@ -32,7 +34,8 @@ struct DemoProjectReport {
     std::vector<SpanAfterImport> spansAfterImport;
 };
 
-DemoProjectReport buildDemoProject(IATimeLines& control);
+// The video clip's picture is kept in thumbnails (the document does not carry it).
+DemoProjectReport buildDemoProject(IATimeLines& control, VideoThumbnails& thumbnails);
 
 // Gives each clip whose source has opened (Samples known) its span and
 // drops it from the list; returns how many still wait.

@@ -1,6 +1,7 @@
 #include "EditorCommands.h"
 
 #include "EventSink.h"
+#include "ViewGestures.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -40,8 +41,8 @@ private:
     bool m_ended = false;
 };
 
-EditorCommands::EditorCommands(IATimeLines& control, size_t historyLimit)
-    : m_control(control), m_history(historyLimit), m_watcher(new EditEndWatcher)
+EditorCommands::EditorCommands(IATimeLines& control, const VideoThumbnails* thumbnails, size_t historyLimit)
+    : m_control(control), m_thumbnails(thumbnails), m_history(historyLimit), m_watcher(new EditEndWatcher)
 {
     ComPtr<IConnectionPointContainer> container;
     if (SUCCEEDED(control.QueryInterface(IID_IConnectionPointContainer, container.putVoid())) && container &&
@@ -114,6 +115,10 @@ bool addClipOfFile(IATimeLines& control, const std::string& file, LONG lineIndex
     const bool newLine = !line;
     if (newLine && (FAILED(control.Add(line.put())) || !line))
         return false;
+    const size_t slash = file.find_last_of('/');
+    const Bstr text(slash == std::string::npos ? file : file.substr(slash + 1));
+    if (newLine)
+        line->put_Caption(text.get());
     ComPtr<IASelection> clip;
     if (FAILED(line->AddSelection(clip.put())) || !clip)
         return false;
@@ -121,8 +126,6 @@ bool addClipOfFile(IATimeLines& control, const std::string& file, LONG lineIndex
     control.get_RecalcFramerate(&rate);
     // The import makes the clip as long as its source, from where it starts.
     clip->SetPos(position, position + static_cast<LONG>(rate > 0 ? rate : 1));
-    const size_t slash = file.find_last_of('/');
-    const Bstr text(slash == std::string::npos ? file : file.substr(slash + 1));
     clip->put_Text(text.get());
     const Bstr name(file);
     const HRESULT opened = clip->PutFileName(name.get(), 0, 0);
@@ -226,8 +229,19 @@ bool EditorCommands::deleteSelectedClip()
 
 bool EditorCommands::restore(const std::string& text)
 {
+    // The document carries the view too; the user's view is not an edit.
+    const ViewRange view = currentView(m_control);
     const Bstr xml(text);
+    m_control.BeginUpdate();
     const bool restored = SUCCEEDED(m_control.PutXMLString(0, xml.get()));
+    if (m_thumbnails)
+        m_thumbnails->giveBack(m_control);
+    LONG minPos = 0, maxPos = 0;
+    m_control.get_MinPos(&minPos);
+    m_control.get_MaxPos(&maxPos);
+    const ViewRange kept = zoomedAround(view, view.start, 1.0, minPos, maxPos);
+    m_control.SetViewRange(static_cast<LONG>(kept.start), static_cast<LONG>(kept.end));
+    m_control.EndUpdate();
     // What the restore itself fired is not an edit of the user's.
     m_watcher->forget();
     m_history.replaceCurrent(document());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "UndoHistory.h"
+#include "VideoThumbnails.h"
 
 #include <nuv/NuvAudioTimeLines.h>
 
@@ -14,9 +15,9 @@ namespace nuv::sdlhost {
 
 class EditEndWatcher;
 
-// A clip of the file on the line (a new line when lineIndex < 0 or no such
-// line), starting at position, named after the file; its source opens in
-// the background.  False, and nothing added, when the file cannot be opened.
+// A clip of the file on the line (a new line, captioned with the file's
+// name, when lineIndex < 0 or no such line), starting at position, named
+// after the file; its source opens in the background.  False, and nothing added, when the file cannot be opened.
 bool addClipOfFile(IATimeLines& control, const std::string& file, LONG lineIndex, LONG position);
 
 // The line under window pixel y of the control in the demo's one-pixel
@@ -33,7 +34,10 @@ LONG positionAtX(IATimeLines& control, LONG x, LONG clientWidth);
 
 class EditorCommands {
 public:
-    explicit EditorCommands(IATimeLines& control, size_t historyLimit = 64);
+    // thumbnails (may be null): the pictures given back to the video clips
+    // after an undo or a redo.
+    explicit EditorCommands(IATimeLines& control, const VideoThumbnails* thumbnails = nullptr,
+                            size_t historyLimit = 64);
     ~EditorCommands();
     EditorCommands(const EditorCommands&) = delete;
     EditorCommands& operator=(const EditorCommands&) = delete;
@@ -56,6 +60,8 @@ public:
     bool addClipAt(const std::string& file, LONG x, LONG y, LONG clientWidth);
     // Deletes the active clip of the selected line; false when there is none.
     bool deleteSelectedClip();
+    // Undo and redo give back the arrangement: the view (and so the zoom)
+    // stays as it is, and the video clips keep their pictures.
     bool undo();
     bool redo();
 
@@ -66,6 +72,7 @@ private:
     bool restore(const std::string& document);
 
     IATimeLines& m_control;
+    const VideoThumbnails* m_thumbnails;
     UndoHistory m_history;
     EditEndWatcher* m_watcher = nullptr;
     ComPtr<IConnectionPoint> m_point;

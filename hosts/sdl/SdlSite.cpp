@@ -30,13 +30,14 @@ std::unique_ptr<SdlSite> SdlSite::create(const WindowOptions& options, std::stri
     }
     const int x = options.position ? options.position->x : SDL_WINDOWPOS_UNDEFINED;
     const int y = options.position ? options.position->y : SDL_WINDOWPOS_UNDEFINED;
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), x, y, options.clientSize.cx, options.clientSize.cy,
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), x, y, options.clientSize.cx,
+                                          options.clientSize.cy + std::max(options.statusBarHeight, 0),
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
     if (!window) {
         error = SDL_GetError();
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(window, 100, 20);  // the control's own minimum
+    SDL_SetWindowMinimumSize(window, 100, 20 + std::max(options.statusBarHeight, 0));  // the control's own minimum
     // Frames are copied 1:1; nothing may filter them.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
@@ -53,11 +54,12 @@ SdlSite::SdlSite(const WindowOptions& options, SDL_Window* window, SDL_Renderer*
       m_messagesToStderr(options.messagesToStderr),
       m_window(window),
       m_renderer(renderer),
-      m_wakeEvent(wakeEvent)
+      m_wakeEvent(wakeEvent),
+      m_statusBarHeight(std::max(options.statusBarHeight, 0))
 {
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
-    m_clientSize = {w, h};
+    m_clientSize = {w, std::max(h - m_statusBarHeight, 1)};
 }
 
 SdlSite::~SdlSite()
@@ -66,6 +68,10 @@ SdlSite::~SdlSite()
         SDL_CaptureMouse(SDL_FALSE);
     if (m_tipTexture)
         SDL_DestroyTexture(m_tipTexture);
+    if (m_statusTexture)
+        SDL_DestroyTexture(m_statusTexture);
+    if (m_overlayTexture)
+        SDL_DestroyTexture(m_overlayTexture);
     if (m_frameTexture)
         SDL_DestroyTexture(m_frameTexture);
     SDL_DestroyRenderer(m_renderer);
@@ -92,11 +98,16 @@ void SdlSite::clientSizeChanged(SIZE size)
     m_clientSize = size;
 }
 
+void SdlSite::windowResized(SIZE windowSize)
+{
+    clientSizeChanged({windowSize.cx, std::max<LONG>(windowSize.cy - m_statusBarHeight, 1)});
+}
+
 void SdlSite::requestClientSize(SIZE size)
 {
     if (size.cx == clientSize().cx && size.cy == clientSize().cy)
         return;
-    SDL_SetWindowSize(m_window, size.cx, size.cy);
+    SDL_SetWindowSize(m_window, size.cx, size.cy + m_statusBarHeight);
     clientSizeChanged(size);
 }
 
@@ -161,9 +172,62 @@ void SdlSite::redraw()
         const SDL_Rect whole{0, 0, m_textureWidth, m_textureHeight};
         SDL_RenderCopy(m_renderer, m_frameTexture, nullptr, &whole);
     }
+    const SIZE client = clientSize();
+    if (m_statusTexture) {
+        const SDL_Rect bar{0, client.cy, m_statusWidth, m_statusBarHeight};
+        SDL_RenderCopy(m_renderer, m_statusTexture, nullptr, &bar);
+    }
+    if (m_overlayTexture) {
+        const SDL_Rect panel{std::max<LONG>((client.cx - m_overlaySize.cx) / 2, 0),
+                             std::max<LONG>((client.cy - m_overlaySize.cy) / 2, 0), m_overlaySize.cx, m_overlaySize.cy};
+        SDL_RenderCopy(m_renderer, m_overlayTexture, nullptr, &panel);
+    }
     if (m_tipTexture)
         SDL_RenderCopy(m_renderer, m_tipTexture, nullptr, &m_tipRect);
     SDL_RenderPresent(m_renderer);
+}
+
+SDL_Texture* SdlSite::textureOf(const TipPicture& picture)
+{
+    if (picture.pixels.empty() || picture.width <= 0 || picture.height <= 0)
+        return nullptr;
+    SDL_Texture* texture =
+        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, picture.width, picture.height);
+    if (!texture)
+        return nullptr;
+    SDL_UpdateTexture(texture, nullptr, picture.pixels.data(), picture.width * 4);
+    // cairo's pixels are premultiplied (the balloon's corners).
+    SDL_SetTextureBlendMode(texture, SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                                                SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                                                SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                                                SDL_BLENDOPERATION_ADD));
+    return texture;
+}
+
+void SdlSite::setStatusBar(const TipPicture& picture)
+{
+    if (m_statusTexture)
+        SDL_DestroyTexture(m_statusTexture);
+    m_statusTexture = m_statusBarHeight > 0 ? textureOf(picture) : nullptr;
+    m_statusWidth = picture.width;
+    redraw();
+}
+
+void SdlSite::setOverlay(const TipPicture& picture)
+{
+    if (m_overlayTexture)
+        SDL_DestroyTexture(m_overlayTexture);
+    m_overlayTexture = textureOf(picture);
+    m_overlaySize = {picture.width, picture.height};
+    redraw();
+}
+
+void SdlSite::dismissToolTip(uint32_t nowMs)
+{
+    if (!m_shownTip)
+        return;
+    m_toolTips.dismiss();
+    updateToolTip(nowMs);
 }
 
 void SdlSite::renderingReset()
@@ -250,20 +314,10 @@ void SdlSite::showTip(const std::optional<VisibleTip>& tip)
     }
     if (tip) {
         const TipPicture picture = drawTipPicture(*tip);
-        if (!picture.pixels.empty()) {
-            m_tipTexture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                             picture.width, picture.height);
-            if (m_tipTexture) {
-                SDL_UpdateTexture(m_tipTexture, nullptr, picture.pixels.data(), picture.width * 4);
-                // cairo's pixels are premultiplied (the balloon's corners).
-                SDL_SetTextureBlendMode(m_tipTexture,
-                                        SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
-                                                                   SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
-                                                                   SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
-                                                                   SDL_BLENDOPERATION_ADD));
-                const POINT at = tipPlacement(*tip, {picture.width, picture.height}, clientSize());
-                m_tipRect = {at.x, at.y, picture.width, picture.height};
-            }
+        m_tipTexture = textureOf(picture);
+        if (m_tipTexture) {
+            const POINT at = tipPlacement(*tip, {picture.width, picture.height}, clientSize());
+            m_tipRect = {at.x, at.y, picture.width, picture.height};
         }
     }
     redraw();
@@ -277,7 +331,11 @@ int SdlSite::messageBox(const std::string& text, const std::string& caption, UIN
     // returned: a worker is never held up, and the control is not re-entered
     // from inside its own operation while the box runs its loop.
     postToUiThread([this, text, caption, flags] {
-        if (m_messagesToStderr || SDL_ShowSimpleMessageBox(messageBoxKind(flags), caption.c_str(), text.c_str(),
+        if (m_messageHandler) {
+            m_messageHandler(text, caption);
+            if (m_messagesToStderr)
+                std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+        } else if (m_messagesToStderr || SDL_ShowSimpleMessageBox(messageBoxKind(flags), caption.c_str(), text.c_str(),
                                                            m_window) != 0)
             std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     });

@@ -12,6 +12,7 @@
 #include "PostedWork.h"
 #include "SystemCursors.h"
 #include "ToolTipBoard.h"
+#include "ToolTipPicture.h"
 
 #include <nuv/NuvAudioTimeLines.h>
 
@@ -32,9 +33,10 @@ class SdlSite final : public WindowSite {
 public:
     struct WindowOptions {
         std::string title;
-        SIZE clientSize{800, 400};
+        SIZE clientSize{800, 400};   // the control's; the window adds the status bar below it
         std::optional<POINT> position;
         bool messagesToStderr = false;
+        int statusBarHeight = 0;     // rows below the control for the host's status line
     };
 
     // Null, with the reason in error, when SDL gives no window.  SDL's video
@@ -52,8 +54,27 @@ public:
     size_t runPostedWork();
     // True once after invalidate(): the control wants a WM_PAINT.
     bool takePaintRequest() { return m_paintRequested.exchange(false); }
-    // The window's client size changed (SDL_WINDOWEVENT_SIZE_CHANGED).
+    // The control's size changed.
     void clientSizeChanged(SIZE size);
+    // The window's size changed (SDL_WINDOWEVENT_SIZE_CHANGED): the control
+    // takes it less the status bar.
+    void windowResized(SIZE windowSize);
+    int statusBarHeight() const { return m_statusBarHeight; }
+    // The picture of the status line (as wide as the window, statusBarHeight
+    // high), shown below the control; an empty picture clears it.
+    void setStatusBar(const TipPicture& picture);
+    // A panel of the host's (the key help, a message) centred over the
+    // control until cleared with an empty picture.
+    void setOverlay(const TipPicture& picture);
+    // Hides the tip now showing (the view changed under it) until the mouse
+    // reaches another tool.
+    void dismissToolTip(uint32_t nowMs);
+    // Where the control's message boxes go instead of a dialog (on the UI
+    // thread); none: a dialog, or standard error.
+    void setMessageHandler(std::function<void(const std::string& text, const std::string& caption)> handler)
+    {
+        m_messageHandler = std::move(handler);
+    }
     // Copies the texture to the window again (after an expose).
     void redraw();
     // The renderer lost its textures: the next frame goes into new ones.
@@ -95,6 +116,8 @@ public:
 private:
     SdlSite(const WindowOptions& options, SDL_Window* window, SDL_Renderer* renderer, Uint32 wakeEvent);
     bool ensureTexture(int width, int height);
+    // A static texture of the picture (premultiplied blending), or null.
+    SDL_Texture* textureOf(const TipPicture& picture);
     void showTip(const std::optional<VisibleTip>& tip);
     void wake();
 
@@ -120,6 +143,13 @@ private:
     std::optional<VisibleTip> m_shownTip;
     SDL_Texture* m_tipTexture = nullptr;
     SDL_Rect m_tipRect{};
+
+    const int m_statusBarHeight;
+    SDL_Texture* m_statusTexture = nullptr;
+    int m_statusWidth = 0;
+    SDL_Texture* m_overlayTexture = nullptr;
+    SIZE m_overlaySize{};
+    std::function<void(const std::string&, const std::string&)> m_messageHandler;
 
     hosts::PostedWork m_posted;
 };

@@ -7,6 +7,7 @@
 
 #include <nuv/ComInterfaces.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -137,6 +138,12 @@ struct FrameView {
     int stride = 0;
 };
 
+// The largest frame the control draws: no side longer than kMaxFrameSide
+// pixels and no more than kMaxFrameBytes of pixels (width x height x 4).  A
+// client area beyond either gets no frame at all.
+inline constexpr int kMaxFrameSide = 32767;
+inline constexpr int64_t kMaxFrameBytes = int64_t(512) << 20;
+
 class WindowSite {
 public:
     virtual ~WindowSite() = default;
@@ -156,10 +163,10 @@ public:
     // The same, saying which rectangle of the frame changed since the last
     // one presented (the whole frame after a size change): a host may upload
     // just that.  The default presents the whole frame.
-    virtual void presentRect(const FrameView& frame, const RECT& changed) { present(frame); }
+    virtual void presentRect(const FrameView& frame, const RECT& /*changed*/) { present(frame); }
     // A size message made the control clamp its client size (at least 100 x
     // 20): the control asks its window for that size.  The default ignores it.
-    virtual void requestClientSize(SIZE size) {}
+    virtual void requestClientSize(SIZE /*size*/) {}
     // Asks the host to repaint the control later.
     virtual void invalidate() = 0;
 

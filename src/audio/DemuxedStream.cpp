@@ -1,5 +1,7 @@
 #include "audio/DemuxedStream.h"
 
+#include "audio/DecodedLengthCache.h"
+
 extern "C" {
 #include <libavformat/avformat.h>
 }
@@ -36,6 +38,7 @@ public:
         const int fd = nuv::com::openRegularFile(path);
         return fd < 0 ? nullptr : std::make_unique<FileReader>(fd);
     }
+    int descriptor() const { return m_fd; }
     int read(uint8_t* buffer, int size) override
     {
         for (;;) {
@@ -131,6 +134,7 @@ std::unique_ptr<DemuxedStream> DemuxedStream::openFile(const std::string& path)
         return nullptr;
     std::unique_ptr<DemuxedStream> stream(new DemuxedStream);
     stream->m_path = path;
+    stream->m_identity = identityOf(reader->descriptor());
     stream->m_reader = std::move(reader);
     if (!stream->open())
         return nullptr;
@@ -220,14 +224,27 @@ bool DemuxedStream::open()
     const bool lossless = descriptor && (descriptor->props & AV_CODEC_PROP_LOSSLESS);
     m_preroll = lossless ? 0 : sampleRate() / 5;
     const int64_t length = estimatedLength();
-    if (length >= 0) {
+    // The header's length is exact for plain PCM and lossless codecs.  A
+    // lossy one counts the encoder's priming and padding, which decoding
+    // drops; so does a container that only estimates.  Those are counted by
+    // decoding, once per file.  The sound of a video keeps the estimate:
+    // counting would read the whole video.
+    const bool exact = lossless || av_get_bits_per_sample(stream->codecpar->codec_id) > 0;
+    if (length >= 0 && (exact || m_hasVideo)) {
         setLength(length);
         return true;
     }
-    // No length in the container: count it once.
+    if (m_identity) {
+        if (const std::optional<int64_t> known = knownDecodedLength(*m_identity)) {
+            setLength(*known);
+            return true;
+        }
+    }
     NativeBlock block;
     while (nextBlock(block)) {
     }
+    if (m_identity)
+        rememberDecodedLength(*m_identity, lengthFrames());
     return seek(0);
 }
 

@@ -3,8 +3,10 @@
 #pragma once
 
 #include "audio/CodecStream.h"
+#include "audio/DecodedLengthCache.h"
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -48,6 +50,7 @@ private:
 
     std::string m_containerName;
     std::string m_path;  // also names the input for the format probe
+    std::optional<FileIdentity> m_identity;  // of an opened file, for its decoded length
     std::unique_ptr<ByteReader> m_reader;
     AVFormatContext* m_format = nullptr;
     AVIOContext* m_io = nullptr;

@@ -147,6 +147,11 @@ void Envelope::endEdgeDrag(float start, float end)
     if (m_editDepth < 1) {
         m_snapshot.clear();
         m_snapshot.shrink_to_fit();
+        // Inside the drag the bounds stayed where it began, so that growing
+        // continued the curve from the old end; from now on they are the
+        // clip's, as they are when the envelope is read back.
+        m_minX = m_rangeStart;
+        m_maxX = m_rangeEnd;
     }
 }
 

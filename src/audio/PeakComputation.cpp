@@ -105,6 +105,7 @@ bool readPeakFiles(PeakData& peaks, const PeakFileNamer& peakFile)
         peaks.resetPairs();
         return false;
     }
+    peaks.silenceUnreachedTail();  // files written before the tail was silenced
     peaks.setComputed(static_cast<int64_t>(peaks.totalValues()));
     return true;
 }
@@ -167,7 +168,9 @@ std::shared_ptr<PeakData> computePeaks(FrameStream& source, const PeakFileNamer&
                                                           static_cast<double>(length))));
     }
     if (!stopped(progress)) {
-        // The scan has seen every frame it will: the last peak frame is final too.
+        // The scan has seen every frame it will: the last peak frame is final
+        // too, and what lies past the last frame read is silence.
+        peaks->silenceUnreachedTail();
         peaks->setComputed(static_cast<int64_t>(peaks->totalValues()));
         writePeakFiles(*peaks, peakFile);
     }

@@ -29,6 +29,21 @@ void PeakData::resetPairs()
     }
 }
 
+void PeakData::silenceUnreachedTail()
+{
+    const std::size_t frameValues = static_cast<std::size_t>(m_channels) * 2;
+    const auto untouched = [&](std::size_t frame) {
+        for (std::size_t i = frame * frameValues; i < (frame + 1) * frameValues; i += 2)
+            if (m_buffer[i] != kInitialMin || m_buffer[i + 1] != kInitialMax)
+                return false;
+        return true;
+    };
+    std::size_t end = static_cast<std::size_t>(m_count);
+    while (end > 0 && untouched(end - 1))
+        --end;
+    std::fill(m_buffer.begin() + static_cast<std::ptrdiff_t>(end * frameValues), m_buffer.end(), int16_t{0});
+}
+
 std::vector<int16_t> peakRange(const PeakData& peaks, int64_t first, int64_t last, int32_t width,
                                const std::function<bool()>& stopping)
 {

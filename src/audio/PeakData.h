@@ -43,6 +43,10 @@ public:
     void setComputed(int64_t values) { m_computed.store(values, std::memory_order_release); }
     bool complete() const { return computed() >= static_cast<int64_t>(m_buffer.size()); }
     void resetPairs();
+    // The peak frames after the last one that received a sample become
+    // silence (0, 0): the source ended before its length there, nothing was
+    // decoded, and nothing is to be drawn.
+    void silenceUnreachedTail();
 
 private:
     int m_channels;

@@ -14,6 +14,7 @@
 #include "model/Line.h"
 #include "model/Scale.h"
 #include "platform/gfx/Canvas.h"
+#include "platform/gfx/Surface.h"
 #include "render/Colors.h"
 #include "render/ControlCaption.h"
 #include "render/Fonts.h"
@@ -26,6 +27,9 @@
 namespace nuv::control {
 
 namespace g = geometry;
+
+// The frame limits a host reads in the public header are the surface's.
+static_assert(gfx::Surface::kMaxSide == kMaxFrameSide && gfx::Surface::kMaxBytes == kMaxFrameBytes);
 
 namespace {
 

@@ -253,7 +253,7 @@ int Gestures::selectionPress(model::Selection& selection, POINT p)
     }
     if (zone < kZoneStartEdge) {
         if (edit.trimmingEnvelope)
-            s.envelope.endEdgeDrag(float(s.startPos), float(s.endPos));
+            selection.endEnvelopeEdgeDrag();
         return zone;
     }
     showCursor(cursorForSelectionZone(zone));
@@ -378,7 +378,7 @@ void Gestures::selectionRelease(POINT p)
         }
     }
     if (m_state.edit.trimmingEnvelope && m_state.edit.selection == selection)
-        selection->state().envelope.endEdgeDrag(float(selection->state().startPos), float(selection->state().endPos));
+        selection->endEnvelopeEdgeDrag();
     setEdit(SelectionEdit{});
 }
 

@@ -178,6 +178,9 @@ public:
     // end) becomes StartPos (or EndPos) and the envelope follows it.
     void followEnvelopeStart();
     void followEnvelopeEnd();
+    // An edge drag that brackets its envelope ends: the envelope settles on
+    // the clip's StartPos and EndPos and the clip is drawn again from it.
+    void endEnvelopeEdgeDrag();
 
     // Recreates the tooltip window from the current text, style and geometry.
     void rebuildToolTip();

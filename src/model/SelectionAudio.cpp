@@ -217,6 +217,13 @@ int Selection::prepareSource(bool flag, LONG startMSec, LONG endMSec)
     SysFreeString(working);
     if (opened == 0) {
         m_state.contentKind = 2;
+        // No probe follows: the working copy says how many channels the
+        // source has, so that it is opened, drawn and its peaks stored with
+        // those (a mono source stays one band on every load).
+        SHORT channels = 0;
+        m_audio->get_Channels(&channels);
+        if (channels > 0)
+            m_state.countChannels = channels;
         m_audio->CloseFile();
         return 3;
     }

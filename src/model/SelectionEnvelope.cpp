@@ -1,10 +1,18 @@
-// The selection's gain curve for the mixdown.
+// The end of an envelope edge drag, and the selection's gain curve for the mixdown.
 #include "model/Selection.h"
 
 #include <algorithm>
 #include <new>
 
 namespace nuv::model {
+
+void Selection::endEnvelopeEdgeDrag()
+{
+    m_state.envelope.endEdgeDrag(static_cast<float>(m_state.startPos), static_cast<float>(m_state.endPos));
+    // The frames of the drag drew the envelope on the range it had at the
+    // press; the line's cached picture must not keep that.
+    changeNotification();
+}
 
 HRESULT Selection::GetLineArray(LONG startSample, LONG endSample, SAFEARRAY** pArray)
 {

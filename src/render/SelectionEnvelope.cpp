@@ -31,9 +31,13 @@ void drawSelectionEnvelope(gfx::Canvas& canvas, SelectionPainting& p)
         return gfx::PointF{double(pixel.x - dx), double(pixel.y - dy)};
     };
 
-    // The envelope stays over the body, never over the header.
+    // The envelope stays inside the clip and over the body, never over the
+    // header.  While an edge is dragged the curve keeps the mapping of the
+    // press, so without this its cut part would go on being drawn into the
+    // lane the clip has left.
     const gfx::Rect savedClip = canvas.clip();
-    canvas.setClip(gfx::Rect{int(p.bodyLeft), p.t, int(p.axisRight + 1), p.b}.intersected(savedClip));
+    const gfx::Rect clipBox{toInt(p.xs), p.t, toInt(p.xe + 1), p.b};
+    canvas.setClip(gfx::Rect{int(p.bodyLeft), p.t, int(p.axisRight + 1), p.b}.intersected(clipBox).intersected(savedClip));
 
     const int64_t lineType = p.context.look.lineType;
     const double penWidth = double(std::clamp<int64_t>(lineType + 1, 1, 64));
@@ -62,7 +66,7 @@ void drawSelectionEnvelope(gfx::Canvas& canvas, SelectionPainting& p)
         canvas.setAntialias(true);
         for (const audio::EnvelopePoint& point : envelope.points()) {
             const gfx::PointF pixel = toSurface(point);
-            if (p.inBody(int64_t(pixel.x)))
+            if (p.inBody(int64_t(pixel.x)) && int64_t(pixel.x) >= p.xs && int64_t(pixel.x) <= p.xe)
                 canvas.fillEllipse({pixel.x + 0.5 - radius, pixel.y + 0.5 - radius, 2 * radius, 2 * radius}, tick);
         }
         canvas.setAntialias(false);

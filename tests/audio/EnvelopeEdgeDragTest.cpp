@@ -133,5 +133,30 @@ TEST(EnvelopeEdgeDrag, AssignRangeStretchesWhateverTheDragState)
     e.endEdgeDrag(0, 400);
 }
 
+// When the drag is over, the envelope's bounds are the clip's, as a project
+// read back sets them: a point added later stays inside the clip.
+TEST(EnvelopeEdgeDrag, AfterTheDragTheBoundsAreTheClipsEnds)
+{
+    struct Case {
+        const char* edge;
+        float start;
+        float end;
+    };
+    for (const Case& c : {Case{"end shrinks", 0, 600}, Case{"start shrinks", 400, 1000},
+                          Case{"end grows", 0, 1400}, Case{"start grows", -300, 1000}}) {
+        SCOPED_TRACE(c.edge);
+        Envelope e = envelopeWith(0, 1000, {{0, 0}, {500, 20}, {1000, 0}});
+        e.beginEdgeDrag(false);
+        e.setRange(c.start, c.end);
+        e.endEdgeDrag(c.start, c.end);
+        EXPECT_EQ(e.minX(), c.start);
+        EXPECT_EQ(e.maxX(), c.end);
+        const LONG last = e.addPoint(5000, 0);
+        EXPECT_EQ(e.points()[size_t(last)].x, c.end);
+        const LONG first = e.addPoint(-5000, 0);
+        EXPECT_EQ(e.points()[size_t(first)].x, c.start);
+    }
+}
+
 }  // namespace
 }  // namespace nuv::test

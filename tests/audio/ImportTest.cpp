@@ -358,5 +358,47 @@ TEST(ImportWithoutSite, FinishesAndStopsCleanly)
     }
 }
 
+// tone1s.mp3 decodes to 44100 frames (ffmpeg -i tone1s.mp3 -f s16le - | wc -c:
+// 88200 bytes of one channel); its header counts 46080 with the encoder's
+// priming and padding.  The clip, its peaks and the mix all end where the
+// decoded sound ends.
+TEST_F(ImportTest, AnMp3ClipIsAsLongAsItsDecodedSound)
+{
+    constexpr LONG kDecodedFrames = 44100;
+    for (SHORT fullZoom : {SHORT{0}, SHORT{1}}) {
+        SCOPED_TRACE(fullZoom);
+        ASSERT_EQ(control->put_RecalcFramerate(44100.0), S_OK);
+        ASSERT_EQ(control->put_FullZoom(fullZoom), S_OK);
+        ComPtr<IASelection> clip;
+        ASSERT_EQ(line->AddSelection(clip.put()), S_OK);
+        ASSERT_EQ(clip->SetPos(0, 10), S_OK);
+        ASSERT_EQ(putFileName(clip.get(), fixture("tone1s.mp3")), S_OK);
+        waitForImport(clip.get());
+        EXPECT_EQ(samples(clip.get()), kDecodedFrames);
+        LONG end = 0;
+        clip->get_EndPos(&end);
+        EXPECT_EQ(end, kDecodedFrames);
+
+        const auto peaks = impl(clip.get()).state().wave.peaks();
+        ASSERT_TRUE(peaks);
+        ASSERT_EQ(peaks->count(), 1000);
+        // The tone (at an eighth of full scale) lasts into the last milliseconds.
+        const std::span<const int16_t> last = peaks->buffer().last(2 * 3);
+        EXPECT_LT(*std::min_element(last.begin(), last.end()), -1000);
+        EXPECT_GT(*std::max_element(last.begin(), last.end()), 1000);
+
+        ASSERT_EQ(control->put_MaxPos(kDecodedFrames), S_OK);
+        ASSERT_EQ(control->BeginReading(1), S_OK);
+        ASSERT_EQ(control->Seek(kDecodedFrames - 200), S_OK);
+        SAFEARRAY* array = nullptr;
+        ASSERT_EQ(control->ReadAudio(200, &array), S_OK);
+        const std::vector<int16_t> tail = takeSamples(array);
+        control->EndReading();
+        ASSERT_EQ(tail.size(), 200u);
+        EXPECT_GT(*std::max_element(tail.begin(), tail.end()), 500);  // sounding to the clip's end
+        ASSERT_EQ(line->DeleteSelection(1), S_OK);
+    }
+}
+
 }  // namespace
 }  // namespace nuv::test

@@ -78,6 +78,8 @@ std::vector<int16_t> literalPeaks(const std::vector<int16_t>& samples, int chann
             pair[1] = std::max(pair[1], v);
         }
     }
+    // Past the last peak frame reached (fewer frames than peak frames): silence.
+    std::fill(buffer.begin() + std::min<int64_t>((p + 1) * channels * 2, total), buffer.end(), int16_t{0});
     return buffer;
 }
 
@@ -269,6 +271,35 @@ TEST_F(PeaksTest, NothingToComputeAndStoppedScans)
     ASSERT_TRUE(peaks);
     EXPECT_FALSE(peaks->complete());
     EXPECT_FALSE(std::filesystem::exists(dir / "stop0.tlt"));
+}
+
+// A source that delivers fewer frames than it claims (a length that counted
+// what decoding does not yield): the peaks past its end are silence, in the
+// buffer and in the peak files read back, not pairs that draw full scale.
+TEST_F(PeaksTest, TheTailNoReadReachedIsSilence)
+{
+    class ShortOfItsLength final : public audio::FrameStream {
+    public:
+        int channels() const override { return 2; }
+        int64_t frames() const override { return 2 * 48000; }
+        int32_t frequency() const override { return 48000; }
+        std::size_t read(std::span<int16_t> out) override { return m_delivered.read(out); }
+
+    private:
+        VectorStream m_delivered{2, 48000, noise(2 * 48000, 11)};
+    };
+    for (bool readBack : {false, true}) {
+        SCOPED_TRACE(readBack ? "read back" : "computed");
+        ShortOfItsLength source;
+        const auto peaks = audio::computePeaks(source, namer("short"), {});
+        ASSERT_TRUE(peaks);
+        ASSERT_TRUE(peaks->complete());
+        const std::span<const int16_t> values = peaks->buffer();
+        const size_t half = values.size() / 2;
+        EXPECT_LT(values[0], values[1]);  // the delivered second has its noise
+        for (size_t i = half + 8; i < values.size(); ++i)
+            ASSERT_EQ(values[i], 0) << "value " << i << " of " << values.size();
+    }
 }
 
 TEST(PeakRange, GathersPeakFramesIntoPixels)

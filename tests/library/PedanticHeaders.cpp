@@ -1,4 +1,4 @@
-// Compiled with -Wpedantic -Werror: the public headers are plain standard
+// Compiled with -Wall -Wextra -Wpedantic -Werror: the public headers are plain standard
 // C++20 that a host can include under strict warnings.
 #include <nuv/NuvAudioTimeLines.h>
 

@@ -36,7 +36,7 @@ protected:
     // sources are open, as the demo does.
     void buildAndImport()
     {
-        DemoProjectReport report = buildDemoProject(*demo.control);
+        DemoProjectReport report = buildDemoProject(*demo.control, demo.thumbnails);
         for (const std::string& failure : report.failures)
             ADD_FAILURE() << failure;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -127,6 +127,39 @@ TEST_F(DemoProjectTest, LoopedClipsGainFollowsItsEnvelope)
     // y = -12 of -20 ... +20: about -0.6 (the smoothed curve rounds the corner).
     EXPECT_LT(gain, -0.4f);
     EXPECT_GT(gain, -0.7f);
+}
+
+// A clicked clip must look selected: on the selected line every clip,
+// plain, video or audio, is drawn in colours of its own, the active one in
+// others again.
+TEST_F(DemoProjectTest, EveryClipLooksDifferentWhenSelectedAndWhenActive)
+{
+    DemoProjectReport report = buildDemoProject(*demo.control, demo.thumbnails);
+    EXPECT_TRUE(report.failures.empty());
+    EXPECT_EQ(demo.thumbnails.size(), 1u);  // the video clip's picture is kept
+    LONG lines = 0, clips = 0;
+    ASSERT_EQ(demo.control->get_Count(&lines), S_OK);
+    for (LONG i = 0; i < lines; ++i) {
+        ComPtr<IATimeLine> line;
+        ASSERT_EQ(demo.control->get_Item(i, line.put()), S_OK);
+        LONG count = 0;
+        line->get_SelectionCount(&count);
+        for (LONG j = 0; j < count; ++j, ++clips) {
+            ComPtr<IASelection> clip;
+            ASSERT_EQ(line->get_Selection(j, clip.put()), S_OK);
+            OLE_COLOR plain = 0, selected = 0, active = 0, boundary = 0, activeBoundary = 0;
+            clip->get_Color(&plain);
+            clip->get_SelectedColor(&selected);
+            clip->get_ActivedColor(&active);
+            clip->get_BoundaryColor(&boundary);
+            clip->get_ActivedBoundaryColor(&activeBoundary);
+            EXPECT_NE(selected, plain) << "line " << i << " clip " << j;
+            EXPECT_NE(active, plain) << "line " << i << " clip " << j;
+            EXPECT_NE(active, selected) << "line " << i << " clip " << j;
+            EXPECT_NE(activeBoundary, boundary) << "line " << i << " clip " << j;
+        }
+    }
+    EXPECT_GE(clips, 8);
 }
 
 }  // namespace

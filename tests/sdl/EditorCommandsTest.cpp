@@ -214,5 +214,57 @@ TEST_F(EditorCommandsTest, ARedoneAddKeepsTheLengthItsImportGaveIt)
     site.runPostedWork();
 }
 
+// Undo gives back the arrangement and nothing else: the user's view stays,
+// and the video clip, whose picture no document carries, keeps its picture.
+TEST_F(EditorCommandsTest, UndoKeepsTheViewAndTheVideoPicture)
+{
+    VideoThumbnails thumbnails;
+    EditorCommands editor(*control, &thumbnails);
+    ComPtr<IATimeLine> line;
+    ComPtr<IASelection> video;
+    ASSERT_EQ(control->Add(line.put()), S_OK);
+    ASSERT_EQ(line->AddSelection(video.put()), S_OK);
+    video->SetPos(0, 44100);
+    VideoPicture picture{4, 2, std::vector<uint8_t>(4 * 2 * 4, 0x80)};
+    ASSERT_TRUE(thumbnails.attach(*video, "grey", picture));
+    control->SetViewRange(0, 44100 * 10);
+    editor.startHistory();
+
+    EXPECT_EQ(editor.addLine(), 1);
+    control->SetViewRange(44100 * 20, 44100 * 25);  // the user looks elsewhere
+    ASSERT_TRUE(editor.undo());
+    EXPECT_EQ(lines(), 1);
+    LONG start = 0, end = 0;
+    control->get_StartView(&start);
+    control->get_EndView(&end);
+    EXPECT_EQ(start, 44100 * 20);
+    EXPECT_EQ(end, 44100 * 25);
+    // The restored clip is marked again and has its picture: the mark is its
+    // one parameter again, after SetVideoArray cleared the parameters.
+    ComPtr<IATimeLine> restored;
+    ComPtr<IASelection> clip;
+    ASSERT_EQ(control->get_Item(0, restored.put()), S_OK);
+    ASSERT_EQ(restored->get_Selection(0, clip.put()), S_OK);
+    LONG params = 0;
+    clip->get_ParamCount(&params);
+    EXPECT_EQ(params, 1);
+    EXPECT_EQ(thumbnails.giveBack(*control), 1u);
+    ASSERT_TRUE(editor.redo());
+    EXPECT_EQ(lines(), 2);
+    control->get_StartView(&start);
+    EXPECT_EQ(start, 44100 * 20);
+}
+
+// A line made for a file is captioned with the file's name.
+TEST_F(EditorCommandsTest, NewLineForAFileIsCaptionedWithItsName)
+{
+    ASSERT_TRUE(addClipOfFile(*control, NUV_TEST_MEDIA_DIR "/drums.flac", -1, 0));
+    ComPtr<IATimeLine> line;
+    ASSERT_EQ(control->get_Item(0, line.put()), S_OK);
+    Bstr caption;
+    line->get_Caption(caption.put());
+    EXPECT_EQ(caption.utf8(), "drums.flac");
+}
+
 }  // namespace
 }  // namespace nuv::sdlhost

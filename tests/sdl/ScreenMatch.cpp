@@ -1,9 +1,13 @@
 // nuv-screen-match REFERENCE.png X Y TIMEOUT_SECONDS SHOT.png
+// nuv-screen-match --differs BEFORE.png X Y TIMEOUT_SECONDS SHOT.png [LEFT TOP RIGHT BOTTOM]
 //
 // Reads the X display's pixels in the reference's size at (X, Y) of the root
 // window until they equal the reference image, or the time is up.  Writes
 // the last pixels read to SHOT.png.  Exit status 0 equal, 1 different,
-// 2 bad usage or no display.
+// 2 bad usage or no display.  With --differs it waits instead until the
+// pixels differ from BEFORE.png inside the rectangle (in the picture's
+// coordinates, right and bottom excluded; the whole picture unless given):
+// 0 when they do, 1 when they stayed the same.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <cairo.h>
@@ -11,6 +15,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -84,8 +89,14 @@ Picture grab(Display* display, int x, int y, int width, int height)
 
 int main(int argc, char** argv)
 {
-    if (argc != 6) {
-        std::fprintf(stderr, "usage: nuv-screen-match REFERENCE.png X Y TIMEOUT_SECONDS SHOT.png\n");
+    const bool differs = argc > 1 && std::string(argv[1]) == "--differs";
+    if (differs) {
+        --argc;
+        ++argv;
+    }
+    if (argc != 6 && !(differs && argc == 10)) {
+        std::fprintf(stderr, "usage: nuv-screen-match [--differs] REFERENCE.png X Y TIMEOUT_SECONDS SHOT.png "
+                             "[LEFT TOP RIGHT BOTTOM]\n");
         return 2;
     }
     Picture reference;
@@ -108,21 +119,42 @@ int main(int argc, char** argv)
         XCloseDisplay(display);
         return 2;
     }
+    int left = 0, top = 0, right = reference.width, bottom = reference.height;
+    if (argc == 10) {
+        left = std::max(std::atoi(argv[6]), 0);
+        top = std::max(std::atoi(argv[7]), 0);
+        right = std::min(std::atoi(argv[8]), reference.width);
+        bottom = std::min(std::atoi(argv[9]), reference.height);
+    }
     Picture shot;
     size_t differing = 0;
     for (;;) {
         shot = grab(display, x, y, reference.width, reference.height);
         differing = shot.rgb.empty() ? reference.rgb.size() : 0;
         if (!shot.rgb.empty())
-            for (size_t i = 0; i < reference.rgb.size(); ++i)
-                differing += shot.rgb[i] != reference.rgb[i];
-        if (differing == 0 || std::chrono::steady_clock::now() > deadline)
+            for (int row = top; row < bottom; ++row)
+                for (int column = left; column < right; ++column) {
+                    const size_t i = static_cast<size_t>(row) * reference.width + column;
+                    differing += shot.rgb[i] != reference.rgb[i];
+                }
+        const bool done = differs ? (!shot.rgb.empty() && differing > 0) : differing == 0;
+        if (done || std::chrono::steady_clock::now() > deadline)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     XCloseDisplay(display);
     if (!shot.rgb.empty())
         writePng(shot, argv[5]);
+    if (differs) {
+        if (differing > 0) {
+            std::printf("%zu pixels of (%d, %d) ... (%d, %d) differ from %s\n", differing, left, top, right, bottom,
+                        argv[1]);
+            return 0;
+        }
+        std::fprintf(stderr, "nuv-screen-match: (%d, %d) ... (%d, %d) stayed as in %s (screen in %s)\n", left, top,
+                     right, bottom, argv[1], argv[5]);
+        return 1;
+    }
     if (differing == 0) {
         std::printf("the screen equals %s (%d x %d)\n", argv[1], reference.width, reference.height);
         return 0;

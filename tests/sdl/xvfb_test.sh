@@ -21,7 +21,19 @@
 #       with no audio device the demo says so and plays without sound: the
 #       cursor follows, stops, and Space again goes on from where it stopped
 #   xvfb_test.sh wheel DEMO TOOL MATCHER PROJECT WORKDIR
-#       a turn of the wheel pans the view later by a tenth of its width
+#       a turn of the wheel pans the view later by a tenth of its width, and
+#       the window shows it: its pixels equal the headless frame in that view
+#   xvfb_test.sh ctrl-wheel DEMO TOOL MATCHER PROJECT WORKDIR
+#       Ctrl and the wheel zoom in around the pointer: the position under it
+#       stays within a pixel, and the window equals the frame in the new view
+#   xvfb_test.sh zoom-fit DEMO TOOL MATCHER PROJECT WORKDIR
+#       (PROJECT: one_clip.xml) Ctrl+0 fits the view to the clip, with a
+#       twentieth of its length either side, and the window shows that view
+#   xvfb_test.sh select DEMO TOOL MATCHER PROJECT WORKDIR
+#       (PROJECT: the demo project) a click on a clip changes the clip's pixels
+#   xvfb_test.sh home DEMO TOOL MATCHER PROJECT WORKDIR
+#       (PROJECT: the demo project) after playing and stopping, the cursor
+#       stays on the screen; Home moves it to the start, and the scale shows it
 #   xvfb_test.sh drag DEMO TOOL MATCHER PROJECT WORKDIR
 #       (PROJECT: two lines, one clip of 100000 ... 200000 on the first)
 #       the clip dragged by its body through the X server ends where the
@@ -37,7 +49,10 @@ mode=$1 demo=$2 tool=$3 matcher=$4 project=$5 work=$6
 readonly SKIP=77 WIDTH=480 HEIGHT=300
 
 mkdir -p "$work" && cd "$work" || exit 1
-rm -f display.txt state.txt reference.png screen.png demo.log audio.raw
+rm -f display.txt state.txt reference.png screen.png before.png demo.log audio.raw
+# The demo's working folder (one per project) is this run's own.
+export TMPDIR=$work/tmp
+mkdir -p "$TMPDIR"
 
 pids=()
 # The demo ends before the X server it draws on.
@@ -74,6 +89,15 @@ export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
 [ "$mode" = playback-no-device ] && export SDL_AUDIODRIVER=no-such-driver
 
 state() { sed -n "s/^$1 //p" state.txt; }
+
+# matches_view START END: the window's pixels equal the headless frame of
+# the project in that view (the same document with only the view changed).
+matches_view() {
+  sed -E "s#<StartView>-?[0-9]+</StartView>#<StartView>$1</StartView>#; s#<EndView>-?[0-9]+</EndView>#<EndView>$2</EndView>#" \
+    "$project" >view.xml || return 1
+  timeout 120 "$tool" render view.xml reference.png --size ${WIDTH}x${HEIGHT} || return 1
+  timeout 60 "$matcher" reference.png 0 0 20 screen.png
+}
 
 # stop_demo STATUS: asks the demo to quit (SDL turns SIGTERM into a quit
 # event); the run passes when STATUS is 0 and the demo ended cleanly.
@@ -121,19 +145,29 @@ fi
 # import still runs draws its progress and plays silence.
 imported() { [ "$(state import_percent)" = 100 ]; }
 wait_for 60 imported || { echo "the imports did not finish"; cat state.txt; exit 1; }
+# Percent reads 100 before an import has started and while a source is
+# converted, so for a project that names sound files the window is also
+# waited for until it shows what the tool draws once every import is done.
+if grep -q '<FileName>[^<]' "$project"; then
+  timeout 120 "$tool" render "$project" settled.png --size ${WIDTH}x${HEIGHT} || exit 1
+  timeout 90 "$matcher" settled.png 0 0 60 settled-screen.png >/dev/null ||
+    { echo "the window never showed the imported project"; cat state.txt; stop_demo 1; }
+fi
 
 case "$mode" in
   pixels)
     timeout 120 "$tool" render "$project" reference.png --size ${WIDTH}x${HEIGHT} || exit 1
-    timeout 60 "$matcher" reference.png 0 0 20 screen.png
+    timeout 90 "$matcher" reference.png 0 0 60 screen.png
     stop_demo $?
     ;;
   resize)
-    timeout 120 "$tool" render "$project" reference.png --size 600x360 || exit 1
     window=$(timeout 10 xdotool search --sync --name '^nuv-xvfb-test$' | head -1)
     [ -n "$window" ] || { echo "the demo's window was not found"; exit 1; }
+    # The window holds the control and the status line below it.
+    status=$(state status_height)
+    timeout 120 "$tool" render "$project" reference.png --size 600x$((360 - status)) || exit 1
     timeout 10 xdotool windowsize --sync "$window" 600 360 || exit 1
-    resized() { [ "$(state width)" = 600 ] && [ "$(state height)" = 360 ]; }
+    resized() { [ "$(state width)" = 600 ] && [ "$(state height)" = $((360 - status)) ]; }
     wait_for 20 resized || { echo "the demo did not take the new size"; cat state.txt demo.log; exit 1; }
     timeout 60 "$matcher" reference.png 0 0 20 screen.png
     stop_demo $?
@@ -228,12 +262,83 @@ case "$mode" in
     timeout 10 xdotool mousemove --sync 200 150 click 5 || exit 1
     tenth=$(((end - start) / 10))
     panned() { [ "$(state start_view)" = $((start + tenth)) ] && [ "$(state end_view)" = $((end + tenth)) ]; }
-    if wait_for 20 panned; then
-      echo "the wheel moved the view $start..$end to $(state start_view)..$(state end_view)"
-      stop_demo 0
+    if ! wait_for 20 panned; then
+      echo "the view $start..$end did not move by $tenth"; cat state.txt
+      stop_demo 1
     fi
-    echo "the view $start..$end did not move by $tenth"; cat state.txt
-    stop_demo 1
+    echo "the wheel moved the view $start..$end to $(state start_view)..$(state end_view)"
+    matches_view "$(state start_view)" "$(state end_view)" || { echo "the window does not show the new view"; stop_demo 1; }
+    stop_demo 0
+    ;;
+  ctrl-wheel)
+    start=$(state start_view) end=$(state end_view) header=$(state header_length)
+    # The time axis of a line in the window (no vertical bar): x0 = header + 2
+    # (the frame, the body's inset) to right = width - 2; XToPos as in the drag test.
+    x0=$((header + 2)) span=$((WIDTH - 2 - 2 - header - 1))
+    pos_at() { echo $(($1 + ($3 - x0) * ($2 - $1) / span)); }
+    px=300 py=150
+    before=$(pos_at "$start" "$end" $px)
+    timeout 10 xdotool mousemove --sync $px $py keydown ctrl click 4 keyup ctrl || exit 1
+    zoomed() { local s e; s=$(state start_view) e=$(state end_view); [ -n "$s" ] && [ $((e - s)) -lt $((end - start)) ]; }
+    wait_for 20 zoomed || { echo "Ctrl and the wheel did not zoom in"; cat state.txt; stop_demo 1; }
+    s=$(state start_view) e=$(state end_view)
+    after=$(pos_at "$s" "$e" $px)
+    pixel=$(((e - s) / span + 1))
+    echo "zoomed $start..$end to $s..$e; under the pointer $before before, $after after (a pixel is $pixel)"
+    [ $((after - before)) -le $pixel ] && [ $((before - after)) -le $pixel ] ||
+      { echo "the time under the pointer moved"; stop_demo 1; }
+    matches_view "$s" "$e" || { echo "the window does not show the zoomed view"; stop_demo 1; }
+    stop_demo 0
+    ;;
+  zoom-fit)
+    timeout 10 xdotool mousemove --sync 200 150 key ctrl+0 || exit 1
+    # The clip is 100000 ... 200000: a twentieth of it either side.
+    fitted() { [ "$(state start_view)" = 95000 ] && [ "$(state end_view)" = 205000 ]; }
+    wait_for 20 fitted || { echo "Ctrl+0 did not fit the view to the clip"; cat state.txt; stop_demo 1; }
+    matches_view 95000 205000 || { echo "the window does not show the fitted view"; stop_demo 1; }
+    echo "Ctrl+0 fitted the view to 95000..205000"
+    stop_demo 0
+    ;;
+  select)
+    timeout 120 "$tool" render "$project" reference.png --size ${WIDTH}x${HEIGHT} || exit 1
+    timeout 60 "$matcher" reference.png 0 0 20 before.png || { echo "the first frame is not the project's"; stop_demo 1; }
+    # The Sections line's clips lie below the window; the drum line's second
+    # clip (10 s ... 15 s of a 24-second view) is on the first line.
+    start=$(state start_view) end=$(state end_view) header=$(state header_length) scale=$(state scale_height)
+    right=$((WIDTH - 2 - 16))  # the lines leave a vertical bar
+    clip_x() { echo $((header + 2 + ($1 - start) * (right - 3 - header - 1) / (end - start))); }
+    left=$(($(clip_x $((10 * 44100))) + 3)) right_x=$(($(clip_x $((15 * 44100))) - 3))
+    top=$((1 + scale + 4)) bottom=$((1 + scale + 50))
+    timeout 10 xdotool mousemove --sync $(((left + right_x) / 2)) $((top + 10)) click 1 || exit 1
+    timeout 30 "$matcher" --differs before.png 0 0 20 screen.png $left $top $right_x $bottom ||
+      { echo "the clicked clip does not look selected"; stop_demo 1; }
+    stop_demo 0
+    ;;
+  home)
+    timeout 10 xdotool mousemove --sync 200 150 key space || exit 1
+    playing() { [ "$(state playing)" = 1 ]; }
+    stopped() { [ "$(state playing)" = 0 ]; }
+    wait_for 20 playing || { echo "Space did not start playing"; cat state.txt demo.log; stop_demo 1; }
+    followed() { local c; c=$(state move_cursor); [ -n "$c" ] && [ "$c" -ge 44100 ]; }
+    wait_for 20 followed || { echo "the move cursor did not follow playback"; cat state.txt; stop_demo 1; }
+    timeout 10 xdotool key space || exit 1
+    wait_for 20 stopped || { echo "Space did not stop playing"; stop_demo 1; }
+    stopped_at=$(state move_cursor)
+    at_stop() { [ "$(state start_select)" = "$stopped_at" ] && [ "$(state end_select)" = "$stopped_at" ]; }
+    wait_for 20 at_stop || { echo "the cursor does not stay where playback stopped ($stopped_at)"; cat state.txt; stop_demo 1; }
+    # The scale's edit cursor shows there: the frame differs from the
+    # project's first one in the scale band.
+    timeout 120 "$tool" render "$project" reference.png --size ${WIDTH}x${HEIGHT} || exit 1
+    scale=$(state scale_height)
+    timeout 30 "$matcher" --differs reference.png 0 0 20 before.png 0 0 $WIDTH $((scale + 2)) ||
+      { echo "the stopped cursor is not on the screen"; stop_demo 1; }
+    timeout 10 xdotool key Home || exit 1
+    at_start() { [ "$(state start_select)" = 0 ] && [ "$(state end_select)" = 0 ]; }
+    wait_for 20 at_start || { echo "Home did not move the cursor to the start"; cat state.txt; stop_demo 1; }
+    timeout 30 "$matcher" --differs before.png 0 0 20 screen.png 0 0 $WIDTH $((scale + 2)) ||
+      { echo "Home moved the cursor but the window did not show it"; stop_demo 1; }
+    echo "stopped at $stopped_at with the cursor shown there; Home moved it to the start"
+    stop_demo 0
     ;;
   drag)
     start=$(state start_view) end=$(state end_view)
