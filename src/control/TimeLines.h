@@ -18,6 +18,7 @@
 #pragma once
 
 #include "audio/MixdownSession.h"
+#include "control/ControlProperties.h"
 #include "control/DrawingJobs.h"
 #include "control/FramePipeline.h"
 #include "control/LineCollection.h"
@@ -68,56 +69,6 @@ namespace nuv::control {
 
 class EventSinks;
 
-// Every field of the control's state with its value right after construction.
-// It belongs to the UI thread; workers read the atomic fields only.
-struct TimeLinesState {
-    // ---- layout ----
-    SIZE extent = {5080, 5080};  // HIMETRIC, as the host set it (2 x 2 inches by default)
-    LONG lineHeight = 60;  // never below 10
-    LONG headerLen = 62;
-    SHORT fixedLines = 0;
-    LONG chamfer = 6;
-    ModeDraw numberPosition = mdUp;
-    std::u16string caption;
-    // The caption font: the host's font object keeps the handle alive.  A
-    // default handle created by the first frame is owned (ownsCaptionFont).
-    ComPtr<IFont> captionFontObject;
-    HFONT captionFont = nullptr;
-    bool ownsCaptionFont = false;
-
-    // ---- appearance ----
-    BorderStyle borderStyle = bsLowered;
-    OLE_COLOR borderColor = 0x80000010;     // button shadow
-    OLE_COLOR backColor = 0x8000000F;       // button face
-    OLE_COLOR highlightColor = 0x80000014;  // button highlight
-    OLE_COLOR shadowColor = 0x80000010;     // button shadow
-    OLE_COLOR cursorColor = RGB(0, 128, 0);
-    OLE_COLOR selCursorColor = RGB(255, 128, 0);
-    OLE_COLOR markerColor = RGB(192, 0, 0);
-    OLE_COLOR envelopeColor = RGB(122, 219, 5);
-    OLE_COLOR envelopeTickColor = RGB(253, 237, 81);
-    CursorStyle cursorStyle = csDot;
-    CursorType cursorType = scsScale;
-    VARIANT_BOOL gradient = VARIANT_FALSE;
-    VARIANT_BOOL levelTick = VARIANT_FALSE;
-    VARIANT_BOOL checkBoxes = VARIANT_TRUE;
-    VARIANT_BOOL scrollVisible = VARIANT_FALSE;
-    SHORT envelopeType = 1;
-    SHORT lineType = 0;
-
-    // ---- editing switches ----
-    VARIANT_BOOL envelope = VARIANT_FALSE;
-    bool superposition = false;
-    VARIANT_BOOL resizeLine = VARIANT_TRUE;
-    LONG endMarkerPos = -1;            // -1: no end marker
-
-    // ---- owned objects ----
-    std::u16string workingDir;
-    ComPtr<IAScrollBarOptions> hScroll;
-    ComPtr<IAScrollBarOptions> vScroll;
-    ComPtr<IAScale> scale;
-    ComPtr<IAMarkers> markers;
-};
 
 class TimeLines final
     : public nuv::com::ComObject<TimeLines, nuv::com::DispatchImpl<TimeLines, IATimeLines>, IConnectionPointContainer,
@@ -139,9 +90,6 @@ public:
     static std::span<const nuv::com::DispatchMember<IATimeLines>> dispatchTable();
 
     TimeLines();
-
-    TimeLinesState& state() { return m_state; }
-    const TimeLinesState& state() const { return m_state; }
 
     // ---- internal operations other parts call ----
     // Brackets a background wave-building job.  The first job starts the
@@ -173,7 +121,7 @@ public:
     BorderStyle bodyBoxStyle() const;
     LONG bodyInset() const { return bodyBoxStyle() == bsNone ? 0 : 1; }
     // x of the first time-axis pixel inside a line body starting at left.
-    LONG bodyLeft(LONG left) const override { return left + m_state.headerLen + 4 + bodyInset(); }
+    LONG bodyLeft(LONG left) const override { return left + m_props.headerLen + 4 + bodyInset(); }
 
     // ---- IATimeLines ----
     HRESULT get_Item(LONG Index, IATimeLine** pVal) override;
@@ -336,12 +284,12 @@ public:
     LONG timeAxisWidth() const override;
     LONG posToX(LONG left, LONG right, LONG pos) const override;
     bool scrollLineIntoView(const RECT& lineRect) override { return scrollIntoView(lineRect); }
-    bool envelopeMode() const override { return m_state.envelope != VARIANT_FALSE; }
-    SHORT envelopeType() const override { return m_state.envelopeType; }
-    OLE_COLOR envelopeColor() const override { return m_state.envelopeColor; }
-    OLE_COLOR envelopeTickColor() const override { return m_state.envelopeTickColor; }
-    LONG lineHeight() const override { return m_state.lineHeight; }
-    std::u16string workingDir() const override { return m_state.workingDir; }
+    bool envelopeMode() const override { return m_props.envelope != VARIANT_FALSE; }
+    SHORT envelopeType() const override { return m_props.envelopeType; }
+    OLE_COLOR envelopeColor() const override { return m_props.envelopeColor; }
+    OLE_COLOR envelopeTickColor() const override { return m_props.envelopeTickColor; }
+    LONG lineHeight() const override { return m_props.lineHeight; }
+    std::u16string workingDir() const override { return m_props.workingDir; }
     void refresh() override;
     void invalidate() override;
     void beginUpdate() override;
@@ -389,6 +337,18 @@ public:
     // The range, the view, the frame rate, the vertical offset and the bars.
     TimelineView& view() { return m_view; }
     const TimelineView& view() const { return m_view; }
+    // The caption font's handle (null before the first frame and without a font).
+    HFONT captionFontHandle() const { return m_props.captionFont; }
+    // The end marker's position (SetAdditionalParam); -1 for none.
+    LONG endMarkerPos() const { return m_props.endMarkerPos; }
+    // Exchanges the scale object as it is, without attaching or detaching
+    // either: a test hook for a control without a scale (only a failed
+    // construction leaves one).
+    ComPtr<IAScale> exchangeScaleObject(ComPtr<IAScale> scale)
+    {
+        m_props.scale.swap(scale);
+        return scale;
+    }
     // The lines, the selected line and the multi-selection.
     const LineCollection& lineCollection() const { return m_lines; }
     // The pointer: the press chain, the gestures, the capture and the cursor.
@@ -404,16 +364,16 @@ public:
     void storeSelectedIndex(LONG index) override { m_lines.storeSelectedIndex(index); }
     void moveLine(LONG oldIndex, LONG newIndex) override;
     void duplicateSelection(LONG index, IASelection** selection, IATimeLine** line, IASelection** copy) override;
-    LONG headerLen() const override { return m_state.headerLen; }
+    LONG headerLen() const override { return m_props.headerLen; }
     LONG scaleHeight() const override { return m_frames.scaleHeight(); }
-    SHORT fixedLines() const override { return m_state.fixedLines; }
-    BorderStyle borderStyle() const override { return m_state.borderStyle; }
+    SHORT fixedLines() const override { return m_props.fixedLines; }
+    BorderStyle borderStyle() const override { return m_props.borderStyle; }
     bool hasVerticalScrollBar() const override { return m_view.vScrollBar().exists(); }
     bool moveCursorMode() const override { return m_frames.moveCursorMode(); }
-    bool resizeLineAllowed() const override { return m_state.resizeLine != VARIANT_FALSE; }
-    bool superposition() const override { return m_state.superposition; }
-    IAScale* scaleObject() const override { return m_state.scale.get(); }
-    IAMarkers* markersObject() const override { return m_state.markers.get(); }
+    bool resizeLineAllowed() const override { return m_props.resizeLine != VARIANT_FALSE; }
+    bool superposition() const override { return m_props.superposition; }
+    IAScale* scaleObject() const override { return m_props.scale.get(); }
+    IAMarkers* markersObject() const override { return m_props.markers.get(); }
     void takeCapture() override { m_pointer.takeCapture(); }
     void giveBackCapture() override { m_pointer.giveBackCapture(); }
     bool captured() const override { return m_pointer.captured(); }
@@ -424,7 +384,7 @@ public:
     void zoomWithButton(int index) override;
     IAScrollBarOptions* scrollBarOptions(bool vertical) const override
     {
-        return vertical ? m_state.vScroll.get() : m_state.hScroll.get();
+        return vertical ? m_props.vScroll.get() : m_props.hScroll.get();
     }
     bool paintingDisabled() const override { return m_frames.paintingDisabled(); }
 
@@ -579,7 +539,7 @@ private:
     // Pixels per logical inch of the window's surface.
     static constexpr int kDpi = 96;
 
-    TimeLinesState m_state;
+    ControlProperties m_props;
     LineCollection m_lines{*this};
     TimelineView m_view{*this, m_events};
     FramePipeline m_frames{*this, m_lines, m_view};

@@ -37,7 +37,7 @@ model::Line* TimeLines::lineAt(LONG index) const { return m_lines.at(index); }
 
 void TimeLines::renumber() { m_lines.renumber(); }
 
-ComPtr<model::Line> TimeLines::createLine() { return m_lines.create(m_state.lineHeight); }
+ComPtr<model::Line> TimeLines::createLine() { return m_lines.create(m_props.lineHeight); }
 
 // ---- IATimeLines ----
 

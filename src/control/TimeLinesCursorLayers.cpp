@@ -50,11 +50,11 @@ void TimeLines::drawCursorLayers(gfx::Canvas& canvas, const gfx::Rect& area, int
     frame.axis = timeAxis(area.left, linesRight);
     frame.view = viewRange();
     frame.cursorBottom = cursorBottomOf(m_frames.cursorBottom());
-    frame.style = m_state.cursorStyle;
+    frame.style = m_props.cursorStyle;
 
-    if (IAMarkers* markers = m_state.markers.get()) {
-        const render::MarkerLook look{render::argbFromOleColor(m_state.markerColor), m_state.numberPosition,
-                                      render::fontSpecOf(m_state.captionFont)};
+    if (IAMarkers* markers = m_props.markers.get()) {
+        const render::MarkerLook look{render::argbFromOleColor(m_props.markerColor), m_props.numberPosition,
+                                      render::fontSpecOf(m_props.captionFont)};
         if (const auto* own = nuv::com::implementationOf<model::Markers>(markers)) {
             render::drawMarkers(canvas, frame, own->positions(), own->colors(), look);
         } else {
@@ -65,16 +65,16 @@ void TimeLines::drawCursorLayers(gfx::Canvas& canvas, const gfx::Rect& area, int
         }
     }
 
-    if (IAScale* scale = m_state.scale.get()) {
+    if (IAScale* scale = m_props.scale.get()) {
         LONG startSelect = 0;
         LONG endSelect = 0;
         scale->get_StartSelect(&startSelect);
         scale->get_EndSelect(&endSelect);
-        render::drawScaleCursor(canvas, frame, startSelect, endSelect, render::argbFromOleColor(m_state.cursorColor),
-                                render::argbFromOleColor(m_state.selCursorColor));
+        render::drawScaleCursor(canvas, frame, startSelect, endSelect, render::argbFromOleColor(m_props.cursorColor),
+                                render::argbFromOleColor(m_props.selCursorColor));
     }
 
-    if (m_state.cursorType != scsNone) {
+    if (m_props.cursorType != scsNone) {
         if (const model::Line* line = lineAt(m_lines.selectedIndex())) {
             std::vector<render::EditGuideSource> guides;
             for (const ComPtr<model::Selection>& selection : line->selections()) {
@@ -84,21 +84,21 @@ void TimeLines::drawCursorLayers(gfx::Canvas& canvas, const gfx::Rect& area, int
                 guides.push_back({s.startPos, s.endPos, s.fadeInLen, s.fadeOutLen, s.fadeEnabled != VARIANT_FALSE,
                                   s.editState});
             }
-            render::drawEditGuides(canvas, frame, guides, render::argbFromOleColor(m_state.selCursorColor));
+            render::drawEditGuides(canvas, frame, guides, render::argbFromOleColor(m_props.selCursorColor));
         }
     }
 
-    render::drawEndMarker(canvas, frame, m_state.endMarkerPos);
+    render::drawEndMarker(canvas, frame, m_props.endMarkerPos);
 }
 
 render::DragFeedbackLook TimeLines::dragFeedbackLook() const
 {
-    return {render::argbFromOleColor(m_state.selCursorColor),
+    return {render::argbFromOleColor(m_props.selCursorColor),
             render::argbFromOleColor(0x80000000 | COLOR_BTNHIGHLIGHT),
             render::argbFromOleColor(0x80000000 | COLOR_3DDKSHADOW),
-            m_state.borderStyle,
-            m_state.cursorType,
-            m_state.chamfer};
+            m_props.borderStyle,
+            m_props.cursorType,
+            m_props.chamfer};
 }
 
 }  // namespace nuv::control

@@ -46,18 +46,18 @@ int clampToInt(int64_t value)
 render::LineLook TimeLines::lineLook() const
 {
     render::LineLook look;
-    look.borderStyle = m_state.borderStyle;
-    look.headerLen = m_state.headerLen;
-    look.edges = {render::argbFromOleColor(m_state.highlightColor), render::argbFromOleColor(m_state.shadowColor)};
-    look.captionFont = render::fontSpecOf(m_state.captionFont);
+    look.borderStyle = m_props.borderStyle;
+    look.headerLen = m_props.headerLen;
+    look.edges = {render::argbFromOleColor(m_props.highlightColor), render::argbFromOleColor(m_props.shadowColor)};
+    look.captionFont = render::fontSpecOf(m_props.captionFont);
     look.scaleHeight = m_frames.scaleHeight();
     look.selectedIndex = m_lines.selectedIndex();
-    look.levelTick = m_state.levelTick != VARIANT_FALSE;
-    look.gradient = m_state.gradient != VARIANT_FALSE;
-    look.envelope = m_state.envelope != VARIANT_FALSE;
-    look.chamfer = m_state.chamfer;
-    look.lineType = m_state.lineType;
-    look.envelopeType = m_state.envelopeType;
+    look.levelTick = m_props.levelTick != VARIANT_FALSE;
+    look.gradient = m_props.gradient != VARIANT_FALSE;
+    look.envelope = m_props.envelope != VARIANT_FALSE;
+    look.chamfer = m_props.chamfer;
+    look.lineType = m_props.lineType;
+    look.envelopeType = m_props.envelopeType;
     look.startView = m_view.startView();
     look.endView = m_view.endView();
     look.systemColours = render::systemColourDigest();
@@ -66,15 +66,15 @@ render::LineLook TimeLines::lineLook() const
 
 void TimeLines::ensureDefaultCaptionFont()
 {
-    if (m_state.captionFont)
+    if (m_props.captionFont)
         return;
     LOGFONTW logFont{};
     logFont.lfHeight = -MulDiv(7, kDpi, 72);
     logFont.lfWeight = 400;
     std::char_traits<char16_t>::copy(logFont.lfFaceName, u"Small Fonts", 12);
-    m_state.captionFont = CreateFontIndirectW(&logFont);
-    m_state.ownsCaptionFont = m_state.captionFont != nullptr;
-    if (m_state.captionFont)
+    m_props.captionFont = CreateFontIndirectW(&logFont);
+    m_props.ownsCaptionFont = m_props.captionFont != nullptr;
+    if (m_props.captionFont)
         m_sinks->notifyPropertyChanged(6);  // CaptionFont
 }
 
@@ -86,10 +86,10 @@ void TimeLines::composeFrame(gfx::Surface& frame)
 
     gfx::Canvas canvas(frame);
     const gfx::Rect client = frame.bounds();
-    const render::BoxEdges edges{render::argbFromOleColor(m_state.highlightColor),
-                                 render::argbFromOleColor(m_state.shadowColor)};
-    const gfx::Argb borderColour = render::argbFromOleColor(m_state.borderColor);
-    const gfx::Argb backColour = render::argbFromOleColor(m_state.backColor);
+    const render::BoxEdges edges{render::argbFromOleColor(m_props.highlightColor),
+                                 render::argbFromOleColor(m_props.shadowColor)};
+    const gfx::Argb borderColour = render::argbFromOleColor(m_props.borderColor);
+    const gfx::Argb backColour = render::argbFromOleColor(m_props.backColor);
 
     // Layout first: the frame rectangle inside the outer frame, the scale
     // band, the bars (the view follows the horizontal one) and so the lines
@@ -110,20 +110,20 @@ void TimeLines::composeFrame(gfx::Surface& frame)
                             clampToInt(std::min<int64_t>(int64_t(region.top) + total, region.bottom))};
 
     render::fillAround(canvas, client, covered, backColour);
-    render::drawBox(canvas, client, m_state.borderStyle, borderColour, std::nullopt, edges);
-    render::drawControlCaption(canvas, area, m_state.caption, render::argbFromOleColor(0x80000000 | COLOR_BTNTEXT),
+    render::drawBox(canvas, client, m_props.borderStyle, borderColour, std::nullopt, edges);
+    render::drawControlCaption(canvas, area, m_props.caption, render::argbFromOleColor(0x80000000 | COLOR_BTNTEXT),
                                backColour);
     drawScrollBars(canvas);
 
     drawLines(canvas, region, scaleHeight, hScroll, backColour);
 
-    if (auto* scale = nuv::com::implementationOf<model::Scale>(m_state.scale.get()); scale && scaleHeight > 0)
+    if (auto* scale = nuv::com::implementationOf<model::Scale>(m_props.scale.get()); scale && scaleHeight > 0)
         scale->setRect(RECT{area.left, area.top, linesRight, area.top + scaleHeight});
     if (scaleHeight > 0)
         drawScaleBand(canvas, {area.left, area.top, linesRight, clampToInt(int64_t(area.top) + scaleHeight)});
     else
         m_pointer.zoomButtons().shown = false;
-    switch (m_state.cursorType) {
+    switch (m_props.cursorType) {
     case scsScale: m_frames.storeCursorBottom(area.top + scaleHeight); break;
     case scsFull: m_frames.storeCursorBottom(area.bottom - hScroll); break;
     default: m_frames.storeCursorBottom(std::numeric_limits<LONG>::min()); break;  // no vertical lines
@@ -131,14 +131,14 @@ void TimeLines::composeFrame(gfx::Surface& frame)
     // Over the scale: the markers, the scale cursor, the edit guides and the end marker.
     drawCursorLayers(canvas, area, linesRight, scaleHeight, hScroll);
 
-    render::drawBox(canvas, client, m_state.borderStyle, borderColour, std::nullopt, edges);
+    render::drawBox(canvas, client, m_props.borderStyle, borderColour, std::nullopt, edges);
 }
 
 void TimeLines::layoutHScrollBar(const gfx::Rect& area, int linesRight, LONG height)
 {
     applyHScrollPosition();
     if (height == 0) {
-        if (m_state.scrollVisible == VARIANT_FALSE) {
+        if (m_props.scrollVisible == VARIANT_FALSE) {
             if (m_view.hScrollBar().exists() && m_pointer.hScrollInput().hold() != render::ScrollBarHold::none)
                 m_pointer.stopScrollRepeats();
             m_view.hScrollBar().destroy();
@@ -155,7 +155,7 @@ void TimeLines::layoutHScrollBar(const gfx::Rect& area, int linesRight, LONG hei
     }
     m_view.hScrollBar().setRect(RECT{area.left, area.bottom - height, linesRight, area.bottom});
     // A dragged thumb sets the position here, which the next frame applies to the view.
-    m_pointer.hScrollInput().layout(m_view.hScrollBar(), m_state.borderStyle == bsRaised);
+    m_pointer.hScrollInput().layout(m_view.hScrollBar(), m_props.borderStyle == bsRaised);
 }
 
 void TimeLines::drawLines(gfx::Canvas& frameCanvas, const gfx::Rect& region, LONG scaleHeight, LONG hScroll,

@@ -42,7 +42,7 @@ HRESULT TimeLines::Load(IStream* pStm)
         HostValues values;
         if (const HRESULT hr = readHostStream(pStm, values); FAILED(hr))
             return hr;
-        return applyHostValues(this, values, m_state.extent);
+        return applyHostValues(this, values, m_props.extent);
     });
 }
 
@@ -51,7 +51,7 @@ HRESULT TimeLines::Save(IStream* pStm, BOOL)
     return onUiThread([&] {
         if (!pStm)
             return E_POINTER;
-        return writeHostStream(pStm, this, m_state.extent);
+        return writeHostStream(pStm, this, m_props.extent);
     });
 }
 
@@ -63,7 +63,7 @@ HRESULT TimeLines::GetSizeMax(ULARGE_INTEGER* pcbSize)
         auto stream = com::MemoryStream::create();
         if (!stream)
             return E_OUTOFMEMORY;
-        if (const HRESULT hr = writeHostStream(stream.get(), this, m_state.extent); FAILED(hr))
+        if (const HRESULT hr = writeHostStream(stream.get(), this, m_props.extent); FAILED(hr))
             return hr;
         pcbSize->QuadPart = stream->contents().size();
         return S_OK;
@@ -116,7 +116,7 @@ HRESULT TimeLines::Load(IPropertyBag* pPropBag, IErrorLog* pErrorLog)
         HostValues values;
         if (const HRESULT hr = readHostBag(pPropBag, pErrorLog, values); FAILED(hr))
             return hr;
-        return applyHostValues(this, values, m_state.extent);
+        return applyHostValues(this, values, m_props.extent);
     });
 }
 
@@ -125,7 +125,7 @@ HRESULT TimeLines::Save(IPropertyBag* pPropBag, BOOL, BOOL)
     return onUiThread([&] {
         if (!pPropBag)
             return E_POINTER;
-        return writeHostBag(pPropBag, this, m_state.extent);
+        return writeHostBag(pPropBag, this, m_props.extent);
     });
 }
 
@@ -158,7 +158,7 @@ HRESULT TimeLines::SetExtent(DWORD dwDrawAspect, SIZEL* psizel)
             return E_POINTER;
         if (dwDrawAspect != DVASPECT_CONTENT)
             return E_INVALIDARG;
-        m_state.extent = *psizel;
+        m_props.extent = *psizel;
         return S_OK;
     });
 }
@@ -170,7 +170,7 @@ HRESULT TimeLines::GetExtent(DWORD dwDrawAspect, SIZEL* psizel)
             return E_POINTER;
         if (dwDrawAspect != DVASPECT_CONTENT)
             return E_INVALIDARG;
-        *psizel = m_state.extent;
+        *psizel = m_props.extent;
         return S_OK;
     });
 }

@@ -43,13 +43,13 @@ HRESULT TimeLines::DrawMoveCursor(LONG Pos)
 
 render::MoveCursorGeometry TimeLines::moveCursorGeometry(SIZE size) const
 {
-    return {size.cx, size.cy, m_view.vScrollBar().exists(), hScrollHeight(), m_state.headerLen, bodyInset(), viewRange()};
+    return {size.cx, size.cy, m_view.vScrollBar().exists(), hScrollHeight(), m_props.headerLen, bodyInset(), viewRange()};
 }
 
 render::MoveCursorLine TimeLines::moveCursorLine(const render::MoveCursorGeometry& geometry) const
 {
-    return {geometry.lineTop(), geometry.lineBottom(), render::argbFromOleColor(m_state.selCursorColor),
-            m_state.cursorStyle};
+    return {geometry.lineTop(), geometry.lineBottom(), render::argbFromOleColor(m_props.selCursorColor),
+            m_props.cursorStyle};
 }
 
 }  // namespace nuv::control

@@ -19,9 +19,9 @@
 
 namespace nuv::control {
 
-BorderStyle TimeLines::headerBoxStyle() const { return render::headerBoxStyle(m_state.borderStyle); }
+BorderStyle TimeLines::headerBoxStyle() const { return render::headerBoxStyle(m_props.borderStyle); }
 
-BorderStyle TimeLines::bodyBoxStyle() const { return render::bodyBoxStyle(m_state.borderStyle); }
+BorderStyle TimeLines::bodyBoxStyle() const { return render::bodyBoxStyle(m_props.borderStyle); }
 
 // ---- Refresh and invalidate ----
 
@@ -68,11 +68,11 @@ HRESULT TimeLines::EndUpdate()
 void TimeLines::recalcHeaderWidth()
 {
     WindowSite* site = m_site;
-    if (!site || !site->isInPlaceActive() || !m_state.captionFont) {
-        m_state.headerLen = 62;
+    if (!site || !site->isInPlaceActive() || !m_props.captionFont) {
+        m_props.headerLen = 62;
         return;
     }
-    const gfx::FontDescription font = render::fontSpecOf(m_state.captionFont);
+    const gfx::FontDescription font = render::fontSpecOf(m_props.captionFont);
     LONG widest = 43;
     for (const ComPtr<model::Line>& line : m_lines.lines()) {
         if (!line)
@@ -84,10 +84,10 @@ void TimeLines::recalcHeaderWidth()
             SysFreeString(caption);
         }
     }
-    const LONG headerLen = widest + 19 + (m_state.levelTick != VARIANT_FALSE ? 10 : 0);
-    if (headerLen != m_state.headerLen)
+    const LONG headerLen = widest + 19 + (m_props.levelTick != VARIANT_FALSE ? 10 : 0);
+    if (headerLen != m_props.headerLen)
         markAllLinesDirty();  // the body origin moved
-    m_state.headerLen = headerLen;
+    m_props.headerLen = headerLen;
     refresh();
 }
 

@@ -64,7 +64,7 @@ HRESULT TimeLines::Load(SHORT Flag, BSTR bstrFileName)
         if (px::pathExists(project.document) && !px::isDocumentFile(project.document))
             return S_FALSE;
         px::ensureDirectory(project.workingDir);
-        m_state.workingDir = project.workingDir;
+        m_props.workingDir = project.workingDir;
         pugi::xml_document doc;
         const pugi::xml_node root = px::loadDocumentFile(doc, project.document);
         if (!px::hasName(root, "Lines"))
@@ -76,22 +76,22 @@ HRESULT TimeLines::Load(SHORT Flag, BSTR bstrFileName)
 model::ControlDocumentValues TimeLines::documentValues() const
 {
     model::ControlDocumentValues values;
-    values.chamfer = m_state.chamfer;
+    values.chamfer = m_props.chamfer;
     m_view.readDocumentValues(values);
-    values.envelope = m_state.envelope;
+    values.envelope = m_props.envelope;
     return values;
 }
 
 void TimeLines::storeDocumentValues(const model::ControlDocumentValues& values)
 {
-    m_state.chamfer = values.chamfer;
+    m_props.chamfer = values.chamfer;
     m_view.storeDocumentValues(values);
-    m_state.envelope = values.envelope;
+    m_props.envelope = values.envelope;
 }
 
 void TimeLines::replaceLinesFrom(LONG first, const std::vector<ComPtr<model::Line>>& lines)
 {
-    m_lines.replaceFrom(first, lines, m_state.lineHeight);
+    m_lines.replaceFrom(first, lines, m_props.lineHeight);
 }
 
 }  // namespace nuv::control

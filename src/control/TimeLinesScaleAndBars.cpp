@@ -71,11 +71,11 @@ render::ScaleLook scaleLookOf(IAScale* scale, int pixelsPerInch)
 
 void TimeLines::drawScrollBars(gfx::Canvas& canvas)
 {
-    const render::BoxEdges edges{render::argbFromOleColor(m_state.highlightColor),
-                                 render::argbFromOleColor(m_state.shadowColor)};
+    const render::BoxEdges edges{render::argbFromOleColor(m_props.highlightColor),
+                                 render::argbFromOleColor(m_props.shadowColor)};
     const render::ScrollBarLook look =
-        render::scrollBarLook(m_state.borderStyle, render::argbFromOleColor(scaleBackColor(m_state.scale.get())),
-                              render::argbFromOleColor(m_state.borderColor), systemColour(COLOR_BTNSHADOW), edges);
+        render::scrollBarLook(m_props.borderStyle, render::argbFromOleColor(scaleBackColor(m_props.scale.get())),
+                              render::argbFromOleColor(m_props.borderColor), systemColour(COLOR_BTNSHADOW), edges);
     auto draw = [&](const ScrollBarModel& bar, const ScrollBarInput& input) {
         if (bar.exists() && !input.parts().bar.empty())
             render::drawScrollBar(canvas, input.parts(), look, input.hold(), input.thumbShown(), input.storedThumb());
@@ -86,21 +86,21 @@ void TimeLines::drawScrollBars(gfx::Canvas& canvas)
 
 void TimeLines::drawScaleBand(gfx::Canvas& canvas, const gfx::Rect& scaleRect)
 {
-    IAScale* scale = m_state.scale.get();
+    IAScale* scale = m_props.scale.get();
     m_pointer.zoomButtons().shown = false;
     if (!scale)
         return;
     const render::ScaleLook look = scaleLookOf(scale, kDpi);
 
     render::ScaleContext context;
-    context.headerBoxStyle = render::headerBoxStyle(m_state.borderStyle);
-    context.edges = {render::argbFromOleColor(m_state.highlightColor), render::argbFromOleColor(m_state.shadowColor)};
-    context.headerLen = m_state.headerLen;
+    context.headerBoxStyle = render::headerBoxStyle(m_props.borderStyle);
+    context.edges = {render::argbFromOleColor(m_props.highlightColor), render::argbFromOleColor(m_props.shadowColor)};
+    context.headerLen = m_props.headerLen;
     context.bodyInset = bodyInset();
     context.view = viewRange();
     context.frameRate = m_view.recalcFramerate();
-    context.zoomLook.controlBorderStyle = m_state.borderStyle;
-    context.zoomLook.controlBorderColour = render::argbFromOleColor(m_state.borderColor);
+    context.zoomLook.controlBorderStyle = m_props.borderStyle;
+    context.zoomLook.controlBorderColour = render::argbFromOleColor(m_props.borderColor);
     context.zoomLook.buttonShadow = systemColour(COLOR_BTNSHADOW);
     context.zoomLook.edges = context.edges;
     context.pressed = m_pointer.zoomButtons().pressed;

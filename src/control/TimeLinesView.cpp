@@ -33,7 +33,7 @@ RECT TimeLines::layoutRect() const
 {
     const SIZE size = clientSize();
     RECT rect{0, 0, size.cx, size.cy};
-    if (m_state.borderStyle != bsNone) {
+    if (m_props.borderStyle != bsNone) {
         rect.left += 1;
         rect.top += 1;
         rect.right -= 1;
@@ -44,7 +44,7 @@ RECT TimeLines::layoutRect() const
 
 LONG TimeLines::scaleBandHeight() const
 {
-    IAScale* scale = m_state.scale.get();
+    IAScale* scale = m_props.scale.get();
     if (!scale)
         return 0;
     VARIANT_BOOL visible = VARIANT_FALSE;
@@ -60,11 +60,11 @@ LONG TimeLines::hScrollHeight() const
 {
     LONG width = 16;
     ScrollVisibleType visible = vtAuto;
-    if (IAScrollBarOptions* options = m_state.hScroll.get()) {
+    if (IAScrollBarOptions* options = m_props.hScroll.get()) {
         options->get_Width(&width);
         options->get_Visible(&visible);
     }
-    return g::hScrollHeight(m_state.scrollVisible != VARIANT_FALSE, width, visible, viewRange());
+    return g::hScrollHeight(m_props.scrollVisible != VARIANT_FALSE, width, visible, viewRange());
 }
 
 RECT TimeLines::linesRegion() const
@@ -81,7 +81,7 @@ g::ViewRange TimeLines::viewRange() const { return m_view.range(); }
 
 g::TimeAxis TimeLines::timeAxis(LONG left, LONG right) const
 {
-    return {left, right, m_state.headerLen, g::bodyInset(m_state.borderStyle)};
+    return {left, right, m_props.headerLen, g::bodyInset(m_props.borderStyle)};
 }
 
 LONG TimeLines::posToX(LONG left, LONG right, LONG pos, bool clamp) const
@@ -104,7 +104,7 @@ LONG TimeLines::posLenToPixels(LONG left, LONG right, LONG length) const
 LONG TimeLines::timeAxisWidth() const
 {
     const SIZE size = clientSize();
-    return g::saturate(size.cx - g::bodyLeft(0, m_state.headerLen, g::bodyInset(m_state.borderStyle)));
+    return g::saturate(size.cx - g::bodyLeft(0, m_props.headerLen, g::bodyInset(m_props.borderStyle)));
 }
 
 LONG TimeLines::posToX(LONG left, LONG right, LONG pos) const { return posToX(left, right, pos, false); }
@@ -117,7 +117,7 @@ g::LineStack TimeLines::lineStack(std::vector<LONG>& heights) const
     heights.reserve(m_lines.lines().size());
     for (const auto& line : m_lines.lines())
         heights.push_back(line ? line->state().height : 0);
-    return {heights, m_state.fixedLines, m_view.verticalScrollOffset()};
+    return {heights, m_props.fixedLines, m_view.verticalScrollOffset()};
 }
 
 g::LineRange TimeLines::visibleLineRange() const
@@ -146,7 +146,7 @@ void TimeLines::zoom(ZoomMode mode)
 {
     const ComPtr<IATimeLines> keepAlive(this);  // a handler may release the control
     // Held across the call: a handler of ViewRangeChange may replace the scale.
-    const ComPtr<IAScale> scale = m_state.scale;
+    const ComPtr<IAScale> scale = m_props.scale;
     if (!scale)
         return;
     const g::ViewRequest target = m_view.zoomTarget(mode, *scale);
@@ -162,7 +162,7 @@ bool TimeLines::applyHScrollPosition() { return m_view.applyHScrollPosition(); }
 bool TimeLines::applyVScrollLayout()
 {
     ScrollVisibleType visible = vtAuto;
-    if (IAScrollBarOptions* options = m_state.vScroll.get())
+    if (IAScrollBarOptions* options = m_props.vScroll.get())
         options->get_Visible(&visible);
     std::vector<LONG> heights;
     const int64_t total = g::totalLinesHeight(lineStack(heights));
@@ -184,7 +184,7 @@ bool TimeLines::applyVScrollLayout()
                               layout.bottom - hScrollHeight()});
     m_view.vScrollBar().setRange(g::vScrollRange(total, available));
     // A dragged thumb moves the position here, so the lines follow in this frame.
-    m_pointer.vScrollInput().layout(m_view.vScrollBar(), m_state.borderStyle == bsRaised);
+    m_pointer.vScrollInput().layout(m_view.vScrollBar(), m_props.borderStyle == bsRaised);
     m_view.storeVerticalScrollOffset(g::saturate(m_view.vScrollBar().position()));
     return true;
 }
@@ -207,7 +207,7 @@ HRESULT TimeLines::put_MinPos(LONG newVal)
         const ComPtr<IUnknown> alive = keepAlive();  // a handler may release the control
         if (!m_view.setMinPos(newVal))
             return S_OK;
-        if (const ComPtr<IAScale> scale = m_state.scale)
+        if (const ComPtr<IAScale> scale = m_props.scale)
             scale->SelectionRange(m_view.minPos(), m_view.minPos());  // fires PosChange when it moves
         resetHScrollRange();
         refresh();
@@ -228,7 +228,7 @@ void TimeLines::setMaxPos(LONG newVal)
     const ComPtr<IUnknown> alive = keepAlive();  // a handler may release the control
     if (!m_view.setMaxPos(newVal))
         return;
-    if (const ComPtr<IAScale> scale = m_state.scale)
+    if (const ComPtr<IAScale> scale = m_props.scale)
         scale->SelectionRange(m_view.minPos(), m_view.minPos());
     resetHScrollRange();
     refresh();

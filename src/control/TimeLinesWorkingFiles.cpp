@@ -19,7 +19,7 @@ namespace nuv::control {
 // WorkingDir would otherwise name the root of the file system.
 HRESULT TimeLines::ClearNotUsesTempFile()
 {
-    const std::u16string& dir = m_state.workingDir;
+    const std::u16string& dir = m_props.workingDir;
     std::error_code error;
     const std::filesystem::path folder = audio::toPath(dir);
     if (dir.empty() || !std::filesystem::is_directory(std::filesystem::symlink_status(folder, error)))

@@ -184,7 +184,7 @@ TEST_F(ControlTest, HeaderWidthNeedsAnActiveWindowAndACaptionFont)
     EXPECT_EQ(headerLength(control.get()), 66);  // no caption font before the first frame
 
     control->put_MarkerColor(1);  // the first frame creates the default font
-    ASSERT_NE(timeLines->state().captionFont, nullptr);
+    ASSERT_NE(timeLines->captionFontHandle(), nullptr);
     const int presented = s.presentCount();
     timeLines->recalcHeaderWidth();
     const LONG wide = headerLength(control.get());

@@ -85,10 +85,9 @@ TEST_F(ControlTest, NewControlHasTheDocumentedDefaults)
     EXPECT_EQ(SysStringLen(caption), 0u);
     SysFreeString(caption);
 
-    const auto& state = timeLines->state();
     EXPECT_TRUE(timeLines->pointer().modifiers().ctrlKeyEnabled);
     EXPECT_FALSE(timeLines->pointer().modifiers().copy);
-    EXPECT_EQ(state.endMarkerPos, -1);
+    EXPECT_EQ(timeLines->endMarkerPos(), -1);
     EXPECT_EQ(timeLines->lineCollection().selectedIndex(), -1);
     EXPECT_EQ(timeLines->lineCollection().groupAnchorLine(), -1);
     EXPECT_EQ(timeLines->lineCollection().groupAnchorSelection(), -1);
@@ -416,7 +415,7 @@ TEST_F(ControlTest, AdditionalParamsUseExactKeysAndTheirValueRules)
         Bstr key(Utf8FromUtf16(row.key));
         ASSERT_EQ(control->SetAdditionalParam(key.get(), row.value), S_OK);
         EXPECT_EQ(timeLines->pointer().modifiers().ctrlKeyEnabled, row.ctrlKeyEnabled) << Utf8FromUtf16(row.key);
-        EXPECT_EQ(timeLines->state().endMarkerPos, row.endMarkerPos) << Utf8FromUtf16(row.key);
+        EXPECT_EQ(timeLines->endMarkerPos(), row.endMarkerPos) << Utf8FromUtf16(row.key);
     }
 
     // A double is read as its value, not as the bits of its mantissa.
@@ -426,7 +425,7 @@ TEST_F(ControlTest, AdditionalParamsUseExactKeysAndTheirValueRules)
     real.dblVal = 1234.0;
     Bstr key("EndMarkerPos");
     ASSERT_EQ(control->SetAdditionalParam(key.get(), real), S_OK);
-    EXPECT_EQ(timeLines->state().endMarkerPos, 1234);
+    EXPECT_EQ(timeLines->endMarkerPos(), 1234);
 
     // GetAdditionalParam leaves the variant as it was.
     VARIANT out = variant(VT_I4, 42);

@@ -285,8 +285,7 @@ TEST_F(ViewTest, ZoomWithoutAScaleDoesNothing)
 {
     HeadlessSite& s = activateWithSize(kWidth800, 200);
     RecordingSink* sink = connect();
-    const ComPtr<IAScale> kept = timeLines->state().scale;
-    timeLines->state().scale = nullptr;  // only a failed construction leaves this
+    const ComPtr<IAScale> kept = timeLines->exchangeScaleObject(nullptr);  // only a failed construction leaves this
     const int presents = s.presentCount();
     control->ZoomIn();
     control->ZoomOut();
@@ -297,7 +296,7 @@ TEST_F(ViewTest, ZoomWithoutAScaleDoesNothing)
     // Range writes skip the scale too.
     control->put_MinPos(10);
     EXPECT_EQ(view(), View(10, 1000000));
-    timeLines->state().scale = kept;
+    timeLines->exchangeScaleObject(kept);
 }
 
 TEST_F(ViewTest, HorizontalBarFollowsTheViewAndTheViewFollowsTheBar)

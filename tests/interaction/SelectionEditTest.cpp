@@ -163,7 +163,7 @@ TEST_F(SelectionEditTest, ResizeZoneChangesTheHeightNeverBelowLineHeight)
     const RECT grown = rectOf(line.get());
     drag({grown.left + 200, grown.bottom - 2}, {grown.left + 200, grown.bottom - 200});
     line->get_Height(&after);
-    EXPECT_EQ(after, timeLines->state().lineHeight);
+    EXPECT_EQ(after, timeLines->lineHeight());
 }
 
 TEST_F(SelectionEditTest, DoubleClicksOnHeaderSelectionAndElsewhere)

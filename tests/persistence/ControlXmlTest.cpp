@@ -206,7 +206,7 @@ TEST_F(ControlXml, ItemsReplaceTheLinesFromTheFlag)
 // where they were saved instead of being clamped into the default range.
 TEST_F(ControlXml, SelectionEnvelopesFollowTheDocumentsEnvelopeFlag)
 {
-    ASSERT_EQ(timeLines->state().envelope, VARIANT_FALSE);
+    ASSERT_EQ(timeLines->documentValues().envelope, VARIANT_FALSE);
     const std::string points = "<EnvelopeValues>"
                                "<EnvelopeValue><ValueX>88200</ValueX><ValueY>0</ValueY></EnvelopeValue>"
                                "<EnvelopeValue><ValueX>168200</ValueX><ValueY>-8</ValueY></EnvelopeValue>"

@@ -127,7 +127,7 @@ TEST_F(ProjectFiles, LoadAcceptsOtherEncodingsAndSaveFailsCleanly)
     const std::u16string text = u"\xFEFF<Lines><Chamfer>2</Chamfer><Items/></Lines>";
     TempDir::write(dir / "utf16.xml", std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2));
     ASSERT_EQ(control->Load(0, Bstr(dir / "utf16.xml").get()), S_OK);
-    EXPECT_EQ(timeLines->state().chamfer, 2);
+    EXPECT_EQ(timeLines->documentValues().chamfer, 2);
 
     EXPECT_EQ(control->Save(0, Bstr(dir / "no/such/dir/p.xml").get()), S_FALSE);
     EXPECT_EQ(control->Save(0, Bstr(dir.path().string()).get()), S_FALSE);  // a directory
