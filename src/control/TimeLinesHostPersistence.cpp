@@ -40,7 +40,7 @@ HRESULT TimeLines::Load(IStream* pStm)
         if (!pStm)
             return E_POINTER;
         HostValues values;
-        if (const HRESULT hr = readHostStream(pStm, values); FAILED(hr))
+        if (const HRESULT hr = readHostStream(pStm, dispatchTable(), values); FAILED(hr))
             return hr;
         return applyHostValues(this, values, m_props.extent);
     });
@@ -114,7 +114,7 @@ HRESULT TimeLines::Load(IPropertyBag* pPropBag, IErrorLog* pErrorLog)
         if (!pPropBag)
             return E_POINTER;
         HostValues values;
-        if (const HRESULT hr = readHostBag(pPropBag, pErrorLog, values); FAILED(hr))
+        if (const HRESULT hr = readHostBag(pPropBag, pErrorLog, dispatchTable(), values); FAILED(hr))
             return hr;
         return applyHostValues(this, values, m_props.extent);
     });
