@@ -6,7 +6,7 @@
 // much its resident memory grew beyond the peak buffer.
 #include "AudioBenchFiles.h"
 
-#include "control/TimeLines.h"
+#include "automation/TimeLines.h"
 #include "model/Selection.h"
 #include "support/HeadlessSite.h"
 

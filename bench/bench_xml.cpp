@@ -8,7 +8,7 @@
 // tens of megabytes of a parsed document back to the kernel after every
 // iteration, and each benchmark measures page faults, whose cost depends on
 // the machine and on what ran before, rather than its own work.
-#include "control/TimeLines.h"
+#include "automation/TimeLines.h"
 #include "platform/com/Utf.h"
 #include "persistence/DocumentReader.h"
 #include "model/Line.h"

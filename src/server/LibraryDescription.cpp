@@ -4,7 +4,7 @@
 #include "server/ServerClasses.h"
 
 #include "events/EventSender.h"
-#include "control/TimeLines.h"
+#include "automation/TimeLines.h"
 #include "model/ItemColors.h"
 #include "model/Line.h"
 #include "model/Markers.h"
@@ -139,7 +139,7 @@ com::LibraryDescription describeLibrary()
         dualInterface<IAScrollBarOptions, model::ScrollBarOptions>("IAScrollBarOptions", false),
         dualInterface<IAScale, model::Scale>("IAScale", true),
         dualInterface<IAMarkers, model::Markers>("IAMarkers", false),
-        dualInterface<IATimeLines, control::TimeLines>("IATimeLines", false),
+        dualInterface<IATimeLines, automation::TimeLines>("IATimeLines", false),
         eventInterface(),
     };
     for (const ServerClass& serverClass : serverClasses()) {

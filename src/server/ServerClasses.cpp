@@ -1,6 +1,6 @@
 #include "server/ServerClasses.h"
 
-#include "control/TimeLines.h"
+#include "automation/TimeLines.h"
 #include "model/ItemColors.h"
 #include "model/Line.h"
 #include "model/Markers.h"
@@ -27,7 +27,7 @@ const ServerClass kClasses[] = {
      &IID_IAMarkers, nullptr, false, &model::Markers::CreateInstance},
     {&CLSID_CATimeLines, "CATimeLines", "NuvAudioTimeLine.ATimeLines", "CATimeLines Object",
      "NuvAudioTimeLines Class", &IID_IATimeLines, &DIID__IATimeLinesEvents, true,
-     &control::TimeLines::CreateInstance},
+     &automation::TimeLines::CreateInstance},
 };
 
 // The classes go into the in-process class table when the library loads, so

@@ -2,7 +2,7 @@
 // hand for the checks that need internal state.
 #pragma once
 
-#include "control/TimeLines.h"
+#include "automation/TimeLines.h"
 #include "model/Line.h"
 #include "support/HeadlessSite.h"
 #include "support/CoCreate.h"
@@ -13,9 +13,9 @@ namespace nuv::test {
 
 inline ComPtr<IATimeLines> createControl() { return coCreate<IATimeLines>(CLSID_CATimeLines); }
 
-inline control::TimeLines& concrete(const ComPtr<IATimeLines>& control)
+inline automation::TimeLines& concrete(const ComPtr<IATimeLines>& control)
 {
-    auto* object = nuv::com::implementationOf<control::TimeLines>(control.get());
+    auto* object = nuv::com::implementationOf<automation::TimeLines>(control.get());
     EXPECT_NE(object, nullptr);
     return *object;
 }
@@ -27,7 +27,7 @@ inline INuvInPlaceControl* inPlace(const ComPtr<IATimeLines>& control)
 
 // Appends a line to the control as the collection does, without going
 // through Add, so that these tests do not depend on the collection members.
-inline ComPtr<IATimeLine> adoptLine(control::TimeLines& control)
+inline ComPtr<IATimeLine> adoptLine(automation::TimeLines& control)
 {
     ComPtr<IATimeLine> line = coCreate<IATimeLine>(CLSID_CATimeLine);
     auto* impl = nuv::com::implementationOf<model::Line>(line.get());
@@ -76,7 +76,7 @@ protected:
     // Declared first so that the site outlives the control.
     std::unique_ptr<HeadlessSite> site;
     ComPtr<IATimeLines> control;
-    control::TimeLines* timeLines = nullptr;
+    automation::TimeLines* timeLines = nullptr;
 };
 
 }  // namespace nuv::test

@@ -300,7 +300,7 @@ TEST(DispatchTables, EachInterfaceListsExactlyItsMembersWithTheirIdsKindsAndType
     }
     {
         SCOPED_TRACE("IATimeLines");
-        expectSameMembers(timeLinesMembers(), actual(control::TimeLines::dispatchTable()));
+        expectSameMembers(timeLinesMembers(), actual(automation::TimeLines::dispatchTable()));
     }
 }
 

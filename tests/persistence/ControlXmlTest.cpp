@@ -1,6 +1,6 @@
 #include "PersistenceFixture.h"
 
-#include "control/TimeLines.h"
+#include "automation/TimeLines.h"
 #include "support/HeadlessSite.h"
 
 namespace nuv::test {
@@ -12,7 +12,7 @@ protected:
     {
         ASSERT_EQ(CoCreateInstance(CLSID_CATimeLines, nullptr, CLSCTX_INPROC_SERVER, IID_IATimeLines, control.putVoid()),
                   S_OK);
-        timeLines = com::implementationOf<control::TimeLines>(control.get());
+        timeLines = com::implementationOf<automation::TimeLines>(control.get());
         ASSERT_NE(timeLines, nullptr);
     }
 
@@ -39,7 +39,7 @@ protected:
     }
 
     ComPtr<IATimeLines> control;
-    control::TimeLines* timeLines = nullptr;
+    automation::TimeLines* timeLines = nullptr;
 };
 
 TEST_F(ControlXml, NewControlWritesTheFixedDocument)

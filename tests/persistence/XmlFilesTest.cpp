@@ -1,7 +1,7 @@
 #include "PersistenceFixture.h"
 #include "TempDir.h"
 
-#include "control/TimeLines.h"
+#include "automation/TimeLines.h"
 #include "persistence/XmlFiles.h"
 
 #include <algorithm>
@@ -43,7 +43,7 @@ protected:
     {
         ASSERT_EQ(CoCreateInstance(CLSID_CATimeLines, nullptr, CLSCTX_INPROC_SERVER, IID_IATimeLines, control.putVoid()),
                   S_OK);
-        timeLines = com::implementationOf<control::TimeLines>(control.get());
+        timeLines = com::implementationOf<automation::TimeLines>(control.get());
     }
     std::string document()
     {
@@ -60,7 +60,7 @@ protected:
 
     TempDir dir;
     ComPtr<IATimeLines> control;
-    control::TimeLines* timeLines = nullptr;
+    automation::TimeLines* timeLines = nullptr;
 };
 
 TEST_F(ProjectFiles, SaveThenLoadRestoresTheProjectAndSetsItsWorkingDirectory)

@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace nuv::control {
+namespace nuv::automation {
 
 // The values of the control's own properties — layout, appearance, editing
 // switches and the option objects — with their values right after
@@ -62,4 +62,4 @@ struct ControlProperties {
     ComPtr<IAMarkers> markers;
 };
 
-}  // namespace nuv::control
+}  // namespace nuv::automation

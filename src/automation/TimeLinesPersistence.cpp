@@ -1,5 +1,5 @@
 // The control's XML: text form and project files.
-#include "control/TimeLines.h"
+#include "automation/TimeLines.h"
 
 #include "model/Line.h"
 
@@ -12,7 +12,9 @@
 
 #include <algorithm>
 
-namespace nuv::control {
+namespace nuv::automation {
+
+using namespace control;  // the parts this face forwards to
 
 namespace px = nuv::persistence;
 
@@ -94,4 +96,4 @@ void TimeLines::replaceLinesFrom(LONG first, const std::vector<ComPtr<model::Lin
     m_lines.replaceFrom(first, lines, m_props.lineHeight);
 }
 
-}  // namespace nuv::control
+}  // namespace nuv::automation

@@ -1,5 +1,5 @@
 // ClearNotUsesTempFile: the clean-up of the working folder.
-#include "control/TimeLines.h"
+#include "automation/TimeLines.h"
 
 #include "audio/WorkingFileNames.h"
 #include "model/Line.h"
@@ -11,7 +11,9 @@
 #include <set>
 #include <system_error>
 
-namespace nuv::control {
+namespace nuv::automation {
+
+using namespace control;  // the parts this face forwards to
 
 // Deletes what no selection of the control uses.  Kept: the working file and
 // the peak files of every selection.  Only regular files go (no folders, no
@@ -44,4 +46,4 @@ HRESULT TimeLines::ClearNotUsesTempFile()
     return S_OK;
 }
 
-}  // namespace nuv::control
+}  // namespace nuv::automation

@@ -2,7 +2,7 @@
 // snapshot on the control's thread (the UI thread: other threads are
 // refused); Seek, ReadAudio and EndReading work on that copy, so a host may
 // call them from its audio thread while the user edits.
-#include "control/TimeLines.h"
+#include "automation/TimeLines.h"
 
 #include "model/Line.h"
 #include "model/Selection.h"
@@ -12,7 +12,9 @@
 #include <cstring>
 #include <new>
 
-namespace nuv::control {
+namespace nuv::automation {
+
+using namespace control;  // the parts this face forwards to
 
 namespace {
 
@@ -122,4 +124,4 @@ HRESULT TimeLines::ReadAudio(LONG AmountSamples, SAFEARRAY** pVal)
     });
 }
 
-}  // namespace nuv::control
+}  // namespace nuv::automation

@@ -1,11 +1,11 @@
 // Construction, teardown and the members of the control whose rules the
 // control object states itself.
-#include "control/TimeLines.h"
+#include "automation/TimeLines.h"
 
 
 #include "control/WorkingFolder.h"
 
-#include "control/TimeLinesEvents.h"
+#include "automation/TimeLinesEvents.h"
 #include "model/Line.h"
 #include "model/Markers.h"
 #include "model/PropertyHelpers.h"
@@ -24,7 +24,9 @@
 #include <limits>
 #include <system_error>
 
-namespace nuv::control {
+namespace nuv::automation {
+
+using namespace control;  // the parts this face forwards to
 
 using model::copyString;
 using model::writeOut;
@@ -764,4 +766,4 @@ HRESULT TimeLines::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, L
     });
 }
 
-}  // namespace nuv::control
+}  // namespace nuv::automation

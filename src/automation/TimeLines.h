@@ -18,7 +18,7 @@
 #pragma once
 
 #include "audio/MixdownSession.h"
-#include "control/ControlProperties.h"
+#include "automation/ControlProperties.h"
 #include "control/DrawingJobs.h"
 #include "control/FramePipeline.h"
 #include "control/LineCollection.h"
@@ -65,7 +65,19 @@ class Surface;
 struct Rect;
 }
 
-namespace nuv::control {
+namespace nuv::automation {
+
+// The parts the face forwards to.
+using control::DrawingJobs;
+using control::DrawingJobsHost;
+using control::FrameHost;
+using control::FramePipeline;
+using control::LineCollection;
+using control::PointerRouter;
+using control::PointerRouterHost;
+using control::ScrollBarModel;
+using control::TimelineView;
+using control::ViewHost;
 
 class EventSinks;
 
@@ -569,4 +581,4 @@ private:
     std::atomic<SHORT> m_mixChannels{2};
 };
 
-}  // namespace nuv::control
+}  // namespace nuv::automation

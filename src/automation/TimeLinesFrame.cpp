@@ -8,9 +8,9 @@
 // Runs on the UI thread.  The host is called from inside a frame only by
 // the default caption font's property-change notice and by ViewRangeChange
 // when the horizontal bar moved the view.
-#include "control/TimeLines.h"
+#include "automation/TimeLines.h"
 
-#include "control/TimeLinesEvents.h"
+#include "automation/TimeLinesEvents.h"
 #include "model/Line.h"
 #include "model/Scale.h"
 #include "platform/gfx/Canvas.h"
@@ -24,7 +24,9 @@
 #include <algorithm>
 #include <limits>
 
-namespace nuv::control {
+namespace nuv::automation {
+
+using namespace control;  // the parts this face forwards to
 
 namespace g = geometry;
 
@@ -166,4 +168,4 @@ void TimeLines::drawLines(gfx::Canvas& frameCanvas, const gfx::Rect& region, LON
                                                visibleLineRange()});
 }
 
-}  // namespace nuv::control
+}  // namespace nuv::automation

@@ -1,6 +1,6 @@
 // The frame's scroll-bar and scale layers: the control's state turned into
 // the looks of src/render and handed to their drawers.
-#include "control/TimeLines.h"
+#include "automation/TimeLines.h"
 
 #include "model/Scale.h"
 #include "platform/gfx/Canvas.h"
@@ -11,7 +11,9 @@
 #include "render/ScaleDrawer.h"
 #include "render/ScrollBarDrawer.h"
 
-namespace nuv::control {
+namespace nuv::automation {
+
+using namespace control;  // the parts this face forwards to
 
 namespace {
 
@@ -111,4 +113,4 @@ void TimeLines::drawScaleBand(gfx::Canvas& canvas, const gfx::Rect& scaleRect)
     render::drawZoomButtons(canvas, m_pointer.zoomButtons().rects, look, context);
 }
 
-}  // namespace nuv::control
+}  // namespace nuv::automation

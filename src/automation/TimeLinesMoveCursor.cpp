@@ -2,13 +2,15 @@
 // frame pipeline's (FramePipeline); the control answers where its column
 // goes and how it looks.  Like every member, the steps run on the UI
 // thread; a host's player thread posts them.
-#include "control/TimeLines.h"
+#include "automation/TimeLines.h"
 
 #include "model/PropertyHelpers.h"
 #include "render/Colors.h"
 #include "render/CursorMoveGeometry.h"
 
-namespace nuv::control {
+namespace nuv::automation {
+
+using namespace control;  // the parts this face forwards to
 
 using model::writeOut;
 
@@ -52,4 +54,4 @@ render::MoveCursorLine TimeLines::moveCursorLine(const render::MoveCursorGeometr
             m_props.cursorStyle};
 }
 
-}  // namespace nuv::control
+}  // namespace nuv::automation

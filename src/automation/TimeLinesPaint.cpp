@@ -2,9 +2,9 @@
 // BeginUpdate/EndUpdate forward to the frame pipeline; the header width,
 // the auto-scroll step and the frames and progress that bracket background
 // wave building are the control's.
-#include "control/TimeLines.h"
+#include "automation/TimeLines.h"
 
-#include "control/TimeLinesEvents.h"
+#include "automation/TimeLinesEvents.h"
 #include "model/Line.h"
 #include "model/Selection.h"
 #include "platform/gfx/Canvas.h"
@@ -17,7 +17,9 @@
 #include <condition_variable>
 #include <cstdlib>
 
-namespace nuv::control {
+namespace nuv::automation {
+
+using namespace control;  // the parts this face forwards to
 
 BorderStyle TimeLines::headerBoxStyle() const { return render::headerBoxStyle(m_props.borderStyle); }
 
@@ -148,4 +150,4 @@ void TimeLines::updatePercent() { m_jobs.setPercent(selectionsProgress()); }
 
 void TimeLines::progressFrame() { refresh(); }
 
-}  // namespace nuv::control
+}  // namespace nuv::automation

@@ -1,13 +1,15 @@
 // The host's persistence protocols (stream, storage with its "Contents"
 // stream, property bag), the property pages and the extent.
-#include "control/TimeLines.h"
+#include "automation/TimeLines.h"
 
 #include "control/HostPersistence.h"
 #include "platform/com/MemoryStorage.h"
 
 #include <algorithm>
 
-namespace nuv::control {
+namespace nuv::automation {
+
+using namespace control;  // the parts this face forwards to
 namespace {
 
 constexpr const OLECHAR* kContentsStream = u"Contents";
@@ -175,4 +177,4 @@ HRESULT TimeLines::GetExtent(DWORD dwDrawAspect, SIZEL* psizel)
     });
 }
 
-}  // namespace nuv::control
+}  // namespace nuv::automation

@@ -3,14 +3,16 @@
 // vertical bar's layout, and the view members, which forward to the
 // TimelineView part and then raise the control's own effects (the scale's
 // selection, stale surfaces, a frame).
-#include "control/TimeLines.h"
+#include "automation/TimeLines.h"
 
 #include "model/Line.h"
 #include "model/PropertyHelpers.h"
 #include "model/Scale.h"
 
 
-namespace nuv::control {
+namespace nuv::automation {
+
+using namespace control;  // the parts this face forwards to
 
 using model::writeOut;
 
@@ -312,4 +314,4 @@ HRESULT TimeLines::put_FullZoom(VARIANT_BOOL newVal)
     });
 }
 
-}  // namespace nuv::control
+}  // namespace nuv::automation

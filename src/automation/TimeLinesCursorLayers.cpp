@@ -1,7 +1,7 @@
 // The layers a frame draws over the scale — markers, the scale's selection
 // cursor, the edit guides of the selected line and the end marker — and the
 // look of the drag feedback the frame pipeline draws over the frozen picture.
-#include "control/TimeLines.h"
+#include "automation/TimeLines.h"
 
 #include "model/Line.h"
 #include "model/Markers.h"
@@ -15,7 +15,9 @@
 #include <limits>
 #include <vector>
 
-namespace nuv::control {
+namespace nuv::automation {
+
+using namespace control;  // the parts this face forwards to
 
 namespace {
 
@@ -101,4 +103,4 @@ render::DragFeedbackLook TimeLines::dragFeedbackLook() const
             m_props.chamfer};
 }
 
-}  // namespace nuv::control
+}  // namespace nuv::automation

@@ -2,7 +2,7 @@
 // image cache: kept while its key matches, rebuilt otherwise from the peaks,
 // or from the working file's samples where the peaks are too coarse for the
 // zoom (more pixels than milliseconds).
-#include "control/TimeLines.h"
+#include "automation/TimeLines.h"
 
 #include "audio/PlaybackSource.h"
 #include "model/Selection.h"
@@ -12,7 +12,9 @@
 
 #include <algorithm>
 
-namespace nuv::control {
+namespace nuv::automation {
+
+using namespace control;  // the parts this face forwards to
 namespace {
 
 // A rebuild reads at most this many frames of samples (a few screens' worth
@@ -67,4 +69,4 @@ render::WaveImageView TimeLines::waveImageOf(model::Selection& selection, const 
     return {image->pixels.data(), image->width, image->height, image->stride};
 }
 
-}  // namespace nuv::control
+}  // namespace nuv::automation

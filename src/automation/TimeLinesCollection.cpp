@@ -5,7 +5,7 @@
 // The lines vector belongs to the UI thread, like every frame that walks it.
 // Lines leave the list detached from the control before the list's reference
 // goes, so a line the host still holds is an ordinary unattached line.
-#include "control/TimeLines.h"
+#include "automation/TimeLines.h"
 
 #include "model/Line.h"
 #include "model/UpdateGuard.h"
@@ -16,7 +16,9 @@
 #include <new>
 #include <utility>
 
-namespace nuv::control {
+namespace nuv::automation {
+
+using namespace control;  // the parts this face forwards to
 
 using model::writeOut;
 
@@ -288,4 +290,4 @@ HRESULT TimeLines::AlignPosition(Align attr)
     });
 }
 
-}  // namespace nuv::control
+}  // namespace nuv::automation
