@@ -1,7 +1,7 @@
 // Gain curve fill for one mixdown segment of 48 000 positions, per curve
 // type, over a 10-point envelope; and the same through GetLineArray.
 #include "audio/Envelope.h"
-#include "model/Selection.h"
+#include "automation/SelectionFace.h"
 
 #include <nuv/ComInterfaces.h>
 
@@ -41,7 +41,7 @@ BENCHMARK(BM_FillGains)->ArgName("type")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark
 
 void BM_GetLineArray(benchmark::State& state)
 {
-    auto selection = nuv::model::Selection::create();
+    auto selection = nuv::automation::SelectionFace::create();
     selection->state().envelope = tenPointEnvelope(static_cast<SHORT>(state.range(0)));
     for (auto _ : state) {
         SAFEARRAY* array = nullptr;

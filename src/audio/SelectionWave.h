@@ -1,10 +1,9 @@
-// What a selection keeps for its waveform: the peaks its import computes
-// (published from the import thread) and the wave image painting builds
-// from them (UI thread).
+// What a selection keeps for its waveform: the peaks its import computes,
+// published from the import thread.  The images drawn from them belong to
+// the drawing (render::WaveImages).
 #pragma once
 
 #include "audio/PeakData.h"
-#include "audio/WaveImageCache.h"
 
 #include <memory>
 #include <mutex>
@@ -26,14 +25,9 @@ public:
         m_peaks = std::move(peaks);
     }
 
-    // UI thread.
-    WaveImageCache& image() { return m_image; }
-    const WaveImageCache& image() const { return m_image; }
-
 private:
     mutable std::mutex m_mutex;
     std::shared_ptr<PeakData> m_peaks;
-    WaveImageCache m_image;
 };
 
 }  // namespace nuv::audio

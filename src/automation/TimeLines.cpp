@@ -113,9 +113,6 @@ TimeLines::TimeLines()
     m_events.setSinkSource(m_sinks.get());
     m_events.setHandOver(&m_handOver);
     m_events.setOwner(m_self, m_uiThread.id());
-    m_frames.setWaveImageSource([this](model::Selection& selection, const render::WaveImageRequest& request) {
-        return waveImageOf(selection, request);
-    });
 }
 
 HRESULT TimeLines::CreateInstance(REFIID riid, void** ppv)

@@ -28,6 +28,7 @@
 #include "control/TimelineView.h"
 #include "geometry/ViewGeometry.h"
 #include "model/ControlContext.h"
+#include "persistence/ControlDocumentAccess.h"
 #include "model/UiThread.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/Dispatch.h"
@@ -87,6 +88,7 @@ class TimeLines final
                                  INuvInPlaceControl, IPersistStreamInit, IPersistStorage, IPersistPropertyBag,
                                  ISpecifyPropertyPages, IOleObjectExtent>,
       public model::ControlContext,
+      public persistence::ControlDocumentAccess,
       public PointerRouterHost,
       public DrawingJobsHost,
       public ViewHost,
@@ -316,8 +318,9 @@ public:
     void runOnUiThread(std::function<void()> work) override;
     void runKeptWork() override;
     events::EventSender& events() override { return m_events; }
-    model::ControlDocumentValues documentValues() const override;
-    void storeDocumentValues(const model::ControlDocumentValues& values) override;
+    // ---- persistence::ControlDocumentAccess (with lineAt below) ----
+    persistence::ControlDocumentValues documentValues() const override;
+    void storeDocumentValues(const persistence::ControlDocumentValues& values) override;
     LONG lineCount() const override { return m_lines.count(); }
     void replaceLinesFrom(LONG first, const std::vector<ComPtr<model::Line>>& lines) override;
 
@@ -329,8 +332,11 @@ public:
     // Where audio selections get their wave images from; without one they
     // show their import percentage.
     void setWaveImageSource(render::WaveImageSource source) { m_frames.setWaveImageSource(std::move(source)); }
-    // The default source: the selection's own wave image cache.
-    render::WaveImageView waveImageOf(model::Selection& selection, const render::WaveImageRequest& request);
+    // The default source: the wave images the frame pipeline keeps.
+    render::WaveImageView waveImageOf(model::Selection& selection, const render::WaveImageRequest& request)
+    {
+        return m_frames.waveImageOf(selection, request);
+    }
     // The control-wide inputs of the lines' pixels as they are now.
     render::LineLook lineLook() const;
     // The drag gestures' feedback state: while the picture is frozen and it

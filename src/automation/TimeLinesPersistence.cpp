@@ -4,7 +4,7 @@
 #include "model/Line.h"
 
 #include "persistence/ControlXml.h"
-#include "persistence/KeepAlive.h"
+#include "automation/KeepAlive.h"
 #include "persistence/XmlFiles.h"
 #include "persistence/XmlParse.h"
 
@@ -32,7 +32,7 @@ HRESULT TimeLines::GetXMLString(SHORT Flag, BSTR* pVal)
     if (!pVal)
         return E_POINTER;
     return onUiThread([&] {
-        BSTR text = com::bstrFromUtf8(px::controlDocument(*this, Flag));
+        BSTR text = com::bstrFromUtf8(px::controlDocument(*this, *this, Flag));
         if (!text)
             return E_OUTOFMEMORY;
         *pVal = text;
@@ -42,20 +42,20 @@ HRESULT TimeLines::GetXMLString(SHORT Flag, BSTR* pVal)
 
 HRESULT TimeLines::PutXMLString(SHORT Flag, BSTR newVal)
 {
-    const px::KeepAlive<IATimeLines> alive(this, nullptr);
-    return onUiThread([&] { return px::putControlDocument(*this, com::bstrText(newVal), Flag); });
+    const automation::KeepAlive<IATimeLines> alive(this, nullptr);
+    return onUiThread([&] { return px::putControlDocument(*this, *this, com::bstrText(newVal), Flag); });
 }
 
 HRESULT TimeLines::Save(SHORT Flag, BSTR bstrFileName)
 {
-    return onUiThread([&] { return px::saveDocumentFile(pathOf(bstrFileName), px::controlDocument(*this, Flag)); });
+    return onUiThread([&] { return px::saveDocumentFile(pathOf(bstrFileName), px::controlDocument(*this, *this, Flag)); });
 }
 
 // The project's working directory is derived from the file name and made
 // WorkingDir before the document is read, even when it then cannot be.
 HRESULT TimeLines::Load(SHORT Flag, BSTR bstrFileName)
 {
-    const px::KeepAlive<IATimeLines> alive(this, nullptr);
+    const automation::KeepAlive<IATimeLines> alive(this, nullptr);
     return onUiThread([&] {
         const std::u16string path = pathOf(bstrFileName);
         if (!px::pathExists(path))
@@ -71,20 +71,20 @@ HRESULT TimeLines::Load(SHORT Flag, BSTR bstrFileName)
         const pugi::xml_node root = px::loadDocumentFile(doc, project.document);
         if (!px::hasName(root, "Lines"))
             return S_FALSE;
-        return px::readControl(*this, root, Flag);
+        return px::readControl(*this, *this, root, Flag);
     });
 }
 
-model::ControlDocumentValues TimeLines::documentValues() const
+persistence::ControlDocumentValues TimeLines::documentValues() const
 {
-    model::ControlDocumentValues values;
+    persistence::ControlDocumentValues values;
     values.chamfer = m_props.chamfer;
     m_view.readDocumentValues(values);
     values.envelope = m_props.envelope;
     return values;
 }
 
-void TimeLines::storeDocumentValues(const model::ControlDocumentValues& values)
+void TimeLines::storeDocumentValues(const persistence::ControlDocumentValues& values)
 {
     m_props.chamfer = values.chamfer;
     m_view.storeDocumentValues(values);

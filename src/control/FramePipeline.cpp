@@ -21,6 +21,14 @@ int clampToInt(int64_t value)
 
 }  // namespace
 
+FramePipeline::FramePipeline(FrameHost& host, const LineCollection& lines, TimelineView& view)
+    : m_host(host), m_lines(lines), m_view(view)
+{
+    m_waveImages = [this](model::Selection& selection, const render::WaveImageRequest& request) {
+        return waveImageOf(selection, request);
+    };
+}
+
 // ---- asking for frames ----
 
 void FramePipeline::refresh()
@@ -265,6 +273,7 @@ void FramePipeline::drawLines(gfx::Canvas& frameCanvas, const LinesLayer& layer)
     const gfx::Rect savedClip = frameCanvas.clip();
     frameCanvas.setClip(region);
     m_lineCaches.beginFrame();
+    m_waveImageCache.beginFrame();
 
     auto place = [&](size_t index, int64_t top, bool onlyWhenVisible) {
         model::Line* line = m_lines.lines()[index].get();

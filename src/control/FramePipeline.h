@@ -21,6 +21,7 @@
 #include "render/ScaleBandPicture.h"
 #include "render/SelectionWaveImage.h"
 #include "render/UpdateSnapshot.h"
+#include "render/WaveImages.h"
 
 #include <nuv/ComPtr.h>
 #include <nuv/WindowSite.h>
@@ -33,6 +34,9 @@
 namespace nuv::gfx {
 class Canvas;
 class Surface;
+}
+namespace nuv::model {
+class Selection;
 }
 
 namespace nuv::control {
@@ -75,10 +79,8 @@ struct LinesLayer {
 
 class FramePipeline {
 public:
-    FramePipeline(FrameHost& host, const LineCollection& lines, TimelineView& view)
-        : m_host(host), m_lines(lines), m_view(view)
-    {
-    }
+    // The wave images start from the pipeline's own (waveImageOf).
+    FramePipeline(FrameHost& host, const LineCollection& lines, TimelineView& view);
     FramePipeline(const FramePipeline&) = delete;
     FramePipeline& operator=(const FramePipeline&) = delete;
 
@@ -150,6 +152,8 @@ public:
     // Where audio selections get their wave images from; without one they
     // show their import percentage.
     void setWaveImageSource(render::WaveImageSource source) { m_waveImages = std::move(source); }
+    // The default source: the wave images this pipeline keeps (FrameWaveImages.cpp).
+    render::WaveImageView waveImageOf(model::Selection& selection, const render::WaveImageRequest& request);
 
     // ---- for tests and tools ----
     // The last frame rendered (null before the first).
@@ -192,9 +196,11 @@ private:
     render::LineCaches m_lineCaches;
     size_t m_lineRenderCount = 0;
     render::ScaleBandPicture m_scaleBand;
-    // The wave images the lines step hands the selection drawer.  The
-    // images' cache belongs here too, beside the line pictures it feeds.
+    // The wave images the lines step hands the selection drawer, and the
+    // images the default source builds and keeps, beside the line pictures
+    // they feed.
     render::WaveImageSource m_waveImages;
+    render::WaveImages m_waveImageCache;
 
     bool m_moveCursorMode = false;
     LONG m_moveCursorPos = -1;

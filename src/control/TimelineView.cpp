@@ -1,13 +1,13 @@
 #include "control/TimelineView.h"
 
 #include "events/EventSender.h"
-#include "model/ControlContext.h"
+#include "persistence/ControlDocumentAccess.h"
 
 namespace nuv::control {
 
 namespace g = geometry;
 
-void TimelineView::readDocumentValues(model::ControlDocumentValues& values) const
+void TimelineView::readDocumentValues(persistence::ControlDocumentValues& values) const
 {
     values.startView = m_startView;
     values.endView = m_endView;
@@ -17,7 +17,7 @@ void TimelineView::readDocumentValues(model::ControlDocumentValues& values) cons
     values.fullZoom = m_fullZoom;
 }
 
-void TimelineView::storeDocumentValues(const model::ControlDocumentValues& values)
+void TimelineView::storeDocumentValues(const persistence::ControlDocumentValues& values)
 {
     m_startView = values.startView;
     m_endView = values.endView;

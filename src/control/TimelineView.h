@@ -18,7 +18,7 @@
 namespace nuv::events {
 class EventSender;
 }
-namespace nuv::model {
+namespace nuv::persistence {
 struct ControlDocumentValues;
 }
 
@@ -61,8 +61,8 @@ public:
     void storeVerticalScrollOffset(LONG offset) { m_verticalScrollOffset = offset; }
 
     // The values a document stores (chamfer and envelope are not the view's).
-    void readDocumentValues(model::ControlDocumentValues& values) const;
-    void storeDocumentValues(const model::ControlDocumentValues& values);
+    void readDocumentValues(persistence::ControlDocumentValues& values) const;
+    void storeDocumentValues(const persistence::ControlDocumentValues& values);
 
     // ---- the scroll bars ----
     ScrollBarModel& hScrollBar() { return m_hScrollBar; }

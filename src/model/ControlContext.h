@@ -12,27 +12,12 @@
 #include <functional>
 #include <string>
 #include <thread>
-#include <vector>
 
 namespace nuv::events {
 class EventSender;
 }
 
 namespace nuv::model {
-
-class Line;
-
-// The control's values that its document stores (besides WorkingDir and the lines).
-struct ControlDocumentValues {
-    LONG chamfer = 0;
-    LONG startView = 0;
-    LONG endView = 0;
-    LONG maxPos = 0;
-    LONG minPos = 0;
-    double recalcFramerate = 0;
-    SHORT fullZoom = 0;
-    SHORT envelope = 0;
-};
 
 class ControlContext {
 public:
@@ -100,18 +85,6 @@ public:
     // The site while the control has a window, else null.
     virtual WindowSite* site() const = 0;
     virtual events::EventSender& events() = 0;
-
-    // ---- the control's document ----
-    virtual ControlDocumentValues documentValues() const { return {}; }
-    // Stored as they are, without the property rules or events.
-    virtual void storeDocumentValues(const ControlDocumentValues&) {}
-    virtual LONG lineCount() const { return 0; }
-    // The line at index (no reference added), or null outside the list.
-    virtual Line* lineAt(LONG index) const { return nullptr; }
-    // The lines from `first` on leave the list (detached) and `lines`, fresh
-    // lines of this library, take their place, attached and numbered.
-    // Throws std::bad_alloc with nothing changed when the list cannot grow.
-    virtual void replaceLinesFrom(LONG first, const std::vector<ComPtr<Line>>& lines) {}
 
 protected:
     ~ControlContext() = default;

@@ -1,13 +1,14 @@
-// CAItemColors: the header colours of a line.  Every line owns three sets
+// The header colours of a line.  Every line owns three sets
 // (normal, selected, disabled); a set told its control redraws the control
 // on every write (and marks the line that told it dirty, so that its cached
 // picture is not reused), a set without one only stores.
+//
+// State and rules; the automation members are the face's (automation::ItemColorsFace).
 #pragma once
 
 #include "model/ControlContext.h"
 #include "model/UiThread.h"
 #include "platform/com/ComObject.h"
-#include "platform/com/Dispatch.h"
 
 #include <nuv/TimeLinesInterfaces.h>
 
@@ -28,14 +29,10 @@ struct ItemColorsState {
     OLE_COLOR boundaryCaptionColor = 0x80000012;
 };
 
-class ItemColors final : public nuv::com::ComObject<ItemColors, nuv::com::DispatchImpl<ItemColors, IAItemColors>>,
-      public UiThreadBound {
+class ItemColors : public IAItemColors, public UiThreadBound {
 public:
+    // What the face answers with this part of itself (com::implementationOf<ItemColors>).
     static constexpr IID kImplementationId = {0x535A9345, 0x0A09, 0x4AAE, {0xB0, 0x82, 0x17, 0x8F, 0xD4, 0x72, 0xFA, 0x6F}};
-
-    // The class object's creation function.
-    static HRESULT CreateInstance(REFIID riid, void** ppv);
-    static std::span<const nuv::com::DispatchMember<IAItemColors>> dispatchTable();
 
     // The control to redraw after a write and the line whose header shows
     // the set; null detaches.  Neither is referenced.
@@ -51,22 +48,9 @@ public:
     ItemColorsState& state() { return m_state; }
     const ItemColorsState& state() const { return m_state; }
 
-    // ---- IAItemColors ----
-    HRESULT get_BackColor(OLE_COLOR* pVal) override;
-    HRESULT put_BackColor(OLE_COLOR newVal) override;
-    HRESULT get_CaptionColor(OLE_COLOR* pVal) override;
-    HRESULT put_CaptionColor(OLE_COLOR newVal) override;
-    HRESULT get_CaptionBackColor(OLE_COLOR* pVal) override;
-    HRESULT put_CaptionBackColor(OLE_COLOR newVal) override;
-    HRESULT get_BorderColor(OLE_COLOR* pVal) override;
-    HRESULT put_BorderColor(OLE_COLOR newVal) override;
-    HRESULT get_BoundaryCaptionColor(OLE_COLOR* pVal) override;
-    HRESULT put_BoundaryCaptionColor(OLE_COLOR newVal) override;
-
-private:
-    friend class nuv::com::ComObject<ItemColors, nuv::com::DispatchImpl<ItemColors, IAItemColors>>;
+protected:
     ItemColors() = default;
-    ~ItemColors() override = default;
+    virtual ~ItemColors() = default;
 
     HRESULT write(OLE_COLOR ItemColorsState::*field, OLE_COLOR newVal);
 

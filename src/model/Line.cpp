@@ -20,8 +20,6 @@ ComPtr<IAItemColors> createColors()
 
 }  // namespace
 
-HRESULT Line::CreateInstance(REFIID riid, void** ppv) { return createInstance(riid, ppv); }
-
 Line::Line()
 {
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
@@ -132,71 +130,6 @@ HRESULT Line::storeFlag(VARIANT_BOOL& field, VARIANT_BOOL value)
     return S_OK;
 }
 
-HRESULT Line::get_Caption(BSTR* pVal) { return onUiThread([&] { return copyString(m_state.caption, pVal); }); }
-
-HRESULT Line::put_Caption(BSTR newVal)
-{
-    return onUiThread([&] {
-        const HRESULT hr = storeString(m_state.caption, newVal);
-        if (FAILED(hr))
-            return hr;
-        if (m_control)
-            m_control->recalcHeaderWidth();
-        lineChangeNotification();
-        return S_OK;
-    });
-}
-
-HRESULT Line::get_Index(LONG* pVal) { return onUiThread([&] { return writeOut(m_index, pVal); }); }
-HRESULT Line::get_Checked(VARIANT_BOOL* pVal) { return onUiThread([&] { return writeOut(m_state.checked, pVal); }); }
-HRESULT Line::put_Checked(VARIANT_BOOL newVal)
-{
-    return onUiThread([&] { return storeFlag(m_state.checked, newVal); });
-}
-HRESULT Line::get_Enabled(VARIANT_BOOL* pVal) { return onUiThread([&] { return writeOut(m_state.enabled, pVal); }); }
-HRESULT Line::put_Enabled(VARIANT_BOOL newVal)
-{
-    return onUiThread([&] { return storeFlag(m_state.enabled, newVal); });
-}
-HRESULT Line::get_CheckBox(VARIANT_BOOL* pVal) { return onUiThread([&] { return writeOut(m_state.checkBox, pVal); }); }
-HRESULT Line::put_CheckBox(VARIANT_BOOL newVal)
-{
-    return onUiThread([&] { return storeFlag(m_state.checkBox, newVal); });
-}
-HRESULT Line::get_ActivedSelection(LONG* pVal)
-{
-    return onUiThread([&] { return writeOut(m_state.activedSelection, pVal); });
-}
-
-HRESULT Line::put_ActivedSelection(LONG newVal)
-{
-    return onUiThread([&] {
-        m_state.activedSelection = newVal;
-        lineChangeNotification();
-        return S_OK;
-    });
-}
-
-HRESULT Line::get_Height(LONG* pVal) { return onUiThread([&] { return writeOut(m_state.height, pVal); }); }
-
-HRESULT Line::put_Height(LONG newVal)
-{
-    return onUiThread([&] {
-        m_state.height = m_control ? std::max(newVal, m_control->lineHeight()) : newVal;
-        lineChangeNotification();
-        return S_OK;
-    });
-}
-
-HRESULT Line::MakeVisible()
-{
-    return onUiThread([&] {
-        if (m_control && m_control->scrollLineIntoView(m_lineRect))
-            lineChangeNotification();
-        return S_OK;
-    });
-}
-
 // ---- colour sets ----
 
 ComPtr<IAItemColors>& Line::colorSlot(ColorSet which)
@@ -241,72 +174,6 @@ HRESULT Line::putColors(ColorSet which, IAItemColors* newVal)
     return S_OK;
 }
 
-HRESULT Line::get_Colors(IAItemColors** pVal) { return onUiThread([&] { return getColors(ColorSet::normal, pVal); }); }
-HRESULT Line::put_Colors(IAItemColors* newVal)
-{
-    return onUiThread([&] { return putColors(ColorSet::normal, newVal); });
-}
-HRESULT Line::get_SelectedColors(IAItemColors** pVal)
-{
-    return onUiThread([&] { return getColors(ColorSet::selected, pVal); });
-}
-HRESULT Line::put_SelectedColors(IAItemColors* newVal)
-{
-    return onUiThread([&] { return putColors(ColorSet::selected, newVal); });
-}
-HRESULT Line::get_DisableColors(IAItemColors** pVal)
-{
-    return onUiThread([&] { return getColors(ColorSet::disabled, pVal); });
-}
-HRESULT Line::put_DisableColors(IAItemColors* newVal)
-{
-    return onUiThread([&] { return putColors(ColorSet::disabled, newVal); });
-}
-
 // ---- parameters ----
-
-HRESULT Line::get_Param(LONG Index, VARIANT* pVal)
-{
-    return onUiThread([&] { return m_state.params.get(Index, pVal); });
-}
-HRESULT Line::put_Param(LONG Index, VARIANT newVal)
-{
-    return onUiThread([&] { return m_state.params.put(Index, newVal); });
-}
-HRESULT Line::get_ParamCount(LONG* pVal) { return onUiThread([&] { return writeOut(m_state.params.count(), pVal); }); }
-HRESULT Line::AddParam(VARIANT Value) { return onUiThread([&] { return m_state.params.add(Value); }); }
-
-HRESULT Line::DeleteParam(LONG Index)
-{
-    return onUiThread([&] {
-        m_state.params.remove(Index);
-        return S_OK;
-    });
-}
-
-HRESULT Line::ClearParams()
-{
-    return onUiThread([&] {
-        m_state.params.clear();
-        return S_OK;
-    });
-}
-
-HRESULT Line::get_ParamByLong(LONG Index, LONG* pVal)
-{
-    return onUiThread([&] { return m_state.params.byLong(Index, pVal); });
-}
-HRESULT Line::get_ParamByShort(LONG Index, VARIANT_BOOL* pVal)
-{
-    return onUiThread([&] { return m_state.params.byShort(Index, pVal); });
-}
-HRESULT Line::get_ParamByBSTR(LONG Index, BSTR* pVal)
-{
-    return onUiThread([&] { return m_state.params.byBstr(Index, pVal); });
-}
-HRESULT Line::get_ParamByArrayPtr(LONG Index, LONG_PTR* pVal)
-{
-    return onUiThread([&] { return m_state.params.byArrayPtr(Index, pVal); });
-}
 
 }  // namespace nuv::model

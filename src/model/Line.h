@@ -1,7 +1,11 @@
-// CATimeLine: one line (track) of the control with its selections, its
-// three header colour sets and its parameter list.  A line that no control
-// has adopted keeps its properties but takes no selections and redraws
-// nothing.
+// A line (track) of the control: its state and its rules, with its
+// selections, its three header colour sets and its parameter list.  A line
+// that no control has adopted keeps its properties but takes no selections
+// and redraws nothing.
+//
+// The automation members of IATimeLine are the face's (automation::LineFace,
+// the one concrete class): a line is always a face, so it is counted and
+// handed out as the interface, while everything here is state and rules.
 //
 // Ownership: the line holds one counted reference to every selection in its
 // list and to each colour object.  Removing a selection (DeleteSelection,
@@ -9,10 +13,8 @@
 // selection the host still holds is left unattached and safe to use.
 //
 // The implementation is spread over several files by subject:
-//   Line.cpp             construction, teardown, membership, layout, properties
-//   LineSelections.cpp   the selections list operations
-//   LinePersistence.cpp  the line's XML and DuplicateSelection
-//   LineDispatch.cpp     the IDispatch member table
+//   Line.cpp             construction, teardown, membership, layout, colour sets
+//   LineSelections.cpp   the selections list and its rules
 #pragma once
 
 #include "model/ControlContext.h"
@@ -20,7 +22,6 @@
 #include "model/ParamList.h"
 #include "model/Selection.h"
 #include "platform/com/ComObject.h"
-#include "platform/com/Dispatch.h"
 
 #include <nuv/ComPtr.h>
 #include <nuv/TimeLinesInterfaces.h>
@@ -59,17 +60,10 @@ struct LineLayoutBounds {
     LONG hScrollHeight = 0;
 };
 
-class Line final : public nuv::com::ComObject<Line, nuv::com::DispatchImpl<Line, IATimeLine>>,
-      public UiThreadBound {
+class Line : public IATimeLine, public UiThreadBound {
 public:
+    // What the face answers with this part of itself (com::implementationOf<Line>).
     static constexpr IID kImplementationId = {0x2B94E6C3, 0x71D8, 0x4F0A, {0x8E, 0x35, 0xC6, 0x1A, 0x90, 0x4D, 0x7F, 0xB2}};
-
-    // The class object's creation function.
-    static HRESULT CreateInstance(REFIID riid, void** ppv);
-    static std::span<const nuv::com::DispatchMember<IATimeLine>> dispatchTable();
-
-    // Creates the three colour sets through the class table.
-    Line();
 
     LineState& state() { return m_state; }
     const LineState& state() const { return m_state; }
@@ -140,53 +134,21 @@ public:
     IAItemColors* selectedColors() const { return m_state.selectedColors.get(); }
     IAItemColors* disableColors() const { return m_state.disableColors.get(); }
 
-    // ---- IATimeLine ----
-    HRESULT get_Selection(LONG Index, IASelection** pVal) override;
-    HRESULT get_SelectionCount(LONG* pVal) override;
-    HRESULT AddSelection(IASelection** pVal) override;
-    HRESULT DeleteSelection(LONG Index) override;
-    HRESULT get_Caption(BSTR* pVal) override;
-    HRESULT put_Caption(BSTR newVal) override;
-    HRESULT get_Param(LONG Index, VARIANT* pVal) override;
-    HRESULT put_Param(LONG Index, VARIANT newVal) override;
-    HRESULT get_ParamCount(LONG* pVal) override;
-    HRESULT AddParam(VARIANT Value) override;
-    HRESULT DeleteParam(LONG Index) override;
-    HRESULT ClearParams() override;
-    HRESULT get_Index(LONG* pVal) override;
-    HRESULT get_Colors(IAItemColors** pVal) override;
-    HRESULT put_Colors(IAItemColors* newVal) override;
-    HRESULT get_SelectedColors(IAItemColors** pVal) override;
-    HRESULT put_SelectedColors(IAItemColors* newVal) override;
-    HRESULT get_DisableColors(IAItemColors** pVal) override;
-    HRESULT put_DisableColors(IAItemColors* newVal) override;
-    HRESULT get_Checked(VARIANT_BOOL* pVal) override;
-    HRESULT put_Checked(VARIANT_BOOL newVal) override;
-    HRESULT get_Enabled(VARIANT_BOOL* pVal) override;
-    HRESULT put_Enabled(VARIANT_BOOL newVal) override;
-    HRESULT get_XMLString(BSTR* pVal) override;
-    HRESULT put_XMLString(BSTR newVal) override;
-    HRESULT Save(BSTR bstrFileName) override;
-    HRESULT Load(BSTR bstrFileName) override;
-    HRESULT get_ParamByLong(LONG Index, LONG* pVal) override;
-    HRESULT get_ParamByShort(LONG Index, VARIANT_BOOL* pVal) override;
-    HRESULT get_ParamByBSTR(LONG Index, BSTR* pVal) override;
-    HRESULT get_ParamByArrayPtr(LONG Index, LONG_PTR* pVal) override;
-    HRESULT ClearSelections() override;
-    HRESULT get_Height(LONG* pVal) override;
-    HRESULT put_Height(LONG newVal) override;
-    HRESULT get_CheckBox(VARIANT_BOOL* pVal) override;
-    HRESULT put_CheckBox(VARIANT_BOOL newVal) override;
-    HRESULT InsertSelection(LONG Index, IASelection** pVal) override;
-    HRESULT MoveSelection(LONG OldIndex, LONG NewIndex) override;
-    HRESULT DuplicateSelection(LONG Index, IASelection** Sel, IASelection** pVal) override;
-    HRESULT MakeVisible() override;
-    HRESULT get_ActivedSelection(LONG* pVal) override;
-    HRESULT put_ActivedSelection(LONG newVal) override;
+    // ---- list rules (UI thread; the automation members run them) ----
+    // Appends the selection and attaches it; nothing without a control.
+    void addSelection(const ComPtr<Selection>& selection);
+    // As addSelection, then brings it to index (appended for an index below 0 or past the end).
+    void insertSelection(LONG index, const ComPtr<Selection>& selection);
+    // Removes the selection at index (detached); nothing outside the list.
+    void deleteSelection(LONG index);
+    void clearSelections();
+    // Both indices are clamped to the list.
+    void moveSelection(LONG oldIndex, LONG newIndex);
 
-private:
-    ~Line() override;
-    friend class nuv::com::ComObject<Line, nuv::com::DispatchImpl<Line, IATimeLine>>;
+protected:
+    // Creates the three colour sets through the class table.
+    Line();
+    virtual ~Line();
 
     enum class ColorSet { normal, selected, disabled };
     HRESULT getColors(ColorSet which, IAItemColors** pVal) const;
@@ -206,6 +168,7 @@ private:
     void removeSlot(size_t position);
     HRESULT storeFlag(VARIANT_BOOL& field, VARIANT_BOOL value);
 
+private:
     LineState m_state;
     std::vector<ComPtr<Selection>> m_selections;
     ControlContext* m_control = nullptr;

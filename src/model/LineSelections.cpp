@@ -1,5 +1,6 @@
-// The line's list of selections: adding, inserting, deleting, moving and
-// the slot hand-over the control uses to move a selection between lines.
+// The line's list of selections: adding, inserting, deleting, moving, the
+// slot hand-over the control uses to move a selection between lines, and the
+// wholesale replacement a document read makes.
 #include "model/Line.h"
 
 #include "model/PropertyHelpers.h"
@@ -98,110 +99,84 @@ bool Line::attachSelection(const ComPtr<Selection>& selection)
     return true;
 }
 
-HRESULT Line::get_Selection(LONG Index, IASelection** pVal)
+// ---- list rules (the automation members run them on the UI thread) ----
+
+void Line::addSelection(const ComPtr<Selection>& selection)
 {
-    return onUiThread([&] {
-        if (!pVal)
-            return E_POINTER;
-        *pVal = nullptr;
-        if (Selection* selection = selectionAt(Index)) {
-            selection->AddRef();
-            *pVal = selection;
-        }
-        return S_OK;
-    });
+    const ComPtr<IATimeLine> keepAlive(this);  // the redraws below may call the host
+    if (!attachSelection(selection))
+        return;
+    selection->setEnvelopeColors(m_control->envelopeColor(), m_control->envelopeTickColor());
+    lineChangeNotification();
 }
 
-HRESULT Line::get_SelectionCount(LONG* pVal)
+void Line::insertSelection(LONG index, const ComPtr<Selection>& selection)
 {
-    return onUiThread([&] { return writeOut(static_cast<LONG>(m_selections.size()), pVal); });
-}
-
-HRESULT Line::AddSelection(IASelection** pVal)
-{
-    return onUiThread([&] {
-        const ComPtr<IATimeLine> keepAlive(this);  // the redraws below may call the host
-        ComPtr<Selection> selection;
-        const HRESULT hr = obtainSelection(pVal, selection);
-        if (FAILED(hr))
-            return hr;
-        if (!attachSelection(selection))
-            return S_OK;
-        selection->setEnvelopeColors(m_control->envelopeColor(), m_control->envelopeTickColor());
+    const ComPtr<IATimeLine> keepAlive(this);
+    if (!attachSelection(selection))
+        return;
+    if (index < 0) {
         lineChangeNotification();
-        return S_OK;
-    });
+        return;
+    }
+    // The new selection was appended; bring it forward to index.
+    if (static_cast<size_t>(index) < m_selections.size())
+        std::rotate(m_selections.begin() + index, m_selections.end() - 1, m_selections.end());
+    renumber();
+    lineChangeNotification();
 }
 
-HRESULT Line::InsertSelection(LONG Index, IASelection** pVal)
+void Line::deleteSelection(LONG index)
 {
-    return onUiThread([&] {
-        const ComPtr<IATimeLine> keepAlive(this);
-        ComPtr<Selection> selection;
-        const HRESULT hr = obtainSelection(pVal, selection);
-        if (FAILED(hr))
-            return hr;
-        if (!attachSelection(selection))
-            return S_OK;
-        if (Index < 0) {
-            lineChangeNotification();
-            return S_OK;
-        }
-        // The new selection was appended; bring it forward to Index.
-        if (static_cast<size_t>(Index) < m_selections.size())
-            std::rotate(m_selections.begin() + Index, m_selections.end() - 1, m_selections.end());
-        renumber();
-        lineChangeNotification();
-        return S_OK;
-    });
+    if (index < 0 || index >= static_cast<LONG>(m_selections.size()))
+        return;
+    removeSlot(static_cast<size_t>(index));
+    renumber();
+    lineChangeNotification();
 }
 
-HRESULT Line::DeleteSelection(LONG Index)
+void Line::clearSelections()
 {
-    return onUiThread([&] {
-        if (Index < 0 || Index >= static_cast<LONG>(m_selections.size()))
-            return S_OK;
-        removeSlot(static_cast<size_t>(Index));
-        renumber();
-        lineChangeNotification();
-        return S_OK;
-    });
+    if (m_selections.empty())
+        return;
+    std::vector<ComPtr<Selection>> removed;
+    removed.swap(m_selections);
+    for (const ComPtr<Selection>& selection : removed) {
+        if (selection && selection->line() == this)
+            selection->detach();
+    }
+    removed.clear();
+    lineChangeNotification();
 }
 
-HRESULT Line::ClearSelections()
+void Line::moveSelection(LONG oldIndex, LONG newIndex)
 {
-    return onUiThread([&] {
-        if (m_selections.empty())
-            return S_OK;
-        std::vector<ComPtr<Selection>> removed;
-        removed.swap(m_selections);
-        for (const ComPtr<Selection>& selection : removed) {
-            if (selection && selection->line() == this)
-                selection->detach();
-        }
-        removed.clear();
-        lineChangeNotification();
-        return S_OK;
-    });
+    const LONG count = static_cast<LONG>(m_selections.size());
+    if (count == 0)
+        return;
+    const LONG from = std::clamp(oldIndex, LONG{0}, count - 1);
+    const LONG to = std::clamp(newIndex, LONG{0}, count - 1);
+    if (from == to)
+        return;
+    ComPtr<Selection> moving = std::move(m_selections[static_cast<size_t>(from)]);
+    m_selections.erase(m_selections.begin() + from);
+    m_selections.insert(m_selections.begin() + to, std::move(moving));  // capacity is there: cannot throw
+    renumber();
+    lineChangeNotification();
 }
 
-HRESULT Line::MoveSelection(LONG OldIndex, LONG NewIndex)
+void Line::replaceSelections(std::vector<ComPtr<Selection>>& replacement)
 {
-    return onUiThread([&] {
-        const LONG count = static_cast<LONG>(m_selections.size());
-        if (count == 0)
-            return S_OK;
-        const LONG from = std::clamp(OldIndex, LONG{0}, count - 1);
-        const LONG to = std::clamp(NewIndex, LONG{0}, count - 1);
-        if (from == to)
-            return S_OK;
-        ComPtr<Selection> moving = std::move(m_selections[static_cast<size_t>(from)]);
-        m_selections.erase(m_selections.begin() + from);
-        m_selections.insert(m_selections.begin() + to, std::move(moving));  // capacity is there: cannot throw
-        renumber();
-        lineChangeNotification();
-        return S_OK;
-    });
+    m_selections.swap(replacement);
+    for (const ComPtr<Selection>& old : replacement)
+        if (old && old->line() == this)
+            old->detach();
+    if (!m_control)
+        return;
+    for (size_t i = 0; i < m_selections.size(); ++i)
+        m_selections[i]->attach(m_control, this, static_cast<LONG>(i), m_index, m_control->envelopeType());
+    if (!m_selections.empty())
+        m_state.activedSelection = static_cast<LONG>(m_selections.size()) - 1;  // as after adding them one by one
 }
 
 }  // namespace nuv::model

@@ -31,26 +31,7 @@ void moveElement(std::vector<T>& v, size_t from, size_t to)
         std::rotate(v.begin() + to, v.begin() + from, v.begin() + from + 1);
 }
 
-const nuv::com::DispatchMember<IAMarkers> kMembers[] = {
-    NUV_DISP_METHOD(1, IAMarkers, Add).named("Frame, RetVal"),
-    NUV_DISP_METHOD(2, IAMarkers, Remove).named("mIndex"),
-    NUV_DISP_GET(3, IAMarkers, Count),
-    NUV_DISP_GET(4, IAMarkers, Marker).named("mIndex, pVal"),
-    NUV_DISP_GET(5, IAMarkers, MarkerColor).named("mIndex, pVal"),
-    NUV_DISP_PUT(5, IAMarkers, MarkerColor).named("mIndex, newVal"),
-    NUV_DISP_METHOD(6, IAMarkers, RemoveAll),
-    NUV_DISP_GET(7, IAMarkers, ToolTipText).named("mIndex, pVal"),
-    NUV_DISP_PUT(7, IAMarkers, ToolTipText).named("mIndex, newVal"),
-    NUV_DISP_GET(8, IAMarkers, ToolTipStyle),
-    NUV_DISP_PUT(8, IAMarkers, ToolTipStyle),
-    NUV_DISP_METHOD(10, IAMarkers, SetMarker).named("mIndex, newVal, NewIndex"),
-};
-
 }  // namespace
-
-HRESULT Markers::CreateInstance(REFIID riid, void** ppv) { return createInstance(riid, ppv); }
-
-std::span<const nuv::com::DispatchMember<IAMarkers>> Markers::dispatchTable() { return kMembers; }
 
 Markers::~Markers() { destroyToolTipWindow(); }
 
@@ -179,182 +160,121 @@ void Markers::setToolTextFor(LONG markerIndex)
 
 // ---- IAMarkers ----
 
-HRESULT Markers::Add(LONG Frame, LONG* RetVal)
+// ---- rules the automation members run (UI thread) ----
+
+HRESULT Markers::addMarker(LONG Frame, LONG* RetVal)
 {
-    return onUiThread([&] {
-        if (!RetVal)
-            return E_POINTER;
-        if (count() == std::numeric_limits<LONG>::max())
+    if (!RetVal)
+        return E_POINTER;
+    if (count() == std::numeric_limits<LONG>::max())
+        return E_OUTOFMEMORY;
+    const bool first = count() == 0;
+    {
+        try {
+            reserveOneMore(m_state.positions);
+            reserveOneMore(m_state.colors);
+            reserveOneMore(m_state.toolTipTexts);
+        } catch (const std::bad_alloc&) {
             return E_OUTOFMEMORY;
-        const bool first = count() == 0;
-        {
-            try {
-                reserveOneMore(m_state.positions);
-                reserveOneMore(m_state.colors);
-                reserveOneMore(m_state.toolTipTexts);
-            } catch (const std::bad_alloc&) {
-                return E_OUTOFMEMORY;
-            }
-            m_state.positions.push_back(Frame);
-            m_state.colors.push_back(0);
-            m_state.toolTipTexts.emplace_back();
         }
-        const LONG index = resort(count() - 1);
-        // The insertion may have shifted the marker whose text the tool holds.
-        m_state.shownTip = -2;
-        if (first) {
-            recreateToolTipWindow();
-            addTool();
-        }
-        *RetVal = index;
-        redraw();
-        return S_OK;
-    });
-}
-
-HRESULT Markers::Remove(LONG mIndex)
-{
-    return onUiThread([&] {
-        if (!inRange(mIndex))
-            return S_OK;
-        m_state.positions.erase(m_state.positions.begin() + mIndex);
-        m_state.colors.erase(m_state.colors.begin() + mIndex);
-        m_state.toolTipTexts.erase(m_state.toolTipTexts.begin() + mIndex);
-        m_state.shownTip = -2;
-        if (count() == 0)
-            removeTool();
-        redraw();
-        return S_OK;
-    });
-}
-
-HRESULT Markers::RemoveAll()
-{
-    return onUiThread([&] {
-        m_state.positions.clear();
-        m_state.colors.clear();
-        m_state.toolTipTexts.clear();
-        m_state.shownTip = -2;
-        removeTool();
-        redraw();
-        return S_OK;
-    });
-}
-
-HRESULT Markers::get_Count(LONG* pVal) { return onUiThread([&] { return writeOut(count(), pVal); }); }
-
-HRESULT Markers::get_Marker(LONG mIndex, LONG* pVal)
-{
-    return onUiThread([&] {
-        if (!pVal)
-            return E_POINTER;
-        if (inRange(mIndex))
-            *pVal = m_state.positions[mIndex];
-        return S_OK;
-    });
-}
-
-HRESULT Markers::get_MarkerColor(LONG mIndex, OLE_COLOR* pVal)
-{
-    return onUiThread([&] {
-        if (!pVal)
-            return E_POINTER;
-        if (inRange(mIndex))
-            *pVal = m_state.colors[mIndex];
-        return S_OK;
-    });
-}
-
-HRESULT Markers::put_MarkerColor(LONG mIndex, OLE_COLOR newVal)
-{
-    return onUiThread([&] {
-        if (!inRange(mIndex))
-            return S_OK;
-        m_state.colors[mIndex] = newVal;
-        redraw();
-        return S_OK;
-    });
-}
-
-HRESULT Markers::get_ToolTipText(LONG mIndex, BSTR* pVal)
-{
-    return onUiThread([&] {
-        if (!pVal)
-            return E_POINTER;
-        if (!inRange(mIndex))
-            return S_OK;
-        const auto& text = m_state.toolTipTexts[mIndex];
-        if (!text) {
-            *pVal = nullptr;
-            return S_OK;
-        }
-        BSTR copy = SysAllocStringLen(text->data(), static_cast<UINT>(text->size()));
-        if (!copy)
-            return E_OUTOFMEMORY;
-        *pVal = copy;
-        return S_OK;
-    });
-}
-
-HRESULT Markers::put_ToolTipText(LONG mIndex, BSTR newVal)
-{
-    return onUiThread([&] {
-        if (!inRange(mIndex))
-            return S_OK;
-        std::optional<std::u16string> text;
-        if (const UINT length = SysStringLen(newVal); length > 0) {
-            try {
-                text.emplace(newVal, length);
-            } catch (const std::bad_alloc&) {
-                return E_OUTOFMEMORY;
-            }
-        }
-        m_state.toolTipTexts[mIndex] = std::move(text);
-        // The tool still holds the old text; the next hover reloads it.
-        if (m_state.shownTip == mIndex)
-            m_state.shownTip = -2;
-        return S_OK;
-    });
-}
-
-HRESULT Markers::get_ToolTipStyle(ToolTipStyleMarker* pVal)
-{
-    return onUiThread([&] { return writeOut(m_state.toolTipStyle, pVal); });
-}
-
-HRESULT Markers::put_ToolTipStyle(ToolTipStyleMarker newVal)
-{
-    return onUiThread([&] {
-        m_state.toolTipStyle = newVal;
+        m_state.positions.push_back(Frame);
+        m_state.colors.push_back(0);
+        m_state.toolTipTexts.emplace_back();
+    }
+    const LONG index = resort(count() - 1);
+    // The insertion may have shifted the marker whose text the tool holds.
+    m_state.shownTip = -2;
+    if (first) {
         recreateToolTipWindow();
-        // The new window starts without tools: keep the markers' tooltips working.
-        if (count() > 0)
-            addTool();
-        m_state.shownTip = -2;
-        return S_OK;
-    });
+        addTool();
+    }
+    *RetVal = index;
+    redraw();
+    return S_OK;
 }
 
-HRESULT Markers::SetMarker(LONG mIndex, LONG newVal, LONG* NewIndex)
+HRESULT Markers::removeMarker(LONG mIndex)
 {
-    return onUiThread([&] {
-        if (!NewIndex)
-            return E_POINTER;
-        if (!inRange(mIndex))
-            return S_OK;
-        m_state.positions[mIndex] = newVal;
-        ComPtr<IAMarkers> keepAlive(this);  // a sink may release the collection
-        // Only a control's collection re-sorts: a marker drag relies on the
-        // unsorted state of a collection it moves before handing it over.
-        if (!m_state.dragging && m_control) {
-            const LONG newIndex = resort(mIndex);
-            *NewIndex = newIndex;
-            m_state.shownTip = -2;
-            m_control->events().fireMarkerPosChange(mIndex, newIndex);
-        }
-        redraw();
+    if (!inRange(mIndex))
         return S_OK;
-    });
+    m_state.positions.erase(m_state.positions.begin() + mIndex);
+    m_state.colors.erase(m_state.colors.begin() + mIndex);
+    m_state.toolTipTexts.erase(m_state.toolTipTexts.begin() + mIndex);
+    m_state.shownTip = -2;
+    if (count() == 0)
+        removeTool();
+    redraw();
+    return S_OK;
+}
+
+HRESULT Markers::removeAllMarkers()
+{
+    m_state.positions.clear();
+    m_state.colors.clear();
+    m_state.toolTipTexts.clear();
+    m_state.shownTip = -2;
+    removeTool();
+    redraw();
+    return S_OK;
+}
+
+HRESULT Markers::setMarkerColor(LONG mIndex, OLE_COLOR newVal)
+{
+    if (!inRange(mIndex))
+        return S_OK;
+    m_state.colors[mIndex] = newVal;
+    redraw();
+    return S_OK;
+}
+
+HRESULT Markers::setToolTipText(LONG mIndex, BSTR newVal)
+{
+    if (!inRange(mIndex))
+        return S_OK;
+    std::optional<std::u16string> text;
+    if (const UINT length = SysStringLen(newVal); length > 0) {
+        try {
+            text.emplace(newVal, length);
+        } catch (const std::bad_alloc&) {
+            return E_OUTOFMEMORY;
+        }
+    }
+    m_state.toolTipTexts[mIndex] = std::move(text);
+    // The tool still holds the old text; the next hover reloads it.
+    if (m_state.shownTip == mIndex)
+        m_state.shownTip = -2;
+    return S_OK;
+}
+
+HRESULT Markers::setToolTipStyle(ToolTipStyleMarker newVal)
+{
+    m_state.toolTipStyle = newVal;
+    recreateToolTipWindow();
+    // The new window starts without tools: keep the markers' tooltips working.
+    if (count() > 0)
+        addTool();
+    m_state.shownTip = -2;
+    return S_OK;
+}
+
+HRESULT Markers::setMarker(LONG mIndex, LONG newVal, LONG* NewIndex)
+{
+    if (!NewIndex)
+        return E_POINTER;
+    if (!inRange(mIndex))
+        return S_OK;
+    m_state.positions[mIndex] = newVal;
+    ComPtr<IAMarkers> keepAlive(this);  // a sink may release the collection
+    // Only a control's collection re-sorts: a marker drag relies on the
+    // unsorted state of a collection it moves before handing it over.
+    if (!m_state.dragging && m_control) {
+        const LONG newIndex = resort(mIndex);
+        *NewIndex = newIndex;
+        m_state.shownTip = -2;
+        m_control->events().fireMarkerPosChange(mIndex, newIndex);
+    }
+    redraw();
+    return S_OK;
 }
 
 }  // namespace nuv::model

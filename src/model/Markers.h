@@ -1,4 +1,4 @@
-// CAMarkers: the control's markers, kept sorted by position.  Each marker has
+// The control's markers, kept sorted by position.  Each marker has
 // a position, a colour of its own (0: drawn in the control's MarkerColor) and
 // an optional tooltip text shown while the mouse rests on it in the scale.
 //
@@ -6,13 +6,14 @@
 // markers; the scale's mouse handling moves the tool's rectangle to the
 // hovered marker and loads that marker's text.  The window lives on the
 // control's site and is created only while the control has one.
+//
+// State and rules; the automation members are the face's (automation::MarkersFace).
 #pragma once
 
 #include "model/ControlContext.h"
 #include "model/ToolTipWindow.h"
 #include "model/UiThread.h"
 #include "platform/com/ComObject.h"
-#include "platform/com/Dispatch.h"
 
 #include <nuv/TimeLinesInterfaces.h>
 #include <nuv/WindowSite.h>
@@ -35,15 +36,11 @@ struct MarkersState {
     bool dragging = false;  // a scale gesture runs: SetMarker neither sorts nor fires
 };
 
-class Markers final : public nuv::com::ComObject<Markers, nuv::com::DispatchImpl<Markers, IAMarkers>>,
-      public UiThreadBound {
+class Markers : public IAMarkers, public UiThreadBound {
 public:
+    // What the face answers with this part of itself (com::implementationOf<Markers>).
     static constexpr IID kImplementationId = {0xE89E2779, 0x878E, 0x4402, {0xB7, 0x34, 0x74, 0xD7, 0xCB, 0x0C, 0x3F, 0x36}};
     static constexpr UINT kToolId = 1;
-
-    // The class object's creation function.
-    static HRESULT CreateInstance(REFIID riid, void** ppv);
-    static std::span<const nuv::com::DispatchMember<IAMarkers>> dispatchTable();
 
     // The control for redraws, events and the tooltip window; null detaches
     // (and destroys the tooltip window on the old control's site).  Not referenced.
@@ -75,24 +72,18 @@ public:
     // before its site changes; hovering builds a new one).
     void destroyToolTipWindow();
 
-    // ---- IAMarkers ----
-    HRESULT Add(LONG Frame, LONG* RetVal) override;
-    HRESULT Remove(LONG mIndex) override;
-    HRESULT get_Count(LONG* pVal) override;
-    HRESULT get_Marker(LONG mIndex, LONG* pVal) override;
-    HRESULT get_MarkerColor(LONG mIndex, OLE_COLOR* pVal) override;
-    HRESULT put_MarkerColor(LONG mIndex, OLE_COLOR newVal) override;
-    HRESULT RemoveAll() override;
-    HRESULT get_ToolTipText(LONG mIndex, BSTR* pVal) override;
-    HRESULT put_ToolTipText(LONG mIndex, BSTR newVal) override;
-    HRESULT get_ToolTipStyle(ToolTipStyleMarker* pVal) override;
-    HRESULT put_ToolTipStyle(ToolTipStyleMarker newVal) override;
-    HRESULT SetMarker(LONG mIndex, LONG newVal, LONG* NewIndex) override;
+    // ---- rules the automation members run (UI thread; the interface's HRESULTs) ----
+    HRESULT addMarker(LONG Frame, LONG* RetVal);
+    HRESULT removeMarker(LONG mIndex);
+    HRESULT removeAllMarkers();
+    HRESULT setMarkerColor(LONG mIndex, OLE_COLOR newVal);
+    HRESULT setToolTipText(LONG mIndex, BSTR newVal);
+    HRESULT setToolTipStyle(ToolTipStyleMarker newVal);
+    HRESULT setMarker(LONG mIndex, LONG newVal, LONG* NewIndex);
 
-private:
-    friend class nuv::com::ComObject<Markers, nuv::com::DispatchImpl<Markers, IAMarkers>>;
+protected:
     Markers() = default;
-    ~Markers() override;
+    virtual ~Markers();
 
     struct ToolTip {
         ToolTipWindow window;

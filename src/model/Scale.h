@@ -1,16 +1,17 @@
-// CAScale: the time scale above the lines — its colours, visibility, zoom
+// The time scale above the lines — its colours, visibility, zoom
 // buttons, label format, caption font and the scale selection
 // (StartSelect ... EndSelect), which is the control's edit cursor or range.
 //
 // Without a control the selection values are stored as written.  With one
 // they are clamped to MinPos ... MaxPos and changes raise PosChange, or
 // PosChanging while a mouse gesture on the scale runs.
+//
+// State and rules; the automation members are the face's (automation::ScaleFace).
 #pragma once
 
 #include "model/ControlContext.h"
 #include "model/UiThread.h"
 #include "platform/com/ComObject.h"
-#include "platform/com/Dispatch.h"
 
 #include <nuv/ComPtr.h>
 #include <nuv/TimeLinesInterfaces.h>
@@ -47,14 +48,10 @@ struct ScaleState {
     RECT rect{};           // drawing rectangle, given by every frame
 };
 
-class Scale final : public nuv::com::ComObject<Scale, nuv::com::DispatchImpl<Scale, IAScale>>,
-      public UiThreadBound {
+class Scale : public IAScale, public UiThreadBound {
 public:
+    // What the face answers with this part of itself (com::implementationOf<Scale>).
     static constexpr IID kImplementationId = {0x29662B37, 0xD490, 0x4AE7, {0x82, 0xDF, 0x7D, 0x2E, 0xA9, 0x16, 0x3F, 0x95}};
-
-    // The class object's creation function.
-    static HRESULT CreateInstance(REFIID riid, void** ppv);
-    static std::span<const nuv::com::DispatchMember<IAScale>> dispatchTable();
 
     // Scale height for a caption font of logical height lfHeight: 10 - h for a
     // character height (h < 0), else h * ppi / 72 + 10; at least 24.
@@ -82,36 +79,15 @@ public:
     // pixelsPerInch) when it has none, and recomputes the height.
     void ensureCaptionFont(LONG pixelsPerInch);
 
-    // ---- IAScale ----
-    HRESULT get_BorderColor(OLE_COLOR* pVal) override;
-    HRESULT put_BorderColor(OLE_COLOR newVal) override;
-    HRESULT get_BackColor(OLE_COLOR* pVal) override;
-    HRESULT put_BackColor(OLE_COLOR newVal) override;
-    HRESULT get_CaptionsColor(OLE_COLOR* pVal) override;
-    HRESULT put_CaptionsColor(OLE_COLOR newVal) override;
-    HRESULT get_TickColor(OLE_COLOR* pVal) override;
-    HRESULT put_TickColor(OLE_COLOR newVal) override;
-    HRESULT get_Visible(VARIANT_BOOL* pVal) override;
-    HRESULT put_Visible(VARIANT_BOOL newVal) override;
-    HRESULT get_ZoomButtons(VARIANT_BOOL* pVal) override;
-    HRESULT put_ZoomButtons(VARIANT_BOOL newVal) override;
-    HRESULT get_StartSelect(LONG* pVal) override;
-    HRESULT put_StartSelect(LONG newVal) override;
-    HRESULT get_EndSelect(LONG* pVal) override;
-    HRESULT put_EndSelect(LONG newVal) override;
-    HRESULT get_SelectedColor(OLE_COLOR* pVal) override;
-    HRESULT put_SelectedColor(OLE_COLOR newVal) override;
-    HRESULT get_CaptionFont(IFontDisp** pVal) override;
-    HRESULT putref_CaptionFont(IFontDisp* newVal) override;
-    HRESULT SelectionRange(LONG StartSelect, LONG EndSelect) override;
-    HRESULT SetPos(LONG newVal) override;
-    HRESULT get_ScaleType(ScaleType* pVal) override;
-    HRESULT put_ScaleType(ScaleType newVal) override;
+    // ---- rules the automation members run (UI thread; the interface's HRESULTs) ----
+    HRESULT selectRange(LONG StartSelect, LONG EndSelect);
+    HRESULT setPos(LONG newVal);
+    HRESULT setCaptionFont(IFontDisp* newVal);
+    HRESULT captionFont(IFontDisp** pVal);
 
-private:
-    friend class nuv::com::ComObject<Scale, nuv::com::DispatchImpl<Scale, IAScale>>;
+protected:
     Scale() = default;
-    ~Scale() override;
+    virtual ~Scale();
 
     // Stores a field and redraws.
     template <class T>
@@ -124,5 +100,15 @@ private:
     ScaleState m_state;
     ControlContext* m_control = nullptr;
 };
+
+template <class T>
+inline HRESULT Scale::write(T ScaleState::*field, T newVal)
+{
+    ControlContext* control = m_control;
+    m_state.*field = newVal;
+    if (control)
+        control->refresh();
+    return S_OK;
+}
 
 }  // namespace nuv::model

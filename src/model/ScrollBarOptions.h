@@ -1,12 +1,13 @@
-// CAScrollBarOptions: steps, width and visibility of one of the control's
+// Steps, width and visibility of one of the control's
 // scroll bars (the control owns HScroll and VScroll).  The steps are only
 // stored; Width and Visible redraw the control the object was told.
+//
+// State and rules; the automation members are the face's (automation::ScrollBarOptionsFace).
 #pragma once
 
 #include "model/ControlContext.h"
 #include "model/UiThread.h"
 #include "platform/com/ComObject.h"
-#include "platform/com/Dispatch.h"
 
 #include <nuv/TimeLinesInterfaces.h>
 
@@ -21,15 +22,10 @@ struct ScrollBarOptionsState {
     ScrollVisibleType visible = vtAuto;
 };
 
-class ScrollBarOptions final
-    : public nuv::com::ComObject<ScrollBarOptions, nuv::com::DispatchImpl<ScrollBarOptions, IAScrollBarOptions>>,
-      public UiThreadBound {
+class ScrollBarOptions : public IAScrollBarOptions, public UiThreadBound {
 public:
+    // What the face answers with this part of itself (com::implementationOf<ScrollBarOptions>).
     static constexpr IID kImplementationId = {0x2E2170C2, 0xA3F2, 0x4F6C, {0x8F, 0x08, 0x1B, 0x8C, 0xA7, 0x9D, 0x42, 0x83}};
-
-    // The class object's creation function.
-    static HRESULT CreateInstance(REFIID riid, void** ppv);
-    static std::span<const nuv::com::DispatchMember<IAScrollBarOptions>> dispatchTable();
 
     // The control to redraw after a write; null detaches.  Not referenced.
     void setControl(ControlContext* control)
@@ -43,20 +39,9 @@ public:
     ScrollBarOptionsState& state() { return m_state; }
     const ScrollBarOptionsState& state() const { return m_state; }
 
-    // ---- IAScrollBarOptions ----
-    HRESULT get_LargeChange(LONG* pVal) override;
-    HRESULT put_LargeChange(LONG newVal) override;
-    HRESULT get_SmallChange(LONG* pVal) override;
-    HRESULT put_SmallChange(LONG newVal) override;
-    HRESULT get_Width(LONG* pVal) override;
-    HRESULT put_Width(LONG newVal) override;
-    HRESULT get_Visible(ScrollVisibleType* pVal) override;
-    HRESULT put_Visible(ScrollVisibleType newVal) override;
-
-private:
-    friend class nuv::com::ComObject<ScrollBarOptions, nuv::com::DispatchImpl<ScrollBarOptions, IAScrollBarOptions>>;
+protected:
     ScrollBarOptions() = default;
-    ~ScrollBarOptions() override = default;
+    virtual ~ScrollBarOptions() = default;
 
     // Stores, then redraws when asked.
     template <class T>
@@ -65,5 +50,15 @@ private:
     ScrollBarOptionsState m_state;
     ControlContext* m_control = nullptr;
 };
+
+template <class T>
+inline HRESULT ScrollBarOptions::write(T ScrollBarOptionsState::*field, T newVal, bool redraw)
+{
+    ControlContext* control = m_control;
+    m_state.*field = newVal;
+    if (control && redraw)
+        control->refresh();
+    return S_OK;
+}
 
 }  // namespace nuv::model

@@ -22,8 +22,6 @@ SelectionState::SelectionState()
     waveTextColor = waveColor;
 }
 
-HRESULT Selection::CreateInstance(REFIID riid, void** ppv) { return createInstance(riid, ppv); }
-
 Selection::Selection() = default;
 
 Selection::~Selection()
@@ -170,52 +168,42 @@ void Selection::followEnvelopeEnd()
         m_state.envelope.setRange(m_state.envelope.rangeStart(), static_cast<float>(m_state.endPos));
 }
 
-HRESULT Selection::get_StartPos(LONG* pVal) { return onUiThread([&] { return writeOut(m_state.startPos, pVal); }); }
-
-HRESULT Selection::put_StartPos(LONG newVal)
+void Selection::setStartPos(LONG newVal)
 {
-    return onUiThread([&] {
-        int64_t start = newVal;
-        const int64_t limit = int64_t{m_state.endPos} - m_state.fadeInLen - m_state.fadeOutLen;
-        if (limit < start)
-            start = limit;
-        if (m_control && start < m_control->minPos())
-            start = m_control->minPos();
-        m_state.startPos = saturateToLong(start);
-        snapStart();
-        followEnvelopeStart();
-        m_state.openStartPos = saturateToLong(int64_t{m_state.startPos} + m_state.startOffset);
-        changeNotification();
-        return S_OK;
-    });
+    int64_t start = newVal;
+    const int64_t limit = int64_t{m_state.endPos} - m_state.fadeInLen - m_state.fadeOutLen;
+    if (limit < start)
+        start = limit;
+    if (m_control && start < m_control->minPos())
+        start = m_control->minPos();
+    m_state.startPos = saturateToLong(start);
+    snapStart();
+    followEnvelopeStart();
+    m_state.openStartPos = saturateToLong(int64_t{m_state.startPos} + m_state.startOffset);
+    changeNotification();
 }
 
-HRESULT Selection::get_EndPos(LONG* pVal) { return onUiThread([&] { return writeOut(m_state.endPos, pVal); }); }
-
-HRESULT Selection::put_EndPos(LONG newVal)
+void Selection::setEndPos(LONG newVal)
 {
-    return onUiThread([&] {
-        int64_t end = newVal;
-        const int64_t limit = int64_t{m_state.startPos} + m_state.fadeInLen + m_state.fadeOutLen;
-        if (limit > end)
-            end = limit;
-        m_state.endPos = saturateToLong(end);
-        // The timeline grows through the control's own property, with its rules
-        // and redraw; the events it raises may make a host release this selection.
-        const ComPtr<IASelection> keepAlive(this);
-        if (m_control)
-            m_control->extendRangeTo(m_state.endPos);
-        snapEnd();
-        followEnvelopeEnd();
-        changeNotification();
-        return S_OK;
-    });
+    int64_t end = newVal;
+    const int64_t limit = int64_t{m_state.startPos} + m_state.fadeInLen + m_state.fadeOutLen;
+    if (limit > end)
+        end = limit;
+    m_state.endPos = saturateToLong(end);
+    // The timeline grows through the control's own property, with its rules
+    // and redraw; the events it raises may make a host release this selection.
+    const ComPtr<IASelection> keepAlive(this);
+    if (m_control)
+        m_control->extendRangeTo(m_state.endPos);
+    snapEnd();
+    followEnvelopeEnd();
+    changeNotification();
 }
 
-HRESULT Selection::get_FadeInLen(LONG* pVal) { return onUiThread([&] { return writeOut(m_state.fadeInLen, pVal); }); }
+namespace {
 
 // Clamps `fade` so that start + fade + other fits the span, and never below 0.
-static LONG clampFade(int64_t fade, LONG other, LONG start, LONG end)
+LONG clampFade(int64_t fade, LONG other, LONG start, LONG end)
 {
     if (int64_t{start} + fade + other > end)
         fade = int64_t{end} - start - other;
@@ -224,295 +212,56 @@ static LONG clampFade(int64_t fade, LONG other, LONG start, LONG end)
     return saturateToLong(fade);
 }
 
-HRESULT Selection::put_FadeInLen(LONG newVal)
-{
-    return onUiThread([&] {
-        m_state.fadeInLen = clampFade(newVal, m_state.fadeOutLen, m_state.startPos, m_state.endPos);
-        if (m_state.synchroFade)
-            m_state.fadeOutLen = clampFade(newVal, m_state.fadeInLen, m_state.startPos, m_state.endPos);
-        changeNotification();
-        return S_OK;
-    });
-}
+}  // namespace
 
-HRESULT Selection::get_FadeOutLen(LONG* pVal)
+void Selection::setFadeInLen(LONG newVal)
 {
-    return onUiThread([&] { return writeOut(m_state.fadeOutLen, pVal); });
-}
-
-HRESULT Selection::put_FadeOutLen(LONG newVal)
-{
-    return onUiThread([&] {
+    m_state.fadeInLen = clampFade(newVal, m_state.fadeOutLen, m_state.startPos, m_state.endPos);
+    if (m_state.synchroFade)
         m_state.fadeOutLen = clampFade(newVal, m_state.fadeInLen, m_state.startPos, m_state.endPos);
-        if (m_state.synchroFade)
-            m_state.fadeInLen = clampFade(newVal, m_state.fadeOutLen, m_state.startPos, m_state.endPos);
-        changeNotification();
-        return S_OK;
-    });
-}
-
-HRESULT Selection::get_SynchroFade(VARIANT_BOOL* pVal)
-{
-    return onUiThread([&] {
-        return writeOut<VARIANT_BOOL>(m_state.synchroFade ? VARIANT_TRUE : VARIANT_FALSE, pVal);
-    });
-}
-
-HRESULT Selection::put_SynchroFade(VARIANT_BOOL newVal)
-{
-    return onUiThread([&] {
-        m_state.synchroFade = newVal == VARIANT_TRUE;
-        changeNotification();
-        return S_OK;
-    });
-}
-
-HRESULT Selection::SetPos(LONG StartPos, LONG EndPos)
-{
-    return onUiThread([&] {
-        if (!m_control)
-            return S_OK;
-        const ComPtr<IASelection> keepAlive(this);  // each write redraws, which may call the host
-        // Opening the end first keeps the old end from limiting the new start.
-        put_EndPos(m_control->maxPos());
-        put_StartPos(StartPos);
-        put_EndPos(EndPos);
-        m_state.startOffset = 0;
-        m_state.openStartPos = m_state.startPos;
-        return S_OK;
-    });
-}
-
-HRESULT Selection::Move(LONG newStart)
-{
-    return onUiThread([&] {
-        if (!m_control)
-            return S_OK;
-        // Both stay alive until the frame at the end, whatever a host does in
-        // the events of the redraw.
-        const ComPtr<IASelection> keepAlive(this);
-        ControlContext* control = m_control;
-        const UpdateGuard update(control);
-        const int64_t length = int64_t{m_state.endPos} - m_state.startPos;
-        m_state.startPos = newStart;
-        m_state.endPos = saturateToLong(int64_t{newStart} + length);
-        m_state.openStartPos = saturateToLong(int64_t{m_state.startPos} + m_state.startOffset);
-        m_state.visibleStart = std::max(m_state.startPos, control->startView());
-        m_state.visibleEnd = std::min(m_state.endPos, control->endView());
-        // The clip moved: its envelope moves with it.
-        if (control->envelopeMode())
-            m_state.envelope.setRange(static_cast<float>(m_state.startPos), static_cast<float>(m_state.endPos));
-        changeNotification();
-        return S_OK;
-    });
-}
-
-HRESULT Selection::get_Index(LONG* pVal) { return onUiThread([&] { return writeOut(m_index, pVal); }); }
-HRESULT Selection::get_Samples(LONG* pVal) { return onUiThread([&] { return writeOut(m_state.samples, pVal); }); }
-HRESULT Selection::get_StartOffset(LONG* pVal)
-{
-    return onUiThread([&] { return writeOut(m_state.startOffset, pVal); });
-}
-
-// ---- colours ----
-
-template <class T>
-HRESULT Selection::storeAndNotify(T& field, T value)
-{
-    field = value;
     changeNotification();
-    return S_OK;
 }
 
-HRESULT Selection::get_Color(OLE_COLOR* pVal) { return onUiThread([&] { return writeOut(m_state.color, pVal); }); }
-HRESULT Selection::put_Color(OLE_COLOR newVal)
+void Selection::setFadeOutLen(LONG newVal)
 {
-    return onUiThread([&] { return storeAndNotify(m_state.color, newVal); });
-}
-HRESULT Selection::get_ColorEnd(OLE_COLOR* pVal)
-{
-    return onUiThread([&] { return writeOut(m_state.colorEnd, pVal); });
-}
-HRESULT Selection::put_ColorEnd(OLE_COLOR newVal)
-{
-    return onUiThread([&] { return storeAndNotify(m_state.colorEnd, newVal); });
-}
-HRESULT Selection::get_SelectedColor(OLE_COLOR* pVal)
-{
-    return onUiThread([&] { return writeOut(m_state.selectedColor, pVal); });
-}
-HRESULT Selection::put_SelectedColor(OLE_COLOR newVal)
-{
-    return onUiThread([&] { return storeAndNotify(m_state.selectedColor, newVal); });
-}
-HRESULT Selection::get_SelectedColorEnd(OLE_COLOR* pVal)
-{
-    return onUiThread([&] { return writeOut(m_state.selectedColorEnd, pVal); });
-}
-HRESULT Selection::put_SelectedColorEnd(OLE_COLOR newVal)
-{
-    return onUiThread([&] { return storeAndNotify(m_state.selectedColorEnd, newVal); });
-}
-HRESULT Selection::get_ActivedColor(OLE_COLOR* pVal)
-{
-    return onUiThread([&] { return writeOut(m_state.activedColor, pVal); });
-}
-HRESULT Selection::put_ActivedColor(OLE_COLOR newVal)
-{
-    return onUiThread([&] { return storeAndNotify(m_state.activedColor, newVal); });
-}
-HRESULT Selection::get_ActivedColorEnd(OLE_COLOR* pVal)
-{
-    return onUiThread([&] { return writeOut(m_state.activedColorEnd, pVal); });
-}
-HRESULT Selection::put_ActivedColorEnd(OLE_COLOR newVal)
-{
-    return onUiThread([&] { return storeAndNotify(m_state.activedColorEnd, newVal); });
-}
-HRESULT Selection::get_BoundaryColor(OLE_COLOR* pVal)
-{
-    return onUiThread([&] { return writeOut(m_state.boundaryColor, pVal); });
-}
-HRESULT Selection::put_BoundaryColor(OLE_COLOR newVal)
-{
-    return onUiThread([&] { return storeAndNotify(m_state.boundaryColor, newVal); });
-}
-HRESULT Selection::get_SelectedBoundaryColor(OLE_COLOR* pVal)
-{
-    return onUiThread([&] { return writeOut(m_state.selectedBoundaryColor, pVal); });
-}
-HRESULT Selection::put_SelectedBoundaryColor(OLE_COLOR newVal)
-{
-    return onUiThread([&] { return storeAndNotify(m_state.selectedBoundaryColor, newVal); });
-}
-HRESULT Selection::get_ActivedBoundaryColor(OLE_COLOR* pVal)
-{
-    return onUiThread([&] { return writeOut(m_state.activedBoundaryColor, pVal); });
-}
-HRESULT Selection::put_ActivedBoundaryColor(OLE_COLOR newVal)
-{
-    return onUiThread([&] { return storeAndNotify(m_state.activedBoundaryColor, newVal); });
-}
-HRESULT Selection::get_TextColor(OLE_COLOR* pVal)
-{
-    return onUiThread([&] { return writeOut(m_state.textColor, pVal); });
-}
-HRESULT Selection::put_TextColor(OLE_COLOR newVal)
-{
-    return onUiThread([&] { return storeAndNotify(m_state.textColor, newVal); });
-}
-HRESULT Selection::get_WaveColor(OLE_COLOR* pVal)
-{
-    return onUiThread([&] { return writeOut(m_state.waveColor, pVal); });
+    m_state.fadeOutLen = clampFade(newVal, m_state.fadeInLen, m_state.startPos, m_state.endPos);
+    if (m_state.synchroFade)
+        m_state.fadeInLen = clampFade(newVal, m_state.fadeOutLen, m_state.startPos, m_state.endPos);
+    changeNotification();
 }
 
-HRESULT Selection::put_WaveColor(OLE_COLOR newVal)
+void Selection::setPos(LONG startPos, LONG endPos)
 {
-    return onUiThread([&] {
-        m_state.waveColor = newVal;
-        m_state.waveDirty.store(true);
-        changeNotification();
-        return S_OK;
-    });
+    if (!m_control)
+        return;
+    const ComPtr<IASelection> keepAlive(this);  // each write redraws, which may call the host
+    // Opening the end first keeps the old end from limiting the new start.
+    setEndPos(m_control->maxPos());
+    setStartPos(startPos);
+    setEndPos(endPos);
+    m_state.startOffset = 0;
+    m_state.openStartPos = m_state.startPos;
 }
 
-HRESULT Selection::put_EnvelopeColor(OLE_COLOR newVal)
+void Selection::moveTo(LONG newStart)
 {
-    return onUiThread([&] { return storeAndNotify(m_state.envelopeColor, com::argbFromOleColor(newVal)); });
-}
-
-HRESULT Selection::put_TickColor(OLE_COLOR newVal)
-{
-    return onUiThread([&] { return storeAndNotify(m_state.tickColor, com::argbFromOleColor(newVal)); });
-}
-
-// ---- flags and text ----
-
-HRESULT Selection::get_FadeEnabled(VARIANT_BOOL* pVal)
-{
-    return onUiThread([&] { return writeOut(m_state.fadeEnabled, pVal); });
-}
-HRESULT Selection::put_FadeEnabled(VARIANT_BOOL newVal)
-{
-    return onUiThread([&] { return storeAndNotify(m_state.fadeEnabled, newVal); });
-}
-HRESULT Selection::get_Visible(VARIANT_BOOL* pVal)
-{
-    return onUiThread([&] { return writeOut(m_state.visible, pVal); });
-}
-HRESULT Selection::put_Visible(VARIANT_BOOL newVal)
-{
-    return onUiThread([&] { return storeAndNotify(m_state.visible, newVal); });
-}
-HRESULT Selection::get_Enabled(VARIANT_BOOL* pVal)
-{
-    return onUiThread([&] { return writeOut(m_state.enabled, pVal); });
-}
-HRESULT Selection::put_Enabled(VARIANT_BOOL newVal)
-{
-    return onUiThread([&] { return storeAndNotify(m_state.enabled, newVal); });
-}
-
-HRESULT Selection::get_Text(BSTR* pVal) { return onUiThread([&] { return copyString(m_state.text, pVal); }); }
-
-HRESULT Selection::put_Text(BSTR newVal)
-{
-    return onUiThread([&] {
-        const HRESULT hr = storeString(m_state.text, newVal);
-        if (FAILED(hr))
-            return hr;
-        changeNotification();
-        return S_OK;
-    });
-}
-
-// ---- parameters ----
-
-HRESULT Selection::get_Param(LONG Index, VARIANT* pVal)
-{
-    return onUiThread([&] { return m_state.params.get(Index, pVal); });
-}
-HRESULT Selection::put_Param(LONG Index, VARIANT newVal)
-{
-    return onUiThread([&] { return m_state.params.put(Index, newVal); });
-}
-HRESULT Selection::get_ParamCount(LONG* pVal)
-{
-    return onUiThread([&] { return writeOut(m_state.params.count(), pVal); });
-}
-HRESULT Selection::AddParam(VARIANT Value) { return onUiThread([&] { return m_state.params.add(Value); }); }
-
-HRESULT Selection::DeleteParam(LONG Index)
-{
-    return onUiThread([&] {
-        m_state.params.remove(Index);
-        return S_OK;
-    });
-}
-
-HRESULT Selection::ClearParams()
-{
-    return onUiThread([&] {
-        m_state.params.clear();
-        return S_OK;
-    });
-}
-
-HRESULT Selection::get_ParamByLong(LONG Index, LONG* pVal)
-{
-    return onUiThread([&] { return m_state.params.byLong(Index, pVal); });
-}
-HRESULT Selection::get_ParamByShort(LONG Index, VARIANT_BOOL* pVal)
-{
-    return onUiThread([&] { return m_state.params.byShort(Index, pVal); });
-}
-HRESULT Selection::get_ParamByBSTR(LONG Index, BSTR* pVal)
-{
-    return onUiThread([&] { return m_state.params.byBstr(Index, pVal); });
-}
-HRESULT Selection::get_ParamByArrayPtr(LONG Index, LONG_PTR* pVal)
-{
-    return onUiThread([&] { return m_state.params.byArrayPtr(Index, pVal); });
+    if (!m_control)
+        return;
+    // Both stay alive until the frame at the end, whatever a host does in
+    // the events of the redraw.
+    const ComPtr<IASelection> keepAlive(this);
+    ControlContext* control = m_control;
+    const UpdateGuard update(control);
+    const int64_t length = int64_t{m_state.endPos} - m_state.startPos;
+    m_state.startPos = newStart;
+    m_state.endPos = saturateToLong(int64_t{newStart} + length);
+    m_state.openStartPos = saturateToLong(int64_t{m_state.startPos} + m_state.startOffset);
+    m_state.visibleStart = std::max(m_state.startPos, control->startView());
+    m_state.visibleEnd = std::min(m_state.endPos, control->endView());
+    // The clip moved: its envelope moves with it.
+    if (control->envelopeMode())
+        m_state.envelope.setRange(static_cast<float>(m_state.startPos), static_cast<float>(m_state.endPos));
+    changeNotification();
 }
 
 }  // namespace nuv::model

@@ -1,15 +1,19 @@
-// CASelection: one clip on a line.  A selection stores its values from the
-// moment it is created; the rules that need the control (MinPos, MaxPos,
-// the view, the Envelope flag, redraws, the tooltip) apply once a line has
-// attached it.
+// A selection: one clip on a line, its state and its rules.  A selection
+// stores its values from the moment it is created; the rules that need the
+// control (MinPos, MaxPos, the view, the Envelope flag, redraws, the
+// tooltip) apply once a line has attached it.
+//
+// The automation members of IASelection are the face's
+// (automation::SelectionFace, the one concrete class): a selection is always
+// a face, so it is counted and handed out as the interface, while everything
+// here is state and rules.
 //
 // The implementation is spread over several files by subject:
-//   Selection.cpp             construction, membership, span and fade rules, simple properties
-//   SelectionToolTip.cpp      the tooltip window and its properties
-//   SelectionAudio.cpp        source file, working file and format members
-//   SelectionEnvelope.cpp     the gain curve handed to the mixdown
-//   SelectionPersistence.cpp  the selection's XML
-//   SelectionDispatch.cpp     the IDispatch member table
+//   Selection.cpp             construction, membership, span and fade rules
+//   SelectionToolTip.cpp      the tooltip window
+//   SelectionAudio.cpp        source file, working file and the import
+//   SelectionVideo.cpp        the video picture a host hands over
+//   SelectionEnvelope.cpp     the end of an envelope edge drag
 #pragma once
 
 #include "audio/Envelope.h"
@@ -20,7 +24,6 @@
 #include "model/ToolTipWindow.h"
 #include "model/VideoPicture.h"
 #include "platform/com/ComObject.h"
-#include "platform/com/Dispatch.h"
 
 #include <nuv/AudioFileInterfaces.h>
 #include <nuv/TimeLinesInterfaces.h>
@@ -115,7 +118,7 @@ struct SelectionState {
     // audio; the mixdown plays the clip as silence meanwhile.
     std::atomic<bool> importRunning{false};
 
-    // ---- peaks and wave image ----
+    // ---- peaks (the wave images drawn from them are the drawing's) ----
     nuv::audio::SelectionWave wave;
 
     // ---- video picture (SetVideoArray) ----
@@ -125,16 +128,10 @@ struct SelectionState {
     nuv::audio::Envelope envelope;
 };
 
-class Selection final : public nuv::com::ComObject<Selection, nuv::com::DispatchImpl<Selection, IASelection>>,
-      public UiThreadBound {
+class Selection : public IASelection, public UiThreadBound {
 public:
+    // What the face answers with this part of itself (com::implementationOf<Selection>).
     static constexpr IID kImplementationId = {0x6D2F8A14, 0x3B7C, 0x4E91, {0xA5, 0x0E, 0x9C, 0x41, 0x7B, 0x23, 0xD8, 0x56}};
-
-    // The class object's creation function.
-    static HRESULT CreateInstance(REFIID riid, void** ppv);
-    static std::span<const nuv::com::DispatchMember<IASelection>> dispatchTable();
-
-    Selection();
 
     SelectionState& state() { return m_state; }
     const SelectionState& state() const { return m_state; }
@@ -194,89 +191,47 @@ public:
     // The window stays; its tool follows the line rectangle.
     void moveToolTip();
 
+    // A token that lives as long as the selection (made on first use; UI
+    // thread): caches keyed by the selection's address hold it weakly, so an
+    // entry left by a selection that is gone never passes for a new one
+    // created at the same address.
+    const std::shared_ptr<const void>& lifetime() const
+    {
+        if (!m_lifetime)
+            m_lifetime = std::make_shared<const char>('\0');
+        return m_lifetime;
+    }
+
     // Tells a running import to end; polled from the import thread.
     void setStopping() { m_stopping.store(true, std::memory_order_release); }
     bool stopping() const { return m_stopping.load(std::memory_order_acquire); }
 
-    // ---- IASelection ----
-    HRESULT get_StartPos(LONG* pVal) override;
-    HRESULT put_StartPos(LONG newVal) override;
-    HRESULT get_EndPos(LONG* pVal) override;
-    HRESULT put_EndPos(LONG newVal) override;
-    HRESULT get_FadeInLen(LONG* pVal) override;
-    HRESULT put_FadeInLen(LONG newVal) override;
-    HRESULT get_FadeOutLen(LONG* pVal) override;
-    HRESULT put_FadeOutLen(LONG newVal) override;
-    HRESULT get_Index(LONG* pVal) override;
-    HRESULT get_XMLString(BSTR* pVal) override;
-    HRESULT put_XMLString(BSTR newVal) override;
-    HRESULT Save(BSTR bstrFileName) override;
-    HRESULT Load(BSTR bstrFileName) override;
-    HRESULT get_Color(OLE_COLOR* pVal) override;
-    HRESULT put_Color(OLE_COLOR newVal) override;
-    HRESULT get_ColorEnd(OLE_COLOR* pVal) override;
-    HRESULT put_ColorEnd(OLE_COLOR newVal) override;
-    HRESULT get_SelectedColor(OLE_COLOR* pVal) override;
-    HRESULT put_SelectedColor(OLE_COLOR newVal) override;
-    HRESULT get_SelectedColorEnd(OLE_COLOR* pVal) override;
-    HRESULT put_SelectedColorEnd(OLE_COLOR newVal) override;
-    HRESULT get_ActivedColor(OLE_COLOR* pVal) override;
-    HRESULT put_ActivedColor(OLE_COLOR newVal) override;
-    HRESULT get_ActivedColorEnd(OLE_COLOR* pVal) override;
-    HRESULT put_ActivedColorEnd(OLE_COLOR newVal) override;
-    HRESULT get_BoundaryColor(OLE_COLOR* pVal) override;
-    HRESULT put_BoundaryColor(OLE_COLOR newVal) override;
-    HRESULT get_SelectedBoundaryColor(OLE_COLOR* pVal) override;
-    HRESULT put_SelectedBoundaryColor(OLE_COLOR newVal) override;
-    HRESULT get_ActivedBoundaryColor(OLE_COLOR* pVal) override;
-    HRESULT put_ActivedBoundaryColor(OLE_COLOR newVal) override;
-    HRESULT get_FadeEnabled(VARIANT_BOOL* pVal) override;
-    HRESULT put_FadeEnabled(VARIANT_BOOL newVal) override;
-    HRESULT get_ToolTipText(BSTR* pVal) override;
-    HRESULT put_ToolTipText(BSTR newVal) override;
-    HRESULT get_ToolTipStyle(ToolTipStyle* pVal) override;
-    HRESULT put_ToolTipStyle(ToolTipStyle newVal) override;
-    HRESULT get_ToolTipMaxWidth(LONG* pVal) override;
-    HRESULT put_ToolTipMaxWidth(LONG newVal) override;
-    HRESULT get_Text(BSTR* pVal) override;
-    HRESULT put_Text(BSTR newVal) override;
-    HRESULT get_SynchroFade(VARIANT_BOOL* pVal) override;
-    HRESULT put_SynchroFade(VARIANT_BOOL newVal) override;
-    HRESULT get_FileName(BSTR* pVal) override;
-    HRESULT put_FileName(BSTR newVal) override;
-    HRESULT SetVideoArray(SAFEARRAY** pArray) override;
-    HRESULT get_WaveColor(OLE_COLOR* pVal) override;
-    HRESULT put_WaveColor(OLE_COLOR newVal) override;
-    HRESULT GetOutFileName(BSTR* pVal) override;
-    HRESULT PutFileName(BSTR name, LONG startMSec, LONG endMSec) override;
-    HRESULT get_TextColor(OLE_COLOR* pVal) override;
-    HRESULT put_TextColor(OLE_COLOR newVal) override;
-    HRESULT get_Samples(LONG* pVal) override;
-    HRESULT get_StartOffset(LONG* pVal) override;
-    HRESULT GetLineArray(LONG startSample, LONG endSample, SAFEARRAY** pArray) override;
-    HRESULT get_Param(LONG Index, VARIANT* pVal) override;
-    HRESULT put_Param(LONG Index, VARIANT newVal) override;
-    HRESULT get_ParamCount(LONG* pVal) override;
-    HRESULT AddParam(VARIANT Value) override;
-    HRESULT DeleteParam(LONG Index) override;
-    HRESULT ClearParams() override;
-    HRESULT get_ParamByLong(LONG Index, LONG* pVal) override;
-    HRESULT get_ParamByShort(LONG Index, VARIANT_BOOL* pVal) override;
-    HRESULT get_ParamByBSTR(LONG Index, BSTR* pVal) override;
-    HRESULT get_ParamByArrayPtr(LONG Index, LONG_PTR* pVal) override;
-    HRESULT GetFrequency(LONG* pVal) override;
-    HRESULT GetChannels(SHORT* pVal) override;
-    HRESULT ReplaceWorkFileName(BSTR name) override;
-    HRESULT ClearTempFile() override;
-    HRESULT get_Visible(VARIANT_BOOL* pVal) override;
-    HRESULT put_Visible(VARIANT_BOOL newVal) override;
-    HRESULT SetPos(LONG StartPos, LONG EndPos) override;
-    HRESULT SetFormatEx(LONG compressFormatEx, LONG frequencyEx, LONG channelsEx, LONG bitPerSampleEx) override;
-    HRESULT put_EnvelopeColor(OLE_COLOR newVal) override;
-    HRESULT put_TickColor(OLE_COLOR newVal) override;
-    HRESULT Move(LONG newStart) override;
-    HRESULT get_Enabled(VARIANT_BOOL* pVal) override;
-    HRESULT put_Enabled(VARIANT_BOOL newVal) override;
+    // ---- span and fade rules (UI thread; the automation members run them) ----
+    // StartPos: kept below EndPos less both fades and at MinPos or after,
+    // snapped to a repeat boundary, followed by the envelope under Envelope.
+    void setStartPos(LONG startPos);
+    // EndPos: kept above StartPos plus both fades; grows the timeline past MaxPos.
+    void setEndPos(LONG endPos);
+    // A fade fits the span with the other fade; SynchroFade sets both.
+    void setFadeInLen(LONG length);
+    void setFadeOutLen(LONG length);
+    // Both edges, the end opened first; the offset into the source becomes 0.
+    void setPos(LONG startPos, LONG endPos);
+    // Moves the clip keeping its length (no rules on the new start).
+    void moveTo(LONG newStart);
+    // Never negative; 0 means the default width.  The shown tooltip follows.
+    void setToolTipMaxWidth(LONG width);
+    // The picture of a host's video frame, kept at the line's height (see SelectionVideo.cpp).
+    void setVideoArray(SAFEARRAY* array);
+
+    // ---- source and working file (SelectionAudio.cpp) ----
+    // FileName with the source range: a fresh working file name and the
+    // import; S_FALSE when the source opens neither as audio nor as video.
+    HRESULT putFileName(const std::u16string& name, LONG startMSec, LONG endMSec);
+    // FileName, converted again into the working file it names.
+    void replaceWorkFileName(const std::u16string& name);
+    // Deletes the peak files of the working file.
+    void clearTempFile();
 
     // The working file: WorkingDir + "/" + OutFileName (".wav" in place of
     // the extension when the source opens through the video component).
@@ -306,17 +261,16 @@ public:
         return UiThreadBound::onUiThread(static_cast<Body&&>(body));
     }
 
+protected:
+    Selection();
+    virtual ~Selection();
+
 private:
-    ~Selection() override;
-    friend class nuv::com::ComObject<Selection, nuv::com::DispatchImpl<Selection, IASelection>>;
 
     // Position units per pixel on the time axis; 0 when there is no usable axis.
     double pixelSize() const;
     void snapStart();
     void snapEnd();
-    // Sets a colour or flag field and reports the change.
-    template <class T>
-    HRESULT storeAndNotify(T& field, T value);
 
     // ---- import steps (SelectionAudio.cpp) ----
     // 0 cannot open, 1 opens as video, 2 opens as audio, 3 the working file exists.
@@ -344,6 +298,7 @@ private:
     bool m_probeAllowed = false;
     std::shared_ptr<audio::ImportJob> m_import;
     std::shared_ptr<ImportTicket> m_ticket;
+    mutable std::shared_ptr<const void> m_lifetime;
 };
 
 }  // namespace nuv::model

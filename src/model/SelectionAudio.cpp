@@ -44,8 +44,6 @@ bool listed(const std::array<std::string_view, N>& list, const std::string& exte
 
 BSTR newBstr(const std::u16string& text) { return SysAllocStringLen(text.data(), static_cast<UINT>(text.size())); }
 
-std::u16string textOf(BSTR text) { return std::u16string(text ? text : u"", SysStringLen(text)); }
-
 LONG saturate(int64_t value)
 {
     return static_cast<LONG>(std::clamp<int64_t>(value, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max()));
@@ -91,47 +89,49 @@ std::u16string Selection::workingFilePath() const
 
 std::u16string Selection::peakFilePath(int channel) const { return audio::peakFilePath(workingFilePath(), channel); }
 
-// ---- members ----
+// ---- source and working file ----
 
-HRESULT Selection::get_FileName(BSTR* pVal) { return onUiThread([&] { return copyString(m_state.fileName, pVal); }); }
-
-HRESULT Selection::put_FileName(BSTR newVal) { return PutFileName(newVal, -1, -1); }
-
-HRESULT Selection::PutFileName(BSTR name, LONG startMSec, LONG endMSec)
+HRESULT Selection::putFileName(const std::u16string& name, LONG startMSec, LONG endMSec)
 {
-    return onUiThread([&]() -> HRESULT {
-        m_state.fileName = textOf(name);
-        if (m_state.fileName.empty())
-            return S_OK;
-        m_state.startMSec = startMSec;
-        m_state.endMSec = endMSec;
-        m_state.startOffset = 0;
-        m_state.openStartPos = m_state.startPos;
-        m_state.outFileName = audio::chooseOutFileName(m_control ? m_control->workingDir() : std::u16string(),
-                                                       m_state.fileName);
-        const int source = prepareSource(true, startMSec, endMSec);
-        if (source == 0)
-            return S_FALSE;
-        m_state.viaVideo = source == 1;
-        const int mode = m_control->fullZoomValue() == 1 ? source : source == 1 ? 1 : 3;
-        startImport(mode, true);
+    m_state.fileName = name;
+    if (m_state.fileName.empty())
         return S_OK;
-    });
+    m_state.startMSec = startMSec;
+    m_state.endMSec = endMSec;
+    m_state.startOffset = 0;
+    m_state.openStartPos = m_state.startPos;
+    m_state.outFileName = audio::chooseOutFileName(m_control ? m_control->workingDir() : std::u16string(),
+                                                   m_state.fileName);
+    const int source = prepareSource(true, startMSec, endMSec);
+    if (source == 0)
+        return S_FALSE;
+    m_state.viaVideo = source == 1;
+    const int mode = m_control->fullZoomValue() == 1 ? source : source == 1 ? 1 : 3;
+    startImport(mode, true);
+    return S_OK;
 }
 
-HRESULT Selection::ReplaceWorkFileName(BSTR name)
+void Selection::replaceWorkFileName(const std::u16string& name)
 {
-    return onUiThread([&]() -> HRESULT {
-        m_state.fileName = textOf(name);
-        if (m_state.fileName.empty())
-            return S_OK;
-        ClearTempFile();
-        const int source = prepareSource(false, m_state.startMSec, m_state.endMSec);
-        if (m_control)
-            startImport(m_control->fullZoomValue() == 1 ? source : 3, false);
-        return S_OK;
-    });
+    m_state.fileName = name;
+    if (m_state.fileName.empty())
+        return;
+    clearTempFile();
+    const int source = prepareSource(false, m_state.startMSec, m_state.endMSec);
+    if (m_control)
+        startImport(m_control->fullZoomValue() == 1 ? source : 3, false);
 }
+
+void Selection::clearTempFile()
+{
+    for (int channel = 0; channel < m_state.countChannels; ++channel) {
+        const std::filesystem::path peakFile = audio::toPath(peakFilePath(channel));
+        std::error_code ignored;
+        if (std::filesystem::is_regular_file(peakFile, ignored))
+            std::filesystem::remove(peakFile, ignored);
+    }
+}
+
 
 void Selection::importFromDocument()
 {
@@ -143,42 +143,6 @@ void Selection::importFromDocument()
     }
     const int source = prepareSource(false, m_state.startMSec, m_state.endMSec);
     startImport(m_control->fullZoomValue() == 1 ? source : 3, false);
-}
-
-HRESULT Selection::GetOutFileName(BSTR* pVal)
-{
-    return onUiThread([&] { return copyString(workingFilePath(), pVal); });
-}
-
-HRESULT Selection::GetFrequency(LONG* pVal) { return onUiThread([&] { return writeOut(m_state.frequency, pVal); }); }
-
-HRESULT Selection::GetChannels(SHORT* pVal)
-{
-    return onUiThread([&] { return writeOut(m_state.countChannels, pVal); });
-}
-
-HRESULT Selection::ClearTempFile()
-{
-    return onUiThread([&] {
-        for (int channel = 0; channel < m_state.countChannels; ++channel) {
-            const std::filesystem::path peakFile = audio::toPath(peakFilePath(channel));
-            std::error_code ignored;
-            if (std::filesystem::is_regular_file(peakFile, ignored))
-                std::filesystem::remove(peakFile, ignored);
-        }
-        return S_OK;
-    });
-}
-
-HRESULT Selection::SetFormatEx(LONG compressFormatEx, LONG frequencyEx, LONG channelsEx, LONG bitPerSampleEx)
-{
-    return onUiThread([&] {
-        m_state.compressFormatEx = compressFormatEx;
-        m_state.frequencyEx = frequencyEx;
-        m_state.channelsEx = channelsEx;
-        m_state.bitPerSampleEx = bitPerSampleEx;
-        return S_OK;
-    });
 }
 
 // ---- probing (UI thread) ----

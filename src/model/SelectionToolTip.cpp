@@ -63,50 +63,12 @@ void Selection::moveToolTip()
         m_toolTip.site()->setToolRect(m_toolTip.id(), kToolId, toolRect());
 }
 
-HRESULT Selection::get_ToolTipText(BSTR* pVal)
+void Selection::setToolTipMaxWidth(LONG width)
 {
-    return onUiThread([&] { return copyString(m_state.toolTipText, pVal); });
-}
-
-HRESULT Selection::put_ToolTipText(BSTR newVal)
-{
-    return onUiThread([&] {
-        const HRESULT hr = storeString(m_state.toolTipText, newVal);
-        if (FAILED(hr))
-            return hr;
-        rebuildToolTip();
-        return S_OK;
-    });
-}
-
-HRESULT Selection::get_ToolTipStyle(ToolTipStyle* pVal)
-{
-    return onUiThread([&] { return writeOut(m_state.toolTipStyle, pVal); });
-}
-
-HRESULT Selection::put_ToolTipStyle(ToolTipStyle newVal)
-{
-    return onUiThread([&] {
-        m_state.toolTipStyle = newVal;
-        rebuildToolTip();
-        return S_OK;
-    });
-}
-
-HRESULT Selection::get_ToolTipMaxWidth(LONG* pVal)
-{
-    return onUiThread([&] { return writeOut(m_state.toolTipMaxWidth, pVal); });
-}
-
-HRESULT Selection::put_ToolTipMaxWidth(LONG newVal)
-{
-    return onUiThread([&] {
-        m_state.toolTipMaxWidth = newVal > 0 ? newVal : 0;
-        if (m_toolTip)
-            m_toolTip.site()->setMaxTipWidth(m_toolTip.id(),
-                                             m_state.toolTipMaxWidth >= 1 ? m_state.toolTipMaxWidth : kDefaultMaxTipWidth);
-        return S_OK;
-    });
+    m_state.toolTipMaxWidth = width > 0 ? width : 0;
+    if (m_toolTip)
+        m_toolTip.site()->setMaxTipWidth(m_toolTip.id(),
+                                         m_state.toolTipMaxWidth >= 1 ? m_state.toolTipMaxWidth : kDefaultMaxTipWidth);
 }
 
 }  // namespace nuv::model

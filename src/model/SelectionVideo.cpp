@@ -45,53 +45,50 @@ std::optional<ArrayPicture> pictureOf(SAFEARRAY* array)
 
 }  // namespace
 
-HRESULT Selection::SetVideoArray(SAFEARRAY** pArray)
+void Selection::setVideoArray(SAFEARRAY* array)
 {
-    return onUiThread([&] {
-        if (!m_line || !pArray)
-            return S_OK;
-        const std::optional<ArrayPicture> source = pictureOf(*pArray);
-        if (!source)
-            return S_OK;
-        const int64_t targetHeight = m_line->state().height;
-        const int64_t targetWidth = MulDiv(int(targetHeight), source->width, source->height);
-        if (targetHeight < 1 || targetWidth < 1 || targetWidth > gfx::Surface::kMaxSide ||
-            targetWidth * targetHeight > VideoPicture::kMaxPixels)
-            return S_OK;
+    if (!m_line || !array)
+        return;
+    const std::optional<ArrayPicture> source = pictureOf(array);
+    if (!source)
+        return;
+    const int64_t targetHeight = m_line->state().height;
+    const int64_t targetWidth = MulDiv(int(targetHeight), source->width, source->height);
+    if (targetHeight < 1 || targetWidth < 1 || targetWidth > gfx::Surface::kMaxSide ||
+        targetWidth * targetHeight > VideoPicture::kMaxPixels)
+        return;
 
-        // The array's rows run bottom-up: its first row is the picture's last.
-        std::unique_ptr<gfx::Surface> frame = gfx::Surface::create(source->width, source->height);
-        std::unique_ptr<gfx::Surface> scaled = gfx::Surface::create(int(targetWidth), int(targetHeight));
-        if (!frame || !scaled)
-            return S_OK;
-        const size_t rowBytes = size_t(source->width) * 4;
-        for (int y = 0; y < source->height; ++y) {
-            uint32_t* row = frame->row(source->height - 1 - y);
-            std::memcpy(row, source->bytes + size_t(y) * rowBytes, rowBytes);
-            for (int x = 0; x < source->width; ++x)
-                row[x] |= 0xFF000000u;  // the fourth byte is not alpha
-        }
-        frame->markDirty();
-        {
-            gfx::Canvas canvas(*scaled);
-            canvas.drawImage(*frame, {0, 0, double(source->width), double(source->height)},
-                             {0, 0, double(targetWidth), double(targetHeight)});
-        }
-        scaled->flush();
+    // The array's rows run bottom-up: its first row is the picture's last.
+    std::unique_ptr<gfx::Surface> frame = gfx::Surface::create(source->width, source->height);
+    std::unique_ptr<gfx::Surface> scaled = gfx::Surface::create(int(targetWidth), int(targetHeight));
+    if (!frame || !scaled)
+        return;
+    const size_t rowBytes = size_t(source->width) * 4;
+    for (int y = 0; y < source->height; ++y) {
+        uint32_t* row = frame->row(source->height - 1 - y);
+        std::memcpy(row, source->bytes + size_t(y) * rowBytes, rowBytes);
+        for (int x = 0; x < source->width; ++x)
+            row[x] |= 0xFF000000u;  // the fourth byte is not alpha
+    }
+    frame->markDirty();
+    {
+        gfx::Canvas canvas(*scaled);
+        canvas.drawImage(*frame, {0, 0, double(source->width), double(source->height)},
+                         {0, 0, double(targetWidth), double(targetHeight)});
+    }
+    scaled->flush();
 
-        VideoPicture picture;
-        picture.width = int(targetWidth);
-        picture.height = int(targetHeight);
-        picture.pixels.resize(size_t(targetWidth) * size_t(targetHeight));
-        for (int y = 0; y < picture.height; ++y)
-            std::memcpy(picture.pixels.data() + size_t(y) * picture.width, scaled->row(y), size_t(picture.width) * 4);
-        m_state.video = std::move(picture);
-        m_state.contentKind = 1;
-        // Drawn at the next frame that renders the line; the picture must not
-        // come from its cache.
-        m_line->setDirty(true);
-        return S_OK;
-    });
+    VideoPicture picture;
+    picture.width = int(targetWidth);
+    picture.height = int(targetHeight);
+    picture.pixels.resize(size_t(targetWidth) * size_t(targetHeight));
+    for (int y = 0; y < picture.height; ++y)
+        std::memcpy(picture.pixels.data() + size_t(y) * picture.width, scaled->row(y), size_t(picture.width) * 4);
+    m_state.video = std::move(picture);
+    m_state.contentKind = 1;
+    // Drawn at the next frame that renders the line; the picture must not
+    // come from its cache.
+    m_line->setDirty(true);
 }
 
 }  // namespace nuv::model

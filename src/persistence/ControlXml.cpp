@@ -43,16 +43,16 @@ size_t firstIndex(SHORT flag)
 
 }  // namespace
 
-std::string controlDocument(const model::ControlContext& control, SHORT flag)
+std::string controlDocument(const model::ControlContext& control, const ControlDocumentAccess& document, SHORT flag)
 {
-    const model::ControlDocumentValues v = control.documentValues();
-    const LONG count = control.lineCount();
+    const ControlDocumentValues v = document.documentValues();
+    const LONG count = document.lineCount();
     const auto first = static_cast<LONG>(firstIndex(flag));
     // Room for the usual size up front: growing a text of megabytes by
     // doubling copies it again and again.  Unused capacity is never touched.
     size_t selections = 0;
     for (LONG i = first; i < count; ++i)
-        if (const model::Line* line = control.lineAt(i))
+        if (const model::Line* line = document.lineAt(i))
             selections += line->selections().size();
     std::string text;
     text.reserve(1024 + static_cast<size_t>(std::max(count - first, LONG{0})) * 512 + selections * 2048);
@@ -76,7 +76,7 @@ std::string controlDocument(const model::ControlContext& control, SHORT flag)
     } else {
         writer.closeStart();
         for (LONG i = first; i < count; ++i)
-            if (const model::Line* line = control.lineAt(i))
+            if (const model::Line* line = document.lineAt(i))
                 writeLine(writer, *line);
         writer.end("Items");
     }
@@ -87,9 +87,9 @@ std::string controlDocument(const model::ControlContext& control, SHORT flag)
 namespace {
 
 // The values of a control document over the control's current ones.
-model::ControlDocumentValues documentValuesOf(const model::ControlContext& control, const ControlRecord& record)
+ControlDocumentValues documentValuesOf(const ControlDocumentAccess& document, const ControlRecord& record)
 {
-    model::ControlDocumentValues v = control.documentValues();
+    ControlDocumentValues v = document.documentValues();
     const auto& f = record.value;
     readLong(f[kChamfer], v.chamfer);
     readLong(f[kStartView], v.startView);
@@ -125,9 +125,10 @@ model::ControlDocumentValues documentValuesOf(const model::ControlContext& contr
 // Everything that can fail is done before the control changes: the new
 // lines are created and filled while nobody sees them.  Then they replace
 // the lines from `flag` on in one step, and the events come last.
-HRESULT readControl(model::ControlContext& control, const DocumentRecords& records, SHORT flag)
+HRESULT readControl(model::ControlContext& control, ControlDocumentAccess& document, const DocumentRecords& records,
+                    SHORT flag)
 {
-    const model::ControlDocumentValues values = documentValuesOf(control, records.control);
+    const ControlDocumentValues values = documentValuesOf(document, records.control);
 
     const Span span = records.control.lines;
     std::vector<ComPtr<model::Line>> lines;
@@ -156,8 +157,8 @@ HRESULT readControl(model::ControlContext& control, const DocumentRecords& recor
         added.push_back(line.selections);
 
     const model::UpdateGuard update(&control);
-    control.replaceLinesFrom(static_cast<LONG>(firstIndex(flag)), lines);  // may throw: nothing changed yet
-    control.storeDocumentValues(values);
+    document.replaceLinesFrom(static_cast<LONG>(firstIndex(flag)), lines);  // may throw: nothing changed yet
+    document.storeDocumentValues(values);
     for (uint32_t i = 0; i < span.count; ++i)
         storeLine(*lines[i], records.lines[span.begin + i], prepared[i]);
     for (uint32_t i = 0; i < span.count; ++i)
@@ -167,20 +168,22 @@ HRESULT readControl(model::ControlContext& control, const DocumentRecords& recor
     return S_OK;
 }
 
-HRESULT readControl(model::ControlContext& control, pugi::xml_node element, SHORT flag)
+HRESULT readControl(model::ControlContext& control, ControlDocumentAccess& document, pugi::xml_node element,
+                    SHORT flag)
 {
     DocumentRecords records;
     if (!collectRecords(element, DocumentKind::kControl, records))
         return S_FALSE;
-    return readControl(control, records, flag);
+    return readControl(control, document, records, flag);
 }
 
-HRESULT putControlDocument(model::ControlContext& control, std::u16string_view text, SHORT flag)
+HRESULT putControlDocument(model::ControlContext& control, ControlDocumentAccess& document, std::u16string_view text,
+                           SHORT flag)
 {
     DocumentReader reader;
     if (!reader.read(text, DocumentKind::kControl))
         return S_FALSE;
-    return readControl(control, reader.records(), flag);
+    return readControl(control, document, reader.records(), flag);
 }
 
 }  // namespace nuv::persistence

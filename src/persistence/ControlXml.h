@@ -3,6 +3,7 @@
 // Lines before `flag` are neither written nor replaced.
 #pragma once
 
+#include "persistence/ControlDocumentAccess.h"
 #include "persistence/DocumentRecords.h"
 
 #include <nuv/ComTypes.h>
@@ -18,18 +19,23 @@ class ControlContext;
 
 namespace nuv::persistence {
 
-std::string controlDocument(const model::ControlContext& control, SHORT flag);
+// `control` is the context the lines and selections read live under;
+// `document` the control's stored values and its lines.
+std::string controlDocument(const model::ControlContext& control, const ControlDocumentAccess& document, SHORT flag);
 
 // Applies the records of a control document: stores the values, replaces
 // the lines from `flag` on with the document's lines and redraws.  All or
 // nothing: when a line or selection cannot be created or memory runs out,
 // that failure (std::bad_alloc thrown) with the control unchanged.
-HRESULT readControl(model::ControlContext& control, const DocumentRecords& records, SHORT flag);
+HRESULT readControl(model::ControlContext& control, ControlDocumentAccess& document, const DocumentRecords& records,
+                    SHORT flag);
 // The same from a parsed Lines element (S_FALSE, nothing read, for another element).
-HRESULT readControl(model::ControlContext& control, pugi::xml_node element, SHORT flag);
+HRESULT readControl(model::ControlContext& control, ControlDocumentAccess& document, pugi::xml_node element,
+                    SHORT flag);
 
 // The text form: S_FALSE with nothing changed when the text is not one XML
 // document with a Lines root, else as readControl.
-HRESULT putControlDocument(model::ControlContext& control, std::u16string_view text, SHORT flag);
+HRESULT putControlDocument(model::ControlContext& control, ControlDocumentAccess& document, std::u16string_view text,
+                           SHORT flag);
 
 }  // namespace nuv::persistence

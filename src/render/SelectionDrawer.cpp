@@ -7,6 +7,8 @@
 #include "render/SelectionPainting.h"
 #include "platform/gfx/TextStamps.h"
 
+#include <cmath>
+
 namespace nuv::render {
 
 namespace g = geometry;

@@ -1,7 +1,7 @@
-// The seam between the selection drawer and the wave images of the audio
-// code: the drawer says which part of the source it wants in how many
-// pixels, the source answers with the selection's current image (kept or
-// rebuilt) or with nothing.
+// The seam between the selection drawer and the wave images (WaveImages,
+// kept by the frame pipeline): the drawer says which part of the source it
+// wants in how many pixels, the source answers with the selection's current
+// image (kept or rebuilt) or with nothing.
 #pragma once
 
 #include <cstdint>

@@ -1,16 +1,20 @@
 // The type library NuvAudioTimeLines: enumerations, the seven dual
 // interfaces (from the dispatch member tables that drive Invoke), the event
 // interface (from the control's typed event senders) and the seven classes.
+#include "automation/MarkersFace.h"
+#include "automation/ScaleFace.h"
+#include "automation/ScrollBarOptionsFace.h"
+#include "automation/ItemColorsFace.h"
 #include "server/ServerClasses.h"
 
 #include "events/EventSender.h"
 #include "automation/TimeLines.h"
 #include "model/ItemColors.h"
-#include "model/Line.h"
+#include "automation/LineFace.h"
 #include "model/Markers.h"
 #include "model/Scale.h"
 #include "model/ScrollBarOptions.h"
-#include "model/Selection.h"
+#include "automation/SelectionFace.h"
 #include "platform/com/TypeDescription.h"
 
 namespace nuv::server {
@@ -133,12 +137,12 @@ com::LibraryDescription describeLibrary()
     library.lcid = 1033;
     library.enums = enumerations();
     library.interfaces = {
-        dualInterface<IAItemColors, model::ItemColors>("IAItemColors", true),
-        dualInterface<IASelection, model::Selection>("IASelection", false),
-        dualInterface<IATimeLine, model::Line>("IATimeLine", true),
-        dualInterface<IAScrollBarOptions, model::ScrollBarOptions>("IAScrollBarOptions", false),
-        dualInterface<IAScale, model::Scale>("IAScale", true),
-        dualInterface<IAMarkers, model::Markers>("IAMarkers", false),
+        dualInterface<IAItemColors, automation::ItemColorsFace>("IAItemColors", true),
+        dualInterface<IASelection, automation::SelectionFace>("IASelection", false),
+        dualInterface<IATimeLine, automation::LineFace>("IATimeLine", true),
+        dualInterface<IAScrollBarOptions, automation::ScrollBarOptionsFace>("IAScrollBarOptions", false),
+        dualInterface<IAScale, automation::ScaleFace>("IAScale", true),
+        dualInterface<IAMarkers, automation::MarkersFace>("IAMarkers", false),
         dualInterface<IATimeLines, automation::TimeLines>("IATimeLines", false),
         eventInterface(),
     };

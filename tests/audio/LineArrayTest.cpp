@@ -1,7 +1,7 @@
 // GetLineArray: the selection's gains as an array of 32-bit floats.
 #include "EnvelopeFixture.h"
 
-#include "model/Selection.h"
+#include "automation/SelectionFace.h"
 
 #include <nuv/ComInterfaces.h>
 
@@ -33,7 +33,7 @@ ArrayView read(SAFEARRAY* array)
 
 TEST(LineArray, NewSelectionGivesZeroGainsAsR4)
 {
-    auto selection = model::Selection::create();
+    auto selection = automation::SelectionFace::create();
     SAFEARRAY* array = nullptr;
     ASSERT_EQ(selection->GetLineArray(100, 148, &array), S_OK);
     ASSERT_NE(array, nullptr);
@@ -46,7 +46,7 @@ TEST(LineArray, NewSelectionGivesZeroGainsAsR4)
 
 TEST(LineArray, ValuesFollowTheEnvelopeFromTheStartSample)
 {
-    auto selection = model::Selection::create();
+    auto selection = automation::SelectionFace::create();
     audio::Envelope& envelope = selection->state().envelope;
     envelope = envelopeWith(0, 100, {{0, -20}, {100, 20}}, 0);
     SAFEARRAY* array = nullptr;
@@ -60,7 +60,7 @@ TEST(LineArray, ValuesFollowTheEnvelopeFromTheStartSample)
 
 TEST(LineArray, EmptyAndReversedRequestsGiveEmptyArrays)
 {
-    auto selection = model::Selection::create();
+    auto selection = automation::SelectionFace::create();
     for (auto [start, end] : {std::pair<LONG, LONG>{7, 7}, {10, 3}, {INT32_MAX, INT32_MIN}}) {
         SAFEARRAY* array = nullptr;
         ASSERT_EQ(selection->GetLineArray(start, end, &array), S_OK) << start << " .. " << end;
@@ -72,7 +72,7 @@ TEST(LineArray, EmptyAndReversedRequestsGiveEmptyArrays)
 
 TEST(LineArray, RefusesNullAndOversizedRequests)
 {
-    auto selection = model::Selection::create();
+    auto selection = automation::SelectionFace::create();
     EXPECT_EQ(selection->GetLineArray(0, 10, nullptr), E_POINTER);
     // More values than one array may hold: refused, the output untouched.
     SAFEARRAY* array = nullptr;
@@ -82,7 +82,7 @@ TEST(LineArray, RefusesNullAndOversizedRequests)
 
 TEST(LineArray, LeavesWhatTheCallerHeldAlone)
 {
-    auto selection = model::Selection::create();
+    auto selection = automation::SelectionFace::create();
     SAFEARRAY* first = nullptr;
     ASSERT_EQ(selection->GetLineArray(0, 4, &first), S_OK);
     SAFEARRAY* held = first;

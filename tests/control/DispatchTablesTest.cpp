@@ -1,6 +1,10 @@
 // The dispatch tables of the seven interfaces against their member lists:
 // every member with its dispatch id, its kinds and the automation types of its
 // parameters, nothing more, and each entry reachable through Invoke.
+#include "automation/MarkersFace.h"
+#include "automation/ScaleFace.h"
+#include "automation/ScrollBarOptionsFace.h"
+#include "automation/ItemColorsFace.h"
 #include "ControlFixture.h"
 #include "support/CoCreate.h"
 
@@ -8,7 +12,8 @@
 #include "model/Markers.h"
 #include "model/Scale.h"
 #include "model/ScrollBarOptions.h"
-#include "model/Selection.h"
+#include "automation/LineFace.h"
+#include "automation/SelectionFace.h"
 
 #include <nuv/BstrUtf8.h>
 
@@ -276,27 +281,27 @@ TEST(DispatchTables, EachInterfaceListsExactlyItsMembersWithTheirIdsKindsAndType
 {
     {
         SCOPED_TRACE("IASelection");
-        expectSameMembers(selectionMembers(), actual(model::Selection::dispatchTable()));
+        expectSameMembers(selectionMembers(), actual(automation::SelectionFace::dispatchTable()));
     }
     {
         SCOPED_TRACE("IATimeLine");
-        expectSameMembers(lineMembers(), actual(model::Line::dispatchTable()));
+        expectSameMembers(lineMembers(), actual(automation::LineFace::dispatchTable()));
     }
     {
         SCOPED_TRACE("IAMarkers");
-        expectSameMembers(markersMembers(), actual(model::Markers::dispatchTable()));
+        expectSameMembers(markersMembers(), actual(automation::MarkersFace::dispatchTable()));
     }
     {
         SCOPED_TRACE("IAScale");
-        expectSameMembers(scaleMembers(), actual(model::Scale::dispatchTable()));
+        expectSameMembers(scaleMembers(), actual(automation::ScaleFace::dispatchTable()));
     }
     {
         SCOPED_TRACE("IAScrollBarOptions");
-        expectSameMembers(scrollBarOptionsMembers(), actual(model::ScrollBarOptions::dispatchTable()));
+        expectSameMembers(scrollBarOptionsMembers(), actual(automation::ScrollBarOptionsFace::dispatchTable()));
     }
     {
         SCOPED_TRACE("IAItemColors");
-        expectSameMembers(itemColorsMembers(), actual(model::ItemColors::dispatchTable()));
+        expectSameMembers(itemColorsMembers(), actual(automation::ItemColorsFace::dispatchTable()));
     }
     {
         SCOPED_TRACE("IATimeLines");

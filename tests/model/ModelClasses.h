@@ -2,9 +2,13 @@
 // the component server registers them, for suites that run without it.
 #pragma once
 
+#include "automation/ItemColorsFace.h"
+#include "automation/MarkersFace.h"
+#include "automation/ScaleFace.h"
+#include "automation/ScrollBarOptionsFace.h"
+#include "automation/LineFace.h"
+#include "automation/SelectionFace.h"
 #include "model/ItemColors.h"
-#include "model/Line.h"
-#include "model/Selection.h"
 #include "platform/com/ClassTable.h"
 
 #include <nuv/ComPtr.h>
@@ -13,13 +17,33 @@
 
 namespace nuv::test {
 
-// A new T made by its class object's CreateInstance, as Iface; the test holds
-// the only reference.
+// The automation face whose model part is T.
+template <class T>
+struct FaceOf;
+template <>
+struct FaceOf<model::ItemColors> {
+    using type = automation::ItemColorsFace;
+};
+template <>
+struct FaceOf<model::ScrollBarOptions> {
+    using type = automation::ScrollBarOptionsFace;
+};
+template <>
+struct FaceOf<model::Scale> {
+    using type = automation::ScaleFace;
+};
+template <>
+struct FaceOf<model::Markers> {
+    using type = automation::MarkersFace;
+};
+
+// A new T made by its face's class object's CreateInstance, as Iface; the
+// test holds the only reference.
 template <class T, class Iface>
 ComPtr<T> newObject()
 {
     ComPtr<Iface> created;
-    EXPECT_EQ(T::CreateInstance(Iface::iid(), created.putVoid()), S_OK);
+    EXPECT_EQ(FaceOf<T>::type::CreateInstance(Iface::iid(), created.putVoid()), S_OK);
     return ComPtr<T>(nuv::com::implementationOf<T>(created.get()));
 }
 
@@ -27,11 +51,11 @@ inline void registerModelClasses()
 {
     auto& table = nuv::com::ClassTable::instance();
     if (!table.isRegistered(CLSID_CASelection))
-        table.registerClass(CLSID_CASelection, &model::Selection::CreateInstance);
+        table.registerClass(CLSID_CASelection, &automation::SelectionFace::CreateInstance);
     if (!table.isRegistered(CLSID_CATimeLine))
-        table.registerClass(CLSID_CATimeLine, &model::Line::CreateInstance);
+        table.registerClass(CLSID_CATimeLine, &automation::LineFace::CreateInstance);
     if (!table.isRegistered(CLSID_CAItemColors))
-        table.registerClass(CLSID_CAItemColors, &model::ItemColors::CreateInstance);
+        table.registerClass(CLSID_CAItemColors, &automation::ItemColorsFace::CreateInstance);
 }
 
 // Sets the button-face system colour for the scope of a test and restores it.

@@ -151,9 +151,9 @@ TEST(ScaleDefaults, NewScaleHasItsDocumentedValues)
     }
 
     void* object = reinterpret_cast<void*>(1);
-    EXPECT_EQ(Scale::CreateInstance(IID_IAMarkers, &object), E_NOINTERFACE);
+    EXPECT_EQ(automation::ScaleFace::CreateInstance(IID_IAMarkers, &object), E_NOINTERFACE);
     EXPECT_EQ(object, nullptr);
-    EXPECT_EQ(Scale::CreateInstance(IID_IAScale, nullptr), E_POINTER);
+    EXPECT_EQ(automation::ScaleFace::CreateInstance(IID_IAScale, nullptr), E_POINTER);
 }
 
 TEST(ScaleUnattached, StoresTheSelectionAsWritten)

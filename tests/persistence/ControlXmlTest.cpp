@@ -84,7 +84,7 @@ TEST_F(ControlXml, FlagKeepsLeadingLinesOutOfTheDocumentAndInTheControl)
 
 TEST_F(ControlXml, WriteThenReadRestoresTheWholeTimelineInAnotherControl)
 {
-    model::ControlDocumentValues stored;
+    persistence::ControlDocumentValues stored;
     stored.chamfer = -4;
     stored.startView = 1000;
     stored.endView = 5000;
@@ -122,7 +122,7 @@ TEST_F(ControlXml, ValuesAreStoredDirectlyAndMissingOnesKept)
 {
     control->put_WorkingDir(Bstr("/mine").get());
     control->put_FullZoom(VARIANT_TRUE);
-    model::ControlDocumentValues before = timeLines->documentValues();
+    persistence::ControlDocumentValues before = timeLines->documentValues();
     before.chamfer = 3;
     timeLines->storeDocumentValues(before);
     ASSERT_EQ(put("<Lines><WorkingDir>/elsewhere</WorkingDir><StartView>900</StartView><EndView>100</EndView>"
@@ -130,7 +130,7 @@ TEST_F(ControlXml, ValuesAreStoredDirectlyAndMissingOnesKept)
                   "<Envelope>-1</Envelope><Items/></Lines>"),
               S_OK);
     const control::TimelineView& view = timeLines->view();
-    const model::ControlDocumentValues read = timeLines->documentValues();
+    const persistence::ControlDocumentValues read = timeLines->documentValues();
     EXPECT_EQ(timeLines->workingDir(), u"/mine");  // not applied
     EXPECT_EQ(read.chamfer, 3);                    // missing: kept
     EXPECT_EQ(view.startView(), 900);              // no clamping, no view rules

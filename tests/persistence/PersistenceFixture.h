@@ -3,6 +3,9 @@
 // use the real control instead.
 #pragma once
 
+#include "automation/ItemColorsFace.h"
+#include "automation/LineFace.h"
+#include "automation/SelectionFace.h"
 #include "events/EventSender.h"
 #include "model/ControlContext.h"
 #include "model/ItemColors.h"
@@ -102,11 +105,11 @@ inline void registerModelClasses()
 {
     auto& table = com::ClassTable::instance();
     if (!table.isRegistered(CLSID_CASelection))
-        table.registerClass(CLSID_CASelection, &model::Selection::CreateInstance);
+        table.registerClass(CLSID_CASelection, &automation::SelectionFace::CreateInstance);
     if (!table.isRegistered(CLSID_CATimeLine))
-        table.registerClass(CLSID_CATimeLine, &model::Line::CreateInstance);
+        table.registerClass(CLSID_CATimeLine, &automation::LineFace::CreateInstance);
     if (!table.isRegistered(CLSID_CAItemColors))
-        table.registerClass(CLSID_CAItemColors, &model::ItemColors::CreateInstance);
+        table.registerClass(CLSID_CAItemColors, &automation::ItemColorsFace::CreateInstance);
 }
 
 template <class Concrete, class Iface>

@@ -2,16 +2,20 @@
 // against the member tables and the public header, a script-style client
 // that drives the control by name through type information alone, and the
 // IDL text of `nuvtimeline typelib`.
+#include "automation/MarkersFace.h"
+#include "automation/ScaleFace.h"
+#include "automation/ScrollBarOptionsFace.h"
+#include "automation/ItemColorsFace.h"
 #include "RegistryFixture.h"
 #include "support/CoCreate.h"
 
 #include "automation/TimeLines.h"
 #include "model/ItemColors.h"
-#include "model/Line.h"
+#include "automation/LineFace.h"
 #include "model/Markers.h"
 #include "model/Scale.h"
 #include "model/ScrollBarOptions.h"
-#include "model/Selection.h"
+#include "automation/SelectionFace.h"
 #include "platform/com/TypeDescription.h"
 
 #include <dlfcn.h>
@@ -162,17 +166,17 @@ TEST(TypeLibrary, EveryObjectDescribesItsInterfaceAsItsTableDoes)
     expectMatchesTable<IATimeLines>("IATimeLines", automation::TimeLines::dispatchTable(), as<IDispatch>(control.get()), false);
     ComPtr<IATimeLine> line;
     ASSERT_EQ(control->Add(line.put()), S_OK);
-    expectMatchesTable<IATimeLine>("IATimeLine", model::Line::dispatchTable(), as<IDispatch>(line.get()), true);
-    expectMatchesTable<IASelection>("IASelection", model::Selection::dispatchTable(),
+    expectMatchesTable<IATimeLine>("IATimeLine", automation::LineFace::dispatchTable(), as<IDispatch>(line.get()), true);
+    expectMatchesTable<IASelection>("IASelection", automation::SelectionFace::dispatchTable(),
                                     as<IDispatch>(coCreate<IASelection>(CLSID_CASelection).get()), false);
-    expectMatchesTable<IAMarkers>("IAMarkers", model::Markers::dispatchTable(),
+    expectMatchesTable<IAMarkers>("IAMarkers", automation::MarkersFace::dispatchTable(),
                                   as<IDispatch>(coCreate<IAMarkers>(CLSID_CAMarkers).get()), false);
-    expectMatchesTable<IAScale>("IAScale", model::Scale::dispatchTable(),
+    expectMatchesTable<IAScale>("IAScale", automation::ScaleFace::dispatchTable(),
                                 as<IDispatch>(coCreate<IAScale>(CLSID_CAScale).get()), true);
-    expectMatchesTable<IAScrollBarOptions>("IAScrollBarOptions", model::ScrollBarOptions::dispatchTable(),
+    expectMatchesTable<IAScrollBarOptions>("IAScrollBarOptions", automation::ScrollBarOptionsFace::dispatchTable(),
                                            as<IDispatch>(coCreate<IAScrollBarOptions>(CLSID_CAScrollBarOptions).get()),
                                            false);
-    expectMatchesTable<IAItemColors>("IAItemColors", model::ItemColors::dispatchTable(),
+    expectMatchesTable<IAItemColors>("IAItemColors", automation::ItemColorsFace::dispatchTable(),
                                      as<IDispatch>(coCreate<IAItemColors>(CLSID_CAItemColors).get()), true);
 }
 
@@ -476,12 +480,12 @@ TEST(TypeLibrary, ToolPrintsTheLibraryAsIdl)
     EXPECT_NE(idl.find("helpstring(\"NuvAudioTimeLines 1.0 Type Library\")"), std::string::npos);
     EXPECT_NE(idl.find("version(1.0)"), std::string::npos);
     expectIdlMembers<IATimeLines>(idl, "IATimeLines", automation::TimeLines::dispatchTable());
-    expectIdlMembers<IATimeLine>(idl, "IATimeLine", model::Line::dispatchTable());
-    expectIdlMembers<IASelection>(idl, "IASelection", model::Selection::dispatchTable());
-    expectIdlMembers<IAMarkers>(idl, "IAMarkers", model::Markers::dispatchTable());
-    expectIdlMembers<IAScale>(idl, "IAScale", model::Scale::dispatchTable());
-    expectIdlMembers<IAScrollBarOptions>(idl, "IAScrollBarOptions", model::ScrollBarOptions::dispatchTable());
-    expectIdlMembers<IAItemColors>(idl, "IAItemColors", model::ItemColors::dispatchTable());
+    expectIdlMembers<IATimeLine>(idl, "IATimeLine", automation::LineFace::dispatchTable());
+    expectIdlMembers<IASelection>(idl, "IASelection", automation::SelectionFace::dispatchTable());
+    expectIdlMembers<IAMarkers>(idl, "IAMarkers", automation::MarkersFace::dispatchTable());
+    expectIdlMembers<IAScale>(idl, "IAScale", automation::ScaleFace::dispatchTable());
+    expectIdlMembers<IAScrollBarOptions>(idl, "IAScrollBarOptions", automation::ScrollBarOptionsFace::dispatchTable());
+    expectIdlMembers<IAItemColors>(idl, "IAItemColors", automation::ItemColorsFace::dispatchTable());
     for (const char* line :
          {"HRESULT SetViewRange([in] long StartView, [in] long EndView);",
           "HRESULT Item([in] long Index, [out, retval] IATimeLine** pVal);",

@@ -11,7 +11,9 @@
 // answers E_NOINTERFACE, so a destructor that calls out cannot be re-entered
 // and the object cannot be handed out again.
 // A class that declares `static constexpr IID kImplementationId` also answers
-// that id with its concrete pointer (see implementationOf below).
+// that id with its concrete pointer (see implementationOf below); a class that
+// also names `using Implementation = Base;` answers it with its Base part,
+// for a face over a class that declares the id.
 #pragma once
 
 #include <nuv/ComInterfaces.h>
@@ -72,8 +74,12 @@ public:
             (void)((!*ppv && riid == Others::iid() && (*ppv = static_cast<Others*>(this))) || ...);
         if (!*ppv) {
             if constexpr (requires { Derived::kImplementationId; }) {
-                if (riid == Derived::kImplementationId)
-                    *ppv = static_cast<Derived*>(this);
+                if (riid == Derived::kImplementationId) {
+                    if constexpr (requires { typename Derived::Implementation; })
+                        *ppv = static_cast<typename Derived::Implementation*>(static_cast<Derived*>(this));
+                    else
+                        *ppv = static_cast<Derived*>(this);
+                }
             }
         }
         if (!*ppv)

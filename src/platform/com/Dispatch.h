@@ -117,8 +117,10 @@ bool hasTypeInfo(REFIID iid);
 
 // Implements the IDispatch members of Iface for Derived, which provides
 //   static std::span<const DispatchMember<Iface>> dispatchTable();
-template <class Derived, class Iface>
-class DispatchImpl : public Iface {
+// Base is Iface itself or a class derived from it that Derived builds on
+// (a model class whose automation members Derived implements).
+template <class Derived, class Iface, class Base = Iface>
+class DispatchImpl : public Base {
 public:
     HRESULT GetTypeInfoCount(UINT* pctinfo) override;
     HRESULT GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo) override;

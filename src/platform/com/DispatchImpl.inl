@@ -45,15 +45,15 @@ HRESULT dispatchInvoke(const DispatchIndex& index, std::span<const DispatchMembe
 
 // ---- DispatchImpl ----
 
-template <class Derived, class Iface>
-const DispatchIndex& DispatchImpl<Derived, Iface>::dispatchIndex()
+template <class Derived, class Iface, class Base>
+const DispatchIndex& DispatchImpl<Derived, Iface, Base>::dispatchIndex()
 {
     static const DispatchIndex index = makeDispatchIndex<Iface>(Derived::dispatchTable());
     return index;
 }
 
-template <class Derived, class Iface>
-HRESULT DispatchImpl<Derived, Iface>::GetTypeInfoCount(UINT* pctinfo)
+template <class Derived, class Iface, class Base>
+HRESULT DispatchImpl<Derived, Iface, Base>::GetTypeInfoCount(UINT* pctinfo)
 {
     if (!pctinfo)
         return E_POINTER;
@@ -61,8 +61,8 @@ HRESULT DispatchImpl<Derived, Iface>::GetTypeInfoCount(UINT* pctinfo)
     return S_OK;
 }
 
-template <class Derived, class Iface>
-HRESULT DispatchImpl<Derived, Iface>::GetTypeInfo(UINT iTInfo, LCID, ITypeInfo** ppTInfo)
+template <class Derived, class Iface, class Base>
+HRESULT DispatchImpl<Derived, Iface, Base>::GetTypeInfo(UINT iTInfo, LCID, ITypeInfo** ppTInfo)
 {
     if (!ppTInfo)
         return E_POINTER;
@@ -72,8 +72,8 @@ HRESULT DispatchImpl<Derived, Iface>::GetTypeInfo(UINT iTInfo, LCID, ITypeInfo**
     return typeInfoOfInterface(Iface::iid(), ppTInfo);
 }
 
-template <class Derived, class Iface>
-HRESULT DispatchImpl<Derived, Iface>::GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID,
+template <class Derived, class Iface, class Base>
+HRESULT DispatchImpl<Derived, Iface, Base>::GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID,
                                                      DISPID* rgDispId)
 {
     if (!(riid == IID_NULL))
@@ -81,8 +81,8 @@ HRESULT DispatchImpl<Derived, Iface>::GetIDsOfNames(REFIID riid, LPOLESTR* rgszN
     return guardedCall([&] { return dispatchGetIDsOfNames(dispatchIndex(), rgszNames, cNames, rgDispId); });
 }
 
-template <class Derived, class Iface>
-HRESULT DispatchImpl<Derived, Iface>::Invoke(DISPID dispIdMember, REFIID riid, LCID, WORD wFlags,
+template <class Derived, class Iface, class Base>
+HRESULT DispatchImpl<Derived, Iface, Base>::Invoke(DISPID dispIdMember, REFIID riid, LCID, WORD wFlags,
                                               DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo,
                                               UINT* puArgErr)
 {

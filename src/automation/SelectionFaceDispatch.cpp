@@ -1,7 +1,7 @@
 // The IDispatch member table of IASelection, in dispatch-id order.
-#include "model/Selection.h"
+#include "automation/SelectionFace.h"
 
-namespace nuv::model {
+namespace nuv::automation {
 
 namespace {
 
@@ -90,6 +90,6 @@ const DispatchMember<IASelection> kSelectionMembers[] = {
 
 }  // namespace
 
-std::span<const DispatchMember<IASelection>> Selection::dispatchTable() { return kSelectionMembers; }
+std::span<const DispatchMember<IASelection>> SelectionFace::dispatchTable() { return kSelectionMembers; }
 
-}  // namespace nuv::model
+}  // namespace nuv::automation

@@ -1,28 +1,29 @@
 // The wave image as a bitmap: its layout, the three drawing methods, and
 // when the cached image is kept.
-#include "audio/WaveDrawing.h"
-#include "audio/WaveImageCache.h"
+#include "render/WaveDrawing.h"
+#include "render/WaveImages.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 
 namespace nuv::test {
 namespace {
 
-using audio::ArgbImage;
-using audio::WaveDrawingMethod;
-using audio::WaveImageRequest;
-using audio::WaveLayout;
+using gfx::Surface;
+using render::WaveDrawingMethod;
+using render::WaveImageBuild;
+using render::WaveLayout;
 
 constexpr uint32_t kPen = 0xFF203040;
 
 // Rows painted in column x.
-std::set<int32_t> paintedRows(const ArgbImage& image, int32_t x)
+std::set<int32_t> paintedRows(const Surface& image, int32_t x)
 {
     std::set<int32_t> rows;
-    for (int32_t y = 0; y < image.height; ++y)
-        if (image.at(x, y) != 0)
+    for (int32_t y = 0; y < image.height(); ++y)
+        if (image.pixel(x, y) != 0)
             rows.insert(y);
     return rows;
 }
@@ -53,10 +54,11 @@ TEST(WaveImage, LayoutCentresAndScalesEachChannel)
 
 TEST(WaveImage, PeakColumnsRunFromMaximumToMinimumAndStopTwoPixelsShort)
 {
-    ArgbImage image(6, 40);
+    const std::unique_ptr<Surface> imageSurface = Surface::create(6, 40);
+    Surface& image = *imageSurface;
     // Per pixel one channel (min, max); pixel 2 is flat.
     const std::vector<int16_t> peaks = {-1000, 1000, -32768, 32767, 500, 500, 0, 8000, -3, -3, 0, 0};
-    audio::drawPeakColumns(image, peaks, 1, kPen);
+    render::drawPeakColumns(image, peaks, 1, kPen);
     const WaveLayout layout(40, 1);
     EXPECT_EQ(paintedRows(image, 0), span(layout.y(0, 1000), layout.y(0, -1000)));
     EXPECT_EQ(paintedRows(image, 1), span(3, 39));
@@ -64,8 +66,8 @@ TEST(WaveImage, PeakColumnsRunFromMaximumToMinimumAndStopTwoPixelsShort)
     EXPECT_EQ(paintedRows(image, 2), std::set<int32_t>{layout.y(0, 500)});
     EXPECT_EQ(paintedRows(image, 3), span(layout.y(0, 8000), layout.y(0, 0)));
     EXPECT_TRUE(paintedRows(image, 5).empty());  // width - 2 and width - 1 are not drawn
-    EXPECT_EQ(image.at(0, layout.y(0, 0)), kPen);
-    EXPECT_EQ(image.stride, 6 * 4);
+    EXPECT_EQ(image.pixel(0, layout.y(0, 0)), kPen);
+    EXPECT_EQ(image.stride(), 6 * 4);
 }
 
 TEST(WaveImage, AlternatingExtremesKeepTheChannelsApart)
@@ -78,8 +80,9 @@ TEST(WaveImage, AlternatingExtremesKeepTheChannelsApart)
         samples.push_back(static_cast<int16_t>(20000 + f));
         samples.push_back(static_cast<int16_t>(-20000 - f));
     }
-    ArgbImage image(20, 80);
-    audio::drawAlternatingExtremes(image, samples, 2, kPen);
+    const std::unique_ptr<Surface> imageSurface = Surface::create(20, 80);
+    Surface& image = *imageSurface;
+    render::drawAlternatingExtremes(image, samples, 2, kPen);
     const WaveLayout layout(80, 2);
     for (int32_t x = 0; x < 20; ++x)
         for (int32_t y : paintedRows(image, x))
@@ -96,21 +99,23 @@ TEST(WaveImage, ColumnMapJoinsTheSamplesAcrossTheWidth)
     // Three frames over ten pixels: frame 0 at column 0, the others where
     // the accumulated step of 0.3 passes 1: columns 3 and 6.
     const std::vector<int16_t> samples = {0, 30000, -30000};
-    ArgbImage image(10, 40);
-    audio::drawColumnMap(image, samples, 1, kPen);
+    const std::unique_ptr<Surface> imageSurface = Surface::create(10, 40);
+    Surface& image = *imageSurface;
+    render::drawColumnMap(image, samples, 1, kPen);
     const WaveLayout layout(40, 1);
-    EXPECT_EQ(image.at(0, layout.y(0, 0)), kPen);
-    EXPECT_EQ(image.at(3, layout.y(0, 30000)), kPen);
-    EXPECT_EQ(image.at(6, layout.y(0, -30000)), kPen);
+    EXPECT_EQ(image.pixel(0, layout.y(0, 0)), kPen);
+    EXPECT_EQ(image.pixel(3, layout.y(0, 30000)), kPen);
+    EXPECT_EQ(image.pixel(6, layout.y(0, -30000)), kPen);
     for (int32_t x = 0; x <= 6; ++x)
         EXPECT_FALSE(paintedRows(image, x).empty()) << x;
     EXPECT_TRUE(paintedRows(image, 7).empty());
 
     // When the walk assigns fewer columns than frames, the last frame goes to
     // the last column and no frame is left without one.
-    ArgbImage narrow(4, 40);
-    audio::drawColumnMap(narrow, std::vector<int16_t>{0, 1000, 2000, 3000, 30000}, 1, kPen);
-    EXPECT_EQ(narrow.at(3, layout.y(0, 30000)), kPen);
+    const std::unique_ptr<Surface> narrowSurface = Surface::create(4, 40);
+    Surface& narrow = *narrowSurface;
+    render::drawColumnMap(narrow, std::vector<int16_t>{0, 1000, 2000, 3000, 30000}, 1, kPen);
+    EXPECT_EQ(narrow.pixel(3, layout.y(0, 30000)), kPen);
 }
 
 class WaveCacheTest : public ::testing::Test {
@@ -125,9 +130,9 @@ protected:
         peaks.setComputed(static_cast<int64_t>(peaks.totalValues()));
     }
 
-    WaveImageRequest request(int32_t width, int64_t first, int64_t last)
+    WaveImageBuild request(int32_t width, int64_t first, int64_t last)
     {
-        WaveImageRequest r;
+        WaveImageBuild r;
         r.width = width;
         r.first = first;
         r.last = last;
@@ -146,25 +151,25 @@ protected:
     }
 
     audio::PeakData peaks;
-    audio::WaveImageCache cache;
+    render::WaveImage cache;
     int rawReads = 0;
 };
 
 TEST_F(WaveCacheTest, TheKeptImageServesTheSameRangeAndOnePixelOfWidth)
 {
-    const ArgbImage* first = cache.build(request(200, 0, 47999));
+    const Surface* first = cache.build(request(200, 0, 47999));
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(cache.lastMethod(), WaveDrawingMethod::peakColumns);
-    EXPECT_EQ(first->at(0, 21), 0xFF112233u);  // the pen is made opaque
-    EXPECT_EQ(cache.key(), (audio::WaveImageKey{0, 47999, 200, 40}));
+    EXPECT_EQ(first->pixel(0, 21), 0xFF112233u);  // the pen is made opaque
+    EXPECT_EQ(cache.key(), (render::WaveImageKey{0, 47999, 200, 40}));
 
     EXPECT_EQ(cache.build(request(201, 0, 47999)), first);
     EXPECT_EQ(cache.build(request(199, 0, 47999)), first);
-    EXPECT_EQ(first->width, 200);
+    EXPECT_EQ(first->width(), 200);
 
     struct Change {
         const char* name;
-        std::function<void(WaveImageRequest&)> apply;
+        std::function<void(WaveImageBuild&)> apply;
     };
     const Change changes[] = {
         {"width by two", [](auto& r) { r.width = 202; }},
@@ -176,13 +181,13 @@ TEST_F(WaveCacheTest, TheKeptImageServesTheSameRangeAndOnePixelOfWidth)
     for (const Change& change : changes) {
         SCOPED_TRACE(change.name);
         cache.build(request(200, 0, 47999));  // back to the reference key
-        WaveImageRequest r = request(200, 0, 47999);
+        WaveImageBuild r = request(200, 0, 47999);
         change.apply(r);
-        const ArgbImage* rebuilt = cache.build(r);
+        const Surface* rebuilt = cache.build(r);
         ASSERT_NE(rebuilt, nullptr);
-        EXPECT_EQ(rebuilt->width, r.width);
-        EXPECT_EQ(rebuilt->height, r.height);
-        EXPECT_EQ(cache.key(), (audio::WaveImageKey{r.first, r.last, r.width, r.height}));
+        EXPECT_EQ(rebuilt->width(), r.width);
+        EXPECT_EQ(rebuilt->height(), r.height);
+        EXPECT_EQ(cache.key(), (render::WaveImageKey{r.first, r.last, r.width, r.height}));
     }
 }
 
@@ -197,7 +202,7 @@ TEST_F(WaveCacheTest, CoarsePeaksSwitchToSamplesAndOtherZoomsAlwaysUseThem)
     ASSERT_NE(cache.build(request(100, 1000, 1050)), nullptr);
     EXPECT_EQ(cache.lastMethod(), WaveDrawingMethod::columnMap);
     // A FullZoom other than 0 and 1 never looks at the peaks.
-    WaveImageRequest r = request(200, 0, 47999);
+    WaveImageBuild r = request(200, 0, 47999);
     r.fullZoom = -1;
     ASSERT_NE(cache.build(r), nullptr);
     EXPECT_EQ(cache.lastMethod(), WaveDrawingMethod::alternatingExtremes);
@@ -207,25 +212,52 @@ TEST_F(WaveCacheTest, CoarsePeaksSwitchToSamplesAndOtherZoomsAlwaysUseThem)
 TEST_F(WaveCacheTest, NoImageWhenStoppingEmptyOrUnreadable)
 {
     ASSERT_NE(cache.build(request(200, 0, 47999)), nullptr);
-    const ArgbImage* kept = cache.image();
+    const Surface* kept = cache.image();
 
-    WaveImageRequest stopping = request(300, 0, 47999);
+    WaveImageBuild stopping = request(300, 0, 47999);
     stopping.stopping = true;
     EXPECT_EQ(cache.build(stopping), nullptr);
     EXPECT_EQ(cache.image(), kept);  // nothing was rebuilt
 
     // Without peaks yet (an import that has not created them), the kept
     // image stays in use.
-    WaveImageRequest noPeaks = request(300, 0, 47999);
+    WaveImageBuild noPeaks = request(300, 0, 47999);
     noPeaks.peaks = nullptr;
     EXPECT_EQ(cache.build(noPeaks), kept);
 
     EXPECT_EQ(cache.build(request(0, 0, 47999)), nullptr);
     EXPECT_EQ(cache.build(request(200, 500, 500)), nullptr);
-    WaveImageRequest unreadable = request(100, 1000, 1480);
+    WaveImageBuild unreadable = request(100, 1000, 1480);
     unreadable.readSamples = [](int64_t, int64_t) { return std::vector<int16_t>{}; };
     EXPECT_EQ(cache.build(unreadable), nullptr);
     EXPECT_EQ(cache.image(), nullptr);
+}
+
+TEST_F(WaveCacheTest, ImagesBelongToLiveSelectionsOnly)
+{
+    render::WaveImages images;
+    const int slot = 0;  // the address two selections share, one after the other
+    auto gone = std::make_shared<const char>('a');
+    ASSERT_NE(images.build(&slot, gone, request(200, 0, 47999)), nullptr);
+    ASSERT_NE(images.find(&slot, gone), nullptr);
+
+    // A new selection at the address of one that is gone sees none of its
+    // image, even where a live one would keep it (no peaks yet).
+    gone.reset();
+    const auto fresh = std::make_shared<const char>('b');
+    EXPECT_EQ(images.find(&slot, fresh), nullptr);
+    WaveImageBuild noPeaks = request(200, 0, 47999);
+    noPeaks.peaks = nullptr;
+    EXPECT_EQ(images.build(&slot, fresh, noPeaks), nullptr);
+
+    // A frame drops the images of selections that went.
+    const int other = 0;
+    auto leaving = std::make_shared<const char>('c');
+    ASSERT_NE(images.build(&other, leaving, request(100, 0, 47999)), nullptr);
+    EXPECT_EQ(images.count(), 2u);
+    leaving.reset();
+    images.beginFrame();
+    EXPECT_EQ(images.count(), 1u);
 }
 
 }  // namespace

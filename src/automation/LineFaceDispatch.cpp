@@ -1,7 +1,7 @@
 // The IDispatch member table of IATimeLine, in dispatch-id order.
-#include "model/Line.h"
+#include "automation/LineFace.h"
 
-namespace nuv::model {
+namespace nuv::automation {
 
 namespace {
 
@@ -54,6 +54,6 @@ const DispatchMember<IATimeLine> kLineMembers[] = {
 
 }  // namespace
 
-std::span<const DispatchMember<IATimeLine>> Line::dispatchTable() { return kLineMembers; }
+std::span<const DispatchMember<IATimeLine>> LineFace::dispatchTable() { return kLineMembers; }
 
-}  // namespace nuv::model
+}  // namespace nuv::automation

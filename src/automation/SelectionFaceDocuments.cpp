@@ -1,18 +1,17 @@
 // The members of a selection that read and write its XML: text form, files.
-#include "model/Selection.h"
+#include "automation/SelectionFace.h"
 
-#include "persistence/KeepAlive.h"
+#include "automation/KeepAlive.h"
 #include "persistence/SelectionXml.h"
 #include "persistence/XmlFiles.h"
 #include "persistence/XmlParse.h"
-
 #include "platform/com/Utf.h"
 
-namespace nuv::model {
+namespace nuv::automation {
 
 namespace px = nuv::persistence;
 
-HRESULT Selection::get_XMLString(BSTR* pVal)
+HRESULT SelectionFace::get_XMLString(BSTR* pVal)
 {
     if (!pVal)
         return E_POINTER;
@@ -25,13 +24,13 @@ HRESULT Selection::get_XMLString(BSTR* pVal)
     });
 }
 
-HRESULT Selection::put_XMLString(BSTR newVal)
+HRESULT SelectionFace::put_XMLString(BSTR newVal)
 {
-    const px::KeepAlive<IASelection> alive(this, m_control);
+    const KeepAlive<IASelection> alive(this, control());
     return onUiThread([&] { return px::putSelectionDocument(*this, com::bstrText(newVal)); });
 }
 
-HRESULT Selection::Save(BSTR bstrFileName)
+HRESULT SelectionFace::Save(BSTR bstrFileName)
 {
     return onUiThread([&] {
         const std::u16string path(com::bstrText(bstrFileName));
@@ -39,9 +38,9 @@ HRESULT Selection::Save(BSTR bstrFileName)
     });
 }
 
-HRESULT Selection::Load(BSTR bstrFileName)
+HRESULT SelectionFace::Load(BSTR bstrFileName)
 {
-    const px::KeepAlive<IASelection> alive(this, m_control);
+    const KeepAlive<IASelection> alive(this, control());
     return onUiThread([&] {
         const std::u16string path(com::bstrText(bstrFileName));
         if (!px::pathExists(path))
@@ -50,7 +49,7 @@ HRESULT Selection::Load(BSTR bstrFileName)
         const pugi::xml_node root = px::loadDocumentFile(doc, path);
         if (!root)
             return S_FALSE;
-        if (!m_control)
+        if (!control())
             return S_OK;
         if (!px::hasName(root, "Selection"))
             return S_FALSE;
@@ -59,4 +58,4 @@ HRESULT Selection::Load(BSTR bstrFileName)
     });
 }
 
-}  // namespace nuv::model
+}  // namespace nuv::automation

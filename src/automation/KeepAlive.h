@@ -9,7 +9,7 @@
 #include <nuv/ComPtr.h>
 #include <nuv/TimeLinesInterfaces.h>
 
-namespace nuv::persistence {
+namespace nuv::automation {
 
 template <class Interface>
 class KeepAlive {
@@ -24,4 +24,4 @@ private:
     ComPtr<IUnknown> m_control;
 };
 
-}  // namespace nuv::persistence
+}  // namespace nuv::automation

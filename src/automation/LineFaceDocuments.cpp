@@ -1,24 +1,26 @@
 // The members of a line that read and write its XML: text form, files, and
 // the XML copy of a selection.
-#include "model/Line.h"
+#include "automation/LineFace.h"
 
-#include "persistence/KeepAlive.h"
+#include "automation/KeepAlive.h"
+#include "model/Selection.h"
+#include "model/UpdateGuard.h"
 #include "persistence/LineXml.h"
 #include "persistence/SelectionXml.h"
-#include "model/UpdateGuard.h"
 #include "persistence/XmlFiles.h"
 #include "persistence/XmlNumbers.h"
 #include "persistence/XmlParse.h"
-
 #include "platform/com/Utf.h"
 
 #include <filesystem>
 #include <string>
 #include <system_error>
 
-namespace nuv::model {
+namespace nuv::automation {
 
 namespace px = nuv::persistence;
+using model::ControlContext;
+using model::Selection;
 
 namespace {
 
@@ -56,21 +58,7 @@ std::u16string workingFileCopyPath(const std::u16string& working)
 
 }  // namespace
 
-void Line::replaceSelections(std::vector<ComPtr<Selection>>& replacement)
-{
-    m_selections.swap(replacement);
-    for (const ComPtr<Selection>& old : replacement)
-        if (old && old->line() == this)
-            old->detach();
-    if (!m_control)
-        return;
-    for (size_t i = 0; i < m_selections.size(); ++i)
-        m_selections[i]->attach(m_control, this, static_cast<LONG>(i), m_index, m_control->envelopeType());
-    if (!m_selections.empty())
-        m_state.activedSelection = static_cast<LONG>(m_selections.size()) - 1;  // as after adding them one by one
-}
-
-HRESULT Line::get_XMLString(BSTR* pVal)
+HRESULT LineFace::get_XMLString(BSTR* pVal)
 {
     if (!pVal)
         return E_POINTER;
@@ -83,20 +71,20 @@ HRESULT Line::get_XMLString(BSTR* pVal)
     });
 }
 
-HRESULT Line::put_XMLString(BSTR newVal)
+HRESULT LineFace::put_XMLString(BSTR newVal)
 {
-    const px::KeepAlive<IATimeLine> alive(this, m_control);
+    const KeepAlive<IATimeLine> alive(this, control());
     return onUiThread([&] { return px::putLineDocument(*this, com::bstrText(newVal)); });
 }
 
-HRESULT Line::Save(BSTR bstrFileName)
+HRESULT LineFace::Save(BSTR bstrFileName)
 {
     return onUiThread([&] { return px::saveDocumentFile(pathOf(bstrFileName), px::lineDocument(*this)); });
 }
 
-HRESULT Line::Load(BSTR bstrFileName)
+HRESULT LineFace::Load(BSTR bstrFileName)
 {
-    const px::KeepAlive<IATimeLine> alive(this, m_control);
+    const KeepAlive<IATimeLine> alive(this, control());
     return onUiThread([&] {
         const std::u16string path = pathOf(bstrFileName);
         if (!px::pathExists(path))
@@ -109,13 +97,13 @@ HRESULT Line::Load(BSTR bstrFileName)
     });
 }
 
-HRESULT Line::DuplicateSelection(LONG Index, IASelection** Sel, IASelection** pVal)
+HRESULT LineFace::DuplicateSelection(LONG Index, IASelection** Sel, IASelection** pVal)
 {
     if (!pVal)
         return E_POINTER;
-    if (!m_control || !Sel || !*Sel)
+    if (!control() || !Sel || !*Sel)
         return S_OK;
-    const px::KeepAlive<IATimeLine> alive(this, m_control);
+    const KeepAlive<IATimeLine> alive(this, control());
     return onUiThread([&] {
         // Event handlers run while the copy is read; keep the source alive.
         const ComPtr<IASelection> sourceRef(*Sel);
@@ -126,7 +114,7 @@ HRESULT Line::DuplicateSelection(LONG Index, IASelection** Sel, IASelection** pV
         if (FAILED(hr))
             return hr;
         Selection* copy = nuv::com::implementationOf<Selection>(*pVal);
-        ControlContext* control = m_control;
+        ControlContext* control = this->control();
         if (!copy || !control)
             return S_OK;
 
@@ -164,4 +152,4 @@ HRESULT Line::DuplicateSelection(LONG Index, IASelection** Sel, IASelection** pV
     });
 }
 
-}  // namespace nuv::model
+}  // namespace nuv::automation

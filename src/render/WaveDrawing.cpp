@@ -1,9 +1,56 @@
-#include "audio/WaveDrawing.h"
+#include "render/WaveDrawing.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
-namespace nuv::audio {
+namespace nuv::render {
+
+namespace {
+
+void plot(gfx::Surface& image, int32_t x, int32_t y, uint32_t argb)
+{
+    if (x >= 0 && y >= 0 && x < image.width() && y < image.height())
+        image.row(y)[x] = argb;
+}
+
+// A one-pixel line, both ends included; pixels outside the image are skipped.
+void drawLine(gfx::Surface& image, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t argb)
+{
+    // Bresenham over 64-bit error terms; vertical runs (the usual wave
+    // column) are clipped to the image first.
+    if (x0 == x1) {
+        if (x0 < 0 || x0 >= image.width())
+            return;
+        const int32_t top = std::max(std::min(y0, y1), 0);
+        const int32_t bottom = std::min(std::max(y0, y1), image.height() - 1);
+        for (int32_t y = top; y <= bottom; ++y)
+            image.row(y)[x0] = argb;
+        return;
+    }
+    const int64_t dx = std::llabs(int64_t{x1} - x0);
+    const int64_t dy = -std::llabs(int64_t{y1} - y0);
+    const int32_t sx = x0 < x1 ? 1 : -1;
+    const int32_t sy = y0 < y1 ? 1 : -1;
+    int64_t error = dx + dy;
+    int32_t x = x0, y = y0;
+    for (;;) {
+        plot(image, x, y, argb);
+        if (x == x1 && y == y1)
+            break;
+        const int64_t twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            x += sx;
+        }
+        if (twice <= dx) {
+            error += dx;
+            y += sy;
+        }
+    }
+}
+
+}  // namespace
 
 WaveLayout::WaveLayout(int32_t height, int channels)
     : m_channels(std::max(channels, 1)), m_scale((height / 2.0) / 36863.0), m_half(height / 2), m_quarter(m_half / 2)
@@ -18,29 +65,29 @@ int32_t WaveLayout::y(int channel, int16_t value) const
     return static_cast<int32_t>(centre - value * m_scale / 2 + 0.5);
 }
 
-void drawPeakColumns(ArgbImage& image, std::span<const int16_t> pixelPeaks, int channels, uint32_t argb)
+void drawPeakColumns(gfx::Surface& image, std::span<const int16_t> pixelPeaks, int channels, uint32_t argb)
 {
-    const WaveLayout layout(image.height, channels);
+    const WaveLayout layout(image.height(), channels);
     const auto pixels = static_cast<int32_t>(pixelPeaks.size() / (2 * static_cast<std::size_t>(channels)));
-    for (int32_t x = 0; x <= std::min(image.width, pixels) - 3; ++x) {
+    for (int32_t x = 0; x <= std::min(image.width(), pixels) - 3; ++x) {
         for (int c = 0; c < layout.shownChannels(); ++c) {
             const int16_t* pair = &pixelPeaks[(static_cast<std::size_t>(x) * channels + c) * 2];
             const int32_t y1 = layout.y(c, pair[1]);
             const int32_t y2 = layout.y(c, pair[0]);
             if (y1 != y2)
-                image.drawLine(x, y1, x, y2, argb);
+                drawLine(image, x, y1, x, y2, argb);
             else
-                image.drawLine(x, y1, x + 1, y2, argb);
+                drawLine(image, x, y1, x + 1, y2, argb);
         }
     }
 }
 
-void drawAlternatingExtremes(ArgbImage& image, std::span<const int16_t> samples, int channels, uint32_t argb)
+void drawAlternatingExtremes(gfx::Surface& image, std::span<const int16_t> samples, int channels, uint32_t argb)
 {
-    const int32_t width = image.width;
+    const int32_t width = image.width();
     if (width < 1 || samples.empty())
         return;
-    const WaveLayout layout(image.height, channels);
+    const WaveLayout layout(image.height(), channels);
     const int shown = layout.shownChannels();
     const std::size_t bucket = samples.size() / static_cast<std::size_t>(width);
     std::vector<int16_t> values(static_cast<std::size_t>(width) * shown);
@@ -59,12 +106,12 @@ void drawAlternatingExtremes(ArgbImage& image, std::span<const int16_t> samples,
     }
     for (int32_t x = 1; x <= width - 3; ++x)
         for (int c = 0; c < shown; ++c)
-            image.drawLine(x - 1, layout.y(c, values[(x - 1) * shown + c]), x, layout.y(c, values[x * shown + c]), argb);
+            drawLine(image, x - 1, layout.y(c, values[(x - 1) * shown + c]), x, layout.y(c, values[x * shown + c]), argb);
 }
 
-void drawColumnMap(ArgbImage& image, std::span<const int16_t> samples, int channels, uint32_t argb)
+void drawColumnMap(gfx::Surface& image, std::span<const int16_t> samples, int channels, uint32_t argb)
 {
-    const int32_t width = image.width;
+    const int32_t width = image.width();
     const std::size_t frames = samples.size() / static_cast<std::size_t>(channels);
     if (width < 1 || frames == 0)
         return;
@@ -83,11 +130,11 @@ void drawColumnMap(ArgbImage& image, std::span<const int16_t> samples, int chann
                 map[k++] = px;
         }
     }
-    const WaveLayout layout(image.height, channels);
+    const WaveLayout layout(image.height(), channels);
     for (std::size_t i = 1; i < frames; ++i)
         for (int c = 0; c < layout.shownChannels(); ++c)
-            image.drawLine(map[i - 1], layout.y(c, samples[(i - 1) * channels + c]), map[i],
+            drawLine(image, map[i - 1], layout.y(c, samples[(i - 1) * channels + c]), map[i],
                            layout.y(c, samples[i * channels + c]), argb);
 }
 
-}  // namespace nuv::audio
+}  // namespace nuv::render

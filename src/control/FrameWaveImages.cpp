@@ -1,8 +1,11 @@
-// The wave images the selection drawer asks for, from each selection's wave
-// image cache: kept while its key matches, rebuilt otherwise from the peaks,
-// or from the working file's samples where the peaks are too coarse for the
-// zoom (more pixels than milliseconds).
-#include "automation/TimeLines.h"
+// The frame pipeline's wave images: what the selection drawer asks for,
+// from the pipeline's wave images (one per selection): kept while its key
+// matches, rebuilt otherwise from the peaks, or from the working file's
+// samples where the peaks are too coarse for the zoom (more pixels than
+// milliseconds).
+#include "control/FramePipeline.h"
+
+#include "control/TimelineView.h"
 
 #include "audio/PlaybackSource.h"
 #include "model/Selection.h"
@@ -12,9 +15,7 @@
 
 #include <algorithm>
 
-namespace nuv::automation {
-
-using namespace control;  // the parts this face forwards to
+namespace nuv::control {
 namespace {
 
 // A rebuild reads at most this many frames of samples (a few screens' worth
@@ -40,11 +41,11 @@ std::vector<int16_t> readWorkingFile(const model::Selection& selection, int64_t 
 
 }  // namespace
 
-render::WaveImageView TimeLines::waveImageOf(model::Selection& selection, const render::WaveImageRequest& request)
+render::WaveImageView FramePipeline::waveImageOf(model::Selection& selection, const render::WaveImageRequest& request)
 {
     model::SelectionState& s = selection.state();
     const std::shared_ptr<audio::PeakData> peaks = s.wave.peaks();
-    audio::WaveImageRequest build;
+    render::WaveImageBuild build;
     build.width = request.width;
     build.first = request.first;
     build.last = request.last;
@@ -63,10 +64,10 @@ render::WaveImageView TimeLines::waveImageOf(model::Selection& selection, const 
     build.channels = s.countChannels;
     build.peaks = peaks.get();
     build.readSamples = [&selection](int64_t first, int64_t frames) { return readWorkingFile(selection, first, frames); };
-    const audio::ArgbImage* image = s.wave.image().build(build);
-    if (!image || image->width <= 0 || image->height <= 0)
+    const gfx::Surface* image = m_waveImageCache.build(&selection, selection.lifetime(), build);
+    if (!image || image->width() <= 0 || image->height() <= 0)
         return {};
-    return {image->pixels.data(), image->width, image->height, image->stride};
+    return {image->data(), image->width(), image->height(), image->stride()};
 }
 
-}  // namespace nuv::automation
+}  // namespace nuv::control

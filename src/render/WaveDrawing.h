@@ -1,13 +1,15 @@
 // The three ways a wave image is drawn, and its vertical layout.  Pure
-// drawing onto an ArgbImage; WaveImageCache decides which one runs.
+// drawing onto a surface that starts transparent, one-pixel lines without
+// anti-aliasing in the given colour; WaveImages decides which one runs.
+// The caller marks the surface dirty for cairo afterwards.
 #pragma once
 
-#include "audio/ArgbImage.h"
+#include "platform/gfx/Surface.h"
 
 #include <cstdint>
 #include <span>
 
-namespace nuv::audio {
+namespace nuv::render {
 
 // Where a sample value lands.  One channel is centred at h + 1 (h = height
 // / 2); with two or more, channel 0 is centred at q - 1 and channel 1 at
@@ -29,15 +31,15 @@ private:
 // From peaks (per pixel, per channel, (min, max); width × channels × 2
 // values): a column from max to min per pixel x = 0 .. width - 3, or a
 // one-pixel step when both land on one row.
-void drawPeakColumns(ArgbImage& image, std::span<const int16_t> pixelPeaks, int channels, uint32_t argb);
+void drawPeakColumns(gfx::Surface& image, std::span<const int16_t> pixelPeaks, int channels, uint32_t argb);
 
 // At least one frame per pixel: each pixel takes the maximum (even pixels)
 // or the minimum (odd pixels) of its bucket of frames, and the pixels are
 // joined, so the zigzag fills the wave.
-void drawAlternatingExtremes(ArgbImage& image, std::span<const int16_t> samples, int channels, uint32_t argb);
+void drawAlternatingExtremes(gfx::Surface& image, std::span<const int16_t> samples, int channels, uint32_t argb);
 
 // Fewer frames than pixels: straight segments between the samples, each
 // frame at the column the map gives it.
-void drawColumnMap(ArgbImage& image, std::span<const int16_t> samples, int channels, uint32_t argb);
+void drawColumnMap(gfx::Surface& image, std::span<const int16_t> samples, int channels, uint32_t argb);
 
-}  // namespace nuv::audio
+}  // namespace nuv::render
