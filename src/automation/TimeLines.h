@@ -1,20 +1,27 @@
-// CATimeLines: the control object.  It owns the lines (and through them the
-// selections), the four option objects, the view and appearance state, the
-// paint machinery and the event connection point.
+// CATimeLines: the control's automation face.  It implements the control's
+// interfaces and forwards to the parts in src/control, each of which owns
+// its slice of the state: the lines (LineCollection), the range and view
+// with the scroll-bar models (TimelineView), the frames (FramePipeline),
+// the pointer (PointerRouter) and the drawing jobs (DrawingJobs).  It keeps
+// the values of its plain properties (ControlProperties), the four option
+// objects and the event connection point, and composes each frame's layers.
 //
 // The implementation is spread over several files by subject:
 //   TimeLines.cpp            construction, teardown, simple properties, ControlContext
-//   TimeLinesPaint.cpp       Refresh, invalidate, update freezing, header width, progress
+//   TimeLinesPaint.cpp       Refresh and update freezing (to the pipeline), header width, progress
 //   TimeLinesDispatch.cpp    the IDispatch member table
 //   TimeLinesEvents.cpp      connection point container and the event sink list
-//   TimeLinesView.cpp        range, view, zoom, position/pixel mapping
-//   TimeLinesCollection.cpp  line collection operations
-//   TimeLinesCursorLayers.cpp markers, cursors and edit guides of a frame; drag feedback frames
-//   TimeLinesMoveCursor.cpp  the move cursor over the frozen picture
+//   TimeLinesView.cpp        the window's layout; range, view and zoom members (to the view)
+//   TimeLinesCollection.cpp  line collection members (to the collection), alignment
+//   TimeLinesFrame.cpp       the frame's composition: layout, then the layers in order
+//   TimeLinesScaleAndBars.cpp the scroll bars and the scale band of a frame
+//   TimeLinesCursorLayers.cpp markers, cursors and edit guides of a frame; drag feedback look
+//   TimeLinesMoveCursor.cpp  the move cursor members (to the pipeline), its geometry and look
 //   TimeLinesMixdown.cpp     the mixdown reader over a snapshot of the arrangement
 //   TimeLinesInputOut.cpp    the external drag, handed to the pointer router
 //   TimeLinesGestureHost.cpp what the gestures and the pointer router use of the control
 //   TimeLinesHostPersistence.cpp  stream, storage and property-bag persistence, pages, extent
+//   TimeLinesPersistence.cpp the XML members and the document's access to the control
 #pragma once
 
 #include "audio/MixdownSession.h"
