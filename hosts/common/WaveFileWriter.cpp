@@ -97,7 +97,10 @@ bool WaveFileWriter::finish()
     if (!m_file)
         return false;
     bool ok = flush();
-    ok = ok && std::fseek(m_file, 0, SEEK_SET) == 0 && writeHeader();
+    // The seek writes out what stdio still buffers: its failure (a full
+    // disk) is the write's.
+    errno = 0;
+    ok = ok && (std::fseek(m_file, 0, SEEK_SET) == 0 || fail()) && writeHeader();
     errno = 0;
     // Close reports what the system could not write back.
     if (std::fclose(m_file) != 0)

@@ -28,23 +28,24 @@ LRESULT DemoControl::send(UINT message, WPARAM wParam, LPARAM lParam) const
 
 bool DemoControl::loadProject(const DemoOptions& options)
 {
-    workingFolder = WorkingFolderClaim(options.projectFile, processEnvironment());
-    const std::string& path = workingFolder.folder();
-    if (path.empty())
-        report("no working folder can be made in the temporary folder; the control's own is used");
-    const Bstr folder(path);
-    if (!path.empty() && (options.projectFile.empty() || workingFolder.shared())) {
-        // The built-in project is made anew on every run, and a folder of this
-        // process's own is new: nothing in it is used again.
-        control->put_WorkingDir(folder.get());
-        control->ClearNotUsesTempFile();
+    // A project file names its own working folder (the folder beside it),
+    // where Load opens its clips and where what the demo adds goes too; a
+    // later change of WorkingDir would leave those clips' working files
+    // behind.  The built-in project is made anew on every run, in a folder
+    // of the demo's own: nothing in it is used again.
+    if (options.projectFile.empty()) {
+        workingFolder = WorkingFolderClaim(options.projectFile, processEnvironment());
+        const std::string& path = workingFolder.folder();
+        if (path.empty()) {
+            report("no working folder can be made in the temporary folder; the control's own is used");
+        } else {
+            const Bstr folder(path);
+            control->put_WorkingDir(folder.get());
+            control->ClearNotUsesTempFile();
+        }
     }
     if (!loadProjectFile(options))
         return false;
-    // A project file names its own working folder, where its clips were just
-    // opened; what the demo adds goes to the project's folder.
-    if (!path.empty())
-        control->put_WorkingDir(folder.get());
     for (const std::string& file : options.addFiles)
         if (!addClipOfFile(*control, file, -1, 0))
             report("'" + file + "' cannot be opened as a sound");
@@ -53,8 +54,7 @@ bool DemoControl::loadProject(const DemoOptions& options)
 
 void DemoControl::clearUnusedWorkingFiles() const
 {
-    if (!workingFolder.folder().empty())
-        control->ClearNotUsesTempFile();
+    control->ClearNotUsesTempFile();
 }
 
 bool DemoControl::loadProjectFile(const DemoOptions& options)

@@ -188,6 +188,9 @@ DemoProjectReport buildDemoProject(IATimeLines& control, VideoThumbnails& thumbn
     check(control.put_LevelTick(-1), "LevelTick");
     check(control.put_CheckBoxes(-1), "CheckBoxes");
     check(control.put_EnvelopeColor(RGB(200, 30, 30)), "EnvelopeColor");
+    // Sources are converted into working copies, so an import shows its
+    // progress on the clip, and the view may zoom in to single samples.
+    check(control.put_FullZoom(1), "FullZoom");
 
     const OLE_COLOR white = RGB(255, 255, 255);
     if (auto drums = addLine(check, control, "Drums", 56)) {

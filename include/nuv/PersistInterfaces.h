@@ -25,6 +25,7 @@ inline constexpr CLSID CLSID_StockColorPage = {0x7EBDAAE1, 0x8120, 0x11CF, {0x89
 
 // ---- status codes of storage ----
 inline constexpr HRESULT STG_E_FILENOTFOUND = NUV_HR(0x80030002);
+inline constexpr HRESULT STG_E_PATHNOTFOUND = NUV_HR(0x80030003);
 inline constexpr HRESULT STG_E_ACCESSDENIED = NUV_HR(0x80030005);
 inline constexpr HRESULT STG_E_INSUFFICIENTMEMORY = NUV_HR(0x80030008);
 inline constexpr HRESULT STG_E_INVALIDPOINTER = NUV_HR(0x80030009);

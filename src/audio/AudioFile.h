@@ -40,6 +40,12 @@ public:
     // Appends interleaved frames to the file being written, as WriteSamples
     // does; returns its result code.
     LONG writeFrames(std::span<const int16_t> values);
+    // Drops the file being written: its name keeps what it held (a copy
+    // that was stopped or cut short never takes the name).
+    void abandonWrite() { m_writer.abandon(); }
+    // The errno of the writer's last failure: ENOSPC for a full disk, EFBIG
+    // when the file reached the size limit of the format.
+    int writeError() const { return m_writer.lastError(); }
     bool isReading() const { return m_reader != nullptr; }
 
     // ---- INuvAudioFile2 ----

@@ -9,8 +9,10 @@
 #include <nuv/NuvAudioTimeLines.h>
 
 #include <malloc.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <system_error>
@@ -181,33 +183,47 @@ void ImportJob::convert(bool fromAudio)
         return;
     if (m_callbacks.convertPercent)
         m_callbacks.convertPercent->store(0);
-    const bool copied = fromAudio ? copyFromAudio(writer) : copyFromVideo(writer);
+    const bool complete = fromAudio ? copyFromAudio(writer) : copyFromVideo(writer);
+    // A copy cut short (stopped, a full disk, a failed read of the setup)
+    // must not pass for a finished one at the next import.  Our writer
+    // keeps the copy under a temporary name until it closes, so dropping it
+    // leaves the working name untouched; any other writer wrote in place.
+    const bool keep = complete && !stopRequested() && !(m_callbacks.controlClosing && m_callbacks.controlClosing());
+    AudioFile* own = nuv::com::implementationOf<AudioFile>(writer);
+    if (!keep && own)
+        own->abandonWrite();
     writer->CloseFile();
-    // A copy cut short would pass for a finished one at the next import.
-    if (!copied || stopRequested() || (m_callbacks.controlClosing && m_callbacks.controlClosing()))
+    if (!keep && !own)
         std::filesystem::remove(toPath(m_request.workingFile), error);
 }
 
 template <class Reader>
-void ImportJob::copyFrames(Reader* reader, int rate, int channels, INuvAudioFile2* writer, int64_t total)
+bool ImportJob::copyFrames(Reader* reader, int rate, int channels, INuvAudioFile2* writer, int64_t total)
 {
     // Bounded steps whatever the rate, so the copy holds a few hundred
     // kilobytes of audio at most (the reader's queue follows the step size).
     const int64_t step = std::clamp<int64_t>(rate, 1, kCopyStepFrames);
     std::vector<int16_t> block(static_cast<size_t>(step) * static_cast<size_t>(channels));
     int64_t done = 0;
-    while (done < total && !stopRequested()) {
+    while (done < total) {
+        if (stopRequested())
+            return false;
         const size_t wanted = static_cast<size_t>(std::min<int64_t>(total - done, step)) * static_cast<size_t>(channels);
         const size_t frames = readThrough(reader, std::span(block.data(), wanted), channels);
         if (frames == 0 || frames * static_cast<size_t>(channels) < 2)
-            break;
-        if (writeThrough(writer, std::span<const int16_t>(block.data(), frames * static_cast<size_t>(channels))) != 0)
-            break;
+            return true;  // the source ended (within the last millisecond of its reported length)
+        if (writeThrough(writer, std::span<const int16_t>(block.data(), frames * static_cast<size_t>(channels))) != 0) {
+            // The format's size limit ends the copy with what it holds; any
+            // other failure (a full disk) leaves it cut short.
+            const AudioFile* own = nuv::com::implementationOf<AudioFile>(writer);
+            return own && own->writeError() == EFBIG;
+        }
         done += static_cast<int64_t>(frames);
         if (m_callbacks.convertPercent && total > 0)
             m_callbacks.convertPercent->store(
                 static_cast<LONG>(std::lround(static_cast<double>(std::min(done, total)) * 100.0 / total)));
     }
+    return true;
 }
 
 bool ImportJob::copyFromAudio(INuvAudioFile2* writer)
@@ -247,9 +263,9 @@ bool ImportJob::copyFromAudio(INuvAudioFile2* writer)
         reader->CloseFile();
         return false;
     }
-    copyFrames(reader.get(), rate, channels, writer, end - start);
+    const bool complete = copyFrames(reader.get(), rate, channels, writer, end - start);
     reader->CloseFile();
-    return true;
+    return complete;
 }
 
 bool ImportJob::copyFromVideo(INuvAudioFile2* writer)
@@ -284,9 +300,9 @@ bool ImportJob::copyFromVideo(INuvAudioFile2* writer)
         reader->CloseFile();
         return false;
     }
-    copyFrames(reader.get(), rate, static_cast<int>(channels), writer, end - start);
+    const bool complete = copyFrames(reader.get(), rate, static_cast<int>(channels), writer, end - start);
     reader->CloseFile();
-    return true;
+    return complete;
 }
 
 // ---- opening the played file ----
@@ -316,7 +332,11 @@ void ImportJob::loadPlayedFile(ImportResult& result)
     result.loadRan = true;
     const bool playsWorkingFile = m_request.fullZoom == 1 || m_request.viaVideo;
     const std::u16string& played = playsWorkingFile ? m_request.workingFile : m_request.fileName;
-    if (!openPlayedFile(played)) {
+    // A working file is ours: a link (or a FIFO, a device) put at its name is not opened.
+    struct stat status {};
+    const bool playable =
+        !playsWorkingFile || (::lstat(toPath(played).c_str(), &status) == 0 && S_ISREG(status.st_mode));
+    if (!playable || !openPlayedFile(played)) {
         m_callbacks.showMessage("can`t OpenFile");
         return;
     }

@@ -78,11 +78,14 @@ public:
 private:
     void run();
     void convert(bool fromAudio);
+    // True when the working copy was written whole.
     bool copyFromAudio(INuvAudioFile2* writer);
     bool copyFromVideo(INuvAudioFile2* writer);
-    // Copies frames from reader into writer until total frames are done or a step fails.
+    // Copies frames from reader into writer until total frames are done or
+    // the source ends (true), or until a write fails or a stop is requested
+    // (false: the copy is cut short).
     template <class Reader>
-    void copyFrames(Reader* reader, int rate, int channels, INuvAudioFile2* writer, int64_t total);
+    bool copyFrames(Reader* reader, int rate, int channels, INuvAudioFile2* writer, int64_t total);
     void load();
     void loadPlayedFile(ImportResult& result);
     bool openPlayedFile(const std::u16string& path);

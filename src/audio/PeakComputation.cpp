@@ -84,7 +84,7 @@ bool readPeakFiles(PeakData& peaks, const PeakFileNamer& peakFile)
     const auto restore = [&] {
         for (int c = 0; c < channels; ++c) {
             WavReader reader;
-            if (!reader.open(peakFile(c)) || reader.format().channels != 1 ||
+            if (!reader.open(peakFile(c), WavReader::Links::kRefuse) || reader.format().channels != 1 ||
                 reader.frames() < static_cast<int64_t>(valuesPerFile))
                 return false;
             int16_t* out = buffer.data() + c;

@@ -2,6 +2,7 @@
 
 #include "audio/SampleRates.h"
 
+#include "platform/com/FileWrites.h"
 #include "platform/com/OpenRegularFile.h"
 
 #include <algorithm>
@@ -45,37 +46,6 @@ uint32_t get32(const unsigned char* at)
 {
     return static_cast<uint32_t>(at[0]) | (static_cast<uint32_t>(at[1]) << 8) |
            (static_cast<uint32_t>(at[2]) << 16) | (static_cast<uint32_t>(at[3]) << 24);
-}
-
-bool writeAll(int fd, const char* data, std::size_t bytes)
-{
-    while (bytes > 0) {
-        const ssize_t written = ::write(fd, data, bytes);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        bytes -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-bool writeAllAt(int fd, const char* data, std::size_t bytes, off_t offset)
-{
-    while (bytes > 0) {
-        const ssize_t written = ::pwrite(fd, data, bytes, offset);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        bytes -= static_cast<std::size_t>(written);
-        offset += written;
-    }
-    return true;
 }
 
 // Reads up to `bytes` at `offset`; returns how many arrived (short at the end
@@ -136,17 +106,21 @@ WavWriter::~WavWriter() { close(); }
 bool WavWriter::create(const std::filesystem::path& path, WavFormat format)
 {
     close();
-    if (format.channels < 1 || format.channels > kMaxChannels || format.sampleRate <= 0)
-        return false;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    const auto header = makeHeader(format, 0);
-    if (!writeAll(fd, header.data(), header.size())) {
-        ::close(fd);
+    m_error = 0;
+    if (format.channels < 1 || format.channels > kMaxChannels || format.sampleRate <= 0) {
+        m_error = EINVAL;
         return false;
     }
-    m_fd = fd;
+    m_error = m_file.create(path, 0644);
+    if (m_error != 0)
+        return false;
+    const auto header = makeHeader(format, 0);
+    m_error = com::writeAll(m_file.fd(), header.data(), header.size());
+    if (m_error != 0) {
+        m_file.abandon();
+        return false;
+    }
+    m_fd = m_file.fd();
     m_failed = false;
     m_format = format;
     m_dataBytes = 0;
@@ -162,15 +136,18 @@ bool WavWriter::write(std::span<const int16_t> interleaved)
     if (interleaved.size() % static_cast<std::size_t>(m_format.channels) != 0)
         return false;
     const uint64_t bytes = uint64_t{interleaved.size()} * 2;
-    if (kHeaderBytes + m_dataBytes + bytes > m_maxFileBytes)
+    if (kHeaderBytes + m_dataBytes + bytes > m_maxFileBytes) {
+        m_error = EFBIG;  // refused whole: the file stays valid with what it holds
         return false;
+    }
     const char* data = reinterpret_cast<const char*>(interleaved.data());
     if constexpr (std::endian::native == std::endian::little) {
         if (m_buffer.size() + bytes > kWriteBufferBytes) {
             if (!flush())
                 return false;
             if (bytes >= kWriteBufferBytes) {
-                if (!writeAll(m_fd, data, bytes)) {
+                m_error = com::writeAll(m_fd, data, bytes);
+                if (m_error != 0) {
                     m_failed = true;
                     return false;
                 }
@@ -196,7 +173,8 @@ bool WavWriter::flush()
 {
     if (m_buffer.empty())
         return true;
-    if (!writeAll(m_fd, m_buffer.data(), m_buffer.size())) {
+    m_error = com::writeAll(m_fd, m_buffer.data(), m_buffer.size());
+    if (m_error != 0) {
         // What the buffer held is lost: the sizes must not count it.
         m_dataBytes -= m_buffer.size();
         m_buffer.clear();
@@ -212,12 +190,28 @@ bool WavWriter::close()
     if (m_fd < 0)
         return true;
     bool ok = flush() && !m_failed;
-    const auto header = makeHeader(m_format, static_cast<uint32_t>(m_dataBytes));
-    ok = writeAllAt(m_fd, header.data(), header.size(), 0) && ok;
-    ok = (::close(m_fd) == 0) && ok;
+    if (ok) {
+        const auto header = makeHeader(m_format, static_cast<uint32_t>(m_dataBytes));
+        m_error = com::writeAllAt(m_fd, header.data(), header.size(), 0);
+        ok = m_error == 0;
+    }
+    // Only a whole file takes the name; anything less is thrown away.
+    if (ok) {
+        m_error = m_file.commit(false);
+        ok = m_error == 0;
+    } else {
+        m_file.abandon();
+    }
     m_fd = -1;
     m_buffer.clear();
     return ok;
+}
+
+void WavWriter::abandon()
+{
+    m_file.abandon();
+    m_fd = -1;
+    m_buffer.clear();
 }
 
 uint64_t WavWriter::framesWritten() const
@@ -238,6 +232,7 @@ WavReader& WavReader::operator=(WavReader&& other) noexcept
         m_fd = std::exchange(other.m_fd, -1);
         m_format = other.m_format;
         m_dataOffset = other.m_dataOffset;
+        m_sizesAgree = other.m_sizesAgree;
         m_frames = std::exchange(other.m_frames, 0);
         m_position = std::exchange(other.m_position, 0);
         m_sequentialAdvised = std::exchange(other.m_sequentialAdvised, false);
@@ -247,13 +242,22 @@ WavReader& WavReader::operator=(WavReader&& other) noexcept
     return *this;
 }
 
-bool WavReader::open(const std::filesystem::path& path)
+bool WavReader::open(const std::filesystem::path& path, Links links)
 {
     close();
+    // A file of our own is never a link: the name itself must be the
+    // regular file that is then opened (the same file, not one swapped in).
+    struct stat name {};
+    if (links == Links::kRefuse && (::lstat(path.c_str(), &name) != 0 || !S_ISREG(name.st_mode)))
+        return false;
     struct stat info {};
     const int fd = nuv::com::openRegularFile(path, &info);
     if (fd < 0)
         return false;
+    if (links == Links::kRefuse && (info.st_dev != name.st_dev || info.st_ino != name.st_ino)) {
+        ::close(fd);
+        return false;
+    }
     m_fd = fd;
     if (!parseHeader(static_cast<uint64_t>(info.st_size))) {
         close();
@@ -269,6 +273,8 @@ bool WavReader::parseHeader(uint64_t fileBytes)
         return false;
     if (std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0)
         return false;
+    const uint64_t riffBytes = uint64_t{get32(riff + 4)} + 8;
+    m_sizesAgree = false;
 
     bool haveFormat = false;
     bool haveData = false;
@@ -300,6 +306,12 @@ bool WavReader::parseHeader(uint64_t fileBytes)
             dataOffset = body;
             dataBytes = (declared == 0 || declared == 0xFFFFFFFFu) ? present : std::min<uint64_t>(declared, present);
             haveData = true;
+            // What a writer that closed leaves: the RIFF size is the file's,
+            // the data size is real and within it.  A writer that never
+            // closed left 0 (or the stream marker); a file cut after its
+            // close declares more than it holds.
+            m_sizesAgree = riffBytes == fileBytes && declared <= present && declared != 0xFFFFFFFFu &&
+                           (declared > 0 || present == 0);
             // A size that runs past the end leaves nothing to read after it.
             if (declared == 0 || declared == 0xFFFFFFFFu || declared >= present)
                 break;

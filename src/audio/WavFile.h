@@ -1,7 +1,10 @@
 // 16-bit PCM RIFF WAVE files: the format of working copies and peak files.
 //
-// WavWriter streams interleaved frames into a new file and fixes the RIFF
-// and data sizes up when it closes.  Files stay below 2 GiB: a write that
+// WavWriter streams interleaved frames into a new file under a temporary
+// name (created exclusively, never through a link), fixes the RIFF and data
+// sizes up when it closes and only then renames the file into place: the
+// file's name never holds a part of a file.  A writer that fails, or is
+// abandoned, removes what it wrote.  Files stay below 2 GiB: a write that
 // would pass the limit is refused whole and the file keeps what it held.
 //
 // WavReader reads such files (and any 16-bit PCM WAVE with the usual
@@ -12,6 +15,8 @@
 //
 // Neither class is thread-safe; one thread uses one object at a time.
 #pragma once
+
+#include "platform/com/PendingFile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -40,17 +45,23 @@ public:
     WavWriter(const WavWriter&) = delete;
     WavWriter& operator=(const WavWriter&) = delete;
 
-    // Creates or truncates the file and writes the header.  Channels 1 to
-    // 64, a positive rate.  A writer that is open is closed first.
+    // Starts a new file that will replace `path` when it closes, and writes
+    // the header.  Channels 1 to 64, a positive rate.  A writer that is open
+    // is closed first.
     bool create(const std::filesystem::path& path, WavFormat format);
     // Appends whole interleaved frames (a trailing partial frame is refused).
     // Returns false and writes nothing when the file would pass the size
     // limit, on a write error, or when the writer is not open.
     bool write(std::span<const int16_t> interleaved);
-    // Writes the pending data, fixes the sizes and closes.  False when any of
-    // that failed (the file may then be incomplete).  Closing a closed
+    // Writes the pending data, fixes the sizes, closes and renames the file
+    // into place.  False when any of that (or an earlier write) failed: the
+    // file is then removed and `path` keeps what it held.  Closing a closed
     // writer returns true.
     bool close();
+    // Closes and removes the file: `path` keeps what it held.
+    void abandon();
+    // The errno of the last failure (ENOSPC for a full disk), 0 when none.
+    int lastError() const { return m_error; }
 
     bool isOpen() const { return m_fd >= 0; }
     WavFormat format() const { return m_format; }
@@ -60,7 +71,9 @@ private:
     bool flush();
 
     uint64_t m_maxFileBytes;
-    int m_fd = -1;
+    com::PendingFile m_file;
+    int m_fd = -1;  // m_file's descriptor while open
+    int m_error = 0;
     bool m_failed = false;
     WavFormat m_format;
     uint64_t m_dataBytes = 0;  // accepted so far, buffered or written
@@ -76,13 +89,19 @@ public:
     WavReader(WavReader&& other) noexcept;
     WavReader& operator=(WavReader&& other) noexcept;
 
-    // False (and closed) when the file is missing or is not 16-bit PCM WAVE.
-    bool open(const std::filesystem::path& path);
+    enum class Links { kFollow, kRefuse };
+    // False (and closed) when the file is missing, is not a regular file or
+    // is not 16-bit PCM WAVE.  With Links::kRefuse a symbolic link is not
+    // followed (our own working and peak files are never links).
+    bool open(const std::filesystem::path& path, Links links = Links::kFollow);
     void close();
 
     bool isOpen() const { return m_fd >= 0; }
     WavFormat format() const { return m_format; }
     int64_t frames() const { return m_frames; }
+    // Whether the header's RIFF and data sizes are those of a file whose
+    // writer closed it and that nobody cut since (see parseHeader).
+    bool sizesAgreeWithFile() const { return m_sizesAgree; }
 
     // The next read starts at `frame`, clamped to 0 .. frames().
     void seek(int64_t frame);
@@ -113,6 +132,7 @@ private:
     uint64_t m_dataOffset = 0;
     int64_t m_frames = 0;
     int64_t m_position = 0;
+    bool m_sizesAgree = false;
     bool m_sequentialAdvised = false;
     std::unique_ptr<std::byte[], FreeBuffer> m_block;  // readInPlace's buffer, page-aligned
     std::size_t m_blockBytes = 0;

@@ -2,7 +2,12 @@
 
 #include <nuv/BstrUtf8.h>
 
+#include <cerrno>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace nuv::audio {
 namespace {
@@ -47,12 +52,48 @@ std::u16string peakFilePath(const std::u16string& workingFile, int channel)
 std::u16string chooseOutFileName(const std::u16string& dir, const std::u16string& source)
 {
     const std::u16string base = dir + u"/" + fileNamePart(source);
-    long long n = 0;
-    for (std::error_code error;; ++n) {
-        if (!std::filesystem::exists(toPath(replaceExtension(base, decimal(n) + u"0.tlt")), error))
-            break;
+    // An empty folder names the root of the file system: nothing is created there.
+    if (dir.empty())
+        return fileNamePart(replaceExtension(base, u"0.tlt"));
+    for (long long n = 0;; ++n) {
+        const std::u16string working = replaceExtension(base, decimal(n) + u".tlt");
+        // Everything that allocates comes first: once the name is taken,
+        // nothing may throw before the caller holds it.
+        const std::filesystem::path peakFile = toPath(peakFilePath(working, 0));
+        const std::filesystem::path workingPath = toPath(working);
+        std::u16string name = fileNamePart(working);
+        // The channel-0 peak file marks a name as taken.  Creating it
+        // (empty, exclusively, never through a link) takes the name at once:
+        // an import that starts before this one has written its peaks
+        // cannot choose it too.  The empty file is not trusted as peaks; the
+        // import computes them and writes the file whole.
+        const int fd = ::open(peakFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd >= 0) {
+            ::close(fd);
+            // A working copy left at this name by another source (its peaks
+            // cleared) would be played as this one: the name is passed over,
+            // and stays taken.
+            struct stat status {};
+            if (::lstat(workingPath.c_str(), &status) == 0)
+                continue;
+        }
+        // Without a folder to write to nothing can be taken: the first name
+        // whose peak file is missing, as it is.
+        return name;
     }
-    return fileNamePart(replaceExtension(base, decimal(n) + u".tlt"));
+}
+
+void releaseOutFileName(const std::u16string& dir, const std::u16string& outFileName)
+{
+    if (dir.empty())
+        return;
+    const std::filesystem::path peakFile = toPath(peakFilePath(workingFilePath(dir, outFileName, false), 0));
+    struct stat status {};
+    // Only the empty file the choice created: never peaks, never a link.
+    if (::lstat(peakFile.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size == 0)
+        ::unlink(peakFile.c_str());
 }
 
 }  // namespace nuv::audio

@@ -22,8 +22,16 @@ std::u16string peakFilePath(const std::u16string& workingFile, int channel);
 
 // The first free working file name for source in dir: the source's file name
 // with n and ".tlt" in place of its extension, for the smallest n whose
-// channel-0 peak file does not exist.  Returns the name without the folder.
+// channel-0 peak file does not exist (and whose working file does not
+// either).  The name is taken as it is chosen: its channel-0 peak file is
+// created empty, so two imports never share a name.  Returns the name
+// without the folder.
 std::u16string chooseOutFileName(const std::u16string& dir, const std::u16string& source);
+
+// Gives a name back that chooseOutFileName took but no import will use (its
+// source could not be opened): removes the empty channel-0 peak file that
+// held it, and nothing else.
+void releaseOutFileName(const std::u16string& dir, const std::u16string& outFileName);
 
 // The last path component.
 std::u16string fileNamePart(const std::u16string& path);

@@ -273,6 +273,25 @@ private:
     void snapEnd();
 
     // ---- import steps (SelectionAudio.cpp) ----
+    // Chooses a working file name of the selection's own when it has none
+    // (the default "-1" would be shared by every such selection).
+    void chooseOutFileNameIfNone();
+    // Gives the name's reservation back when the source cannot be opened.
+    void releaseOutFileName();
+    // Holds the working name through a probe: gives it back on leaving the
+    // scope (a source that cannot be opened, an exception) unless kept.
+    class NameHold {
+    public:
+        explicit NameHold(Selection& selection) : m_selection(selection) {}
+        ~NameHold();
+        NameHold(const NameHold&) = delete;
+        NameHold& operator=(const NameHold&) = delete;
+        void keep() { m_kept = true; }
+
+    private:
+        Selection& m_selection;
+        bool m_kept = false;
+    };
     // 0 cannot open, 1 opens as video, 2 opens as audio, 3 the working file exists.
     int prepareSource(bool flag, LONG startMSec, LONG endMSec);
     bool probeAsAudio(const std::u16string& path, LONG startMSec, LONG endMSec, bool flag);

@@ -5,6 +5,7 @@
 
 #include "audio/HeaderlessFormat.h"
 #include "audio/ImportJob.h"
+#include "audio/WorkingCopyCheck.h"
 #include "audio/WorkingFileNames.h"
 #include "model/PropertyHelpers.h"
 
@@ -54,6 +55,14 @@ audio::SourceFormatEx formatExOf(const SelectionState& s)
     return {s.compressFormatEx, s.frequencyEx, s.channelsEx, s.bitPerSampleEx};
 }
 
+// OutFileName of a selection that never had one chosen.
+constexpr std::u16string_view kNoOutFileName = u"-1";
+
+std::u16string chooseOutFileNameFor(const ControlContext* control, const std::u16string& source)
+{
+    return audio::chooseOutFileName(control ? control->workingDir() : std::u16string(), source);
+}
+
 // Runs work for the selection on the UI thread: at once when called there,
 // else handed to the control, which posts it through its site or keeps it
 // until the UI thread next calls in.  Work that arrives after the import was
@@ -100,14 +109,15 @@ HRESULT Selection::putFileName(const std::u16string& name, LONG startMSec, LONG 
     m_state.endMSec = endMSec;
     m_state.startOffset = 0;
     m_state.openStartPos = m_state.startPos;
-    m_state.outFileName = audio::chooseOutFileName(m_control ? m_control->workingDir() : std::u16string(),
-                                                   m_state.fileName);
+    m_state.outFileName = chooseOutFileNameFor(m_control, m_state.fileName);
+    NameHold hold(*this);
     const int source = prepareSource(true, startMSec, endMSec);
     if (source == 0)
         return S_FALSE;
     m_state.viaVideo = source == 1;
     const int mode = m_control->fullZoomValue() == 1 ? source : source == 1 ? 1 : 3;
     startImport(mode, true);
+    hold.keep();
     return S_OK;
 }
 
@@ -117,9 +127,13 @@ void Selection::replaceWorkFileName(const std::u16string& name)
     if (m_state.fileName.empty())
         return;
     clearTempFile();
+    chooseOutFileNameIfNone();
+    NameHold hold(*this);
     const int source = prepareSource(false, m_state.startMSec, m_state.endMSec);
     if (m_control)
         startImport(m_control->fullZoomValue() == 1 ? source : 3, false);
+    if (source != 0)
+        hold.keep();
 }
 
 void Selection::clearTempFile()
@@ -141,8 +155,35 @@ void Selection::importFromDocument()
         m_state.contentKind = 2;
         return;
     }
+    chooseOutFileNameIfNone();
+    NameHold hold(*this);
     const int source = prepareSource(false, m_state.startMSec, m_state.endMSec);
     startImport(m_control->fullZoomValue() == 1 ? source : 3, false);
+    if (source != 0)
+        hold.keep();
+}
+
+void Selection::releaseOutFileName()
+{
+    if (m_control)
+        audio::releaseOutFileName(m_control->workingDir(), m_state.outFileName);
+}
+
+Selection::NameHold::~NameHold()
+{
+    if (!m_kept) {
+        try {
+            m_selection.releaseOutFileName();
+        } catch (...) {
+            // Out of memory while unwinding: the empty file keeps the name taken, nothing worse.
+        }
+    }
+}
+
+void Selection::chooseOutFileNameIfNone()
+{
+    if (m_state.outFileName == kNoOutFileName)
+        m_state.outFileName = chooseOutFileNameFor(m_control, m_state.fileName);
 }
 
 // ---- probing (UI thread) ----
@@ -175,10 +216,17 @@ int Selection::prepareSource(bool flag, LONG startMSec, LONG endMSec)
     m_audio->SetInitOption(VARIANT_TRUE);
     m_probeAllowed = true;
 
-    BSTR working = newBstr(workingFilePath());
+    // A working copy counts only when it is whole: a conversion that was
+    // killed, or that ran out of disk under an earlier version, left a part
+    // that would otherwise play (and loop) as the clip.  A link or any other
+    // kind of file at the working name is never read as one.
     LONG opened = -1;
-    m_audio->OpenFile(working, NUV_OPEN_ANY, 1, &opened);
-    SysFreeString(working);
+    const std::u16string working = workingFilePath();
+    if (audio::isCompleteWorkingCopy(audio::toPath(working), {m_state.startMSec, m_state.endMSec})) {
+        BSTR name = newBstr(working);
+        m_audio->OpenFile(name, NUV_OPEN_ANY, 1, &opened);
+        SysFreeString(name);
+    }
     if (opened == 0) {
         m_state.contentKind = 2;
         // No probe follows: the working copy says how many channels the

@@ -1,10 +1,12 @@
 #include "persistence/XmlFiles.h"
 
 #include "persistence/XmlParse.h"
+#include "platform/com/FileWrites.h"
 
 #include "platform/com/OpenRegularFile.h"
 
 #include <nuv/BstrUtf8.h>
+#include <nuv/PersistInterfaces.h>
 
 #include <cerrno>
 #include <climits>
@@ -50,17 +52,26 @@ private:
     int m_fd;
 };
 
-bool writeAll(int fd, std::string_view bytes)
+// Why a save failed, for the host: a full disk, a file or folder that may
+// not be written, a folder that is missing; any other failure of the
+// system is a write fault.
+HRESULT saveFailure(int error)
 {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<size_t>(written));
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return STG_E_MEDIUMFULL;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+        return E_ACCESSDENIED;
+    case ENOENT:
+    case ENOTDIR:
+        return STG_E_PATHNOTFOUND;
+    default:
+        return STG_E_WRITEFAULT;
     }
-    return true;
 }
 
 // The file a save writes: a symbolic link's final target, else the path
@@ -90,21 +101,24 @@ bool mayReplace(const std::string& target, const struct stat& status)
 }
 
 // Writes the file whole and on disk before it is renamed: after a crash the
-// target holds either the old document or the new one.
-bool writeTemporary(const std::string& temp, const struct stat* existing, std::string_view head, std::string_view body)
+// target holds either the old document or the new one.  0, or the errno of
+// the failure.
+int writeTemporary(const std::string& temp, const struct stat* existing, std::string_view head, std::string_view body)
 {
     ::unlink(temp.c_str());  // a leftover of a save that was killed; a link is removed, never followed
     FileDescriptor file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (file.get() < 0)
-        return false;
+        return errno;
     // A file saved over keeps its permissions.
     if (existing && ::fchmod(file.get(), existing->st_mode & 07777) != 0)
-        return false;
-    if (!writeAll(file.get(), head) || !writeAll(file.get(), body))
-        return false;
+        return errno;
+    if (const int error = com::writeAll(file.get(), head.data(), head.size()))
+        return error;
+    if (const int error = com::writeAll(file.get(), body.data(), body.size()))
+        return error;
     if (::fsync(file.get()) != 0)
-        return false;
-    return file.close();
+        return errno;
+    return file.close() ? 0 : errno;
 }
 
 void syncDirectoryOf(const std::string& file)
@@ -152,22 +166,25 @@ std::string temporaryFileFor(const std::string& target)
 HRESULT saveDocumentFile(std::u16string_view path, std::string_view documentText)
 {
     if (path.empty())
-        return S_FALSE;
+        return E_INVALIDARG;
     const std::string target = resolvedTarget(nativePath(path));
     if (target.empty())
-        return S_FALSE;
+        return STG_E_PATHNOTFOUND;  // a link that leads nowhere
     struct stat status{};
     const bool exists = ::stat(target.c_str(), &status) == 0;
     if (!exists && errno != ENOENT)
-        return S_FALSE;
+        return saveFailure(errno);
     if (exists && !mayReplace(target, status))
-        return S_FALSE;
+        return E_ACCESSDENIED;
 
     const std::string temp = temporaryFileFor(target);
-    if (!writeTemporary(temp, exists ? &status : nullptr, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", documentText) ||
-        ::rename(temp.c_str(), target.c_str()) != 0) {
+    int error = writeTemporary(temp, exists ? &status : nullptr, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n",
+                               documentText);
+    if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0)
+        error = errno;
+    if (error != 0) {
         ::unlink(temp.c_str());
-        return S_FALSE;
+        return saveFailure(error);
     }
     syncDirectoryOf(target);
     return S_OK;

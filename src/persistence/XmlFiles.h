@@ -24,7 +24,12 @@ inline constexpr uint64_t kMaxDocumentFileBytes = uint64_t{1} << 30;
 
 bool pathExists(std::u16string_view path);
 
-// S_OK, or S_FALSE when the file cannot or may not be written.
+// S_OK, or a failure that says why the file was not written (the previous
+// file stays as it was): STG_E_MEDIUMFULL for a full disk or quota,
+// E_ACCESSDENIED for a file or folder that may not be written (read-only,
+// not a regular file), STG_E_PATHNOTFOUND for a missing folder or a link
+// that leads nowhere, E_INVALIDARG for an empty path, STG_E_WRITEFAULT for
+// any other failure of the system.
 HRESULT saveDocumentFile(std::u16string_view path, std::string_view documentText);
 
 // The temporary file a save of `target` writes first.

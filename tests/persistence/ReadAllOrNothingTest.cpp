@@ -65,6 +65,10 @@ ComPtr<IATimeLines> newControl()
 {
     ComPtr<IATimeLines> control;
     CoCreateInstance(CLSID_CATimeLines, nullptr, CLSCTX_INPROC_SERVER, IID_IATimeLines, control.putVoid());
+    // No working folder: a selection that reads a FileName takes a working
+    // name there, and a name taken by a run that failed for memory would
+    // move every later run's names (and allocations) on.
+    control->put_WorkingDir(Bstr("").get());
     return control;
 }
 

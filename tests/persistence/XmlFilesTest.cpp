@@ -3,6 +3,7 @@
 
 #include "automation/TimeLines.h"
 #include "persistence/XmlFiles.h"
+#include "platform/com/FileWrites.h"
 
 #include <algorithm>
 #include <sys/stat.h>
@@ -129,9 +130,9 @@ TEST_F(ProjectFiles, LoadAcceptsOtherEncodingsAndSaveFailsCleanly)
     ASSERT_EQ(control->Load(0, Bstr(dir / "utf16.xml").get()), S_OK);
     EXPECT_EQ(timeLines->documentValues().chamfer, 2);
 
-    EXPECT_EQ(control->Save(0, Bstr(dir / "no/such/dir/p.xml").get()), S_FALSE);
-    EXPECT_EQ(control->Save(0, Bstr(dir.path().string()).get()), S_FALSE);  // a directory
-    EXPECT_EQ(control->Save(0, nullptr), S_FALSE);
+    EXPECT_EQ(control->Save(0, Bstr(dir / "no/such/dir/p.xml").get()), STG_E_PATHNOTFOUND);
+    EXPECT_EQ(control->Save(0, Bstr(dir.path().string()).get()), E_ACCESSDENIED);  // a directory
+    EXPECT_EQ(control->Save(0, nullptr), E_INVALIDARG);
 
     // Saving over a file replaces it whole and keeps its permissions.
     const std::string file = dir / "p.xml";
@@ -154,18 +155,18 @@ TEST_F(ProjectFiles, SaveWritesThroughLinksAndRefusesWhatItMayNotReplace)
     EXPECT_NE(TempDir::read(real).find("<Lines>"), std::string::npos);
 
     fs::create_symlink(dir / "nowhere.xml", dir / "dangling.xml");
-    EXPECT_EQ(control->Save(0, Bstr(dir / "dangling.xml").get()), S_FALSE);
+    EXPECT_EQ(control->Save(0, Bstr(dir / "dangling.xml").get()), STG_E_PATHNOTFOUND);
     EXPECT_TRUE(fs::is_symlink(dir / "dangling.xml"));
 
     ASSERT_EQ(::mkfifo((dir / "fifo.xml").c_str(), 0600), 0);
-    EXPECT_EQ(control->Save(0, Bstr(dir / "fifo.xml").get()), S_FALSE);
+    EXPECT_EQ(control->Save(0, Bstr(dir / "fifo.xml").get()), E_ACCESSDENIED);
     EXPECT_TRUE(fs::is_fifo(dir / "fifo.xml"));
 
     // Permission bits bind here even where access() would not (as root).
     const std::string readOnly = dir / "read-only.xml";
     TempDir::write(readOnly, "keep");
     fs::permissions(readOnly, fs::perms::owner_read);
-    EXPECT_EQ(control->Save(0, Bstr(readOnly).get()), S_FALSE);
+    EXPECT_EQ(control->Save(0, Bstr(readOnly).get()), E_ACCESSDENIED);
     EXPECT_EQ(TempDir::read(readOnly), "keep");
 
     // A temporary file a killed save left behind is replaced, not piled up.
@@ -243,6 +244,37 @@ TEST_F(SelectionAndLineFiles, SaveAndLoadThroughFiles)
     EXPECT_EQ(loaded->Load(Bstr(dir / "clip.xml").get()), S_FALSE);
     EXPECT_EQ(loaded->Load(Bstr(dir / "bad.xml").get()), S_FALSE);
     loaded->detach();
+}
+
+}  // namespace
+}  // namespace nuv::test
+
+namespace nuv::test {
+namespace {
+
+// A save the system cannot complete keeps the old file and says why: the
+// write fails part-way, as on a full disk, a quota, a read-only medium.
+TEST_F(ProjectFiles, SaveThatCannotBeWrittenKeepsTheOldFileAndSaysWhy)
+{
+    const std::string file = dir / "p.xml";
+    TempDir::write(file, "old");
+    struct Case {
+        int error;
+        HRESULT expected;
+    };
+    const Case cases[] = {
+        {ENOSPC, STG_E_MEDIUMFULL}, {EDQUOT, STG_E_MEDIUMFULL}, {EACCES, E_ACCESSDENIED},
+        {EROFS, E_ACCESSDENIED},    {EIO, STG_E_WRITEFAULT},
+    };
+    for (const Case& c : cases) {
+        com::injectWriteFailure(c.error, 20);
+        const HRESULT hr = control->Save(0, Bstr(file).get());
+        com::injectWriteFailure(0);
+        EXPECT_EQ(hr, c.expected) << c.error;
+        EXPECT_EQ(TempDir::read(file), "old") << c.error;
+        EXPECT_FALSE(fs::exists(persistence::temporaryFileFor(file))) << c.error;
+    }
+    EXPECT_EQ(control->Save(0, Bstr(file).get()), S_OK);
 }
 
 }  // namespace

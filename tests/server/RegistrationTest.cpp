@@ -302,3 +302,33 @@ TEST_F(RegistrationTest, ClassesOutsideTheModuleAreLookedUpInTheRegistry)
 
 }  // namespace
 }  // namespace nuv::test
+
+namespace nuv::test {
+
+// A registry file that is a symbolic link (a dotfiles folder, say) keeps
+// being one: registration writes the file the link names, atomically, so the
+// link and its target never disagree.  A link that leads nowhere is refused
+// and nothing is created where it points.
+TEST_F(RegistrationTest, ARegistryThatIsALinkHasItsTargetWritten)
+{
+    const std::filesystem::path target = folder / "real-registry";
+    std::ofstream(target, std::ios::binary) << "";
+    const std::filesystem::path link = folder / "registry-link";
+    std::filesystem::create_symlink(target, link);
+    useRegistry(link);
+    ASSERT_EQ(DllRegisterServer(), S_OK);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_TRUE(exists(u"CLSID\\" + guid(CLSID_CATimeLines)));  // read back through the link
+    std::ifstream in(target);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("NUVREGISTRY"), std::string::npos);
+
+    const std::filesystem::path nowhere = folder / "nowhere";
+    std::filesystem::create_symlink(nowhere, folder / "dangling");
+    useRegistry(folder / "dangling");
+    EXPECT_TRUE(FAILED(DllRegisterServer()));
+    EXPECT_FALSE(std::filesystem::exists(nowhere));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "dangling"));
+}
+
+}  // namespace nuv::test

@@ -1,6 +1,11 @@
 #include "platform/com/AtomicFile.h"
 
+#include "platform/com/FileWrites.h"
 #include "platform/com/OpenRegularFile.h"
+#include "platform/com/PendingFile.h"
+
+#include <climits>
+#include <cstdlib>
 
 #include <cerrno>
 #include <cstdio>
@@ -74,38 +79,38 @@ HRESULT readWholeFile(const std::filesystem::path& path, std::vector<BYTE>& byte
     }
 }
 
+// The file a replacement writes: a symbolic link's final target, so the
+// link and the file it names keep agreeing.  Empty for a link that leads
+// nowhere (the replacement would otherwise invent a file where it points).
+std::filesystem::path replacedFile(const std::filesystem::path& path)
+{
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
+        return path;
+    char resolved[PATH_MAX];
+    if (!::realpath(path.c_str(), resolved))
+        return {};
+    return resolved;
+}
+
 HRESULT replaceFileAtomically(const std::filesystem::path& path, std::string_view bytes)
 {
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-    FileDescriptor fd(::mkstemp(pattern.data()));
-    if (fd.get() < 0)
-        return fromErrno(errno, STG_E_WRITEFAULT);
+    const std::filesystem::path target = replacedFile(path);
+    if (target.empty())
+        return STG_E_FILENOTFOUND;
     struct stat old {};
-    const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-    ::fchmod(fd.get(), mode);
-
-    HRESULT hr = S_OK;
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
-        if (put < 0) {
-            if (errno == EINTR)
-                continue;
-            hr = fromErrno(errno, STG_E_WRITEFAULT);
-            break;
-        }
-        done += static_cast<size_t>(put);
-    }
-    if (SUCCEEDED(hr) && ::fsync(fd.get()) != 0)
-        hr = fromErrno(errno, STG_E_WRITEFAULT);
-    if (::close(fd.release()) != 0 && SUCCEEDED(hr))
-        hr = fromErrno(errno, STG_E_WRITEFAULT);
-    if (SUCCEEDED(hr) && std::rename(pattern.c_str(), path.c_str()) != 0)
-        hr = fromErrno(errno, STG_E_WRITEFAULT);
-    if (FAILED(hr))
-        ::unlink(pattern.c_str());
-    return hr;
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode))
+        return STG_E_ACCESSDENIED;
+    PendingFile file;
+    if (const int error = file.create(target, 0600))
+        return fromErrno(error, STG_E_WRITEFAULT);
+    ::fchmod(file.fd(), exists ? (old.st_mode & 07777) : 0644);
+    if (const int error = writeAll(file.fd(), bytes.data(), bytes.size()))
+        return fromErrno(error, STG_E_WRITEFAULT);
+    if (const int error = file.commit(true))
+        return fromErrno(error, STG_E_WRITEFAULT);
+    return S_OK;
 }
 
 }  // namespace nuv::com

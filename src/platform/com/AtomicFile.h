@@ -16,9 +16,12 @@ HRESULT readWholeFile(const std::filesystem::path& path, std::vector<BYTE>& byte
 
 // Writes bytes to a new file beside path, flushes it and renames it over
 // path, so a reader sees the old or the new content, never a part.  The
-// new file keeps the old one's permission bits (0644 for a new one).
-// On failure path is untouched: STG_E_ACCESSDENIED, STG_E_MEDIUMFULL or
-// STG_E_WRITEFAULT.
+// new file keeps the old one's permission bits (0644 for a new one).  A
+// path that is a symbolic link has its final target replaced (the link
+// stays and keeps naming the new content); a link that leads nowhere is
+// refused with STG_E_FILENOTFOUND, a target that is not a regular file with
+// STG_E_ACCESSDENIED.  On failure path is untouched: STG_E_ACCESSDENIED,
+// STG_E_MEDIUMFULL or STG_E_WRITEFAULT.
 HRESULT replaceFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace nuv::com

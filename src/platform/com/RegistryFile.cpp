@@ -52,7 +52,7 @@ RegistryLock::RegistryLock(const std::filesystem::path& path)
     if (path.has_parent_path())
         std::filesystem::create_directories(path.parent_path(), error);
     const std::string lockPath = path.string() + ".lock";
-    m_fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    m_fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     // Without a lock file (a read-only folder) the update goes ahead unlocked
     // and fails at the write.
     if (m_fd >= 0)
