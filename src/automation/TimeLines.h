@@ -33,6 +33,7 @@
 #include "events/EventSender.h"
 #include "control/ScrollBarModel.h"
 #include "control/TimelineView.h"
+#include "control/WindowLayout.h"
 #include "geometry/ViewGeometry.h"
 #include "model/ControlContext.h"
 #include "persistence/ControlDocumentAccess.h"
@@ -85,7 +86,8 @@ using control::PointerRouter;
 using control::PointerRouterHost;
 using control::ScrollBarModel;
 using control::TimelineView;
-using control::ViewHost;
+using control::LayoutSource;
+using control::WindowLayout;
 
 class EventSinks;
 
@@ -98,7 +100,7 @@ class TimeLines final
       public persistence::ControlDocumentAccess,
       public PointerRouterHost,
       public DrawingJobsHost,
-      public ViewHost,
+      public LayoutSource,
       public FrameHost,
       public model::UiThreadBound {
 public:
@@ -411,6 +413,7 @@ public:
     {
         return vertical ? m_props.vScroll.get() : m_props.hScroll.get();
     }
+    bool scrollBarsKept() const override { return m_props.scrollVisible != VARIANT_FALSE; }
     bool paintingDisabled() const override { return m_frames.paintingDisabled(); }
 
     // ---- view and layout (TimeLinesView.cpp) ----
@@ -427,7 +430,7 @@ public:
     // The lines region: (l, t + S, R, b - H) of the layout rectangle.
     RECT linesRegion() const;
     geometry::ViewRange viewRange() const;
-    geometry::TimeAxis timeAxis(LONG left, LONG right) const override;
+    geometry::TimeAxis timeAxis(LONG left, LONG right) const;
     LONG posToX(LONG left, LONG right, LONG pos, bool clamp) const override;
     LONG xToPos(LONG left, LONG right, LONG x, bool clamp) const override;
     LONG posLenToPixels(LONG left, LONG right, LONG length) const;
@@ -435,7 +438,6 @@ public:
     geometry::LineStack lineStack(std::vector<LONG>& heights) const override;
     geometry::LineRange visibleLineRange() const override;
     void markVisibleLinesDirty();
-    void viewMoved() override;
     // SetViewRange over 64-bit requests: zoom and paging compute past 32 bits.
     void setView(int64_t start, int64_t end);
     // The MaxPos rule: a value not above MinPos is ignored; otherwise the
@@ -566,12 +568,10 @@ private:
 
     ControlProperties m_props;
     LineCollection m_lines{*this};
-    TimelineView m_view{*this, m_events};
+    TimelineView m_view{m_layout, m_events};
+    WindowLayout m_layout{*this, m_lines, m_view};
     FramePipeline m_frames{*this, m_lines, m_view};
     PointerRouter m_pointer{*this, m_view.hScrollBar(), m_view.vScrollBar()};
-    // The client size clientSize() last read from a site.
-    mutable std::atomic<LONG> m_knownClientWidth{0};
-    mutable std::atomic<LONG> m_knownClientHeight{0};
     std::atomic<WindowSite*> m_site{nullptr};
     events::SiteHandOver m_handOver;  // how workers reach the site's UI thread
     // Work handed over by workers while there was no site, run at the next member entry.

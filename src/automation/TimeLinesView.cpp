@@ -1,8 +1,7 @@
-// The control's side of the view: the window's layout the view and the
-// frame read (client size, regions, the time axis, the line stack), the
-// vertical bar's layout, and the view members, which forward to the
-// TimelineView part and then raise the control's own effects (the scale's
-// selection, stale surfaces, a frame).
+// The control's side of the view: the window's layout (the WindowLayout
+// part), the vertical bar's layout, and the view members, which forward to
+// the TimelineView part and then raise the control's own effects (the
+// scale's selection, stale surfaces, a frame).
 #include "automation/TimeLines.h"
 
 #include "model/Line.h"
@@ -18,73 +17,21 @@ using model::writeOut;
 
 namespace g = geometry;
 
-// ---- window and layout ----
+// ---- window and layout (the WindowLayout part) ----
 
-SIZE TimeLines::clientSize() const
-{
-    if (WindowSite* site = this->site()) {
-        const SIZE size = site->clientSize();
-        m_knownClientWidth.store(size.cx, std::memory_order_relaxed);
-        m_knownClientHeight.store(size.cy, std::memory_order_relaxed);
-        return size;
-    }
-    return SIZE{m_knownClientWidth.load(std::memory_order_relaxed), m_knownClientHeight.load(std::memory_order_relaxed)};
-}
+SIZE TimeLines::clientSize() const { return m_layout.clientSize(); }
 
-RECT TimeLines::layoutRect() const
-{
-    const SIZE size = clientSize();
-    RECT rect{0, 0, size.cx, size.cy};
-    if (m_props.borderStyle != bsNone) {
-        rect.left += 1;
-        rect.top += 1;
-        rect.right -= 1;
-        rect.bottom -= 1;
-    }
-    return rect;
-}
+RECT TimeLines::layoutRect() const { return m_layout.layoutRect(); }
 
-LONG TimeLines::scaleBandHeight() const
-{
-    IAScale* scale = m_props.scale.get();
-    if (!scale)
-        return 0;
-    VARIANT_BOOL visible = VARIANT_FALSE;
-    scale->get_Visible(&visible);
-    if (visible == VARIANT_FALSE)
-        return 0;
-    // A host may put a scale object of another origin; it has the default height.
-    const model::Scale* own = nuv::com::implementationOf<model::Scale>(scale);
-    return own ? own->height() : 24;
-}
+LONG TimeLines::scaleBandHeight() const { return m_layout.scaleBandHeight(); }
 
-LONG TimeLines::hScrollHeight() const
-{
-    LONG width = 16;
-    ScrollVisibleType visible = vtAuto;
-    if (IAScrollBarOptions* options = m_props.hScroll.get()) {
-        options->get_Width(&width);
-        options->get_Visible(&visible);
-    }
-    return g::hScrollHeight(m_props.scrollVisible != VARIANT_FALSE, width, visible, viewRange());
-}
+LONG TimeLines::hScrollHeight() const { return m_layout.hScrollHeight(); }
 
-RECT TimeLines::linesRegion() const
-{
-    RECT rect = layoutRect();
-    rect.top += scaleBandHeight();
-    rect.bottom -= hScrollHeight();
-    if (m_view.vScrollBar().exists())
-        rect.right -= g::kVScrollWidth;
-    return rect;
-}
+RECT TimeLines::linesRegion() const { return m_layout.linesRegion(); }
 
 g::ViewRange TimeLines::viewRange() const { return m_view.range(); }
 
-g::TimeAxis TimeLines::timeAxis(LONG left, LONG right) const
-{
-    return {left, right, m_props.headerLen, g::bodyInset(m_props.borderStyle)};
-}
+g::TimeAxis TimeLines::timeAxis(LONG left, LONG right) const { return m_layout.timeAxis(left, right); }
 
 LONG TimeLines::posToX(LONG left, LONG right, LONG pos, bool clamp) const
 {
@@ -101,42 +48,15 @@ LONG TimeLines::posLenToPixels(LONG left, LONG right, LONG length) const
     return m_view.posLenToPixels(left, right, length);
 }
 
-// ---- ControlContext ----
-
-LONG TimeLines::timeAxisWidth() const
-{
-    const SIZE size = clientSize();
-    return g::saturate(size.cx - g::bodyLeft(0, m_props.headerLen, g::bodyInset(m_props.borderStyle)));
-}
+LONG TimeLines::timeAxisWidth() const { return m_layout.timeAxisWidth(); }
 
 LONG TimeLines::posToX(LONG left, LONG right, LONG pos) const { return posToX(left, right, pos, false); }
 
-// ---- vertical layout ----
+g::LineStack TimeLines::lineStack(std::vector<LONG>& heights) const { return m_layout.lineStack(heights); }
 
-g::LineStack TimeLines::lineStack(std::vector<LONG>& heights) const
-{
-    heights.clear();
-    heights.reserve(m_lines.lines().size());
-    for (const auto& line : m_lines.lines())
-        heights.push_back(line ? line->state().height : 0);
-    return {heights, m_props.fixedLines, m_view.verticalScrollOffset()};
-}
+g::LineRange TimeLines::visibleLineRange() const { return m_layout.visibleLineRange(); }
 
-g::LineRange TimeLines::visibleLineRange() const
-{
-    std::vector<LONG> heights;
-    const g::LineStack stack = lineStack(heights);
-    const RECT rect = layoutRect();
-    return g::visibleLineRange(stack, int64_t(rect.bottom) - rect.top, scaleBandHeight(), hScrollHeight());
-}
-
-void TimeLines::viewMoved() { markVisibleLinesDirty(); }
-
-void TimeLines::markVisibleLinesDirty()
-{
-    const g::LineRange range = visibleLineRange();
-    m_lines.markDirty(range.first, range.end);
-}
+void TimeLines::markVisibleLinesDirty() { m_layout.markVisibleLinesDirty(); }
 
 // ---- view changes ----
 
