@@ -40,13 +40,11 @@
 #include "model/UiThread.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/Dispatch.h"
-#include "render/CursorFrame.h"
-#include "render/CursorOverlay.h"
+#include "render/CursorMoveGeometry.h"
 #include "render/DragFeedback.h"
 #include "render/LineCaches.h"
-#include "render/ScaleBandPicture.h"
+#include "render/LineLook.h"
 #include "render/SelectionWaveImage.h"
-#include "render/UpdateSnapshot.h"
 
 #include <nuv/PersistInterfaces.h>
 #include <nuv/TimeLinesInterfaces.h>
@@ -430,7 +428,11 @@ public:
     // The lines region: (l, t + S, R, b - H) of the layout rectangle.
     RECT linesRegion() const;
     geometry::ViewRange viewRange() const;
-    geometry::TimeAxis timeAxis(LONG left, LONG right) const;
+    // The time axis of a line body between left and right.
+    geometry::TimeAxis timeAxis(LONG left, LONG right) const
+    {
+        return {left, right, m_props.headerLen, geometry::bodyInset(m_props.borderStyle)};
+    }
     LONG posToX(LONG left, LONG right, LONG pos, bool clamp) const override;
     LONG xToPos(LONG left, LONG right, LONG x, bool clamp) const override;
     LONG posLenToPixels(LONG left, LONG right, LONG length) const;
@@ -581,7 +583,6 @@ private:
     bool m_runningKeptWork = false;
     events::EventSender m_events;
     std::unique_ptr<EventSinks> m_sinks;  // the connection point of _IATimeLinesEvents
-
 
     // Work handed to the UI thread holds m_self, the weak handle that tells
     // it whether the control still lives (cleared first in the teardown).

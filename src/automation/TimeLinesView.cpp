@@ -31,21 +31,21 @@ RECT TimeLines::linesRegion() const { return m_layout.linesRegion(); }
 
 g::ViewRange TimeLines::viewRange() const { return m_view.range(); }
 
-g::TimeAxis TimeLines::timeAxis(LONG left, LONG right) const { return m_layout.timeAxis(left, right); }
-
+// The gestures map on every mouse move: the axis comes straight from the
+// properties.
 LONG TimeLines::posToX(LONG left, LONG right, LONG pos, bool clamp) const
 {
-    return m_view.posToX(left, right, pos, clamp);
+    return m_view.posToX(timeAxis(left, right), pos, clamp);
 }
 
 LONG TimeLines::xToPos(LONG left, LONG right, LONG x, bool clamp) const
 {
-    return m_view.xToPos(left, right, x, clamp);
+    return m_view.xToPos(timeAxis(left, right), x, clamp);
 }
 
 LONG TimeLines::posLenToPixels(LONG left, LONG right, LONG length) const
 {
-    return m_view.posLenToPixels(left, right, length);
+    return m_view.posLenToPixels(timeAxis(left, right), length);
 }
 
 LONG TimeLines::timeAxisWidth() const { return m_layout.timeAxisWidth(); }

@@ -27,21 +27,6 @@ void TimelineView::storeDocumentValues(const persistence::ControlDocumentValues&
     m_fullZoom = values.fullZoom;
 }
 
-LONG TimelineView::posToX(LONG left, LONG right, LONG pos, bool clamp) const
-{
-    return g::posToX(m_host.timeAxis(left, right), range(), pos, clamp);
-}
-
-LONG TimelineView::xToPos(LONG left, LONG right, LONG x, bool clamp) const
-{
-    return g::xToPos(m_host.timeAxis(left, right), range(), x, clamp);
-}
-
-LONG TimelineView::posLenToPixels(LONG left, LONG right, LONG length) const
-{
-    return g::posLenToPixels(m_host.timeAxis(left, right), range(), length);
-}
-
 void TimelineView::resetHScrollRange()
 {
     if (m_hScrollBar.exists())

@@ -4,8 +4,9 @@
 //
 // The rules are ViewGeometry's; this part keeps the values they apply to,
 // keeps the horizontal bar in step with the view and raises
-// ViewRangeChange.  What depends on the window's layout (the time axis of
-// a line, its width) it asks of its ViewHost.
+// ViewRangeChange.  What depends on the window's layout (the width of the
+// time axis) it asks of its ViewHost; the mappings take the time axis of
+// the line body they map in.
 #pragma once
 
 #include "control/ScrollBarModel.h"
@@ -27,8 +28,6 @@ namespace nuv::control {
 // What the view asks of the control it belongs to.
 class ViewHost {
 public:
-    // The time axis of a line body between left and right.
-    virtual geometry::TimeAxis timeAxis(LONG left, LONG right) const = 0;
     // Width of the time axis in the window now.
     virtual LONG timeAxisWidth() const = 0;
     // The view moved: the lines in view are drawn again.
@@ -71,9 +70,18 @@ public:
     const ScrollBarModel& vScrollBar() const { return m_vScrollBar; }
 
     // ---- position and pixel ----
-    LONG posToX(LONG left, LONG right, LONG pos, bool clamp) const;
-    LONG xToPos(LONG left, LONG right, LONG x, bool clamp) const;
-    LONG posLenToPixels(LONG left, LONG right, LONG length) const;
+    LONG posToX(const geometry::TimeAxis& axis, LONG pos, bool clamp) const
+    {
+        return geometry::posToX(axis, range(), pos, clamp);
+    }
+    LONG xToPos(const geometry::TimeAxis& axis, LONG x, bool clamp) const
+    {
+        return geometry::xToPos(axis, range(), x, clamp);
+    }
+    LONG posLenToPixels(const geometry::TimeAxis& axis, LONG length) const
+    {
+        return geometry::posLenToPixels(axis, range(), length);
+    }
     LONG frameToTime(LONG frame) const { return geometry::frameToTime(frame, m_recalcFramerate); }
     LONG timeToFrame(LONG msec) const { return geometry::timeToFrame(msec, m_recalcFramerate); }
 

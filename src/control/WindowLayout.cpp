@@ -67,11 +67,6 @@ RECT WindowLayout::linesRegion() const
     return rect;
 }
 
-g::TimeAxis WindowLayout::timeAxis(LONG left, LONG right) const
-{
-    return {left, right, m_source.headerLen(), g::bodyInset(m_source.borderStyle())};
-}
-
 LONG WindowLayout::timeAxisWidth() const
 {
     const SIZE size = clientSize();

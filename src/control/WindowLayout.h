@@ -1,6 +1,6 @@
 // The window's layout as the view, the frame and the gestures read it: the
 // client size, the layout rectangle inside the outer frame, the scale band,
-// the horizontal bar's height, the lines region, the time axis of a line
+// the horizontal bar's height, the lines region, the width of the time axis
 // and the stack of line heights with the lines in view.
 //
 // Pure reads of the window, the control's layout properties (through a
@@ -66,7 +66,6 @@ public:
     void markVisibleLinesDirty() const;
 
     // ---- ViewHost ----
-    geometry::TimeAxis timeAxis(LONG left, LONG right) const override;
     LONG timeAxisWidth() const override;
     void viewMoved() override { markVisibleLinesDirty(); }
 
