@@ -10,10 +10,23 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
+#include <utility>
 #include <thread>
 
 namespace nuv::sdlhost {
 namespace {
+
+void uncheckEveryLine(IATimeLines& control)
+{
+    LONG count = 0;
+    control.get_Count(&count);
+    for (LONG i = 0; i < count; ++i) {
+        ComPtr<IATimeLine> line;
+        if (control.get_Item(i, line.put()) == S_OK && line)
+            line->put_Checked(VARIANT_FALSE);
+    }
+}
 
 // Plays the project into a file as the window plays it to the device: the
 // same feed, the same cursor steps on this (the UI) thread, only the output
@@ -36,8 +49,16 @@ bool recordPlayback(IATimeLines& control, hosts::BatchSite& site, const DemoOpti
         return false;
     }
     const auto begun = std::chrono::steady_clock::now();
+    std::optional<std::pair<uint64_t, uint64_t>> mutedAfter;  // frames mixed when the edit began and ended
     while (playback.playing()) {
         site.runPostedWork();
+        if (options.muteAtSeconds && !mutedAfter &&
+            playback.framesMixed() >= static_cast<uint64_t>(*options.muteAtSeconds * rate)) {
+            const uint64_t before = playback.framesMixed();
+            uncheckEveryLine(control);
+            // The block the feed reads now may have begun before the edit; the next one hears it.
+            mutedAfter = std::pair(before, playback.framesMixed());
+        }
         const auto elapsed = std::chrono::steady_clock::now() - begun;
         playback.step(static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -46,6 +67,10 @@ bool recordPlayback(IATimeLines& control, hosts::BatchSite& site, const DemoOpti
         std::fprintf(stderr, "nuvtimeline-demo: '%s' cannot be written\n", options.wavFile.c_str());
         return false;
     }
+    if (mutedAfter)
+        std::printf("edit: every line unchecked after %llu frames mixed, done at %llu\n",
+                    static_cast<unsigned long long>(mutedAfter->first),
+                    static_cast<unsigned long long>(mutedAfter->second));
     LONG cursor = -1;
     control.GetMoveCursorPos(&cursor);
     std::printf("sound: %s (%llu frames from %d; cursor at %d)\n", options.wavFile.c_str(),

@@ -54,7 +54,8 @@ const char* demoUsage()
     static const std::string usage =
         std::string("usage: nuvtimeline-demo [PROJECT.xml] [--size WxH] [--position X,Y] [--title TEXT]\n"
                     "                        [--png OUT.png] [--save-project OUT.xml] [--state-file PATH]\n"
-                    "                        [--messages-to-stderr] [--wav OUT.wav [--from SECONDS] [--seconds N]]\n"
+                    "                        [--messages-to-stderr]\n"
+                    "                        [--wav OUT.wav [--from SECONDS] [--seconds N] [--mute-at SECONDS]]\n"
                     "                        [--add SOUND]...   (each a clip on a new line, at the start)\n"
                     "--size is the timeline's; the window adds its status line below it.\n"
                     "keys:\n") +
@@ -104,6 +105,14 @@ ParsedOptions parseDemoOptions(int argc, const char* const* argv)
                 parsed.error = std::string("bad ") + (arg + 2) + " '" + text + "' (expected seconds)";
                 return parsed;
             }
+        } else if (std::strcmp(arg, "--mute-at") == 0 && hasValue) {
+            const char* text = value();
+            double seconds = 0;
+            if (!parseSeconds(text, seconds)) {
+                parsed.error = std::string("bad mute-at '") + text + "' (expected seconds)";
+                return parsed;
+            }
+            options.muteAtSeconds = seconds;
         } else if (std::strcmp(arg, "--add") == 0 && hasValue) {
             options.addFiles.emplace_back(value());
         } else if (std::strcmp(arg, "--messages-to-stderr") == 0) {

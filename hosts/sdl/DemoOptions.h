@@ -2,14 +2,18 @@
 //
 //   nuvtimeline-demo [PROJECT.xml] [--size WxH] [--position X,Y] [--title TEXT]
 //                    [--png OUT.png] [--save-project OUT.xml] [--state-file PATH]
-//                    [--messages-to-stderr] [--wav OUT.wav [--from SECONDS] [--seconds N]]
+//                    [--messages-to-stderr]
+//                    [--wav OUT.wav [--from SECONDS] [--seconds N] [--mute-at SECONDS]]
 //                    [--add SOUND]...
 //
 // Each --add puts a clip of the sound file on a new line, at the start.
 // Without a project the demo builds its own.  --png, --save-project and
 // --wav are batch outputs: with any of them, no window opens.  --wav writes
 // what playback would play: N seconds (10 unless told) from a position (0
-// unless told), through the same feed and cursor steps as the window.
+// unless told), through the same feed and cursor steps as the window;
+// --mute-at unchecks every line during that playback, once the feed has read
+// SECONDS of the mix, and says after how many frames (how soon playback
+// hears an edit).
 #pragma once
 
 #include <nuv/NuvAudioTimeLines.h>
@@ -32,6 +36,7 @@ struct DemoOptions {
     std::string wavFile;
     double playFromSeconds = 0;
     double playSeconds = 10;
+    std::optional<double> muteAtSeconds;
     std::vector<std::string> addFiles;  // --add, in order
 
     bool batch() const { return !pngFile.empty() || !saveProjectFile.empty() || !wavFile.empty(); }

@@ -40,6 +40,8 @@ public:
     // returns how many; 0 when the feeder has not caught up (or the mix has
     // ended).  Never blocks.
     size_t pull(int16_t* out, size_t frames);
+    // Frames the feeder has read from the mixdown so far.
+    uint64_t framesMixed() const { return m_written.load(std::memory_order_acquire); }
     // Frames handed out by pull so far.
     uint64_t framesPulled() const { return m_read.load(std::memory_order_acquire); }
     // The mix ended (MaxPos, or the reader failed) and every frame was pulled.

@@ -42,6 +42,8 @@ public:
     // Where the next start begins; stops first.
     void moveTo(LONG position);
     LONG position() const { return m_position; }
+    // Frames of this run the feed has read from the mixdown (0 while stopped).
+    uint64_t framesMixed() const { return m_feed ? m_feed->framesMixed() : 0; }
 
     // Called from the event loop: when a step is due (now in milliseconds,
     // any clock), moves the cursor to the frame being heard; stops at the

@@ -147,10 +147,9 @@ void ImportJob::run()
 {
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     try {
-        if (m_request.mode == ImportMode::kConvertFromVideo)
-            convert(false);
-        else if (m_request.mode == ImportMode::kConvertFromAudio)
-            convert(true);
+        if (m_request.mode != ImportMode::kOpenOnly && convert(m_request.mode == ImportMode::kConvertFromAudio) &&
+            m_callbacks.conversionEnded)
+            m_callbacks.conversionEnded();
         load();
         // What the job's buffers, the decoder and the resampler freed stays
         // resident in this thread's malloc arena until it is handed back.
@@ -172,15 +171,15 @@ void ImportJob::run()
 
 // ---- conversion into the working copy ----
 
-void ImportJob::convert(bool fromAudio)
+bool ImportJob::convert(bool fromAudio)
 {
     INuvAudioFile2* writer = m_component.get();
     if (!writer)
-        return;
+        return false;
     writer->SetWriteFormat(m_request.frequency, m_request.channels, 16);
     std::error_code error;
     if (m_request.workingDir.empty() || !std::filesystem::is_directory(toPath(m_request.workingDir), error))
-        return;
+        return false;
     if (m_callbacks.convertPercent)
         m_callbacks.convertPercent->store(0);
     const bool complete = fromAudio ? copyFromAudio(writer) : copyFromVideo(writer);
@@ -195,6 +194,7 @@ void ImportJob::convert(bool fromAudio)
     writer->CloseFile();
     if (!keep && !own)
         std::filesystem::remove(toPath(m_request.workingFile), error);
+    return true;
 }
 
 template <class Reader>

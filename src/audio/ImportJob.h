@@ -53,6 +53,9 @@ struct ImportResult {
 struct ImportCallbacks {
     std::function<void(const std::string& text)> showMessage;  // a "Critical Error" box; must not block
     std::function<void(ImportResult result)> finished;         // the job's last act; not called for a stopped job
+    // A conversion into the working copy ran (the working folder was there)
+    // and ended, whatever its outcome; the load follows.  On the job's thread.
+    std::function<void()> conversionEnded;
     std::function<bool()> controlClosing;
     std::atomic<LONG>* convertPercent = nullptr;
     std::atomic<LONG>* peakPercent = nullptr;
@@ -77,7 +80,8 @@ public:
 
 private:
     void run();
-    void convert(bool fromAudio);
+    // False when there was no working folder to convert into.
+    bool convert(bool fromAudio);
     // True when the working copy was written whole.
     bool copyFromAudio(INuvAudioFile2* writer);
     bool copyFromVideo(INuvAudioFile2* writer);

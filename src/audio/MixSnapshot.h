@@ -1,6 +1,10 @@
 // An immutable copy of what the mixdown needs from the arrangement, taken on
 // the control's thread so that a host may read the mix on another thread
 // while the user goes on editing.
+//
+// The copy is made of shared per-line parts: after an edit, the control
+// rebuilds only the parts of the lines that changed and publishes a new
+// root holding them with the unchanged parts of the previous root.
 #pragma once
 
 #include "audio/Envelope.h"
@@ -8,6 +12,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 namespace nuv::audio {
@@ -27,7 +32,7 @@ struct MixLine {
 };
 
 struct MixSnapshot {
-    std::vector<MixLine> lines;
+    std::vector<std::shared_ptr<const MixLine>> lines;  // never null
     int64_t maxPos = 0;
     int frameRate = 48000;  // RecalcFramerate, truncated
     int channels = 2;

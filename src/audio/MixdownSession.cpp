@@ -3,52 +3,58 @@
 #include "audio/MixKernels.h"
 
 #include <algorithm>
+#include <optional>
+#include <unordered_map>
 #include <utility>
 
 namespace nuv::audio {
 
 void MixdownSession::publish(std::shared_ptr<const MixSnapshot> snapshot)
 {
-    const std::lock_guard lock(m_requestMutex);
-    m_published = m_published || snapshot;
-    m_requestedSnapshot = std::move(snapshot);
+    if (snapshot)
+        m_latest.write(std::move(snapshot));
 }
 
-bool MixdownSession::hasSnapshot() const
-{
-    const std::lock_guard lock(m_requestMutex);
-    return m_published;
-}
+bool MixdownSession::hasSnapshot() const { return m_latest.everWritten(); }
 
-void MixdownSession::seek(int64_t position)
-{
-    const std::lock_guard lock(m_requestMutex);
-    m_requestedSeek = position;
-}
+void MixdownSession::seek(int64_t position) { m_requestedSeek.store(position); }
 
 void MixdownSession::takeRequests()
 {
-    std::shared_ptr<const MixSnapshot> snapshot;
-    std::optional<int64_t> seekTo;
-    {
-        const std::lock_guard lock(m_requestMutex);
-        snapshot = std::move(m_requestedSnapshot);
-        m_requestedSnapshot.reset();
-        seekTo = std::exchange(m_requestedSeek, std::nullopt);
+    if (std::optional<std::shared_ptr<const MixSnapshot>> latest = m_latest.takeNewer())
+        adopt(std::move(*latest));
+    if (const int64_t seekTo = m_requestedSeek.exchange(kNoSeek); seekTo != kNoSeek)
+        m_position = seekTo;
+}
+
+void MixdownSession::adopt(std::shared_ptr<const MixSnapshot> snapshot)
+{
+    // Where each part of the old root kept its sources.
+    std::unordered_map<const MixLine*, std::size_t> oldFirstClip;
+    if (m_snapshot) {
+        for (std::size_t l = 0; l < m_snapshot->lines.size(); ++l)
+            oldFirstClip.emplace(m_snapshot->lines[l].get(), m_lineFirstClip[l]);
     }
-    if (snapshot) {
-        // The old sources close here, on the reading thread.
-        m_clips.clear();
-        m_lineFirstClip.clear();
-        m_snapshot = std::move(snapshot);
-        for (const MixLine& line : m_snapshot->lines) {
-            m_lineFirstClip.push_back(m_clips.size());
-            for (const MixClip& clip : line.clips)
-                m_clips.push_back(ClipState{&clip, nullptr, false});
+    // Another output format needs every source opened again.
+    const bool sameFormat =
+        m_snapshot && m_snapshot->frameRate == snapshot->frameRate && m_snapshot->channels == snapshot->channels;
+    std::vector<ClipState> clips;
+    std::vector<std::size_t> lineFirstClip;
+    lineFirstClip.reserve(snapshot->lines.size());
+    for (const std::shared_ptr<const MixLine>& line : snapshot->lines) {
+        lineFirstClip.push_back(clips.size());
+        const auto kept = sameFormat ? oldFirstClip.find(line.get()) : oldFirstClip.end();
+        for (std::size_t c = 0; c < line->clips.size(); ++c) {
+            if (kept != oldFirstClip.end())
+                clips.push_back(std::move(m_clips[kept->second + c]));
+            else
+                clips.push_back(ClipState{&line->clips[c], nullptr, false});
         }
     }
-    if (seekTo)
-        m_position = *seekTo;
+    // The sources no longer read close here, on the reading thread.
+    m_clips = std::move(clips);
+    m_lineFirstClip = std::move(lineFirstClip);
+    m_snapshot = std::move(snapshot);
 }
 
 void MixdownSession::read(int64_t amount, std::vector<int16_t>& out)
@@ -105,8 +111,8 @@ void MixdownSession::mixChunk(int64_t from, int64_t frames, int16_t* out)
     // W: every playing line with audio counts, whether or not its clips lie
     // inside this chunk.
     std::size_t linesWithAudio = 0;
-    for (const MixLine& line : m_snapshot->lines) {
-        if (line.playing && std::any_of(line.clips.begin(), line.clips.end(), [](const MixClip& c) { return c.ready; }))
+    for (const std::shared_ptr<const MixLine>& line : m_snapshot->lines) {
+        if (line->playing && std::any_of(line->clips.begin(), line->clips.end(), [](const MixClip& c) { return c.ready; }))
             ++linesWithAudio;
     }
     if (linesWithAudio == 0)
@@ -115,7 +121,7 @@ void MixdownSession::mixChunk(int64_t from, int64_t frames, int16_t* out)
     const int64_t to = from + frames;
 
     for (std::size_t l = 0; l < m_snapshot->lines.size(); ++l) {
-        const MixLine& line = m_snapshot->lines[l];
+        const MixLine& line = *m_snapshot->lines[l];
         if (!line.playing)
             continue;
         std::size_t segmentCount = 0;

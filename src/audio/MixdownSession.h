@@ -1,21 +1,28 @@
 // The mixdown reader over a snapshot of the arrangement.
 //
-// Threads: publish() and seek() may be called from any thread and never
-// wait for a read in progress; they leave a request that the next read()
-// takes up.  read() calls are serialised among themselves and touch only
-// the snapshot and the session's own sources, never the model:
+// Threads: publish() (from one thread at a time: the control's UI thread)
+// and seek() (any thread) never wait for a read in progress: publish() hands
+// the new root over through a LatestValue, seek() leaves a request, and the
+// next read() takes both at its start,
+// keeping its position when only the root changed.  read() calls are
+// serialised among themselves and touch only the snapshot and the session's
+// own sources, never the model:
 //
 //   UI thread:     publish(S1) ........ publish(S2) ..........
 //   audio thread:  ... read() on S1 ... read() on S1 | read() on S2 ...
 //                                        (takes S2 at its start)
+//
+// A line part the new root shares with the old one keeps its open sources.
 #pragma once
 
+#include "audio/LatestValue.h"
 #include "audio/MixSnapshot.h"
 #include "audio/PlaybackSource.h"
 
+#include <atomic>
+#include <limits>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <vector>
 
 namespace nuv::audio {
@@ -26,7 +33,8 @@ public:
     MixdownSession(const MixdownSession&) = delete;
     MixdownSession& operator=(const MixdownSession&) = delete;
 
-    // The reads from now on mix `snapshot`; its sources are opened again.
+    // The reads from now on mix `snapshot` (null is ignored); the sources of
+    // line parts it does not share with the previous snapshot are opened again.
     void publish(std::shared_ptr<const MixSnapshot> snapshot);
     bool hasSnapshot() const;
     // The next read starts at `position`.
@@ -52,6 +60,8 @@ private:
     };
 
     void takeRequests();
+    // Makes `snapshot` the one read, moving over the sources of shared parts.
+    void adopt(std::shared_ptr<const MixSnapshot> snapshot);
     int64_t chunkCut(int64_t from, int64_t to) const;
     void mixChunk(int64_t from, int64_t frames, int16_t* out);
     // Fills segment.values from the clip's source, looping at its length,
@@ -60,10 +70,9 @@ private:
     PlaybackSource* sourceOf(ClipState& state);
     void closeFinishedSources();
 
-    mutable std::mutex m_requestMutex;  // guards the requests only
-    std::shared_ptr<const MixSnapshot> m_requestedSnapshot;
-    std::optional<int64_t> m_requestedSeek;
-    bool m_published = false;  // a snapshot was ever published
+    static constexpr int64_t kNoSeek = std::numeric_limits<int64_t>::min();
+    LatestValue<std::shared_ptr<const MixSnapshot>> m_latest;  // the root published last
+    std::atomic<int64_t> m_requestedSeek{kNoSeek};
 
     std::mutex m_readMutex;  // serialises read(); guards everything below
     std::shared_ptr<const MixSnapshot> m_snapshot;

@@ -29,6 +29,7 @@
 #include "control/DrawingJobs.h"
 #include "control/FramePipeline.h"
 #include "control/LineCollection.h"
+#include "control/MixArrangement.h"
 #include "control/PointerRouter.h"
 #include "events/EventSender.h"
 #include "control/ScrollBarModel.h"
@@ -80,6 +81,7 @@ using control::DrawingJobsHost;
 using control::FrameHost;
 using control::FramePipeline;
 using control::LineCollection;
+using control::MixArrangement;
 using control::PointerRouter;
 using control::PointerRouterHost;
 using control::ScrollBarModel;
@@ -118,10 +120,12 @@ public:
     // Percent to 100 and fires EndDrawing.  Callable from any thread.
     void startDrawing() override;
     void endDrawing() override;
-    // A reading session that has begun mixes a fresh snapshot of the
-    // arrangement from its current position on (after an import finished or
-    // an edit the host wants heard).  UI thread; costs one copy.
-    void refreshMixdownSnapshot();
+    // While a reading session is open, publishes the arrangement as it is
+    // now when anything the mix reads changed, rebuilding only the lines
+    // whose revision moved; the reads go on from their position.  The end of
+    // every member and every refresh outside one call it, so an edit is
+    // heard at the next read.  Does nothing off the UI thread.
+    void refreshMixdownSnapshot() noexcept;
     // Number of background jobs under way.
     int drawingJobs() const { return m_jobs.count(); }
     // The background jobs and the progress they show.
@@ -495,13 +499,28 @@ public:
     // The anchor selection, or null when there is none (or its indices name nothing).
     model::Selection* groupAnchor() const override;
 
-    // Every member enters here: work kept while there was no site runs first.
+    // Every member enters here: work kept while there was no site runs
+    // first, and an open reading session hears the member's edits once the
+    // outermost member returns (never a state half-way through one).
     template <class Body>
     HRESULT onUiThread(Body&& body) const noexcept
     {
-        if (uiThread().isCurrent())
-            const_cast<TimeLines*>(this)->runKeptWork();
-        return model::UiThreadBound::onUiThread(static_cast<Body&&>(body));
+        if (!uiThread().isCurrent())
+            return model::UiThreadBound::onUiThread(static_cast<Body&&>(body));  // refused
+        auto* self = const_cast<TimeLines*>(this);
+        self->runKeptWork();
+        // Only the outermost member of an open session publishes, and only
+        // when the control outlived it (a handler may have released it).
+        if (m_inMember || !m_mixdown.hasSnapshot())
+            return model::UiThreadBound::onUiThread(static_cast<Body&&>(body));
+        const std::shared_ptr<events::OwnerHandle> alive = m_self;
+        self->m_inMember = true;
+        const HRESULT result = model::UiThreadBound::onUiThread(static_cast<Body&&>(body));
+        if (alive->lock()) {
+            self->m_inMember = false;
+            self->refreshMixdownSnapshot();
+        }
+        return result;
     }
 
 private:
@@ -564,7 +583,9 @@ private:
     // Draws the scale band into scaleRect and places the zoom buttons.
     void drawScaleBand(gfx::Canvas& canvas, const gfx::Rect& scaleRect);
     // Copies what the mixdown reads from the lines and selections (UI thread).
-    std::shared_ptr<const audio::MixSnapshot> buildMixSnapshot() const;
+    // The mixdown's copy of the arrangement as it is now; null when nothing
+    // it reads changed since the copy published last.
+    std::shared_ptr<const audio::MixSnapshot> mixSnapshotIfChanged();
     // Pixels per logical inch of the window's surface.
     static constexpr int kDpi = 96;
 
@@ -592,6 +613,8 @@ private:
 
     // The mixdown reader: its own lock, never the paint lock (see MixdownSession).
     audio::MixdownSession m_mixdown;
+    MixArrangement m_mixArrangement;
+    bool m_inMember = false;  // a member that publishes its edits at its end is under way
     std::atomic<SHORT> m_mixChannels{2};
 };
 

@@ -1,14 +1,12 @@
 // The mixdown reader members.  BeginReading copies the arrangement into a
 // snapshot on the control's thread (the UI thread: other threads are
-// refused); Seek, ReadAudio and EndReading work on that copy, so a host may
-// call them from its audio thread while the user edits.
+// refused), and every edit while a reading session is open publishes a new
+// one (refreshMixdownSnapshot); Seek, ReadAudio and EndReading work on the
+// latest copy, so a host may call them from its audio thread while the user
+// edits and hears each edit at its next read.
 #include "automation/TimeLines.h"
 
-#include "model/Line.h"
-#include "model/Selection.h"
-
-#include <nuv/BstrUtf8.h>
-
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -20,46 +18,25 @@ namespace {
 
 constexpr SHORT kMaxMixChannels = 8;
 
-// The file a selection plays: its working file when the import plays from
-// it (FullZoom of exactly 1, or a source opened as video), else the source.
-std::filesystem::path playedFile(const model::Selection& selection, SHORT fullZoom)
-{
-    const model::SelectionState& s = selection.state();
-    const std::u16string& name = (fullZoom == 1 || s.viaVideo) ? selection.workingFilePath() : s.fileName;
-    return std::filesystem::path(Utf8FromUtf16(name));
-}
-
 }  // namespace
 
-std::shared_ptr<const audio::MixSnapshot> TimeLines::buildMixSnapshot() const
+std::shared_ptr<const audio::MixSnapshot> TimeLines::mixSnapshotIfChanged()
 {
-    auto snapshot = std::make_shared<audio::MixSnapshot>();
-    snapshot->maxPos = m_view.maxPos();
-    snapshot->frameRate = std::max(1, static_cast<int>(m_view.recalcFramerate()));
-    snapshot->channels = m_mixChannels.load();
-    snapshot->lines.reserve(m_lines.lines().size());
-    for (const ComPtr<model::Line>& line : m_lines.lines()) {
-        audio::MixLine& mixLine = snapshot->lines.emplace_back();
-        mixLine.playing = line->state().checked != VARIANT_FALSE && line->state().enabled != VARIANT_FALSE;
-        mixLine.clips.reserve(line->selections().size());
-        for (const ComPtr<model::Selection>& selection : line->selections()) {
-            const model::SelectionState& s = selection->state();
-            audio::MixClip& clip = mixLine.clips.emplace_back();
-            clip.geometry = {s.startPos, s.endPos, s.startOffset, s.samples};
-            clip.ready = s.contentKind == 2 && s.samples > 0 && !s.importRunning.load() && !selection->stopping();
-            if (clip.ready) {
-                clip.source = playedFile(*selection, m_view.fullZoom());
-                clip.envelope = s.envelope;
-            }
-        }
-    }
-    return snapshot;
+    return m_mixArrangement.update(m_lines.lines(), MixInputs{m_view.maxPos(),
+                                                              std::max(1, static_cast<int>(m_view.recalcFramerate())),
+                                                              m_mixChannels.load(), m_view.fullZoom()});
 }
 
-void TimeLines::refreshMixdownSnapshot()
+// A copy that cannot be made for lack of memory leaves the reading on the
+// previous one; the next edit tries again.
+void TimeLines::refreshMixdownSnapshot() noexcept
 {
-    if (m_mixdown.hasSnapshot())
-        m_mixdown.publish(buildMixSnapshot());
+    if (!m_uiThread.isCurrent() || !m_mixdown.hasSnapshot())
+        return;
+    try {
+        m_mixdown.publish(mixSnapshotIfChanged());
+    } catch (const std::exception&) {
+    }
 }
 
 // Channel counts other than 1 to 8 are refused (the reads would divide by
@@ -70,7 +47,9 @@ HRESULT TimeLines::BeginReading(SHORT AudioChannels)
         if (AudioChannels < 1 || AudioChannels > kMaxMixChannels)
             return E_INVALIDARG;
         m_mixChannels = AudioChannels;
-        m_mixdown.publish(buildMixSnapshot());
+        // A new session opens every source again.
+        m_mixArrangement.invalidate();
+        m_mixdown.publish(mixSnapshotIfChanged());
         return Seek(0);
     });
 }
@@ -96,13 +75,15 @@ HRESULT TimeLines::ReadAudio(LONG AmountSamples, SAFEARRAY** pVal)
         *pVal = nullptr;
         std::vector<int16_t> mix;
         try {
-            // A host that reads without BeginReading gets a snapshot taken on
-            // its own thread, which must then be the control's.
-            if (!m_mixdown.hasSnapshot()) {
-                if (!m_uiThread.isCurrent())
-                    return RPC_E_WRONG_THREAD;  // the live arrangement belongs to the UI thread
-                m_mixdown.publish(buildMixSnapshot());
-            }
+            // On the control's thread the read mixes the arrangement as it is
+            // now (a host that reads without BeginReading gets its first
+            // snapshot here); another thread reads what was published last,
+            // and without a snapshot it is refused: the live arrangement
+            // belongs to the UI thread.
+            if (m_uiThread.isCurrent())
+                m_mixdown.publish(mixSnapshotIfChanged());
+            else if (!m_mixdown.hasSnapshot())
+                return RPC_E_WRONG_THREAD;
             m_mixdown.read(AmountSamples, mix);
         } catch (const std::bad_alloc&) {
             return E_OUTOFMEMORY;

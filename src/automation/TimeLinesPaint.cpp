@@ -27,9 +27,19 @@ BorderStyle TimeLines::bodyBoxStyle() const { return render::bodyBoxStyle(m_prop
 
 // ---- Refresh and invalidate ----
 
-void TimeLines::refresh() { m_frames.refresh(); }
+void TimeLines::refresh()
+{
+    if (!m_inMember)
+        refreshMixdownSnapshot();  // an edit is heard at once, painted or not
+    m_frames.refresh();
+}
 
-void TimeLines::invalidate() { m_frames.invalidate(); }
+void TimeLines::invalidate()
+{
+    if (!m_inMember)
+        refreshMixdownSnapshot();
+    m_frames.invalidate();
+}
 
 void TimeLines::onDraw() { m_frames.onDraw(); }
 

@@ -27,15 +27,23 @@ public:
     SiteHandOver(const SiteHandOver&) = delete;
     SiteHandOver& operator=(const SiteHandOver&) = delete;
 
-    // Any thread: queues work on the site's UI thread; false without a site.
-    bool post(std::function<void()> work)
+    // Any thread: queues work on the site's UI thread; false without a site,
+    // or when the site could not queue it (its postToUiThread threw: the
+    // work is dropped, the worker goes on).
+    bool post(std::function<void()> work) noexcept
     {
         m_posting.fetch_add(1);
         WindowSite* site = m_site.load();
-        if (site)
-            site->postToUiThread(std::move(work));
+        bool posted = false;
+        if (site) {
+            try {
+                site->postToUiThread(std::move(work));
+                posted = true;
+            } catch (...) {
+            }
+        }
         m_posting.fetch_sub(1);
-        return site != nullptr;
+        return posted;
     }
 
     // UI thread: returns once no worker can reach the old site any more.

@@ -49,15 +49,21 @@ void AutoScroll::run(std::stop_token stop, WindowSite* site, std::weak_ptr<Targe
         // A weak handle in the work: the site may run it after stop() or teardown.
         // A site that runs posted work at once on the posting thread gets no
         // tick there: ticks scroll and paint, which only the UI thread does.
-        site->postToUiThread([target, queued, site] {
+        // A site that cannot queue the tick (its post threw) loses that tick
+        // only; the worker goes on.
+        try {
+            site->postToUiThread([target, queued, site] {
+                queued->store(false);
+                if (!site->isUiThread())
+                    return;
+                if (const std::shared_ptr<Target> live = target.lock()) {
+                    ++*live->counter;
+                    live->tick();
+                }
+            });
+        } catch (...) {
             queued->store(false);
-            if (!site->isUiThread())
-                return;
-            if (const std::shared_ptr<Target> live = target.lock()) {
-                ++*live->counter;
-                live->tick();
-            }
-        });
+        }
     }
 }
 

@@ -257,8 +257,7 @@ int Gestures::selectionPress(model::Selection& selection, POINT p)
         return zone;
     }
     showCursor(cursorForSelectionZone(zone));
-    if (zone != kZoneBody)
-        editStep(p);  // the first value step
+    editStep(p);  // the first step: an edge's first value, the body's ItemChangeing(6)
     return m_state.edit.selection.get() == &selection ? zone : kZoneNone;
 }
 

@@ -4,10 +4,19 @@
 #include "model/PropertyHelpers.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace nuv::model {
 
 namespace {
+
+// Revisions are unique across lines, so a line created where a destroyed
+// one lived is never taken for it.
+uint64_t nextRevision()
+{
+    static std::atomic<uint64_t> counter{0};
+    return counter.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 ComPtr<IAItemColors> createColors()
 {
@@ -20,7 +29,7 @@ ComPtr<IAItemColors> createColors()
 
 }  // namespace
 
-Line::Line()
+Line::Line() : m_revision(nextRevision())
 {
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     m_state.colors = createColors();
@@ -112,6 +121,13 @@ void Line::setLineRect(const RECT& rect, const LineLayoutBounds& bounds)
         if (selection)
             selection->setLineRect(rect);
     }
+}
+
+void Line::setDirty(bool dirty)
+{
+    if (dirty)
+        m_revision.store(nextRevision(), std::memory_order_release);
+    m_dirty.store(dirty, std::memory_order_release);
 }
 
 void Line::lineChangeNotification()

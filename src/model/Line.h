@@ -27,6 +27,7 @@
 #include <nuv/TimeLinesInterfaces.h>
 
 #include <atomic>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -110,7 +111,12 @@ public:
 
     // ---- layout and painting ----
     bool isDirty() const { return m_dirty.load(std::memory_order_acquire); }
-    void setDirty(bool dirty) { m_dirty.store(dirty, std::memory_order_release); }
+    // Marking the line dirty also moves its revision.
+    void setDirty(bool dirty);
+    // A number that changes whenever the line or one of its selections may
+    // have changed (every setDirty(true)), and that no other line ever had:
+    // a copy of the line taken at one revision is current while it stays.
+    uint64_t revision() const { return m_revision.load(std::memory_order_acquire); }
     // Stores the line's screen rectangle and passes it to every selection.
     // The line becomes dirty when the size changed, or when both the top and
     // the bottom changed while the previous rectangle reached under the scale
@@ -177,6 +183,7 @@ private:
     RECT m_headerRect{};
     RECT m_checkBoxRect{};
     std::atomic<bool> m_dirty{true};
+    std::atomic<uint64_t> m_revision;
     std::atomic<bool> m_beingDestroyed{false};
     bool m_ownColors[3] = {false, false, false};  // the colour object in each slot was created by this line
 };

@@ -7,6 +7,7 @@
 #include "audio/ImportJob.h"
 #include "audio/WorkingCopyCheck.h"
 #include "audio/WorkingFileNames.h"
+#include "model/Line.h"
 #include "model/PropertyHelpers.h"
 
 #include <nuv/BstrUtf8.h>
@@ -29,7 +30,7 @@ struct Selection::ImportTicket {
     std::mutex mutex;
     Selection* selection = nullptr;
     std::atomic<bool> stopping{false};  // set before the import is joined
-    bool bracketOpen = false;  // the import's StartDrawing still waits for its EndDrawing
+    bool bracketOpen = false;  // the import's last StartDrawing still waits for its EndDrawing
 };
 
 namespace {
@@ -37,6 +38,12 @@ namespace {
 constexpr std::array<std::string_view, 19> kVideoExtensions = {
     ".ifo", ".avi", ".div", ".divx", ".ivf", ".mpg", ".mp2", ".mpeg", ".wmv", ".dat",
     ".mov", ".mp4", ".3gp2", ".3gpp", ".3gp", ".3g2", ".vob", ".mpe", ".qt"};
+// Names probed as audio first; the last nine are formats the decoder reads
+// that the original list did not know.
+constexpr std::array<std::string_view, 28> kAudioExtensions = {
+    ".wav",  ".mp3", ".mp2",  ".mpc",  ".wma",  ".ogg",  ".au",  ".snd", ".aif", ".aiff",
+    ".aifc", ".mpeg", ".mpeg3", ".tmp", ".raw", ".vox", ".g721", ".g723", ".g726",
+    ".flac", ".opus", ".oga", ".m4a", ".aac", ".wv", ".mka", ".caf", ".w64"};
 template <size_t N>
 bool listed(const std::array<std::string_view, N>& list, const std::string& extension)
 {
@@ -246,13 +253,12 @@ int Selection::prepareSource(bool flag, LONG startMSec, LONG endMSec)
         source = probeAsVideo(m_state.fileName, startMSec, endMSec, flag)   ? 1
                  : probeAsAudio(m_state.fileName, startMSec, endMSec, flag) ? 2
                                                                              : 0;
-    } else {
-        // Listed audio names, and every other name too: the decoder reads far
-        // more formats (FLAC, Opus, M4A, ...) than the lists know.
+    } else if (listed(kAudioExtensions, extension)) {
         source = probeAsAudio(m_state.fileName, startMSec, endMSec, flag)   ? 2
                  : probeAsVideo(m_state.fileName, startMSec, endMSec, flag) ? 1
                                                                              : 0;
     }
+    // Any other name is not probed at all: the clip stays a plain box.
     if (source == 0)
         return 0;
     m_state.contentKind = 2;
@@ -381,6 +387,21 @@ void Selection::startImport(int mode, bool flag)
         deliverToSelection(ticket, control,
                            [shared, flag](Selection& selection) { selection.applyImportResult(*shared, flag); });
     };
+    // A conversion and the load that follows are two progress brackets: the
+    // conversion's ends here and the load's begins.
+    callbacks.conversionEnded = [ticket, control, load = request.load] {
+        bool open = false;
+        {
+            std::lock_guard lock(ticket->mutex);
+            open = ticket->bracketOpen;
+            ticket->bracketOpen = open && load;
+        }
+        if (!open)
+            return;
+        control->endDrawing();
+        if (load)
+            control->startDrawing();
+    };
     callbacks.controlClosing = [control] { return control->closing(); };
     callbacks.convertPercent = &m_state.convertPercent;
     callbacks.peakPercent = &m_state.peakPercent;
@@ -393,6 +414,8 @@ void Selection::startImport(int mode, bool flag)
     m_ticket = ticket;
     m_state.convertPercent = 0;
     m_state.importRunning = true;
+    if (m_line)
+        m_line->setDirty(true);
     if (bracket) {
         ticket->bracketOpen = true;
         m_state.waveDirty = true;
@@ -435,6 +458,8 @@ void Selection::stopImport()
     }
     m_import.reset();
     m_state.importRunning = false;
+    if (m_line)
+        m_line->setDirty(true);
     m_state.peakPercent = -1;
     closeImportBracket();
     m_ticket.reset();
@@ -456,10 +481,12 @@ void Selection::applyImportResult(audio::ImportResult& result, bool flag)
             followEnvelopeEnd();
         }
     }
-    if (m_control)
-        m_control->importFinished();
     // After the fields: whoever sees the import ended sees its result.
     m_state.importRunning = false;
+    if (m_line)
+        m_line->setDirty(true);  // the mixdown's copy of the line is out of date
+    if (m_control)
+        m_control->importFinished();
     closeImportBracket();
     // A source that could not be opened keeps its wave marked for rebuilding
     // (the last bracket's frame clears every selection's mark).

@@ -197,8 +197,11 @@ std::vector<gfx::Rect> CursorOverlay::moveCursor(UpdateSnapshot& snapshot, std::
     if (column == m_cursorColumn)
         return changed;
     const gfx::Rect old = restoreCursorColumn(*work);
+    // The line's last dash may reach past its bottom: what it covers is kept.
     const gfx::Rect drawn =
-        column ? gfx::Rect{*column, line.top, *column + 1, line.bottom}.intersected(work->bounds()) : gfx::Rect{};
+        column ? gfx::Rect{*column, line.top, *column + 1, cursorLineEnd(line.top, line.bottom, line.style)}.intersected(
+                     work->bounds())
+               : gfx::Rect{};
     if (!drawn.empty()) {
         m_cursorColumn = column;
         m_cursorTop = drawn.top;

@@ -108,4 +108,16 @@ void drawCursorLine(gfx::Canvas& canvas, int x, int top, int bottom, gfx::Argb c
         canvas.fillColumn(x, int(y), int(std::min<int64_t>(y + dash, INT32_MAX)), colour);
 }
 
+int cursorLineEnd(int top, int bottom, CursorStyle style)
+{
+    if (bottom <= top)
+        return top;
+    const int64_t dash = style;
+    if (dash < 1)
+        return bottom;
+    const int64_t period = 2 * dash;
+    const int64_t lastDash = top + (int64_t(bottom) - 1 - top) / period * period;
+    return int(std::max<int64_t>(bottom, std::min<int64_t>(lastDash + dash, INT32_MAX)));
+}
+
 }  // namespace nuv::render

@@ -45,5 +45,8 @@ void drawGradientColumns(gfx::Canvas& canvas, const gfx::Rect& rect, gfx::Argb c
 // last dash may reach past bottom by up to n - 1 pixels).  Styles below 1
 // draw solid; nothing is drawn when bottom <= top.
 void drawCursorLine(gfx::Canvas& canvas, int x, int top, int bottom, gfx::Argb colour, CursorStyle style);
+// The row below the last one drawCursorLine paints from top to bottom (its
+// last dash may reach past bottom); top when it paints nothing.
+int cursorLineEnd(int top, int bottom, CursorStyle style);
 
 }  // namespace nuv::render

@@ -17,6 +17,17 @@ bool fileExists(const std::filesystem::path& path)
     return std::filesystem::exists(path, error);
 }
 
+// The conversion and the load are one progress bracket each, one after the other.
+void expectTwoBrackets(const RecordingSink& sink)
+{
+    std::vector<DISPID> brackets;
+    for (DISPID id : sink.ids())
+        if (id == DISPID_StartDrawing || id == DISPID_EndDrawing)
+            brackets.push_back(id);
+    EXPECT_EQ(brackets, (std::vector<DISPID>{DISPID_StartDrawing, DISPID_EndDrawing, DISPID_StartDrawing,
+                                             DISPID_EndDrawing}));
+}
+
 TEST_F(ImportTest, AnAudioSourceIsOpenedWithItsPeaksAndTheClipTakesItsLength)
 {
     RecordingSink* sink = connect();
@@ -67,6 +78,7 @@ TEST_F(ImportTest, FullZoomOneConvertsTheChosenRangeIntoAWorkingCopy)
     // 60 s at 48 kHz: StartMSec x rate passes 32 bits.
     writeSawWav(dir / "long.wav", 48000, 48000 * 60);
     ASSERT_EQ(control->put_FullZoom(1), S_OK);
+    RecordingSink* sink = connect();
     ASSERT_EQ(putFileName(selection.get(), (dir / "long.wav").string(), 50000, 50500), S_OK);
     LONG end = 0;
     selection->get_EndPos(&end);
@@ -81,12 +93,15 @@ TEST_F(ImportTest, FullZoomOneConvertsTheChosenRangeIntoAWorkingCopy)
         ASSERT_EQ(copy[n * 2 + 1], sawSample(2400000 + n, 1)) << n;
     EXPECT_EQ(samples(selection.get()), 24000);
     EXPECT_TRUE(fileExists(dir / "long00.tlt"));
+    expectTwoBrackets(*sink);
 }
 
 TEST_F(ImportTest, AVideoSourceIsConvertedToAWavWorkingFile)
 {
+    RecordingSink* sink = connect();
     ASSERT_EQ(putFileName(selection.get(), fixture("sine_aac.mp4")), S_OK);
     waitForImport(selection.get());
+    expectTwoBrackets(*sink);
     EXPECT_EQ(workingFile(selection.get()), (dir / "sine_aac0.wav").string());
     audio::WavFormat format;
     const std::vector<int16_t> copy = readAll(dir / "sine_aac0.wav", &format);
@@ -116,6 +131,38 @@ TEST_F(ImportTest, SourcesThatNoProbeAcceptsAnswerSFalseAndKeepTheirNames)
     // An empty name is stored and starts nothing.
     EXPECT_EQ(putFileName(selection.get(), ""), S_OK);
     EXPECT_FALSE(impl(selection.get()).importRunning());
+}
+
+// Whether a source is probed at all depends on its name alone: the same
+// readable WAVE content under names on the lists, and under other names.
+TEST_F(ImportTest, OnlyNamesOnTheProbeListsAreProbed)
+{
+    ScratchDir sources;
+    writeSawWav(sources / "tone.wav", 48000, 4800);
+    const struct {
+        const char* name;
+        HRESULT result;
+    } cases[] = {
+        {"a.flac", S_OK}, {"b.opus", S_OK}, {"c.oga", S_OK}, {"d.m4a", S_OK},    {"e.aac", S_OK},
+        {"f.wv", S_OK},   {"g.mka", S_OK},  {"h.caf", S_OK}, {"i.W64", S_OK},    {"j.aiff", S_OK},
+        {"k.xyz", S_FALSE}, {"l", S_FALSE}, {"m.wav.bak", S_FALSE}, {"n.flac2", S_FALSE},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::filesystem::copy_file(sources / "tone.wav", sources / test.name);
+        ComPtr<IASelection> clip;
+        ASSERT_EQ(line->AddSelection(clip.put()), S_OK);
+        const auto filesBefore = std::distance(std::filesystem::directory_iterator(dir.path()), {});
+        EXPECT_EQ(putFileName(clip.get(), (sources / test.name).string()), test.result);
+        if (test.result == S_OK) {
+            waitForImport(clip.get());
+            EXPECT_EQ(samples(clip.get()), 4800);
+            continue;
+        }
+        EXPECT_EQ(impl(clip.get()).state().contentKind, 0);
+        EXPECT_FALSE(impl(clip.get()).importRunning());
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), filesBefore);  // no peaks, no copy
+    }
 }
 
 TEST_F(ImportTest, FailuresAreShownAsCriticalErrorsThroughTheSite)

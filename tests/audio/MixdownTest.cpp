@@ -10,8 +10,10 @@
 
 #include <nuv/BstrUtf8.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <thread>
 
 namespace nuv::test {
@@ -82,6 +84,7 @@ protected:
         s.countChannels = source.channels;
         s.startOffset = startOffset;
         s.openStartPos = start + startOffset;
+        impl->changeNotification();  // as a finished import leaves it
         clips.push_back({impl, &source});
         return impl;
     }
@@ -353,45 +356,129 @@ TEST_F(MixdownTest, ChannelCountsOutsideOneToEightAreRefused)
     EXPECT_EQ(readMix(100, 100, 2), expectedMix(0, 100, 2));
 }
 
-TEST_F(MixdownTest, AReaderThreadSeesWholeSnapshotsWhileTheArrangementChanges)
+// An edit made while a reading session is open is heard at the next read,
+// on the reader's own thread, from where the reading was: exactly what a new
+// session started at that position mixes.
+TEST_F(MixdownTest, EveryEditChangesTheNextReadAsANewSessionWould)
+{
+    struct Arrangement {
+        ComPtr<IATimeLine> first, second, third;
+        model::Selection *a, *b, *c;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(IATimeLines*, Arrangement&)> edit;
+    };
+    const Case cases[] = {
+        {"MaxPos", [](IATimeLines* control, Arrangement&) { control->put_MaxPos(2500); }},
+        {"line unchecked", [](IATimeLines*, Arrangement& x) { x.second->put_Checked(VARIANT_FALSE); }},
+        {"line disabled", [](IATimeLines*, Arrangement& x) { x.first->put_Enabled(VARIANT_FALSE); }},
+        {"clip moved", [](IATimeLines*, Arrangement& x) { x.a->Move(1700); }},
+        {"clip start trimmed", [](IATimeLines*, Arrangement& x) { x.b->put_StartPos(1900); }},
+        {"clip end trimmed", [](IATimeLines*, Arrangement& x) { x.c->put_EndPos(2600); }},
+        {"clip removed", [](IATimeLines*, Arrangement& x) { x.second->DeleteSelection(1); }},
+        {"line removed", [](IATimeLines* control, Arrangement&) { control->Delete(0); }},
+        {"envelope type", [](IATimeLines* control, Arrangement&) { control->put_EnvelopeType(1); }},
+    };
+    const Source& sa = makeSource("a.wav", 1500, 2, 21);
+    const Source& sb = makeSource("b.wav", 900, 2, 22);
+    const Source& sc = makeSource("c.wav", 2500, 2, 23);
+    const Source& sd = makeSource("d.wav", 4000, 2, 24);
+    constexpr LONG kFrom = 1000, kFrames = 3000;
+    auto readOnAnotherThread = [&] {
+        std::vector<int16_t> mix;
+        std::thread([&] { mix = readMix(1024, kFrames, 2); }).join();
+        return mix;
+    };
+    auto check = [&](const std::function<void(Arrangement&)>& edit) {
+        ASSERT_EQ(control->DeleteAll(), S_OK);
+        clips.clear();
+        ASSERT_EQ(control->put_MaxPos(kMaxPos), S_OK);
+        ASSERT_EQ(control->put_EnvelopeType(0), S_OK);
+        Arrangement x;
+        x.first = newLine();
+        x.second = newLine();
+        x.third = newLine();
+        x.a = addClip(x.first.get(), sa, 0, 3000);
+        x.b = addClip(x.second.get(), sb, 500, 4000, 200);
+        x.c = addClip(x.second.get(), sc, 1500, 5000);
+        x.a->state().envelope = envelopeWith(0, 3000, {{0, -10}, {1500, 15}, {3000, 0}});
+        x.a->changeNotification();
+        ASSERT_EQ(control->BeginReading(2), S_OK);
+        ASSERT_EQ(readMix(kFrom, kFrom, 2).size(), std::size_t{kFrom} * 2);
+        const auto unedited = expectedMix(kFrom, kFrom + kFrames, 2);
+        edit(x);
+        const auto live = readOnAnotherThread();
+        ASSERT_EQ(control->BeginReading(2), S_OK);
+        ASSERT_EQ(control->Seek(kFrom), S_OK);
+        const auto fresh = readMix(1024, kFrames, 2);
+        EXPECT_EQ(live, fresh);
+        EXPECT_NE(live, unedited);  // the edit is one the mix hears
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        check([&](Arrangement& x) { test.edit(control.get(), x); });
+    }
+    SCOPED_TRACE("line added");
+    check([&](Arrangement&) { addClip(newLine().get(), sd, 0, 4000); });
+}
+
+TEST_F(MixdownTest, AReaderThreadHearsEditsAsWholeArrangementsOnly)
 {
     const Source& a = makeSource("a.wav", 1000, 2, 18);
+    const Source& b = makeSource("b.wav", 1500, 2, 19);
     model::Selection* clip = addClip(newLine().get(), a, 0, 1000);
+    ComPtr<IATimeLine> other = newLine();
+    addClip(other.get(), b, 0, 1500);
+    // The four arrangements the edits pass through: the clip at 0 or moved
+    // to 500, the other line checked or not.
+    std::vector<std::vector<int16_t>> arrangements;
+    for (LONG start : {0, 500}) {
+        for (VARIANT_BOOL checked : {VARIANT_TRUE, VARIANT_FALSE}) {
+            ASSERT_EQ(clip->Move(start), S_OK);
+            ASSERT_EQ(other->put_Checked(checked), S_OK);
+            arrangements.push_back(expectedMix(0, 1500, 2));
+        }
+    }
     ASSERT_EQ(control->BeginReading(2), S_OK);
-    const auto atStart = expectedMix(0, 1000, 2);
 
     std::atomic<bool> done{false};
     std::atomic<int> reads{0};
     std::atomic<bool> torn{false};
+    std::vector<int> heard(arrangements.size(), 0);
     std::thread reader([&] {
+        std::vector<int16_t> mix;
         while (!done) {
             control->Seek(0);
-            SAFEARRAY* array = nullptr;
-            if (control->ReadAudio(1000, &array) != S_OK || !array)
-                continue;
-            void* data = nullptr;
-            SafeArrayAccessData(array, &data);
-            const auto* samples = static_cast<const int16_t*>(data);
-            // Every read mixes either arrangement, never a mixture of both:
-            // the clip at 0 .. 1000, or moved to 500 .. 1500 (silence first).
-            const bool moved = samples[0] == 0 && samples[2 * 499] == 0;
-            if (!moved && !std::equal(atStart.begin(), atStart.end(), samples))
-                torn = true;
-            SafeArrayUnaccessData(array);
-            SafeArrayDestroy(array);
+            mix = readMix(700, 1500, 2);  // three reads, each of which may see a new edit
+            for (int i = 0; i < 3; ++i) {
+                const std::size_t from = std::size_t{700} * 2 * i;
+                const std::size_t count = std::min<std::size_t>(mix.size() - from, 700 * 2);
+                const auto it = std::find_if(arrangements.begin(), arrangements.end(), [&](const auto& expected) {
+                    return std::equal(mix.begin() + from, mix.begin() + from + count, expected.begin() + from);
+                });
+                if (it == arrangements.end())
+                    torn = true;
+                else
+                    ++heard[it - arrangements.begin()];
+            }
             ++reads;
         }
     });
+    // Each edit is followed by a read begun after it; the reads in between
+    // may meet the next edit half-way through.
     for (int i = 0; i < 200; ++i) {
-        clip->state().startPos = (i % 2) ? 500 : 0;
-        clip->state().endPos = clip->state().startPos + 1000;
-        timeLines->refreshMixdownSnapshot();
+        EXPECT_EQ(clip->Move((i & 1) ? 500 : 0), S_OK);
+        EXPECT_EQ(other->put_Checked((i & 2) ? VARIANT_FALSE : VARIANT_TRUE), S_OK);
+        const int seen = reads;
+        while (reads < seen + 2)
+            std::this_thread::yield();
     }
-    while (reads < 50)
-        std::this_thread::yield();
     done = true;
     reader.join();
     EXPECT_FALSE(torn);
+    // The reader heard every arrangement the edits made.
+    EXPECT_EQ(std::count_if(heard.begin(), heard.end(), [](int n) { return n > 0; }), 4);
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include "model/Selection.h"
 #include "platform/com/ClassTable.h"
 
+#include <atomic>
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 
 using namespace nuv;
@@ -225,6 +227,35 @@ TEST_F(ControlTest, ReleasingWhileDrawingJobsRunStopsTheProgressThread)
     s.pumpPostedWork();
     EXPECT_EQ(sink->ids(), (std::vector<DISPID>{DISPID_StartDrawing, DISPID_EndDrawing}));
     sink->Release();
+}
+
+namespace {
+
+// A site that cannot queue anything.
+class RefusingSite final : public HeadlessSite {
+public:
+    std::atomic<int> posts{0};
+    void postToUiThread(std::function<void()>) override
+    {
+        ++posts;
+        throw std::runtime_error("queue full");
+    }
+};
+
+}  // namespace
+
+TEST_F(ControlTest, AProgressTickTheSiteCannotQueueIsDroppedAndTheTickerGoesOn)
+{
+    auto refusing = std::make_unique<RefusingSite>();
+    RefusingSite& s = *refusing;
+    site = std::move(refusing);
+    nuv::test::inPlace(control)->SetSite(site.get());
+    timeLines->startDrawing();
+    std::this_thread::sleep_for(std::chrono::milliseconds(180));
+    EXPECT_GT(s.posts.load(), 1);  // every tick was tried, none ended the process
+    timeLines->endDrawing();
+    EXPECT_EQ(timeLines->drawingJobs(), 0);
+    EXPECT_EQ(timeLines->drawing().percent(), 100);
 }
 
 extern "C" HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv);

@@ -8,6 +8,7 @@
 #include <atomic>
 
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 
 using namespace nuv;
@@ -100,6 +101,31 @@ TEST(AutoScrollWorker, TicksRunOnlyOnTheUiThreadAndNeverPileUp)
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     scroll.stop();
     EXPECT_EQ(ticksOffTheUiThread.load(), 0);  // the worker's posts ran on the worker: no tick there
+}
+
+}  // namespace
+
+namespace {
+
+// A site that cannot queue anything.
+class RefusingSite final : public nuv::HeadlessSite {
+public:
+    std::atomic<int> posts{0};
+    void postToUiThread(std::function<void()>) override
+    {
+        ++posts;
+        throw std::runtime_error("queue full");
+    }
+};
+
+TEST(AutoScrollWorker, ASiteThatCannotQueueATickLeavesTheWorkerRunning)
+{
+    RefusingSite site;
+    nuv::interaction::AutoScroll scroll;
+    scroll.start(site, std::chrono::milliseconds(1), [] {});
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    scroll.stop();
+    EXPECT_GT(site.posts.load(), 1);  // each refused tick was tried again
 }
 
 }  // namespace

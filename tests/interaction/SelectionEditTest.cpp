@@ -66,6 +66,28 @@ TEST_F(SelectionEditTest, EndEdgeDragFiresTheStepsAndTheChangeInOrder)
     expectIdle();
 }
 
+// The press on a body runs the first move step at once: its ItemChangeing(6)
+// comes after the press reports (1) and before SelectSelection, and changes
+// nothing.
+TEST_F(SelectionEditTest, ABodyPressRunsTheMoveStepBeforeTheSelectionIsSelected)
+{
+    press(bodyPoint(line.get(), a.get()));
+    std::vector<std::string> order;
+    for (const auto& e : sink->events) {
+        if (e.id == DISPID_ItemChangeing)
+            order.push_back("ItemChangeing " + std::to_string(e.args[0].value) + " of " +
+                            std::to_string(e.args[2].value));
+        else if (e.id == DISPID_SelectSelection)
+            order.push_back("SelectSelection");
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"ItemChangeing 1 of 1", "ItemChangeing 1 of 0", "ItemChangeing 6 of 0",
+                                               "SelectSelection"}));
+    EXPECT_EQ(site->cursorId(), 205);
+    release(bodyPoint(line.get(), a.get()));
+    EXPECT_EQ(startOf(a.get()), 1000);
+    EXPECT_EQ(endOf(a.get()), 3000);
+}
+
 TEST_F(SelectionEditTest, StartEdgeStopsAtTheNeighbourWithoutSuperposition)
 {
     const LONG y = midY(line.get());

@@ -133,5 +133,28 @@ TEST_F(CursorOverlayTest, MoveCursorBetweenFeedbackFramesKeepsTheWindowRight)
     EXPECT_EQ(differingPixels(), 0);
 }
 
+// A dashed line's last dash may reach past the band's bottom: after the
+// second step everything outside the new column is the frozen picture again,
+// on work and on a window that took only the rectangles handed back.
+TEST_F(CursorOverlayTest, EveryPixelOfTheOldCursorIsRestored)
+{
+    for (const CursorStyle style : {csSolid, csDotDot, csDot}) {
+        for (const int bottom : {101, 102, 103}) {
+            SCOPED_TRACE(int(style) * 1000 + bottom);
+            const MoveCursorLine line{2, bottom, 0xFFFFFFFFu, style};
+            take(overlay.moveCursor(*snapshot, 100, line));
+            EXPECT_EQ(differingPixels(), 0);
+            take(overlay.moveCursor(*snapshot, 150, line));
+            EXPECT_EQ(differingPixels(), 0);
+            int stale = 0;
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x)
+                    stale += x != 150 && snapshot->work()->pixel(x, y) != snapshot->saved().pixel(x, y);
+            EXPECT_EQ(stale, 0);
+            take(overlay.moveCursor(*snapshot, std::nullopt, line));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace nuv::render

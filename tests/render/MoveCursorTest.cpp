@@ -13,7 +13,8 @@ namespace {
 
 // The move cursor maps over the client width (0 ... 400): x0 = 62 + 4 + 1,
 // x1 = 400 - 2 - 1, so with a view of 0 ... 330000 position p is column
-// 67 + p / 1000.  It runs from row 2 to h - 1 - H = 199.
+// 67 + p / 1000.  It runs from row 2 to h - 1 - H = 199, and its last dash
+// (rows 198 and 199) reaches the last row: the rows it covers are 2 ... 200.
 class MoveCursorTest : public CursorTest {
 protected:
     void SetUp() override
@@ -41,11 +42,12 @@ protected:
 
 using Rects = std::vector<std::array<LONG, 4>>;
 
-// The cursor's own pixels at column x: a csDot line from row 2 to 199.
+// The cursor's own pixels at column x: a csDot line from row 2 to 199, its
+// last dash whole.
 PixelSet cursorAt(int x)
 {
     PixelSet pixels;
-    for (int y : dashRows(2, 199, 2))
+    for (int y : dashRows(2, 200, 2))
         pixels.insert({x, y});
     return pixels;
 }
@@ -57,7 +59,7 @@ TEST_F(MoveCursorTest, StepsDrawTheNewColumnRestoreTheOldAndPresentOnlyThose)
 
     size_t before = presents();
     control->DrawMoveCursor(posAtColumn(167));
-    EXPECT_EQ(presentsSince(before), (Rects{{167, 2, 168, 199}}));
+    EXPECT_EQ(presentsSince(before), (Rects{{167, 2, 168, 200}}));
     EXPECT_EQ(differences(frozen), cursorAt(167));
     EXPECT_EQ(site->lastFrame()->at(167, 2), colour(RGB(255, 128, 0)));
 
@@ -69,7 +71,7 @@ TEST_F(MoveCursorTest, StepsDrawTheNewColumnRestoreTheOldAndPresentOnlyThose)
     // The next column: the new line, then the old one restored to the frozen picture.
     before = presents();
     control->DrawMoveCursor(posAtColumn(217));
-    EXPECT_EQ(presentsSince(before), (Rects{{217, 2, 218, 199}, {167, 2, 168, 199}}));
+    EXPECT_EQ(presentsSince(before), (Rects{{217, 2, 218, 200}, {167, 2, 168, 200}}));
     EXPECT_EQ(differences(frozen), cursorAt(217));
     LONG pos = 0;
     control->GetMoveCursorPos(&pos);
@@ -132,7 +134,7 @@ TEST_F(MoveCursorTest, RunningOffTheRightEdgePagesTheView)
         Rects expected;
         if (c.refrozen)
             expected.push_back({0, 0, 400, 200});
-        expected.push_back({c.cursorColumn, 2, c.cursorColumn + 1, 199});
+        expected.push_back({c.cursorColumn, 2, c.cursorColumn + 1, 200});
         EXPECT_EQ(presentsSince(before), expected);
         control->EndMoveCursor();
     }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
 #include <thread>
 
 namespace nuv::test {
@@ -63,6 +64,28 @@ TEST(SiteHandOver, ASiteChangeWaitsForAPostInProgress)
     ui.join();
     worker.join();
     EXPECT_TRUE(changed.load());
+}
+
+// A site that cannot queue anything.
+class ThrowingSite final : public HeadlessSite {
+public:
+    std::atomic<int> posts{0};
+    void postToUiThread(std::function<void()>) override
+    {
+        ++posts;
+        throw std::runtime_error("queue full");
+    }
+};
+
+TEST(SiteHandOver, APostTheSiteRefusesFailsAndTheSiteCanStillChange)
+{
+    events::SiteHandOver handOver;
+    ThrowingSite site;
+    handOver.setSite(&site);
+    EXPECT_FALSE(handOver.post([] {}));
+    EXPECT_FALSE(handOver.post([] {}));
+    EXPECT_EQ(site.posts.load(), 2);
+    handOver.setSite(nullptr);  // returns: no post is counted as under way
 }
 
 }  // namespace
