@@ -18,6 +18,17 @@
 #include <system_error>
 #include <type_traits>
 
+// Sanitizers bring their own allocator: glibc's then never initialises its
+// arenas, and trimming them from two import threads at once races inside
+// glibc (a crash under ThreadSanitizer).  There is nothing of ours to trim.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+#define NUV_SANITIZER_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
+#define NUV_SANITIZER_ALLOCATOR 1
+#endif
+#endif
+
 namespace nuv::audio {
 namespace {
 
@@ -153,7 +164,9 @@ void ImportJob::run()
         load();
         // What the job's buffers, the decoder and the resampler freed stays
         // resident in this thread's malloc arena until it is handed back.
+#ifndef NUV_SANITIZER_ALLOCATOR
         malloc_trim(0);
+#endif
     } catch (...) {
         // Out of memory, or a thread that could not be handed work: the
         // import ends with nothing opened, if even that can be reported.
