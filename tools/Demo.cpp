@@ -6,6 +6,7 @@
 #include "BatchSite.h"
 
 #include <nuv/NuvAudioTimeLines.h>
+#include <nuv/Variant.h>
 
 #include <string>
 
@@ -172,13 +173,8 @@ int runDemo(std::FILE* out)
             return 1;
         }
 
-        EventPrinter* printer = new EventPrinter(out);
-        ComPtr<IConnectionPoint> point;
-        DWORD cookie = 0;
-        if (auto container = control.as<IConnectionPointContainer>())
-            check(container->FindConnectionPoint(DIID__IATimeLinesEvents, point.put()), "finding the event point");
-        if (point)
-            check(point->Advise(printer, &cookie), "connecting the event sink");
+        EventPrinter printer(out);
+        check(printer.connect(control.get()), "connecting the event sink");
 
         if (auto inPlace = control.as<INuvInPlaceControl>())
             check(inPlace->SetSite(&site), "activating the control");
@@ -203,11 +199,7 @@ int runDemo(std::FILE* out)
                 continue;
             Bstr lineCaption(captions[i]);
             check(line->put_Caption(lineCaption.get()), "line Caption");
-            VARIANT param;
-            VariantInit(&param);
-            param.vt = VT_I4;
-            param.lVal = static_cast<LONG>(i + 1);
-            check(line->AddParam(param), "line AddParam");
+            check(line->AddParam(Variant::fromLong(static_cast<LONG>(i + 1)).get()), "line AddParam");
             for (const Clip& clip : clips[i]) {
                 ComPtr<IASelection> selection;
                 if (!check(line->AddSelection(selection.put()), "AddSelection") || !selection)
@@ -218,12 +210,7 @@ int runDemo(std::FILE* out)
                 check(selection->put_Color(clip.color), "Color");
                 Bstr clipText(clip.text);
                 check(selection->put_Text(clipText.get()), "Text");
-                VARIANT tag;
-                VariantInit(&tag);
-                tag.vt = VT_BSTR;
-                tag.bstrVal = SysAllocString(u"take 1");
-                check(selection->AddParam(tag), "selection AddParam");
-                VariantClear(&tag);
+                check(selection->AddParam(Variant::fromString("take 1").get()), "selection AddParam");
             }
         }
 
@@ -256,9 +243,7 @@ int runDemo(std::FILE* out)
         if (auto inPlace = control.as<INuvInPlaceControl>())
             inPlace->SetSite(nullptr);
         control = nullptr;  // the final release fires EndDrawing while the sink is still connected
-        point = nullptr;
-        std::fprintf(out, "%s received in all.\n", plural(printer->count(), "event", "events").c_str());
-        printer->Release();
+        std::fprintf(out, "%s received in all.\n", plural(printer.count(), "event", "events").c_str());
         result = check.failures == 0 ? 0 : 1;
     }
     CoUninitialize();

@@ -12,6 +12,7 @@
 #include "WaveFileWriter.h"
 
 #include <nuv/NuvAudioTimeLines.h>
+#include <nuv/SafeArrayView.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -110,14 +111,13 @@ bool writeMix(IATimeLines& control, const MixRange& range, SHORT channels, hosts
         SAFEARRAY* block = nullptr;
         if (control.ReadAudio(std::min(kBlock, range.end - position), &block) != S_OK || !block)
             break;
-        void* data = nullptr;
-        const ULONG count = block->rgsabound[0].cElements;
-        if (SafeArrayAccessData(block, &data) == S_OK) {
-            const auto* samples = static_cast<const int16_t*>(data);
-            for (ULONG i = 0; i < count; ++i)
-                *peak = std::max(*peak, std::abs(int(samples[i])));
-            written = writer.write(samples, count);
-            SafeArrayUnaccessData(block);
+        size_t count = 0;
+        {
+            const SafeArrayView<SHORT> samples(block);  // unlocked before the destroy
+            count = samples.size();
+            for (SHORT sample : samples)
+                *peak = std::max(*peak, std::abs(int(sample)));
+            written = writer.write(samples.data(), count);
         }
         SafeArrayDestroy(block);
         if (count == 0)

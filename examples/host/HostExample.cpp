@@ -2,61 +2,41 @@
 // connects an event sink, builds a line with one clip, makes changes that
 // raise events, and reads back what the control holds.
 #include <nuv/NuvAudioTimeLines.h>
+#include <nuv/TimeLinesEvents.h>
 
 #include <cstdio>
 
-// The host's event sink: an IDispatch connected to _IATimeLinesEvents.
-// Arguments arrive last first; by-reference longs as VT_I4 | VT_BYREF.
-class PrintingSink final : public IDispatch {
+// The host's events: a typed sink overrides the handlers it wants; the
+// others do nothing.  Answers (LONG&) go back to the control.
+class PrintingEvents final : public nuv::TimeLinesEvents {
 public:
-    HRESULT QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (!ppv)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IDispatch || riid == DIID__IATimeLinesEvents) {
-            *ppv = static_cast<IDispatch*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    // The sink lives on main's stack: counting is all it needs.
-    ULONG AddRef() override { return ++m_refs; }
-    ULONG Release() override { return --m_refs; }
-    HRESULT GetTypeInfoCount(UINT* count) override { return count ? (*count = 0, S_OK) : E_POINTER; }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-
-    HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        switch (id) {
-        case DISPID_SelectItem:  // ItemIndex
-            std::printf("event: line %d is about to be selected\n", params->rgvarg[0].lVal);
-            break;
-        case DISPID_ViewRangeChange:
-            std::printf("event: the visible range was set\n");
-            break;
-        case DISPID_EndDrawing:
-            std::printf("event: no drawing work left\n");
-            break;
-        default:
-            std::printf("event: %d\n", id);
-        }
-        ++events;
-        return S_OK;
-    }
-
     int events = 0;
 
 private:
-    ULONG m_refs = 0;
+    void onSelectItem(LONG line) override
+    {
+        std::printf("event: line %d is about to be selected\n", line);
+        ++events;
+    }
+    void onViewRangeChange() override
+    {
+        std::printf("event: the visible range was set\n");
+        ++events;
+    }
+    void onEndDrawing() override { std::printf("event: no drawing work left\n"); }
+    // Mouse edits: the start edge snaps to whole seconds; no clip may be
+    // dropped onto another line.
+    void onItemChangeing(LONG kind, LONG, LONG, LONG& start, LONG&, LONG&, LONG&) override
+    {
+        if (kind == 2)
+            start -= start % 48000;
+    }
+    void onMoveSelDrag(IATimeLine*, LONG& accept) override { accept = 0; }
 };
 
 int main()
 {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    PrintingSink sink;
     bool asExpected = false;
     {
         ComPtr<IATimeLines> timeLines;
@@ -66,11 +46,11 @@ int main()
             return 1;
         }
 
-        ComPtr<IConnectionPointContainer> container = timeLines.as<IConnectionPointContainer>();
-        ComPtr<IConnectionPoint> point;
-        DWORD cookie = 0;
-        container->FindConnectionPoint(DIID__IATimeLinesEvents, point.put());
-        point->Advise(&sink, &cookie);
+        PrintingEvents events;
+        if (FAILED(events.connect(timeLines.get()))) {  // disconnected again by its destructor
+            std::fprintf(stderr, "cannot connect to the control's events\n");
+            return 1;
+        }
 
         ComPtr<IATimeLine> line;
         timeLines->Add(line.put());
@@ -91,8 +71,7 @@ int main()
         line->get_Caption(caption.put());
         std::printf("%d line, \"%s\", with a clip from %d to %d\n", count, caption.utf8().c_str(), start, end);
 
-        point->Unadvise(cookie);
-        asExpected = count == 1 && start == 48000 && end == 96000 && sink.events == 2;
+        asExpected = count == 1 && start == 48000 && end == 96000 && events.events == 2;
     }  // the last release of the control
     CoUninitialize();
     return asExpected ? 0 : 1;

@@ -5,7 +5,7 @@
 
 namespace nuv::hosts {
 
-BatchSite::BatchSite(SIZE clientSize) : m_uiThread(std::this_thread::get_id()), m_clientSize(clientSize) {}
+BatchSite::BatchSite(SIZE clientSize) : m_clientSize(clientSize) {}
 
 void BatchSite::present(const FrameView& frame)
 {
@@ -29,23 +29,13 @@ int BatchSite::messageBox(const std::string& text, const std::string& caption, U
     std::fprintf(stderr, "nuvtimeline: %s: %s\n", caption.c_str(), text.c_str());
     std::lock_guard lock(m_messagesMutex);
     m_messages.push_back({caption, text});
-    return 1;  // IDOK: the only button a tool can press
-}
-
-void BatchSite::postToUiThread(std::function<void()> work)
-{
-    m_posted.add(std::move(work));
+    return kMessageBoxOk;  // the only button a tool can press
 }
 
 std::vector<BatchSite::Message> BatchSite::messages() const
 {
     std::lock_guard lock(m_messagesMutex);
     return m_messages;
-}
-
-size_t BatchSite::runPostedWork()
-{
-    return m_posted.runAll();
 }
 
 }  // namespace nuv::hosts

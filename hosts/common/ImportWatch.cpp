@@ -1,44 +1,28 @@
 #include "ImportWatch.h"
 
-#include "EventSink.h"
+#include <nuv/TimeLinesEvents.h>
 
 #include <atomic>
 #include <thread>
 
 namespace nuv::hosts {
 
-class ImportWatch::Sink final : public EventSink {
+class ImportWatch::Sink final : public TimeLinesEvents {
 public:
     std::atomic<int> started{0};
     std::atomic<int> ended{0};
 
 private:
-    ~Sink() override = default;
-    void onEvent(DISPID id, const DISPPARAMS*) override
-    {
-        if (id == DISPID_StartDrawing)
-            ++started;
-        else if (id == DISPID_EndDrawing)
-            ++ended;
-    }
+    void onStartDrawing() override { ++started; }
+    void onEndDrawing() override { ++ended; }
 };
 
-ImportWatch::ImportWatch(IATimeLines& control) : m_control(control), m_sink(new Sink)
+ImportWatch::ImportWatch(IATimeLines& control) : m_control(control), m_sink(std::make_unique<Sink>())
 {
-    ComPtr<IConnectionPointContainer> container;
-    if (SUCCEEDED(control.QueryInterface(IID_IConnectionPointContainer, container.putVoid())) && container &&
-        SUCCEEDED(container->FindConnectionPoint(DIID__IATimeLinesEvents, m_point.put())) && m_point) {
-        if (FAILED(m_point->Advise(m_sink, &m_cookie)))
-            m_point = nullptr;
-    }
+    m_sink->connect(&control);
 }
 
-ImportWatch::~ImportWatch()
-{
-    if (m_point)
-        m_point->Unadvise(m_cookie);
-    m_sink->Release();
-}
+ImportWatch::~ImportWatch() = default;
 
 int ImportWatch::started() const { return m_sink->started.load(); }
 int ImportWatch::ended() const { return m_sink->ended.load(); }

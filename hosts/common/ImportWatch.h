@@ -14,6 +14,7 @@
 #include <nuv/NuvAudioTimeLines.h>
 
 #include <chrono>
+#include <memory>
 
 namespace nuv::hosts {
 
@@ -36,9 +37,7 @@ public:
 private:
     class Sink;
     IATimeLines& m_control;
-    Sink* m_sink;
-    ComPtr<IConnectionPoint> m_point;
-    DWORD m_cookie = 0;
+    std::unique_ptr<Sink> m_sink;
 };
 
 }  // namespace nuv::hosts

@@ -43,6 +43,7 @@ const char* demoKeys()
            "S: solo the selected line (again: un-solo)\n"
            "T: next time format of the scale and the status line\n"
            "Ctrl+L: add a line;  Delete: delete the selected clip\n"
+           "Ctrl+E: split the selected clip at the cursor\n"
            "Ctrl+Z: undo;  Ctrl+Y or Ctrl+Shift+Z: redo (the view stays)\n"
            "Ctrl+S: save (without a project file: into your documents folder)\n"
            "Ctrl+Q: quit;  F1 or ?: this help (Esc closes it)\n"

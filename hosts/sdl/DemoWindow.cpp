@@ -301,6 +301,15 @@ DemoWindow::HostKey DemoWindow::hostKey(const SDL_KeyboardEvent& key)
     case SDLK_l:
         m_editor.addLine();
         return HostKey::Handled;
+    case SDLK_e: {
+        // Split the selected clip at the play cursor (where playback is, or stopped).
+        LONG at = cursorPosition();
+        if (m_playback.playing())
+            control.GetMoveCursorPos(&at);
+        if (!m_editor.splitSelectedClip(at))
+            showNotice("Ctrl+E splits the selected clip where the cursor lies inside it", Tone::Plain);
+        return HostKey::Handled;
+    }
     case SDLK_z:
         (key.keysym.mod & KMOD_SHIFT) ? m_editor.redo() : m_editor.undo();
         m_soloLine = -1;  // the document brought its own check boxes

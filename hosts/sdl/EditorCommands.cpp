@@ -1,7 +1,8 @@
 #include "EditorCommands.h"
 
-#include "EventSink.h"
 #include "ViewGestures.h"
+
+#include <nuv/TimeLinesEvents.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -10,7 +11,7 @@ namespace nuv::sdlhost {
 
 // An event sink that notes the events ending an edit the user made with
 // the control's own gestures.
-class EditEndWatcher final : public hosts::EventSink {
+class EditEndWatcher final : public TimeLinesEvents {
 public:
     bool takeEnded()
     {
@@ -21,44 +22,29 @@ public:
     void forget() { m_ended = false; }
 
 private:
-    ~EditEndWatcher() override = default;
-    void onEvent(DISPID id, const DISPPARAMS*) override
-    {
-        switch (id) {
-        case DISPID_ItemChange:       // an edge, a fade or an envelope edit released
-        case DISPID_EndSelDrag:       // clips moved or copied
-        case DISPID_EndLineDrag:      // a line reordered
-        case DISPID_ItemCheck:        // a line's check box
-        case DISPID_MarkerPosChange:  // a marker dragged
-        case DISPID_SituationChange:
-            m_ended = true;
-            break;
-        default:
-            break;
-        }
-    }
+    // An edge, a fade or an envelope edit released.
+    void onItemChange(LONG, LONG, LONG, LONG) override { m_ended = true; }
+    // Clips moved or copied.
+    void onEndSelDrag(IATimeLine*, IASelection*, LONG, LONG) override { m_ended = true; }
+    // A line reordered.
+    void onEndLineDrag(LONG, LONG) override { m_ended = true; }
+    // A line's check box.
+    void onItemCheck(LONG) override { m_ended = true; }
+    // A marker dragged.
+    void onMarkerPosChange(LONG, LONG) override { m_ended = true; }
+    void onSituationChange(LONG, LONG, LONG) override { m_ended = true; }
 
     bool m_ended = false;
 };
 
 EditorCommands::EditorCommands(IATimeLines& control, const VideoThumbnails* thumbnails, size_t historyLimit)
-    : m_control(control), m_thumbnails(thumbnails), m_history(historyLimit), m_watcher(new EditEndWatcher)
+    : m_control(control), m_thumbnails(thumbnails), m_history(historyLimit), m_watcher(std::make_unique<EditEndWatcher>())
 {
-    ComPtr<IConnectionPointContainer> container;
-    if (SUCCEEDED(control.QueryInterface(IID_IConnectionPointContainer, container.putVoid())) && container &&
-        SUCCEEDED(container->FindConnectionPoint(DIID__IATimeLinesEvents, m_point.put())) && m_point &&
-        FAILED(m_point->Advise(m_watcher, &m_cookie)))
-        m_point = nullptr;
-    if (!m_point)
+    if (FAILED(m_watcher->connect(&control)))
         std::fprintf(stderr, "nuvtimeline-demo: the control's events cannot be watched; undo sees only the demo's own edits\n");
 }
 
-EditorCommands::~EditorCommands()
-{
-    if (m_point)
-        m_point->Unadvise(m_cookie);
-    m_watcher->Release();
-}
+EditorCommands::~EditorCommands() = default;
 
 std::string EditorCommands::document() const
 {
@@ -222,6 +208,23 @@ bool EditorCommands::deleteSelectedClip()
         FAILED(line->get_SelectionCount(&count)) || clipIndex >= count)
         return false;
     if (FAILED(line->DeleteSelection(clipIndex)))
+        return false;
+    m_history.record(document());
+    return true;
+}
+
+bool EditorCommands::splitSelectedClip(LONG position)
+{
+    LONG lineIndex = -1, clipIndex = -1;
+    ComPtr<IATimeLine> line;
+    ComPtr<INuvTimeLinesEditing> editing;
+    if (FAILED(m_control.get_SelectedIndex(&lineIndex)) || lineIndex < 0 ||
+        FAILED(m_control.get_Item(lineIndex, line.put())) || !line ||
+        FAILED(line->get_ActivedSelection(&clipIndex)) || clipIndex < 0 ||
+        FAILED(m_control.QueryInterface(IID_INuvTimeLinesEditing, editing.putVoid())) || !editing)
+        return false;
+    ComPtr<IASelection> right;
+    if (FAILED(editing->SplitSelection(lineIndex, clipIndex, position, right.put())))
         return false;
     m_history.record(document());
     return true;

@@ -8,6 +8,7 @@
 
 #include <nuv/NuvAudioTimeLines.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,9 @@ public:
     bool addClipAt(const std::string& file, LONG x, LONG y, LONG clientWidth);
     // Deletes the active clip of the selected line; false when there is none.
     bool deleteSelectedClip();
+    // Cuts the active clip of the selected line in two at position (the
+    // control's editing extension); false when the position is not inside it.
+    bool splitSelectedClip(LONG position);
     // Undo and redo give back the arrangement: the view (and so the zoom)
     // stays as it is, and the video clips keep their pictures.
     bool undo();
@@ -74,9 +78,7 @@ private:
     IATimeLines& m_control;
     const VideoThumbnails* m_thumbnails;
     UndoHistory m_history;
-    EditEndWatcher* m_watcher = nullptr;
-    ComPtr<IConnectionPoint> m_point;
-    DWORD m_cookie = 0;
+    std::unique_ptr<EditEndWatcher> m_watcher;
     std::vector<ComPtr<IASelection>> m_importing;  // added clips whose source has not opened yet
 };
 

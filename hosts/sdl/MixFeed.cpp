@@ -1,5 +1,7 @@
 #include "MixFeed.h"
 
+#include <nuv/SafeArrayView.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -42,28 +44,23 @@ void MixFeed::feed(LONG from)
     while (waitForRoom()) {
         SAFEARRAY* block = nullptr;
         const HRESULT hr = m_control->ReadAudio(kBlockFrames, &block);
-        void* data = nullptr;
-        if (FAILED(hr) || !block || FAILED(SafeArrayAccessData(block, &data))) {
-            if (block)
-                SafeArrayDestroy(block);
-            break;  // MaxPos reached, or nothing more can be read
+        size_t frames = 0;
+        {
+            const SafeArrayView<SHORT> samples(SUCCEEDED(hr) ? block : nullptr);  // unlocked before the destroy
+            frames = samples.size() / static_cast<size_t>(m_channels);
+            const uint64_t written = m_written.load(std::memory_order_relaxed);
+            for (size_t done = 0; done < frames;) {
+                const size_t at = (written + done) % kRingFrames;
+                const size_t run = std::min(frames - done, kRingFrames - at);
+                std::memcpy(&m_ring[at * m_channels], samples.data() + done * m_channels,
+                            run * m_channels * sizeof(int16_t));
+                done += run;
+            }
+            m_written.store(written + frames, std::memory_order_release);
         }
-        LONG upper = -1;
-        SafeArrayGetUBound(block, 1, &upper);
-        const auto* samples = static_cast<const int16_t*>(data);
-        const size_t frames = static_cast<size_t>(upper + 1) / static_cast<size_t>(m_channels);
-        const uint64_t written = m_written.load(std::memory_order_relaxed);
-        for (size_t done = 0; done < frames;) {
-            const size_t at = (written + done) % kRingFrames;
-            const size_t run = std::min(frames - done, kRingFrames - at);
-            std::memcpy(&m_ring[at * m_channels], samples + done * m_channels, run * m_channels * sizeof(int16_t));
-            done += run;
-        }
-        m_written.store(written + frames, std::memory_order_release);
-        SafeArrayUnaccessData(block);
         SafeArrayDestroy(block);
         if (frames == 0)
-            break;
+            break;  // MaxPos reached, or nothing more can be read
     }
     m_ended.store(true, std::memory_order_release);
 }

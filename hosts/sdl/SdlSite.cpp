@@ -8,8 +8,6 @@
 namespace nuv::sdlhost {
 namespace {
 
-constexpr int IDOK = 1;
-
 Uint32 messageBoxKind(UINT flags)
 {
     switch (flags & 0xF0) {
@@ -50,8 +48,7 @@ std::unique_ptr<SdlSite> SdlSite::create(const WindowOptions& options, std::stri
 }
 
 SdlSite::SdlSite(const WindowOptions& options, SDL_Window* window, SDL_Renderer* renderer, Uint32 wakeEvent)
-    : m_uiThread(std::this_thread::get_id()),
-      m_messagesToStderr(options.messagesToStderr),
+    : m_messagesToStderr(options.messagesToStderr),
       m_window(window),
       m_renderer(renderer),
       m_wakeEvent(wakeEvent),
@@ -226,7 +223,7 @@ void SdlSite::dismissToolTip(uint32_t nowMs)
 {
     if (!m_shownTip)
         return;
-    m_toolTips.dismiss();
+    toolTips().dismiss();
     updateToolTip(nowMs);
 }
 
@@ -244,7 +241,7 @@ void SdlSite::renderingReset()
 void SdlSite::invalidate()
 {
     m_paintRequested = true;
-    wake();
+    wakeUiThread();
 }
 
 // ---- mouse, capture, cursors ----
@@ -261,48 +258,30 @@ void SdlSite::setCursor(int resourceId) { m_cursors.show(resourceId); }
 
 // ---- tooltips ----
 
-ToolTipWindowId SdlSite::createToolTipWindow(const ToolTipWindowStyle& windowStyle)
-{
-    return m_toolTips.createWindow(windowStyle);
-}
-
-void SdlSite::destroyToolTipWindow(ToolTipWindowId window) { m_toolTips.destroyWindow(window); }
-void SdlSite::addTool(ToolTipWindowId window, const ToolInfo& tool) { m_toolTips.addTool(window, tool); }
-void SdlSite::removeTool(ToolTipWindowId window, UINT toolId) { m_toolTips.removeTool(window, toolId); }
-void SdlSite::setToolRect(ToolTipWindowId window, UINT toolId, const RECT& rect)
-{
-    m_toolTips.setToolRect(window, toolId, rect);
-}
-void SdlSite::setToolText(ToolTipWindowId window, UINT toolId, const std::string& text)
-{
-    m_toolTips.setToolText(window, toolId, text);
-}
-void SdlSite::setMaxTipWidth(ToolTipWindowId window, int width) { m_toolTips.setMaxTipWidth(window, width); }
-
 void SdlSite::mouseMoved(POINT point, uint32_t nowMs)
 {
-    m_toolTips.mouseAt(point, clientSize(), nowMs);
+    toolTips().mouseAt(point, clientSize(), nowMs);
     updateToolTip(nowMs);
 }
 
 void SdlSite::mousePressed(uint32_t nowMs)
 {
-    m_toolTips.dismiss();
+    toolTips().dismiss();
     updateToolTip(nowMs);
 }
 
 void SdlSite::mouseLeft(uint32_t nowMs)
 {
-    m_toolTips.mouseAt({-1, -1}, clientSize(), nowMs);
+    toolTips().mouseAt({-1, -1}, clientSize(), nowMs);
     updateToolTip(nowMs);
 }
 
 std::optional<uint32_t> SdlSite::updateToolTip(uint32_t nowMs)
 {
-    const std::optional<VisibleTip> tip = m_toolTips.visibleTip(nowMs);
+    const std::optional<VisibleTip> tip = toolTips().visibleTip(nowMs);
     if (!sameTip(tip, m_shownTip))
         showTip(tip);
-    return m_toolTips.timeUntilTip(nowMs);
+    return toolTips().timeUntilTip(nowMs);
 }
 
 void SdlSite::showTip(const std::optional<VisibleTip>& tip)
@@ -323,43 +302,26 @@ void SdlSite::showTip(const std::optional<VisibleTip>& tip)
     redraw();
 }
 
-// ---- message boxes and posted work ----
+// ---- message boxes and the wake-up ----
 
-int SdlSite::messageBox(const std::string& text, const std::string& caption, UINT flags)
+void SdlSite::showMessage(const std::string& text, const std::string& caption, UINT flags)
 {
-    // Shown from the event loop, after the call that asked for it has
-    // returned: a worker is never held up, and the control is not re-entered
-    // from inside its own operation while the box runs its loop.
-    postToUiThread([this, text, caption, flags] {
-        if (m_messageHandler) {
-            m_messageHandler(text, caption);
-            if (m_messagesToStderr)
-                std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-        } else if (m_messagesToStderr || SDL_ShowSimpleMessageBox(messageBoxKind(flags), caption.c_str(), text.c_str(),
-                                                           m_window) != 0)
+    if (m_messageHandler) {
+        m_messageHandler(text, caption);
+        if (m_messagesToStderr)
             std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-    });
-    return IDOK;
+    } else if (m_messagesToStderr ||
+               SDL_ShowSimpleMessageBox(messageBoxKind(flags), caption.c_str(), text.c_str(), m_window) != 0)
+        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
 }
 
-void SdlSite::postToUiThread(std::function<void()> work)
-{
-    m_posted.add(std::move(work));
-    wake();
-}
-
-void SdlSite::wake()
+void SdlSite::wakeUiThread()
 {
     // The queue is drained on every turn of the loop, so a wake-up lost to a
     // full SDL queue only delays the work until the loop's next timeout.
     SDL_Event event{};
     event.type = m_wakeEvent;
     SDL_PushEvent(&event);
-}
-
-size_t SdlSite::runPostedWork()
-{
-    return m_posted.runAll();
 }
 
 }  // namespace nuv::sdlhost

@@ -1,20 +1,19 @@
 // The control's window on an SDL2 window.  Each presented frame's changed
 // rectangle goes into a streaming texture of the client size, which is
-// copied to the window 1:1 with the tip (if one shows) over it.  Tooltip
-// windows are kept by a ToolTipBoard and drawn by the host; message boxes
-// and work posted to the UI thread travel as SDL user events, so no worker
-// ever waits for the window.
+// copied to the window 1:1 with the tip (if one shows) over it.  The site
+// base keeps the tooltip windows as data, which this site draws, and queues
+// posted work and message boxes; the wake-up is an SDL user event, so no
+// worker ever waits for the window.
 //
 // Created, driven and destroyed on the UI thread (the one that initialised
 // SDL's video); postToUiThread and messageBox may be called from any thread.
 #pragma once
 
-#include "PostedWork.h"
 #include "SystemCursors.h"
-#include "ToolTipBoard.h"
 #include "ToolTipPicture.h"
 
 #include <nuv/NuvAudioTimeLines.h>
+#include <nuv/SiteBase.h>
 
 #include <SDL.h>
 
@@ -29,7 +28,7 @@
 
 namespace nuv::sdlhost {
 
-class SdlSite final : public WindowSite {
+class SdlSite final : public SiteBase {
 public:
     struct WindowOptions {
         std::string title;
@@ -50,8 +49,7 @@ public:
     SDL_Window* window() const { return m_window; }
     // The SDL event type that wakes the loop for posted work.
     Uint32 wakeEventType() const { return m_wakeEvent; }
-    // Runs the posted work, and work that it posts, in order; returns how many ran.
-    size_t runPostedWork();
+    // (runPostedWork, from the site base, runs the work the wake-up announced.)
     // True once after invalidate(): the control wants a WM_PAINT.
     bool takePaintRequest() { return m_paintRequested.exchange(false); }
     // The control's size changed.
@@ -87,7 +85,6 @@ public:
     // wait before calling again (a tip due to show), or none.
     std::optional<uint32_t> updateToolTip(uint32_t nowMs);
     int presentCount() const { return m_presentCount; }
-    const ToolTipBoard& toolTips() const { return m_toolTips; }
 
     // ---- WindowSite ----
     SIZE clientSize() const override;
@@ -101,27 +98,18 @@ public:
     void setCapture(bool captured) override;
     bool hasCapture() const override { return m_capture; }
     void setCursor(int resourceId) override;
-    ToolTipWindowId createToolTipWindow(const ToolTipWindowStyle& windowStyle) override;
-    void destroyToolTipWindow(ToolTipWindowId window) override;
-    void addTool(ToolTipWindowId window, const ToolInfo& tool) override;
-    void removeTool(ToolTipWindowId window, UINT toolId) override;
-    void setToolRect(ToolTipWindowId window, UINT toolId, const RECT& rect) override;
-    void setToolText(ToolTipWindowId window, UINT toolId, const std::string& text) override;
-    void setMaxTipWidth(ToolTipWindowId window, int width) override;
-    // Shown later on the UI thread; the caller gets IDOK at once.
-    int messageBox(const std::string& text, const std::string& caption, UINT flags) override;
-    void postToUiThread(std::function<void()> work) override;
-    bool isUiThread() const override { return std::this_thread::get_id() == m_uiThread; }
-
 private:
     SdlSite(const WindowOptions& options, SDL_Window* window, SDL_Renderer* renderer, Uint32 wakeEvent);
     bool ensureTexture(int width, int height);
     // A static texture of the picture (premultiplied blending), or null.
     SDL_Texture* textureOf(const TipPicture& picture);
     void showTip(const std::optional<VisibleTip>& tip);
-    void wake();
+    // ---- SiteBase ----
+    // Pushes the wake event into SDL's queue.
+    void wakeUiThread() override;
+    // To the message handler, or a dialog, or standard error.
+    void showMessage(const std::string& text, const std::string& caption, UINT flags) override;
 
-    const std::thread::id m_uiThread;
     const bool m_messagesToStderr;
     SDL_Window* m_window;
     SDL_Renderer* m_renderer;
@@ -139,7 +127,6 @@ private:
     bool m_capture = false;
     SystemCursors m_cursors;
 
-    ToolTipBoard m_toolTips;
     std::optional<VisibleTip> m_shownTip;
     SDL_Texture* m_tipTexture = nullptr;
     SDL_Rect m_tipRect{};
@@ -150,8 +137,6 @@ private:
     SDL_Texture* m_overlayTexture = nullptr;
     SIZE m_overlaySize{};
     std::function<void(const std::string&, const std::string&)> m_messageHandler;
-
-    hosts::PostedWork m_posted;
 };
 
 }  // namespace nuv::sdlhost

@@ -4,7 +4,7 @@
 // since a tip is the host's window, not the control's.
 #pragma once
 
-#include "ToolTipBoard.h"
+#include <nuv/ToolTipModel.h>
 
 #include <cstdint>
 #include <vector>

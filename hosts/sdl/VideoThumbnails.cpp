@@ -1,5 +1,7 @@
 #include "VideoThumbnails.h"
 
+#include <nuv/Variant.h>
+
 #include <cstring>
 
 namespace nuv::sdlhost {
@@ -42,12 +44,7 @@ bool VideoThumbnails::show(IASelection& clip, const std::string& name) const
     SafeArrayDestroy(array);
     // The mark is the clip's one parameter (a picture may clear the list).
     clip.ClearParams();
-    VARIANT mark;
-    VariantInit(&mark);
-    mark.vt = VT_BSTR;
-    mark.bstrVal = BstrFromUtf8(kMark + name);
-    shown = SUCCEEDED(clip.AddParam(mark)) && shown;
-    VariantClear(&mark);
+    shown = SUCCEEDED(clip.AddParam(Variant::fromString(kMark + name).get())) && shown;
     return shown;
 }
 

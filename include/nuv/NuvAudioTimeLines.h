@@ -11,6 +11,7 @@
 #include <nuv/ComPtr.h>
 #include <nuv/BstrUtf8.h>
 #include <nuv/TimeLinesInterfaces.h>
+#include <nuv/EditingInterfaces.h>
 #include <nuv/AudioFileInterfaces.h>
 #include <nuv/WindowSite.h>
 #include <nuv/ServerEntryPoints.h>

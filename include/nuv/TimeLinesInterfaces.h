@@ -4,6 +4,7 @@
 #pragma once
 
 #include <nuv/ComInterfaces.h>
+#include <nuv/TimeLinesEventTable.h>
 
 // ---- enumerations ----
 enum ToolTipStyle : LONG { ttRect = 0, ttBalloon = 1 };
@@ -389,33 +390,10 @@ protected:
     ~_IATimeLinesEvents() = default;
 };
 
-enum TimeLinesEventId : DISPID {
-    DISPID_MouseDown = 1,               // x, y: VT_I2
-    DISPID_SelectItem = 2,              // ItemIndex
-    DISPID_ItemChange = 3,              // ItemIndex, SelectionIndex, SSelection, ESelection
-    DISPID_MouseUp = 4,                 // x, y: VT_I2
-    DISPID_PosChange = 5,
-    DISPID_ItemCheck = 6,               // ItemIndex
-    DISPID_CaptionMouseDown = 7,        // ItemIndex
-    DISPID_LineMouseDown = 8,           // ItemIndex, Selection, MouseButton
-    DISPID_PosChanging = 9,             // ChangeType, Left, Top
-    DISPID_ItemChangeing = 10,          // ChangeType, ItemIndex, SelectionIndex, SPos*, EPos*, FIN*, FOUT*
-    DISPID_ViewRangeChange = 11,
-    DISPID_KeyDown = 12,                // Key: VT_UI1
-    DISPID_KeyUp = 13,                  // Key: VT_UI1
-    DISPID_StartSelDrag = 14,           // Line, Selection: VT_DISPATCH
-    DISPID_MoveSelDrag = 15,            // Line: VT_DISPATCH, Accept*
-    DISPID_EndSelDrag = 16,             // Line, Selection, OldStartPos, OldEndPos
-    DISPID_MarkerPosChange = 17,        // OldIndex, NewIndex
-    DISPID_MarkerPosChanging = 18,      // Index
-    DISPID_EndDrawing = 19,
-    DISPID_StartDrawing = 20,
-    DISPID_SituationChange = 21,        // value, OldIndex, NewIndex
-    DISPID_StartLineDrag = 22,          // StartIndex
-    DISPID_MoveLineDrag = 23,           // CurrentIndex, Accept*
-    DISPID_EndLineDrag = 24,            // StartIndex, EndIndex
-    DISPID_MouseDblClickSelection = 25, // LineIndex, SelectionIndex
-    DISPID_MouseDblClickHeader = 26,    // Index
-    DISPID_OperationProcess = 27,       // Percent (never fired)
-    DISPID_SelectSelection = 28,        // ItemIndex, SelectionIndex
-};
+// The events' dispatch ids, DISPID_MouseDown = 1 … DISPID_SelectSelection = 28
+// (the arguments of each: nuv/TimeLinesEventTable.h).
+#define NUV_EVENT_ID(id, Name, ...) DISPID_##Name = id,
+#define NUV_EVENT_ID_ARGUMENT(Type, Name)
+enum TimeLinesEventId : DISPID { NUV_TIMELINES_EVENTS(NUV_EVENT_ID, NUV_EVENT_ID_ARGUMENT, NUV_EVENT_ID_ARGUMENT) };
+#undef NUV_EVENT_ID
+#undef NUV_EVENT_ID_ARGUMENT

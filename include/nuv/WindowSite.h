@@ -27,6 +27,9 @@ using LRESULT = intptr_t;
 //       click: a toolkit that reports only presses synthesises it (second
 //       press within its double-click time and distance);
 //   WM_KEYDOWN/UP   while the control has the keyboard focus, wParam the VK_ code;
+//   WM_SYSKEYDOWN/UP   the Alt key (VK_MENU) goes down or up: while it is
+//       held, edges do not snap (when the host switched snapping on); no
+//       event is raised for it;
 //   WM_SETFOCUS, WM_KILLFOCUS   the keyboard focus comes and goes (losing it
 //       clears the Ctrl and Shift state, whose key-up goes elsewhere);
 //   WM_CAPTURECHANGED   the capture was taken away (another window, the
@@ -42,6 +45,8 @@ inline constexpr UINT WM_ERASEBKGND = 0x0014;
 inline constexpr UINT WM_CANCELMODE = 0x001F;
 inline constexpr UINT WM_KEYDOWN = 0x0100;
 inline constexpr UINT WM_KEYUP = 0x0101;
+inline constexpr UINT WM_SYSKEYDOWN = 0x0104;
+inline constexpr UINT WM_SYSKEYUP = 0x0105;
 inline constexpr UINT WM_MOUSEMOVE = 0x0200;
 inline constexpr UINT WM_LBUTTONDOWN = 0x0201;
 inline constexpr UINT WM_LBUTTONUP = 0x0202;
@@ -60,6 +65,7 @@ inline constexpr int VK_TAB = 0x09;
 inline constexpr int VK_RETURN = 0x0D;
 inline constexpr int VK_SHIFT = 0x10;
 inline constexpr int VK_CONTROL = 0x11;
+inline constexpr int VK_MENU = 0x12;
 inline constexpr int VK_ESCAPE = 0x1B;
 inline constexpr int VK_PRIOR = 0x21;
 inline constexpr int VK_NEXT = 0x22;

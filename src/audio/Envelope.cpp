@@ -109,6 +109,28 @@ void Envelope::setRange(float start, float end)
         dragStart(start);
 }
 
+Envelope Envelope::splitAt(float x)
+{
+    Envelope right = *this;
+    const EnvelopePoint cut{x, static_cast<float>(levelAt(m_points, x))};
+    const auto after = std::upper_bound(m_points.begin(), m_points.end(), x,
+                                        [](float value, const EnvelopePoint& p) { return value < p.x; });
+    const auto before = std::lower_bound(m_points.begin(), m_points.end(), x,
+                                         [](const EnvelopePoint& p, float value) { return p.x < value; });
+    // Points at x itself: the left part ends at the first of them (the level
+    // it reached), the right part starts at the level after the last.
+    const EnvelopePoint leftEnd = (before != m_points.end() && before->x == x) ? *before : cut;
+    right.m_points.assign(1, cut);
+    right.m_points.insert(right.m_points.end(), after, m_points.end());
+    m_points.erase(before, m_points.end());
+    m_points.push_back(leftEnd);
+    m_maxX = x;
+    m_rangeEnd = x;
+    right.m_minX = x;
+    right.m_rangeStart = x;
+    return right;
+}
+
 void Envelope::assignRange(float start, float end)
 {
     m_rangeStart = start;

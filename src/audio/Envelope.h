@@ -71,6 +71,11 @@ public:
     void setXRange(float x1, float x2);
     // Clip moved: interior points keep their (whole) distance from the start.
     void moveXRange(float x1, float x2);
+    // The clip is cut in two at x: this envelope keeps the points before x
+    // and ends with a point at x at the straight level there; the returned
+    // one, for the right part, begins with that point and holds the points
+    // after x.  Ranges and limits are divided at x; nothing else changes.
+    Envelope splitAt(float x);
 
     // ---- range (the clip's span as the envelope sees it) ----
     float rangeStart() const { return m_rangeStart; }

@@ -37,6 +37,13 @@ int64_t ClipGeometry::sourceFrameAt(int64_t position) const
     return samples > 0 ? floorMod(position - base(), samples) : 0;
 }
 
+int64_t startOffsetAfterCut(const ClipGeometry& clip, int64_t cut)
+{
+    if (clip.samples <= 0)
+        return std::max<int64_t>(clip.base() - cut, 0);
+    return floorMod(clip.base() - cut, clip.samples);
+}
+
 int64_t loopCut(const ClipGeometry& clip, int64_t a, int64_t b)
 {
     if (const auto k = clip.iterationAt(a)) {

@@ -26,6 +26,13 @@ struct ClipGeometry {
     int64_t sourceFrameAt(int64_t position) const;
 };
 
+// The StartOffset of the part of the clip that begins at `cut` when the clip
+// is cut there: the part plays on the same source frames, so its first loop
+// boundary is the next boundary of the clip after the cut (a lead-in of the
+// frames up to it, 0 .. L - 1).  Without a known length, base - cut when the
+// cut lies in the lead-in, else 0.
+int64_t startOffsetAfterCut(const ClipGeometry& clip, int64_t cut);
+
 // Half-open interval of positions.
 struct Interval {
     int64_t begin = 0;

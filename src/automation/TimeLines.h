@@ -29,6 +29,7 @@
 #include "control/DrawingJobs.h"
 #include "control/FramePipeline.h"
 #include "control/LineCollection.h"
+#include "control/Editing.h"
 #include "control/MixArrangement.h"
 #include "control/PointerRouter.h"
 #include "events/EventSender.h"
@@ -78,6 +79,8 @@ namespace nuv::automation {
 // The parts the face forwards to.
 using control::DrawingJobs;
 using control::DrawingJobsHost;
+using control::Editing;
+using control::EditingHost;
 using control::FrameHost;
 using control::FramePipeline;
 using control::LineCollection;
@@ -102,6 +105,7 @@ class TimeLines final
       public DrawingJobsHost,
       public LayoutSource,
       public FrameHost,
+      public EditingHost,
       public model::UiThreadBound {
 public:
     static constexpr IID kImplementationId = {0x3E0C5B71, 0x9A42, 0x4D8B, {0xA1, 0x6F, 0x52, 0x7D, 0x0E, 0x93, 0xC4, 0x18}};
@@ -269,6 +273,16 @@ public:
     HRESULT SetAdditionalParam(BSTR ParamName, VARIANT ParamValue) override;
     HRESULT GetAdditionalParam(BSTR ParamName, VARIANT* ParamValue) override;
 
+    // ---- IDispatch: the members of IATimeLines, then those of the editing extensions ----
+    HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid, DISPID* rgDispId) override;
+    HRESULT Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams,
+                   VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) override;
+
+    // ---- the editing extensions (TimeLinesEditing.cpp) ----
+    HRESULT enterEditingMember(const std::function<HRESULT()>& body) override;
+    void editingChanged(Change change) override;
+    HRESULT splitSelection(LONG line, LONG index, LONG pos, IASelection** newSelection) override;
+
     // ---- IConnectionPointContainer ----
     HRESULT EnumConnectionPoints(IEnumConnectionPoints** ppEnum) override;
     HRESULT FindConnectionPoint(REFIID riid, IConnectionPoint** ppCP) override;
@@ -403,6 +417,9 @@ public:
     bool superposition() const override { return m_props.superposition; }
     IAScale* scaleObject() const override { return m_props.scale.get(); }
     IAMarkers* markersObject() const override { return m_props.markers.get(); }
+    const model::EditingOptions& editingOptions() const override { return m_editing.options(); }
+    int64_t scaleTickStep() const override { return m_editing.scaleTickStep(); }
+    void showSnapGuide(std::optional<LONG> position) override { m_editing.setSnapGuide(position); }
     void takeCapture() override { m_pointer.takeCapture(); }
     void giveBackCapture() override { m_pointer.giveBackCapture(); }
     bool captured() const override { return m_pointer.captured(); }
@@ -562,6 +579,7 @@ private:
     render::DragFeedbackLook dragFeedbackLook() const override;
     render::MoveCursorGeometry moveCursorGeometry(SIZE size) const override;
     render::MoveCursorLine moveCursorLine(const render::MoveCursorGeometry& geometry) const override;
+    bool waveSampleDetail() const override { return m_editing.options().sampleDetail(); }
     // ---- cursor layers and drag feedback (TimeLinesCursorLayers.cpp) ----
     // The frame's markers, scale cursor, edit guides and end marker, over
     // the scale; the geometry is kept for the feedback frames.
@@ -603,6 +621,7 @@ private:
     std::atomic<bool> m_hasKeptWork{false};
     bool m_runningKeptWork = false;
     events::EventSender m_events;
+    Editing m_editing{*static_cast<IATimeLines*>(this), *this};
     std::unique_ptr<EventSinks> m_sinks;  // the connection point of _IATimeLinesEvents
 
     // Work handed to the UI thread holds m_self, the weak handle that tells

@@ -11,6 +11,7 @@
 #include "render/CursorDrawer.h"
 #include "render/Fonts.h"
 #include "render/MarkerDrawer.h"
+#include "render/SnapGuide.h"
 
 #include <limits>
 #include <vector>
@@ -91,6 +92,8 @@ void TimeLines::drawCursorLayers(gfx::Canvas& canvas, const gfx::Rect& area, int
     }
 
     render::drawEndMarker(canvas, frame, m_props.endMarkerPos);
+    if (const std::optional<LONG>& guide = m_editing.snapGuide())
+        render::drawSnapGuide(canvas, frame, *guide, render::argbFromOleColor(m_props.cursorColor));
 }
 
 render::DragFeedbackLook TimeLines::dragFeedbackLook() const
@@ -100,7 +103,8 @@ render::DragFeedbackLook TimeLines::dragFeedbackLook() const
             render::argbFromOleColor(0x80000000 | COLOR_3DDKSHADOW),
             m_props.borderStyle,
             m_props.cursorType,
-            m_props.chamfer};
+            m_props.chamfer,
+            render::argbFromOleColor(m_props.cursorColor)};
 }
 
 }  // namespace nuv::automation

@@ -20,6 +20,8 @@ void* TimeLines::queryExtraInterface(REFIID riid)
 {
     if (riid == IID_IPersist)
         return static_cast<IPersist*>(static_cast<IPersistStreamInit*>(this));
+    if (riid == IID_INuvTimeLinesEditing)
+        return static_cast<INuvTimeLinesEditing*>(&m_editing);
     return nullptr;
 }
 

@@ -81,6 +81,7 @@ persistence::ControlDocumentValues TimeLines::documentValues() const
     values.chamfer = m_props.chamfer;
     m_view.readDocumentValues(values);
     values.envelope = m_props.envelope;
+    values.editing = m_editing.options();
     return values;
 }
 
@@ -89,6 +90,7 @@ void TimeLines::storeDocumentValues(const persistence::ControlDocumentValues& va
     m_props.chamfer = values.chamfer;
     m_view.storeDocumentValues(values);
     m_props.envelope = values.envelope;
+    m_editing.storeOptions(values.editing);
 }
 
 void TimeLines::replaceLinesFrom(LONG first, const std::vector<ComPtr<model::Line>>& lines)

@@ -2,6 +2,11 @@
 // the looks of src/render and handed to their drawers.
 #include "automation/TimeLines.h"
 
+#include "model/Markers.h"
+#include "render/MarkerDrawer.h"
+#include "render/RoundScaleTicks.h"
+#include "render/ScaleTicks.h"
+
 #include "model/Scale.h"
 #include "platform/gfx/Canvas.h"
 #include "render/Colors.h"
@@ -109,6 +114,22 @@ void TimeLines::drawScaleBand(gfx::Canvas& canvas, const gfx::Rect& scaleRect)
 
     m_pointer.zoomButtons().rects = render::placeZoomButtons(scaleRect, bodyLeft(scaleRect.left));
     m_pointer.zoomButtons().shown = look.zoomButtons;
+    const geometry::TimeAxis axis = render::scaleAxis(scaleRect, context);
+    context.roundSteps = m_editing.options().roundScale();
+    if (context.roundSteps) {
+        m_editing.noteScaleTickStep(render::roundScaleStepInFrames(axis, context.view, look.type, context.frameRate));
+        // The markers' numbers over the band: the labels yield to them.
+        const auto* markers = nuv::com::implementationOf<model::Markers>(m_props.markers.get());
+        if (markers && m_props.numberPosition == mdUp) {
+            const gfx::FontDescription font = render::fontSpecOf(m_props.captionFont);
+            const std::vector<LONG>& positions = markers->positions();
+            for (size_t i = 0; i < positions.size(); ++i)
+                context.markerNumbers.push_back(render::markerNumberRect(
+                    canvas, font, geometry::posToX(axis, context.view, positions[i], false), scaleRect.bottom - 13, i));
+        }
+    } else {
+        m_editing.noteScaleTickStep(render::planScaleTicks(axis, context.view, 1).step);
+    }
     m_frames.scaleBand().draw(canvas, scaleRect, look, context);
     render::drawZoomButtons(canvas, m_pointer.zoomButtons().rects, look, context);
 }

@@ -60,6 +60,9 @@ public:
     virtual render::MoveCursorGeometry moveCursorGeometry(SIZE size) const = 0;
     virtual render::MoveCursorLine moveCursorLine(const render::MoveCursorGeometry& geometry) const = 0;
     virtual void showCursor(CursorId id) = 0;
+    // Whether wave images show single samples where the zoom allows (the
+    // editing extensions' wave detail).
+    virtual bool waveSampleDetail() const = 0;
 
 protected:
     ~FrameHost() = default;

@@ -60,6 +60,7 @@ render::WaveImageView FramePipeline::waveImageOf(model::Selection& selection, co
     build.fullZoom = build.last - build.first > kMaxSampleFrames ? SHORT(0) : m_view.fullZoom();
     build.stopping = selection.stopping();
     build.waveDirty = s.waveDirty.load();
+    build.sampleDetail = m_host.waveSampleDetail();
     build.argb = com::argbFromOleColor(s.waveColor);
     build.channels = s.countChannels;
     build.peaks = peaks.get();

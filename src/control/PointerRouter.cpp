@@ -11,7 +11,7 @@ POINT pointOf(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(l
 }  // namespace
 
 PointerRouter::PointerRouter(PointerRouterHost& host, ScrollBarModel& hBar, ScrollBarModel& vBar)
-    : m_host(host), m_hScrollBar(hBar), m_vScrollBar(vBar), m_gestures(host, m_modifiers), m_scaleGesture(host)
+    : m_host(host), m_hScrollBar(hBar), m_vScrollBar(vBar), m_gestures(host, m_modifiers), m_scaleGesture(host, m_modifiers)
 {
 }
 
@@ -43,6 +43,12 @@ bool PointerRouter::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_KEYDOWN:
     case WM_KEYUP:
         m_gestures.key(wParam, message == WM_KEYDOWN);
+        return true;
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+        if (wParam != static_cast<WPARAM>(VK_MENU))
+            return false;
+        m_gestures.altKey(message == WM_SYSKEYDOWN);
         return true;
     case WM_KILLFOCUS:
         m_gestures.focusLost();

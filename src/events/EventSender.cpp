@@ -3,49 +3,36 @@
 #include "platform/com/EventDelivery.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <memory>
 
 namespace nuv::events {
 namespace {
 
-VARIANT longArg(LONG value)
+// One argument as the sinks receive it: its value, or for an answer the
+// caller's variable by reference.  Objects are borrowed: no reference is
+// taken for the call.
+template <class T>
+VARIANT packArg(T value)
 {
     VARIANT v{};
-    v.vt = VT_I4;
-    v.lVal = value;
+    v.vt = kEventArgumentVt<T>;
+    if constexpr (std::is_same_v<T, SHORT>)
+        v.iVal = value;
+    else if constexpr (std::is_same_v<T, LONG>)
+        v.lVal = value;
+    else if constexpr (std::is_same_v<T, BYTE>)
+        v.bVal = value;
+    else
+        v.pdispVal = value;  // the object's dual interface
     return v;
 }
 
-VARIANT shortArg(SHORT value)
-{
-    VARIANT v{};
-    v.vt = VT_I2;
-    v.iVal = value;
-    return v;
-}
-
-VARIANT byteArg(BYTE value)
-{
-    VARIANT v{};
-    v.vt = VT_UI1;
-    v.bVal = value;
-    return v;
-}
-
-// The object's dual interface, borrowed: no reference is taken for the call.
-VARIANT dispatchArg(IDispatch* object)
-{
-    VARIANT v{};
-    v.vt = VT_DISPATCH;
-    v.pdispVal = object;
-    return v;
-}
-
-VARIANT longRefArg(LONG* value)
+VARIANT packArg(LONG* answer)
 {
     VARIANT v{};
     v.vt = VT_I4 | VT_BYREF;
-    v.plVal = value;
+    v.plVal = answer;
     return v;
 }
 
@@ -125,74 +112,14 @@ void EventSender::deliver(DISPID id, std::vector<VARIANT>& args)
     }
 }
 
-void EventSender::fireMouseDown(SHORT x, SHORT y) { fire(DISPID_MouseDown, {shortArg(x), shortArg(y)}); }
-void EventSender::fireSelectItem(LONG itemIndex) { fire(DISPID_SelectItem, {longArg(itemIndex)}); }
-void EventSender::fireItemChange(LONG itemIndex, LONG selectionIndex, LONG startPos, LONG endPos)
-{
-    fire(DISPID_ItemChange, {longArg(itemIndex), longArg(selectionIndex), longArg(startPos), longArg(endPos)});
-}
-void EventSender::fireMouseUp(SHORT x, SHORT y) { fire(DISPID_MouseUp, {shortArg(x), shortArg(y)}); }
-void EventSender::firePosChange() { fire(DISPID_PosChange, {}); }
-void EventSender::fireItemCheck(LONG itemIndex) { fire(DISPID_ItemCheck, {longArg(itemIndex)}); }
-void EventSender::fireCaptionMouseDown(LONG itemIndex) { fire(DISPID_CaptionMouseDown, {longArg(itemIndex)}); }
-void EventSender::fireLineMouseDown(LONG itemIndex, LONG selection, LONG mouseButton)
-{
-    fire(DISPID_LineMouseDown, {longArg(itemIndex), longArg(selection), longArg(mouseButton)});
-}
-void EventSender::firePosChanging(LONG changeType, LONG left, LONG top)
-{
-    fire(DISPID_PosChanging, {longArg(changeType), longArg(left), longArg(top)});
-}
-void EventSender::fireItemChangeing(LONG changeType, LONG itemIndex, LONG selectionIndex, LONG* startPos, LONG* endPos,
-                                    LONG* fadeIn, LONG* fadeOut)
-{
-    fire(DISPID_ItemChangeing, {longArg(changeType), longArg(itemIndex), longArg(selectionIndex), longRefArg(startPos),
-                                longRefArg(endPos), longRefArg(fadeIn), longRefArg(fadeOut)});
-}
-void EventSender::fireViewRangeChange() { fire(DISPID_ViewRangeChange, {}); }
-void EventSender::fireKeyDown(BYTE key) { fire(DISPID_KeyDown, {byteArg(key)}); }
-void EventSender::fireKeyUp(BYTE key) { fire(DISPID_KeyUp, {byteArg(key)}); }
-void EventSender::fireStartSelDrag(IATimeLine* line, IASelection* selection)
-{
-    fire(DISPID_StartSelDrag, {dispatchArg(line), dispatchArg(selection)});
-}
-void EventSender::fireMoveSelDrag(IATimeLine* line, LONG* accept)
-{
-    fire(DISPID_MoveSelDrag, {dispatchArg(line), longRefArg(accept)});
-}
-void EventSender::fireEndSelDrag(IATimeLine* line, IASelection* selection, LONG oldStartPos, LONG oldEndPos)
-{
-    fire(DISPID_EndSelDrag, {dispatchArg(line), dispatchArg(selection), longArg(oldStartPos), longArg(oldEndPos)});
-}
-void EventSender::fireMarkerPosChange(LONG oldIndex, LONG newIndex)
-{
-    fire(DISPID_MarkerPosChange, {longArg(oldIndex), longArg(newIndex)});
-}
-void EventSender::fireMarkerPosChanging(LONG index) { fire(DISPID_MarkerPosChanging, {longArg(index)}); }
-void EventSender::fireEndDrawing() { fire(DISPID_EndDrawing, {}); }
-void EventSender::fireStartDrawing() { fire(DISPID_StartDrawing, {}); }
-void EventSender::fireSituationChange(LONG value, LONG oldIndex, LONG newIndex)
-{
-    fire(DISPID_SituationChange, {longArg(value), longArg(oldIndex), longArg(newIndex)});
-}
-void EventSender::fireStartLineDrag(LONG startIndex) { fire(DISPID_StartLineDrag, {longArg(startIndex)}); }
-void EventSender::fireMoveLineDrag(LONG currentIndex, LONG* accept)
-{
-    fire(DISPID_MoveLineDrag, {longArg(currentIndex), longRefArg(accept)});
-}
-void EventSender::fireEndLineDrag(LONG startIndex, LONG endIndex)
-{
-    fire(DISPID_EndLineDrag, {longArg(startIndex), longArg(endIndex)});
-}
-void EventSender::fireMouseDblClickSelection(LONG lineIndex, LONG selectionIndex)
-{
-    fire(DISPID_MouseDblClickSelection, {longArg(lineIndex), longArg(selectionIndex)});
-}
-void EventSender::fireMouseDblClickHeader(LONG index) { fire(DISPID_MouseDblClickHeader, {longArg(index)}); }
-void EventSender::fireOperationProcess(LONG percent) { fire(DISPID_OperationProcess, {longArg(percent)}); }
-void EventSender::fireSelectSelection(LONG itemIndex, LONG selectionIndex)
-{
-    fire(DISPID_SelectSelection, {longArg(itemIndex), longArg(selectionIndex)});
-}
+#define NUV_DEFINE_SENDER(id, Name, ...)                                      \
+    void EventSender::fire##Name(NUV_EVENT_EACH(NUV_EVENT_PARAMETER, __VA_ARGS__)) \
+    {                                                                          \
+        fire(id, {NUV_EVENT_EACH(NUV_EVENT_PACK, __VA_ARGS__)});                     \
+    }
+#define NUV_EVENT_PACK(pair) packArg(NUV_EVENT_NAME(pair))
+NUV_TIMELINES_EVENTS(NUV_DEFINE_SENDER, NUV_EVENT_PAIR_IN, NUV_EVENT_PAIR_REF_POINTER)
+#undef NUV_DEFINE_SENDER
+#undef NUV_EVENT_PACK
 
 }  // namespace nuv::events

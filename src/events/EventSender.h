@@ -15,6 +15,7 @@
 #include "events/OwnerHandle.h"
 #include "events/SiteHandOver.h"
 
+#include <nuv/TimeLinesEventExpansion.h>
 #include <nuv/TimeLinesInterfaces.h>
 #include <nuv/WindowSite.h>
 
@@ -60,37 +61,13 @@ public:
         m_uiThread = uiThread;
     }
 
-    void fireMouseDown(SHORT x, SHORT y);
-    void fireSelectItem(LONG itemIndex);
-    void fireItemChange(LONG itemIndex, LONG selectionIndex, LONG startPos, LONG endPos);
-    void fireMouseUp(SHORT x, SHORT y);
-    void firePosChange();
-    void fireItemCheck(LONG itemIndex);
-    void fireCaptionMouseDown(LONG itemIndex);
-    void fireLineMouseDown(LONG itemIndex, LONG selection, LONG mouseButton);
-    void firePosChanging(LONG changeType, LONG left, LONG top);
-    // The four values are read and written by reference: the host may change them.
-    void fireItemChangeing(LONG changeType, LONG itemIndex, LONG selectionIndex, LONG* startPos, LONG* endPos,
-                           LONG* fadeIn, LONG* fadeOut);
-    void fireViewRangeChange();
-    void fireKeyDown(BYTE key);
-    void fireKeyUp(BYTE key);
-    void fireStartSelDrag(IATimeLine* line, IASelection* selection);
-    // Accept enters as the caller set it (1); the host may set it to 0.
-    void fireMoveSelDrag(IATimeLine* line, LONG* accept);
-    void fireEndSelDrag(IATimeLine* line, IASelection* selection, LONG oldStartPos, LONG oldEndPos);
-    void fireMarkerPosChange(LONG oldIndex, LONG newIndex);
-    void fireMarkerPosChanging(LONG index);
-    void fireEndDrawing();
-    void fireStartDrawing();
-    void fireSituationChange(LONG value, LONG oldIndex, LONG newIndex);
-    void fireStartLineDrag(LONG startIndex);
-    void fireMoveLineDrag(LONG currentIndex, LONG* accept);
-    void fireEndLineDrag(LONG startIndex, LONG endIndex);
-    void fireMouseDblClickSelection(LONG lineIndex, LONG selectionIndex);
-    void fireMouseDblClickHeader(LONG index);
-    void fireOperationProcess(LONG percent);
-    void fireSelectSelection(LONG itemIndex, LONG selectionIndex);
+    // One sender per event of the table, fire + the event's name, with the
+    // table's arguments in order: fireMouseDown(SHORT x, SHORT y), ...; an
+    // answer (REF) is a pointer to the caller's variable, which the sinks
+    // read and may write (Accept enters as the caller set it: 1).
+#define NUV_DECLARE_SENDER(id, Name, ...) void fire##Name(NUV_EVENT_EACH(NUV_EVENT_PARAMETER, __VA_ARGS__));
+    NUV_TIMELINES_EVENTS(NUV_DECLARE_SENDER, NUV_EVENT_PAIR_IN, NUV_EVENT_PAIR_REF_POINTER)
+#undef NUV_DECLARE_SENDER
 
 private:
     // Delivers one event; args are in call order here and reversed for Invoke.

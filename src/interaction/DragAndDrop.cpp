@@ -81,7 +81,7 @@ void Gestures::publishFeedback()
         feedback.bandTop = m_state.bandTop;
         feedback.bandBottom = m_state.bandBottom;
         feedback.refused = m_state.dropRefused;
-        feedback.dx = m_state.currentPoint.x - m_state.originX;
+        feedback.dx = m_state.currentPoint.x - m_state.originX + m_state.groupSnapDx;
         for (const GroupMember& member : m_state.group) {
             if (!attached(member.selection.get()))
                 continue;
@@ -92,6 +92,7 @@ void Gestures::publishFeedback()
         feedback.movedEnough = !m_state.externalDrag &&
                                (feedback.kind == Kind::group ? feedback.dx != 0 || m_state.movedEnough() : m_state.movedEnough());
         feedback.copy = m_modifiers.copy;
+        feedback.snapGuide = m_state.snapGuide;
     } else if (m_state.lineDragDepth > 0 && !m_state.thawed) {
         feedback.kind = Kind::line;
         feedback.insertionY = m_state.insertionY;
@@ -143,12 +144,25 @@ void Gestures::selectionFeedback()
         m_state.originX = m_state.currentPoint.x;
         m_state.originStart = m_host.posToX(axis.left, axis.right, dragged->state().startPos, false);
         m_state.originEnd = m_host.posToX(axis.left, axis.right, dragged->state().endPos, false);
+        collectSnapTargets(dragged.get(), axis);
     }
     const LONG dx = m_state.currentPoint.x - m_state.originX;
     m_state.ghostStart = m_state.originStart + dx;
     m_state.ghostEnd = m_state.originEnd + dx;
     if (m_state.ghostStart == m_state.ghostEnd)
         return;
+    const auto toPos = [&](LONG x) {
+        return std::clamp(m_host.xToPos(axis.left, axis.right, x, false), m_host.minPos(), std::max(m_host.minPos(), m_host.maxPos()));
+    };
+    // The edge of the clip nearer to a target snaps onto it; the ghost shows where.
+    const int64_t length = int64_t(dragged->state().endPos) - dragged->state().startPos;
+    std::optional<SnapTargets::SpanSnap> snap;
+    int64_t snappedStart = 0;
+    if (const int64_t start = toPos(m_state.ghostStart); (snap = snapSpan(start, start + length))) {
+        snappedStart = start + snap->shift;
+        m_state.ghostStart = m_host.posToX(axis.left, axis.right, nuv::geometry::saturate(snappedStart), false);
+        m_state.ghostEnd = m_host.posToX(axis.left, axis.right, nuv::geometry::saturate(snappedStart + length), false);
+    }
     m_state.dropRefused = false;
     findTargetLine();
     const ComPtr<model::Line> target = m_state.targetLine;
@@ -162,14 +176,18 @@ void Gestures::selectionFeedback()
     const LONG xMin = m_host.posToX(axis.left, axis.right, m_host.minPos(), false);
     const LONG xMax = m_host.posToX(axis.left, axis.right, m_host.maxPos(), false);
     const GhostFit fit = fitGhost(m_state.ghostStart, m_state.ghostEnd, xMin, xMax, m_host.superposition(), others);
+    const bool snapHeld = snap && !fit.refused && fit.start == m_state.ghostStart && fit.end == m_state.ghostEnd;
     m_state.ghostStart = fit.start;
     m_state.ghostEnd = fit.end;
     m_state.dropRefused = m_state.dropRefused || fit.refused;
-    const auto toPos = [&](LONG x) {
-        return std::clamp(m_host.xToPos(axis.left, axis.right, x, false), m_host.minPos(), std::max(m_host.minPos(), m_host.maxPos()));
-    };
-    m_state.targetStart = toPos(fit.start);
-    m_state.targetEnd = toPos(fit.end);
+    if (snapHeld) {
+        m_state.targetStart = nuv::geometry::saturate(snappedStart);
+        m_state.targetEnd = nuv::geometry::saturate(snappedStart + length);
+    } else {
+        m_state.targetStart = toPos(fit.start);
+        m_state.targetEnd = toPos(fit.end);
+    }
+    showSnapGuide(snapHeld ? std::optional<LONG>(nuv::geometry::saturate(snap->target)) : std::nullopt, false);
     showDragCursor();
 }
 
@@ -226,8 +244,11 @@ void Gestures::groupFeedback()
                 m_state.group.push_back(member);
             }
         }
+        if (const model::Selection* dragged = m_state.dragged.get())
+            collectSnapTargets(dragged, dragged->lineRect());
     }
     const LONG dx = m_state.currentPoint.x - m_state.originX;
+    m_state.groupSnapDx = 0;
     for (GroupMember& member : m_state.group) {
         if (!attached(member.selection.get()))
             continue;
@@ -241,7 +262,43 @@ void Gestures::groupFeedback()
         member.targetStart = toPos(member.ghostStart);
         member.targetEnd = toPos(member.ghostEnd);
     }
+    snapGroup();
     showDragCursor();
+}
+
+void Gestures::snapGroup()
+{
+    // The dragged selection's nearer edge snaps; the whole group moves with it.
+    const auto reference = std::find_if(m_state.group.begin(), m_state.group.end(), [&](const GroupMember& member) {
+        return member.selection == m_state.dragged && attached(member.selection.get());
+    });
+    std::optional<SnapTargets::SpanSnap> snap;
+    if (reference != m_state.group.end()) {
+        const int64_t length = int64_t(reference->selection->state().endPos) - reference->selection->state().startPos;
+        snap = snapSpan(reference->targetStart, reference->targetStart + length);
+    }
+    if (!snap) {
+        showSnapGuide(std::nullopt, false);
+        return;
+    }
+    const RECT axis = reference->selection->lineRect();
+    const int64_t snappedStart = int64_t(reference->targetStart) + snap->shift;
+    m_state.groupSnapDx = m_host.posToX(axis.left, axis.right, nuv::geometry::saturate(snappedStart), false) -
+                          reference->ghostStart;
+    // Every member moves by exactly the positions the dragged one moves.
+    const int64_t moved = snappedStart - reference->selection->state().startPos;
+    for (GroupMember& member : m_state.group) {
+        if (!attached(member.selection.get()))
+            continue;
+        const int64_t length = int64_t(member.selection->state().endPos) - member.selection->state().startPos;
+        const int64_t start = std::clamp<int64_t>(int64_t(member.selection->state().startPos) + moved,
+                                                  m_host.minPos(), std::max(m_host.minPos(), m_host.maxPos()));
+        member.targetStart = nuv::geometry::saturate(start);
+        member.targetEnd = nuv::geometry::saturate(start + length);
+        member.ghostStart += m_state.groupSnapDx;
+        member.ghostEnd += m_state.groupSnapDx;
+    }
+    showSnapGuide(nuv::geometry::saturate(snap->target), false);
 }
 
 void Gestures::lineFeedback()

@@ -7,12 +7,14 @@
 
 #include "events/EventSender.h"
 #include "geometry/ViewGeometry.h"
+#include "model/EditingOptions.h"
 #include "render/DragFeedback.h"
 
 #include <nuv/ComPtr.h>
 #include <nuv/TimeLinesInterfaces.h>
 #include <nuv/WindowSite.h>
 
+#include <optional>
 #include <vector>
 
 namespace nuv::model {
@@ -91,6 +93,13 @@ public:
     virtual bool superposition() const = 0;
     virtual IAScale* scaleObject() const = 0;
     virtual IAMarkers* markersObject() const = 0;
+
+    // ---- the editing extensions ----
+    virtual const model::EditingOptions& editingOptions() const = 0;
+    // Positions between the scale's minor ticks as the last frame drew them (0: none).
+    virtual int64_t scaleTickStep() const = 0;
+    // The guide drawn over the lines at the position an edge snapped to; nothing hides it.
+    virtual void showSnapGuide(std::optional<LONG> position) = 0;
 
     // ---- the pointer ----
     virtual void takeCapture() = 0;

@@ -4,11 +4,13 @@
 // (detached) simply ends what it took part in.
 #pragma once
 
+#include "interaction/Snapping.h"
 #include "model/Line.h"
 #include "model/Selection.h"
 
 #include <nuv/ComPtr.h>
 
+#include <optional>
 #include <vector>
 
 namespace nuv::interaction {
@@ -71,6 +73,11 @@ struct GestureState {
     LONG originX = 0, originStart = 0, originEnd = 0;
     LONG ghostStart = 0, ghostEnd = 0;
     std::vector<GroupMember> group;  // empty for a single drag
+
+    // ---- snapping: the gesture's targets, the position an edge snapped to ----
+    SnapTargets snapTargets;
+    std::optional<LONG> snapGuide;
+    LONG groupSnapDx = 0;  // columns a snapped group drag moves beyond the pointer
 
     // ---- line drag ----
     LONG lineDragTarget = -1;

@@ -26,6 +26,8 @@ void Gestures::key(WPARAM key, bool down)
         m_modifiers.copy = down ? (m_modifiers.ctrlKeyEnabled || m_modifiers.copy) : false;
     else if (key == static_cast<WPARAM>(VK_SHIFT))
         m_modifiers.multiSelect = down;
+    else if (key == static_cast<WPARAM>(VK_MENU))
+        m_modifiers.snapSuspended = down;
     const BYTE code = static_cast<BYTE>(key & 0xFF);
     down ? m_host.events().fireKeyDown(code) : m_host.events().fireKeyUp(code);
     // A drag under way shows the move or copy pointer the modifier now asks for.
@@ -37,6 +39,7 @@ void Gestures::focusLost()
 {
     m_modifiers.copy = false;
     m_modifiers.multiSelect = false;
+    m_modifiers.snapSuspended = false;
 }
 
 void Gestures::pointerLeft()
@@ -100,6 +103,8 @@ void Gestures::armPress(POINT p)
     m_state.firstFeedbackFrame = true;
     m_state.pressPoint = m_state.currentPoint = p;
     m_state.group.clear();
+    m_state.snapTargets = SnapTargets{};
+    m_state.snapGuide.reset();
 }
 
 void Gestures::pressLines(POINT p)
@@ -216,6 +221,7 @@ void Gestures::finishRelease(POINT p, bool wasDown)
     m_state.pressedLine = nullptr;
     m_state.lineState = kLineIdle;
     setEdit(SelectionEdit{});
+    endSnapping();
     m_host.giveBackCapture();
     if (m_host.shownCursor() != kCursorArrow && !m_hoverCursor)
         resetHoverCursor();
@@ -227,6 +233,7 @@ void Gestures::abandon()
     closeDrags();
     m_host.giveBackCapture();
     setEdit(SelectionEdit{});
+    endSnapping();
     publishFeedback();
     m_state = GestureState{};
 }

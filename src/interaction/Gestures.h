@@ -32,6 +32,9 @@ public:
     Gestures(const Gestures&) = delete;
     Gestures& operator=(const Gestures&) = delete;
 
+    // Alt goes down or up (no event): snapping is suspended while it is held.
+    void altKey(bool down) { m_modifiers.snapSuspended = down; }
+
     // A button is down or a drag level is open.
     bool open() const { return m_state.buttonDown || m_state.dragging(); }
     bool buttonDown() const { return m_state.buttonDown; }
@@ -145,6 +148,18 @@ private:
     void showDragCursor();
     // Hands the drag's places to the feedback drawing (nothing while no drag runs).
     void publishFeedback();
+    // ---- snapping (SnapEdges.cpp) ----
+    // The targets of the gesture starting now, mapped on this line's time axis.
+    void collectSnapTargets(const model::Selection* moving, const RECT& axis);
+    // The target an edge at `position` snaps to; nothing with Alt held.
+    std::optional<int64_t> snapPosition(int64_t position) const;
+    std::optional<SnapTargets::SpanSnap> snapSpan(int64_t start, int64_t end) const;
+    // Shown by the next frames; a trim's guide is the control's, a drag's is in its feedback.
+    void showSnapGuide(std::optional<LONG> position, bool trim);
+    // The gesture ended: a guide still shown goes with one more frame.
+    void endSnapping();
+    // A group drag: the dragged selection's snap moves every member.
+    void snapGroup();
     void singleDrop();
     void dropOnSameLine();
     void dropOntoOtherLine();

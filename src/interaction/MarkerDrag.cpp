@@ -40,8 +40,8 @@ void ScaleGesture::markerStep(LONG x)
     }
     const ComPtr<model::Markers> markers = m_markers;
     const int64_t moved = int64_t(positionOf(x)) - m_state.pressPosition;
-    const LONG position = geometry::saturate(
-        std::clamp<int64_t>(m_state.savedMarkerPosition + moved, m_host.minPos(), std::max(m_host.minPos(), m_host.maxPos())));
+    const LONG position = geometry::saturate(std::clamp<int64_t>(snapped(m_state.savedMarkerPosition + moved),
+                                                                 m_host.minPos(), std::max(m_host.minPos(), m_host.maxPos())));
     const LONG index = m_state.grabbedMarker;
     m_state.markerPosition = position;
     LONG unused = -1;

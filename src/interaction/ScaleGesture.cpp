@@ -19,7 +19,7 @@ bool inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p
 
 }  // namespace
 
-ScaleGesture::ScaleGesture(GestureHost& host) : m_host(host) {}
+ScaleGesture::ScaleGesture(GestureHost& host, const KeyModifiers& modifiers) : m_host(host), m_modifiers(modifiers) {}
 // The control goes in the middle of a gesture: the scale and the markers,
 // which the host may still hold, are left as outside a gesture, without events.
 ScaleGesture::~ScaleGesture()
@@ -99,6 +99,7 @@ bool ScaleGesture::press(POINT p)
     m_state.savedLength = LONG(int64_t(s.endSelect) - s.startSelect);
     if (hit.zone == kScaleMarker)
         grabMarker(hit.marker);
+    collectSnapTargets();
     m_scale->setGesture(true);
     if (m_markers)
         m_markers->setDragging(true);
@@ -107,7 +108,7 @@ bool ScaleGesture::press(POINT p)
     const LONG bottom = band().bottom;
     events::EventSender& events = m_host.events();
     if (m_state.mode == kScaleClick) {
-        scale->state().endSelect = scalePositionOf(p.x);
+        scale->state().endSelect = snapped(scalePositionOf(p.x));
         events.firePosChanging(0, columnOf(scale->state().endSelect), bottom);
         if (active())
             scale->put_StartSelect(scale->state().endSelect);  // the point cursor, PosChanging(1) when it moved
@@ -180,6 +181,7 @@ void ScaleGesture::finish(bool lastStep, POINT p)
     // SetMarker sorts, also for a handler of the events below.
     m_state.mode = kScaleNone;
     m_state.moved = kScaleNone;
+    endSnapping();
     scale->setGesture(false);
     if (markers)
         markers->setDragging(false);
@@ -208,10 +210,10 @@ void ScaleGesture::dragStep(LONG x)
     switch (m_state.moved) {
     case kScaleClick:
     case kScaleRangeEnd:
-        m_scale->put_EndSelect(scalePositionOf(x));
+        m_scale->put_EndSelect(snapped(scalePositionOf(x)));
         break;
     case kScaleRangeStart:
-        m_scale->put_StartSelect(scalePositionOf(x));
+        m_scale->put_StartSelect(snapped(scalePositionOf(x)));
         break;
     case kScaleCursor:
         moveCursorOrRange(x);
@@ -234,7 +236,8 @@ void ScaleGesture::moveCursorOrRange(LONG x)
     const model::ScaleState& s = scale->state();
     const int64_t minPos = m_host.minPos(), maxPos = m_host.maxPos();
     const int64_t length = m_state.savedLength;
-    int64_t start = int64_t(m_state.savedStart) + (int64_t(positionOf(x)) - m_state.pressPosition);
+    int64_t start = snappedRangeStart(int64_t(m_state.savedStart) + (int64_t(positionOf(x)) - m_state.pressPosition),
+                                      length);
     if (s.startSelect < s.endSelect) {
         start = std::max(start, minPos);
         start = std::min(start, maxPos - length);

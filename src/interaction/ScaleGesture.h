@@ -15,7 +15,9 @@
 #pragma once
 
 #include "interaction/GestureHost.h"
+#include "interaction/KeyModifiers.h"
 #include "interaction/ScaleHitZones.h"
+#include "interaction/Snapping.h"
 
 #include <nuv/ComPtr.h>
 #include <nuv/ComTypes.h>
@@ -44,7 +46,7 @@ struct ScaleGestureState {
 
 class ScaleGesture {
 public:
-    explicit ScaleGesture(GestureHost& host);
+    ScaleGesture(GestureHost& host, const KeyModifiers& modifiers);
     ~ScaleGesture();
     ScaleGesture(const ScaleGesture&) = delete;
     ScaleGesture& operator=(const ScaleGesture&) = delete;
@@ -79,6 +81,13 @@ private:
     void showCursor(CursorId id);
     void showCursorFor(int zone, LONG marker);
     void storeSelection(LONG start, LONG end);
+    // ---- snapping (ScaleSnapping.cpp) ----
+    void collectSnapTargets();
+    // The position an edge placed at `position` takes, with the guide shown at a target.
+    LONG snapped(int64_t position);
+    // The range moved whole: its start, the nearer end put on a target.
+    int64_t snappedRangeStart(int64_t start, int64_t length);
+    void endSnapping();
 
     // ---- MarkerDrag.cpp ----
     void grabMarker(LONG marker);
@@ -88,7 +97,10 @@ private:
     void showMarkerTip(LONG marker);
 
     GestureHost& m_host;
+    const KeyModifiers& m_modifiers;
     ScaleGestureState m_state;
+    SnapTargets m_snapTargets;
+    bool m_snapGuideShown = false;
     ComPtr<model::Scale> m_scale;      // held from press to release
     ComPtr<model::Markers> m_markers;
     bool m_hoverCursor = false;  // a hover over the band set the current cursor

@@ -257,6 +257,8 @@ int Gestures::selectionPress(model::Selection& selection, POINT p)
         return zone;
     }
     showCursor(cursorForSelectionZone(zone));
+    if (zone == kZoneStartEdge || zone == kZoneEndEdge)
+        collectSnapTargets(&selection, line);
     editStep(p);  // the first step: an edge's first value, the body's ItemChangeing(6)
     return m_state.edit.selection.get() == &selection ? zone : kZoneNone;
 }
@@ -311,7 +313,19 @@ void Gestures::editStep(POINT p)
                     others.push_back(Span{other->state().startPos, other->state().endPos});
         }
         in.others = others;
+        // A trimmed edge snaps first; the neighbour rules have their say after.
+        std::optional<LONG> guide;
+        if (which == EditedValue::start || which == EditedValue::end) {
+            if (const std::optional<int64_t> target = snapPosition(int64_t(in.valueAtPress) + in.moved)) {
+                in.moved = *target - in.valueAtPress;
+                guide = LONG(*target);
+            }
+        }
         const LONG value = valueStep(in);
+        if (guide && value != *guide)
+            guide.reset();
+        if (guide || m_state.snapGuide)
+            showSnapGuide(guide, true);
         if (!edit.editBegun && value != in.valueAtPress) {
             edit.editBegun = true;
             m_host.events().fireSituationChange(1, lineIndex, index);
@@ -336,6 +350,10 @@ void Gestures::editStep(POINT p)
     fireItemChangeing(edit.zone, *selection, &start, &end, &fadeIn, &fadeOut);
     if (!attached(selection.get()) || m_state.edit.selection != selection)
         return;
+    // The host's answer has the last word: an edge it moved off the target shows no guide.
+    const bool edge = edit.zone == kZoneStartEdge || edit.zone == kZoneEndEdge;
+    if (edge && m_state.snapGuide && (edit.zone == kZoneStartEdge ? start : end) != *m_state.snapGuide)
+        showSnapGuide(std::nullopt, true);
     switch (edit.zone) {
     case kZoneStartEdge: selection->put_StartPos(start); break;
     case kZoneFadeIn: selection->put_FadeInLen(fadeIn); break;

@@ -5,6 +5,8 @@
 // UI thread only.
 #pragma once
 
+#include "model/EditingOptions.h"
+
 #include <nuv/ComPtr.h>
 #include <nuv/ComTypes.h>
 
@@ -26,6 +28,8 @@ struct ControlDocumentValues {
     double recalcFramerate = 0;
     SHORT fullZoom = 0;
     SHORT envelope = 0;
+    // Written only where they differ from the defaults.
+    model::EditingOptions editing;
 };
 
 class ControlDocumentAccess {

@@ -36,6 +36,36 @@ void readShort(const char* text, SHORT& field)
         field = *value;
 }
 
+// The editing extensions: an element only for a value other than its
+// default, so a control without them writes the document it always wrote.
+void writeEditingOptions(XmlTextWriter& writer, const model::EditingOptions& options)
+{
+    const model::EditingOptions defaults;
+    if (options.snapMode != defaults.snapMode)
+        writer.intElement("SnapMode", options.snapMode);
+    if (options.snapDistance != defaults.snapDistance)
+        writer.intElement("SnapDistance", options.snapDistance);
+    if (options.scaleSteps != defaults.scaleSteps)
+        writer.intElement("ScaleSteps", options.scaleSteps);
+    if (options.waveDetail != defaults.waveDetail)
+        writer.intElement("WaveDetail", options.waveDetail);
+}
+
+// A missing element keeps the value; a present one passes the property's rule.
+void readEditingOptions(const std::array<const char*, kControlFieldCount>& f, model::EditingOptions& options)
+{
+    using model::EditingOptions;
+    const auto read = [&](ControlField field, LONG& target, LONG (*rule)(LONG)) {
+        LONG value = target;
+        readLong(f[field], value);
+        target = rule(value);
+    };
+    read(kSnapMode, options.snapMode, &EditingOptions::snapModeOf);
+    read(kSnapDistance, options.snapDistance, &EditingOptions::snapDistanceOf);
+    read(kScaleSteps, options.scaleSteps, &EditingOptions::modeOf);
+    read(kWaveDetail, options.waveDetail, &EditingOptions::modeOf);
+}
+
 size_t firstIndex(SHORT flag)
 {
     return flag < 0 ? 0 : static_cast<size_t>(flag);
@@ -70,6 +100,7 @@ std::string controlDocument(const model::ControlContext& control, const ControlD
     writer.textElement("RecalcFramerate", rate);
     writer.intElement("FullZoom", v.fullZoom);
     writer.intElement("Envelope", v.envelope);
+    writeEditingOptions(writer, v.editing);
     writer.openStart("Items");
     if (first >= count) {
         writer.closeEmpty();
@@ -117,6 +148,7 @@ ControlDocumentValues documentValuesOf(const ControlDocumentAccess& document, co
     else
         v.fullZoom = 0;
     readShort(f[kEnvelope], v.envelope);
+    readEditingOptions(f, v.editing);
     return v;
 }
 

@@ -99,12 +99,17 @@ enum ControlField {
     kRecalcFramerate,
     kFullZoom,
     kEnvelope,
+    kSnapMode,
+    kSnapDistance,
+    kScaleSteps,
+    kWaveDetail,
     kItems,
     kControlFieldCount
 };
 
 inline constexpr std::array<std::string_view, kControlFieldCount> kControlFieldNames = {
-    "Chamfer", "StartView", "EndView", "MaxPos", "MinPos", "RecalcFramerate", "FullZoom", "Envelope", "Items",
+    "Chamfer", "StartView", "EndView", "MaxPos", "MinPos", "RecalcFramerate", "FullZoom", "Envelope",
+    "SnapMode", "SnapDistance", "ScaleSteps", "WaveDetail", "Items",
 };
 
 // The number each field's text begins with, read as a C scan of a decimal

@@ -1,5 +1,7 @@
 #include "render/DragFeedback.h"
 
+#include "render/SnapGuide.h"
+
 #include "render/Primitives.h"
 
 #include <algorithm>
@@ -175,6 +177,10 @@ std::vector<gfx::Rect> drawDragFeedback(gfx::Canvas& canvas, const CursorFrame& 
     case DragFeedbackState::Kind::group: drawGroupFeedback(canvas, state, look, touched); break;
     case DragFeedbackState::Kind::line: drawLineFeedback(canvas, frame, state, touched); break;
     case DragFeedbackState::Kind::none: break;
+    }
+    if (state.snapGuide && state.kind != DragFeedbackState::Kind::line) {
+        drawSnapGuide(canvas, frame, *state.snapGuide, look.snapGuideColour);
+        touched.push_back(snapGuideRect(frame, *state.snapGuide));
     }
     // Only what lies on the surface, and nothing empty.
     const gfx::Rect bounds = canvas.surface().bounds();

@@ -59,6 +59,10 @@ struct DragFeedbackState {
     bool movedEnough = false;
     bool copy = false;         // the drop will copy
 
+    // ---- snapping ----
+    // The position a dragged edge snapped to: its guide is drawn over the lines.
+    std::optional<LONG> snapGuide;
+
     bool active() const { return kind != Kind::none; }
 };
 
@@ -70,6 +74,7 @@ struct DragFeedbackLook {
     BorderStyle borderStyle = bsLowered;
     CursorType cursorType = scsScale;
     LONG chamfer = 6;
+    gfx::Argb snapGuideColour = 0;      // CursorColor
 };
 
 // Draws the feedback of state and returns the rectangles it touched (thin

@@ -18,6 +18,22 @@ int markerNumberOffset(const CursorFrame& frame, ModeDraw numberPosition)
     }
 }
 
+namespace {
+
+std::u16string numberText(size_t i)
+{
+    const std::string digits = std::to_string(i + 1);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+}  // namespace
+
+gfx::Rect markerNumberRect(gfx::Canvas& canvas, const gfx::FontDescription& font, LONG x, int numberTop, size_t i)
+{
+    const gfx::TextSize size = canvas.measureText(font, numberText(i));
+    return {int(x) + 7, numberTop, int(x) + 7 + size.width, numberTop + size.height};
+}
+
 void drawMarkers(gfx::Canvas& canvas, const CursorFrame& frame, std::span<const LONG> positions,
                  std::span<const OLE_COLOR> colours, const MarkerLook& look)
 {
@@ -30,9 +46,7 @@ void drawMarkers(gfx::Canvas& canvas, const CursorFrame& frame, std::span<const 
             continue;
         const gfx::Argb colour = colours[i] == 0 ? look.markerColour : argbFromOleColor(colours[i]);
         drawCursorLine(canvas, x, t + 1, frame.cursorBottom, colour, frame.style);
-        const std::string digits = std::to_string(i + 1);
-        const std::u16string number(digits.begin(), digits.end());
-        canvas.drawText(look.font, number, x + 7, numberTop, gfx::TextStyle{colour, std::nullopt, gfx::TextAlign::left});
+        canvas.drawText(look.font, numberText(i), x + 7, numberTop, gfx::TextStyle{colour, std::nullopt, gfx::TextAlign::left});
         drawCursorHead(canvas, x, t + 1, l + 1, r, colour);
     }
 }

@@ -29,6 +29,9 @@ int markerNumberOffset(const CursorFrame& frame, ModeDraw numberPosition);
 void drawMarkers(gfx::Canvas& canvas, const CursorFrame& frame, std::span<const LONG> positions,
                  std::span<const OLE_COLOR> colours, const MarkerLook& look);
 
+// Where marker i's number is drawn when its column is x.
+gfx::Rect markerNumberRect(gfx::Canvas& canvas, const gfx::FontDescription& font, LONG x, int numberTop, size_t i);
+
 // The end marker in pure red, when position is above 0 and its column visible.
 void drawEndMarker(gfx::Canvas& canvas, const CursorFrame& frame, LONG position);
 

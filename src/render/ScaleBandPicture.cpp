@@ -18,6 +18,8 @@ ScaleBandPicture::Key ScaleBandPicture::keyOf(const gfx::Rect& scaleRect, const 
     key.startView = context.view.startView;
     key.endView = context.view.endView;
     key.frameRate = context.frameRate;
+    key.roundSteps = context.roundSteps;
+    key.markerNumbers = context.markerNumbers;
     return key;
 }
 

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace nuv::render {
 
@@ -34,6 +35,8 @@ private:
         LONG bodyInset = 0;
         LONG minPos = 0, maxPos = 0, startView = 0, endView = 0;
         double frameRate = 0;
+        bool roundSteps = false;
+        std::vector<gfx::Rect> markerNumbers;
         bool operator==(const Key&) const = default;
     };
     static Key keyOf(const gfx::Rect& scaleRect, const ScaleLook& look, const ScaleContext& context);

@@ -1,5 +1,7 @@
 #include "render/ScaleDrawer.h"
 
+#include "render/RoundScaleTicks.h"
+
 #include "render/PixelCoordinate.h"
 
 #include "render/ScaleTicks.h"
@@ -18,9 +20,40 @@ constexpr int kMajorTickLength = 6;
 constexpr int kLabelBottomMargin = 8;  // labels end this far above the band's bottom
 
 
+// The round steps: ticks and labels as planRoundScale lays them.
+void drawRoundTicksAndLabels(gfx::Canvas& canvas, const gfx::Rect& rect, const ScaleLook& look,
+                             const ScaleContext& context)
+{
+    const g::TimeAxis axis = scaleAxis(rect, context);
+    const int x0 = pixelCoordinate(axis.x0());
+    const int textHeight = canvas.measureText(look.font, u"0").height;
+    const int clipBottom = rect.bottom - kLabelBottomMargin;
+    const int labelTop = (clipBottom + rect.top + 1 - textHeight) / 2;
+    const gfx::Rect labelArea{x0, labelTop, rect.right - 2, labelTop + textHeight};
+    const RoundScalePlan plan = planRoundScale(
+        axis, context.view, look.type, context.frameRate, labelArea,
+        [&](const std::u16string& text) { return canvas.measureText(look.font, text).width; }, context.markerNumbers);
+    const gfx::Rect tickClip{x0 - 1, rect.top, rect.right - 1, rect.bottom};
+    for (const RoundTick& tick : plan.ticks) {
+        if (tick.x < tickClip.left || tick.x + 1 >= tickClip.right)
+            continue;
+        const int length = tick.labelled ? kMajorTickLength : kMinorTickLength;
+        canvas.fillColumn(tick.x, rect.bottom - length, rect.bottom - 1, look.tick);
+        canvas.fillColumn(tick.x + 1, rect.bottom - length, rect.bottom - 1, look.selected);
+    }
+    const gfx::TextStyle labelStyle{look.captions, std::nullopt, gfx::TextAlign::left};
+    const gfx::Rect labelClip{x0, rect.top + 1, rect.right - 2, clipBottom};
+    for (const RoundLabel& label : plan.labels)
+        canvas.drawText(look.font, label.text, label.rect.left, labelTop, labelStyle, labelClip);
+}
+
 void drawTicksAndLabels(gfx::Canvas& canvas, const gfx::Rect& rect, const ScaleLook& look,
                         const ScaleContext& context)
 {
+    if (context.roundSteps) {
+        drawRoundTicksAndLabels(canvas, rect, look, context);
+        return;
+    }
     const g::TimeAxis axis = scaleAxis(rect, context);
     const int x0 = pixelCoordinate(axis.x0());
     const std::u16string sample = scaleSampleLabel(context.view.endView, look.type);

@@ -9,6 +9,7 @@
 #include "render/ScaleZoomButtons.h"
 
 #include <array>
+#include <vector>
 
 namespace nuv::render {
 
@@ -38,6 +39,10 @@ struct ScaleContext {
     double frameRate = 48000.0;
     ZoomButtonLook zoomLook;
     std::array<bool, kZoomButtonCount> pressed{};
+    // The round steps of the editing extensions, and where the markers'
+    // numbers sit in the band (labels yield to them).
+    bool roundSteps = false;
+    std::vector<gfx::Rect> markerNumbers;
 };
 
 // The band's time axis: the scale rectangle's left and right with the

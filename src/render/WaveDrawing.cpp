@@ -137,4 +137,56 @@ void drawColumnMap(gfx::Surface& image, std::span<const int16_t> samples, int ch
                            layout.y(c, samples[i * channels + c]), argb);
 }
 
+int32_t sampleColumn(std::size_t i, std::size_t frames, int32_t width)
+{
+    return static_cast<int32_t>((2 * static_cast<int64_t>(i) + 1) * width / (2 * static_cast<int64_t>(frames)));
+}
+
+void drawSampleLine(gfx::Surface& image, std::span<const int16_t> samples, int channels, uint32_t argb)
+{
+    const int32_t width = image.width();
+    const std::size_t frames = samples.size() / static_cast<std::size_t>(channels);
+    if (width < 1 || frames == 0)
+        return;
+    const WaveLayout layout(image.height(), channels);
+    const bool dots = width >= 4 * static_cast<int64_t>(frames);
+    for (std::size_t i = 0; i < frames; ++i) {
+        const int32_t x = sampleColumn(i, frames, width);
+        for (int c = 0; c < layout.shownChannels(); ++c) {
+            const int32_t y = layout.y(c, samples[i * channels + c]);
+            if (i > 0)
+                drawLine(image, sampleColumn(i - 1, frames, width), layout.y(c, samples[(i - 1) * channels + c]), x, y,
+                         argb);
+            else
+                plot(image, x, y, argb);
+            if (dots)
+                for (int32_t dy = -1; dy <= 1; ++dy)
+                    for (int32_t dx = -1; dx <= 1; ++dx)
+                        plot(image, x + dx, y + dy, argb);
+        }
+    }
+}
+
+std::vector<int16_t> sampleExtremes(std::span<const int16_t> samples, int channels, int32_t width)
+{
+    const std::size_t frames = samples.size() / static_cast<std::size_t>(channels);
+    if (width < 1 || frames == 0)
+        return {};
+    std::vector<int16_t> peaks(static_cast<std::size_t>(width) * channels * 2, 0);
+    for (int32_t x = 0; x < width; ++x) {
+        const std::size_t begin = static_cast<std::size_t>(int64_t(x) * int64_t(frames) / width);
+        const std::size_t end = std::max(begin + 1, static_cast<std::size_t>(int64_t(x + 1) * int64_t(frames) / width));
+        for (int c = 0; c < channels; ++c) {
+            int16_t low = samples[std::min(begin, frames - 1) * channels + c], high = low;
+            for (std::size_t f = begin; f < std::min(end, frames); ++f) {
+                low = std::min(low, samples[f * channels + c]);
+                high = std::max(high, samples[f * channels + c]);
+            }
+            peaks[(static_cast<std::size_t>(x) * channels + c) * 2] = low;
+            peaks[(static_cast<std::size_t>(x) * channels + c) * 2 + 1] = high;
+        }
+    }
+    return peaks;
+}
+
 }  // namespace nuv::render

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace nuv::render {
 
@@ -41,5 +42,18 @@ void drawAlternatingExtremes(gfx::Surface& image, std::span<const int16_t> sampl
 // Fewer frames than pixels: straight segments between the samples, each
 // frame at the column the map gives it.
 void drawColumnMap(gfx::Surface& image, std::span<const int16_t> samples, int channels, uint32_t argb);
+
+// ---- sample detail (an editing extension) ----
+
+// The column of frame i of `frames` drawn over `width` pixels: the middle of its span.
+int32_t sampleColumn(std::size_t i, std::size_t frames, int32_t width);
+
+// Fewer frames than pixels: a line through the sample values, each at the
+// middle of its span; from 4 pixels a frame on, a 3 x 3 dot on each sample.
+void drawSampleLine(gfx::Surface& image, std::span<const int16_t> samples, int channels, uint32_t argb);
+
+// Per pixel and channel the (min, max) of the frames the pixel spans, in
+// the layout drawPeakColumns takes.
+std::vector<int16_t> sampleExtremes(std::span<const int16_t> samples, int channels, int32_t width);
 
 }  // namespace nuv::render

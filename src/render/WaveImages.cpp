@@ -12,6 +12,26 @@ bool usesPeaks(int16_t fullZoom) { return fullZoom == 0 || fullZoom == 1; }
 
 }  // namespace
 
+bool WaveImage::buildSampleDetail(const WaveImageBuild& r, uint32_t pen)
+{
+    const std::vector<int16_t> samples = r.readSamples(r.first, r.last - r.first);
+    const std::size_t frames = samples.size() / static_cast<std::size_t>(r.channels);
+    if (frames == 0)
+        return false;
+    m_image = gfx::Surface::create(r.width, r.height);
+    if (!m_image)
+        return false;
+    if (static_cast<std::size_t>(r.width) > frames) {
+        drawSampleLine(*m_image, samples, r.channels, pen);
+        m_method = WaveDrawingMethod::sampleLine;
+    } else {
+        drawPeakColumns(*m_image, sampleExtremes(samples, r.channels, r.width), r.channels, pen);
+        m_method = WaveDrawingMethod::sampleExtremes;
+    }
+    m_image->markDirty();
+    return true;
+}
+
 void WaveImage::clear()
 {
     m_key.reset();
@@ -25,18 +45,30 @@ const gfx::Surface* WaveImage::build(const WaveImageBuild& r)
         return nullptr;
     // A width off by one pixel (rounding while scrolling) keeps the image.
     if (m_key && m_key->first == r.first && m_key->last == r.last && m_key->height == r.height &&
-        std::abs(int64_t{m_key->width} - r.width) <= 1 && !r.waveDirty)
+        m_key->sampleDetail == r.sampleDetail && std::abs(int64_t{m_key->width} - r.width) <= 1 && !r.waveDirty)
         return image();
-    if (usesPeaks(r.fullZoom) && !r.peaks)
+    const bool detail = r.sampleDetail && r.readSamples && r.channels >= 1 && r.width > 0 &&
+                        r.last - r.first <= kMaxDetailFramesPerColumn * int64_t{r.width};
+    if (!detail && usesPeaks(r.fullZoom) && !r.peaks)
         return image();
 
-    m_key = WaveImageKey{r.first, r.last, r.width, r.height};
+    m_key = WaveImageKey{r.first, r.last, r.width, r.height, r.sampleDetail};
     m_image.reset();
     m_method = WaveDrawingMethod::none;
     if (r.width <= 0 || r.last <= r.first || r.height <= 0)
         return nullptr;
 
     const uint32_t pen = r.argb | 0xFF000000u;
+    if (detail) {
+        if (buildSampleDetail(r, pen))
+            return m_image.get();
+        // The samples cannot be read (yet): the usual drawing, when it can be
+        // had; else no image, and the next frame tries again.
+        if (usesPeaks(r.fullZoom) && !r.peaks) {
+            m_key.reset();
+            return nullptr;
+        }
+    }
     if (usesPeaks(r.fullZoom)) {
         std::vector<int16_t> pixelPeaks = audio::peakRange(*r.peaks, r.first, r.last, r.width);
         if (!pixelPeaks.empty()) {

@@ -30,10 +30,11 @@ struct WaveImageKey {
     int64_t last = 0;
     int32_t width = 0;
     int32_t height = 0;
+    bool sampleDetail = false;  // the editing extension's detail mode
     friend bool operator==(const WaveImageKey&, const WaveImageKey&) = default;
 };
 
-enum class WaveDrawingMethod { none, peakColumns, alternatingExtremes, columnMap };
+enum class WaveDrawingMethod { none, peakColumns, alternatingExtremes, columnMap, sampleLine, sampleExtremes };
 
 // What one selection's image is built from.
 struct WaveImageBuild {
@@ -44,6 +45,10 @@ struct WaveImageBuild {
     int16_t fullZoom = 0;  // the control's FullZoom by value: 0 and 1 use the peaks
     bool stopping = false;
     bool waveDirty = false;
+    // Zoomed in to about eight frames a column or closer, the image is drawn
+    // from the samples: min/max columns, below one frame a column a line
+    // through the samples (with dots from 4 pixels a frame on).
+    bool sampleDetail = false;
     uint32_t argb = 0xFF000000;  // WaveColor, resolved; drawn opaque
     int channels = 1;            // CountChannels: the layout of raw samples
     const audio::PeakData* peaks = nullptr;
@@ -55,6 +60,9 @@ struct WaveImageBuild {
 // One selection's image and the key it was built for.
 class WaveImage {
 public:
+    // Sample detail reads the samples up to this many frames a column.
+    static constexpr int64_t kMaxDetailFramesPerColumn = 8;
+
     // The image for the request: the kept one when its key still matches
     // (or no peaks exist yet), a new one otherwise; null for no image.
     const gfx::Surface* build(const WaveImageBuild& request);
@@ -65,6 +73,8 @@ public:
     void clear();
 
 private:
+    bool buildSampleDetail(const WaveImageBuild& request, uint32_t pen);
+
     std::optional<WaveImageKey> m_key;
     std::unique_ptr<gfx::Surface> m_image;
     WaveDrawingMethod m_method = WaveDrawingMethod::none;

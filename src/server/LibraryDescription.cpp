@@ -1,13 +1,14 @@
 // The type library NuvAudioTimeLines: enumerations, the seven dual
 // interfaces (from the dispatch member tables that drive Invoke), the event
-// interface (from the control's typed event senders) and the seven classes.
+// interface (from the event table that the control's senders are made from)
+// and the seven classes.
 #include "automation/MarkersFace.h"
 #include "automation/ScaleFace.h"
 #include "automation/ScrollBarOptionsFace.h"
 #include "automation/ItemColorsFace.h"
 #include "server/ServerClasses.h"
 
-#include "events/EventSender.h"
+#include "control/Editing.h"
 #include "automation/TimeLines.h"
 #include "model/ItemColors.h"
 #include "automation/LineFace.h"
@@ -16,6 +17,8 @@
 #include "model/ScrollBarOptions.h"
 #include "automation/SelectionFace.h"
 #include "platform/com/TypeDescription.h"
+
+#include <nuv/TimeLinesEventInfo.h>
 
 namespace nuv::server {
 namespace {
@@ -66,63 +69,34 @@ InterfaceDescription dualInterface(const char* name, bool hidden)
     return description;
 }
 
-// One event: its parameters' types come from the sender's signature.
-template <class... P>
-MemberDescription event(TimeLinesEventId id, const char* name, const char* names,
-                        void (events::EventSender::*)(P...))
+// One event as the event table gives it: the types the control sends, the
+// argument names of the table.
+MemberDescription event(const TimeLinesEventInfo& info)
 {
     MemberDescription member;
-    member.id = id;
-    member.name = name;
+    member.id = info.id;
+    member.name = info.name;
     member.kind = DISPATCH_METHOD;
-    member.params = {com::detail::describeParam<P, VT_I2>()...};
-    member.paramNames = com::parameterNames(names, DISPATCH_METHOD, sizeof...(P));
-    member.help = com::defaultHelp(DISPATCH_METHOD, name);
+    for (int i = 0; i < info.argumentCount; ++i) {
+        const TimeLinesEventArgument& argument = info.arguments[i];
+        member.params.push_back(com::DispatchParam{argument.vt, argument.iid, false});
+        member.paramNames.emplace_back(argument.name);
+    }
+    member.help = com::defaultHelp(DISPATCH_METHOD, info.name);
     member.mayReturn = false;
     return member;
 }
 
 InterfaceDescription eventInterface()
 {
-    using S = events::EventSender;
     InterfaceDescription description;
     description.iid = DIID__IATimeLinesEvents;
     description.name = "_IATimeLinesEvents";
     description.help = "_IATimeLinesEvents Interface";
     description.flags = TYPEFLAG_FDISPATCHABLE;
     description.dual = false;
-    description.members = {
-        event(DISPID_MouseDown, "MouseDown", "x, y", &S::fireMouseDown),
-        event(DISPID_SelectItem, "SelectItem", "ItemIndex", &S::fireSelectItem),
-        event(DISPID_ItemChange, "ItemChange", "ItemIndex, SelectionIndex, SSelection, ESelection", &S::fireItemChange),
-        event(DISPID_MouseUp, "MouseUp", "x, y", &S::fireMouseUp),
-        event(DISPID_PosChange, "PosChange", nullptr, &S::firePosChange),
-        event(DISPID_ItemCheck, "ItemCheck", "ItemIndex", &S::fireItemCheck),
-        event(DISPID_CaptionMouseDown, "CaptionMouseDown", "ItemIndex", &S::fireCaptionMouseDown),
-        event(DISPID_LineMouseDown, "LineMouseDown", "ItemIndex, Selection, MouseButton", &S::fireLineMouseDown),
-        event(DISPID_PosChanging, "PosChanging", "ChangeType, Left, Top", &S::firePosChanging),
-        event(DISPID_ItemChangeing, "ItemChangeing", "ChangeType, ItemIndex, SelectionIndex, SPos, EPos, FIN, FOUT",
-              &S::fireItemChangeing),
-        event(DISPID_ViewRangeChange, "ViewRangeChange", nullptr, &S::fireViewRangeChange),
-        event(DISPID_KeyDown, "KeyDown", "Key", &S::fireKeyDown),
-        event(DISPID_KeyUp, "KeyUp", "Key", &S::fireKeyUp),
-        event(DISPID_StartSelDrag, "StartSelDrag", "Line, Selection", &S::fireStartSelDrag),
-        event(DISPID_MoveSelDrag, "MoveSelDrag", "Line, Accept", &S::fireMoveSelDrag),
-        event(DISPID_EndSelDrag, "EndSelDrag", "Line, Selection, OldStartPos, OldEndPos", &S::fireEndSelDrag),
-        event(DISPID_MarkerPosChange, "MarkerPosChange", "OldIndex, NewIndex", &S::fireMarkerPosChange),
-        event(DISPID_MarkerPosChanging, "MarkerPosChanging", "Index", &S::fireMarkerPosChanging),
-        event(DISPID_EndDrawing, "EndDrawing", nullptr, &S::fireEndDrawing),
-        event(DISPID_StartDrawing, "StartDrawing", nullptr, &S::fireStartDrawing),
-        event(DISPID_SituationChange, "SituationChange", "value, OldIndex, NewIndex", &S::fireSituationChange),
-        event(DISPID_StartLineDrag, "StartLineDrag", "StartIndex", &S::fireStartLineDrag),
-        event(DISPID_MoveLineDrag, "MoveLineDrag", "CurrentIndex, Accept", &S::fireMoveLineDrag),
-        event(DISPID_EndLineDrag, "EndLineDrag", "StartIndex, EndIndex", &S::fireEndLineDrag),
-        event(DISPID_MouseDblClickSelection, "MouseDblClickSelection", "LineIndex, SelectionIndex",
-              &S::fireMouseDblClickSelection),
-        event(DISPID_MouseDblClickHeader, "MouseDblClickHeader", "Index", &S::fireMouseDblClickHeader),
-        event(DISPID_OperationProcess, "OperationProcess", "Percent", &S::fireOperationProcess),
-        event(DISPID_SelectSelection, "SelectSelection", "ItemIndex, SelectionIndex", &S::fireSelectSelection),
-    };
+    for (const TimeLinesEventInfo& info : kTimeLinesEvents)
+        description.members.push_back(event(info));
     return description;
 }
 
@@ -144,6 +118,7 @@ com::LibraryDescription describeLibrary()
         dualInterface<IAScale, automation::ScaleFace>("IAScale", true),
         dualInterface<IAMarkers, automation::MarkersFace>("IAMarkers", false),
         dualInterface<IATimeLines, automation::TimeLines>("IATimeLines", false),
+        dualInterface<INuvTimeLinesEditing, control::Editing>("INuvTimeLinesEditing", false),
         eventInterface(),
     };
     for (const ServerClass& serverClass : serverClasses()) {

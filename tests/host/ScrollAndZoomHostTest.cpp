@@ -1,20 +1,22 @@
 // The scroll bars and zoom buttons driven the way a host drives them: its
 // own window site, window messages, and posted work run on its own thread.
 #include <nuv/NuvAudioTimeLines.h>
+#include <nuv/SiteBase.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <deque>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <thread>
 
 namespace {
 
-// A window of 400 x 200 that keeps the last frame and queues posted work
-// until the host's loop runs it.
-class QueueingSite final : public nuv::WindowSite {
+// A window of 400 x 200 on the site base: posted work waits until the
+// host's loop, woken through a condition variable, runs it.
+class QueueingSite final : public nuv::SiteBase {
 public:
     SIZE clientSize() const override { return {400, 200}; }
     RECT positionRect() const override { return {0, 0, 400, 200}; }
@@ -25,40 +27,19 @@ public:
     void setCapture(bool captured) override { capture = captured; }
     bool hasCapture() const override { return capture; }
     void setCursor(int id) override { cursor = id; }
-    nuv::ToolTipWindowId createToolTipWindow(const nuv::ToolTipWindowStyle&) override { return 1; }
-    void destroyToolTipWindow(nuv::ToolTipWindowId) override {}
-    void addTool(nuv::ToolTipWindowId, const nuv::ToolInfo&) override {}
-    void removeTool(nuv::ToolTipWindowId, UINT) override {}
-    void setToolRect(nuv::ToolTipWindowId, UINT, const RECT&) override {}
-    void setToolText(nuv::ToolTipWindowId, UINT, const std::string&) override {}
-    void setMaxTipWidth(nuv::ToolTipWindowId, int) override {}
-    int messageBox(const std::string&, const std::string&, UINT) override { return 1; }
-    void postToUiThread(std::function<void()> work) override
-    {
-        std::lock_guard lock(m_mutex);
-        m_queue.push_back(std::move(work));
-    }
-    bool isUiThread() const override { return std::this_thread::get_id() == m_uiThread; }
 
-    // Runs the work queued so far; with wait, first waits until there is
-    // some (within a generous bound).  True when something ran.
+    // Runs the work queued so far; with wait, first waits for a wake-up
+    // (within a generous bound) when nothing is queued.  True when something ran.
     bool runPostedWork(bool wait)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(wait ? 5 : 0);
         for (;;) {
-            std::deque<std::function<void()>> work;
-            {
-                std::lock_guard lock(m_mutex);
-                work.swap(m_queue);
-            }
-            if (!work.empty()) {
-                for (auto& item : work)
-                    item();
+            if (SiteBase::runPostedWork() > 0)
                 return true;
-            }
-            if (std::chrono::steady_clock::now() >= deadline)
+            std::unique_lock lock(m_wakeMutex);
+            if (!m_woken.wait_until(lock, deadline, [this] { return m_wakes > 0; }))
                 return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            m_wakes = 0;
         }
     }
 
@@ -67,9 +48,18 @@ public:
     int cursor = 0;
 
 private:
-    const std::thread::id m_uiThread = std::this_thread::get_id();
-    std::mutex m_mutex;
-    std::deque<std::function<void()>> m_queue;
+    void wakeUiThread() override
+    {
+        {
+            std::lock_guard lock(m_wakeMutex);
+            ++m_wakes;
+        }
+        m_woken.notify_one();
+    }
+
+    std::mutex m_wakeMutex;  // guards m_wakes
+    std::condition_variable m_woken;
+    int m_wakes = 0;
 };
 
 class ScrollAndZoomHostTest : public ::testing::Test {

@@ -216,7 +216,7 @@ TEST(TypeLibrary, LibraryHoldsEnumerationsEventsAndClasses)
     library->GetDocumentation(-1, &name, &help, nullptr, nullptr);
     EXPECT_EQ(Bstr::adopt(name).utf8(), "NuvAudioTimeLines");
     EXPECT_EQ(Bstr::adopt(help).utf8(), "NuvAudioTimeLines 1.0 Type Library");
-    EXPECT_EQ(library->GetTypeInfoCount(), 9u + 8u + 7u);
+    EXPECT_EQ(library->GetTypeInfoCount(), 9u + 9u + 7u);  // with the editing extensions' interface
 
     ComPtr<ITypeInfo> border = typeNamed(library.get(), "BorderStyle");
     TYPEATTR* borderAttr = nullptr;

@@ -1,13 +1,13 @@
-#include "ToolTipBoard.h"
-#include "ToolTipPicture.h"
+// The tooltip model of the site base: what shows when, by window and tool.
+#include <nuv/ToolTipModel.h>
 
 #include <gtest/gtest.h>
 
-namespace nuv::sdlhost {
+namespace nuv {
 namespace {
 
 constexpr SIZE kClient{400, 200};
-constexpr uint32_t kDelay = ToolTipBoard::kInitialDelayMs;
+constexpr uint32_t kDelay = ToolTipModel::kInitialDelayMs;
 
 ToolTipWindowStyle rectangleStyle() { return {WS_EX_TOPMOST, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, true, true}; }
 ToolTipWindowStyle balloonStyle() { return {0, WS_POPUP | TTS_NOPREFIX | TTS_BALLOON, false, true}; }
@@ -22,9 +22,9 @@ ToolInfo tool(UINT id, RECT rect, const char* text, UINT flags = TTF_SUBCLASS)
     return info;
 }
 
-TEST(ToolTipBoard, ATipShowsAfterTheMouseRestsOnAToolAndGoesWhenItLeaves)
+TEST(ToolTipModel, ATipShowsAfterTheMouseRestsOnAToolAndGoesWhenItLeaves)
 {
-    ToolTipBoard board;
+    ToolTipModel board;
     const ToolTipWindowId window = board.createWindow(rectangleStyle());
     board.addTool(window, tool(1, {10, 10, 50, 30}, "clip"));
     board.setMaxTipWidth(window, 1800);
@@ -49,9 +49,9 @@ TEST(ToolTipBoard, ATipShowsAfterTheMouseRestsOnAToolAndGoesWhenItLeaves)
     EXPECT_TRUE(board.visibleTip(6000 + kDelay));
 }
 
-TEST(ToolTipBoard, PressesToolsWithoutTextAndRemovedToolsShowNothing)
+TEST(ToolTipModel, PressesToolsWithoutTextAndRemovedToolsShowNothing)
 {
-    ToolTipBoard board;
+    ToolTipModel board;
     const ToolTipWindowId window = board.createWindow(balloonStyle());
     board.addTool(window, tool(1, {0, 0, 100, 100}, ""));
     board.mouseAt({5, 5}, kClient, 0);
@@ -82,9 +82,9 @@ TEST(ToolTipBoard, PressesToolsWithoutTextAndRemovedToolsShowNothing)
     EXPECT_FALSE(board.visibleTip(10 * kDelay));
 }
 
-TEST(ToolTipBoard, ToolsFollowTheirRectanglesAndAWindowToolCoversTheClient)
+TEST(ToolTipModel, ToolsFollowTheirRectanglesAndAWindowToolCoversTheClient)
 {
-    ToolTipBoard board;
+    ToolTipModel board;
     const ToolTipWindowId markers = board.createWindow(rectangleStyle());
     board.addTool(markers, tool(1, {}, "marker"));
     board.mouseAt({100, 5}, kClient, 0);
@@ -104,33 +104,5 @@ TEST(ToolTipBoard, ToolsFollowTheirRectanglesAndAWindowToolCoversTheClient)
     EXPECT_FALSE(board.visibleTip(3 * kDelay));
 }
 
-TEST(ToolTipPicture, ATipIsAFramedBoxPlacedBelowThePointerInsideTheClient)
-{
-    VisibleTip tip;
-    tip.text = "Pad swell";
-    tip.toolRect = {100, 60, 300, 120};
-    tip.mouse = {150, 80};
-    const TipPicture picture = drawTipPicture(tip);
-    ASSERT_GT(picture.width, 20);
-    ASSERT_GT(picture.height, 8);
-    EXPECT_EQ(picture.pixels.front(), 0xFF000000u);                                     // frame
-    EXPECT_EQ(picture.pixels[static_cast<size_t>(picture.width) + 1], 0xFFFFFFE1u);  // info background
-
-    const SIZE size{picture.width, picture.height};
-    EXPECT_EQ(tipPlacement(tip, size, {800, 400}).x, 150);
-    EXPECT_EQ(tipPlacement(tip, size, {800, 400}).y, 100);
-    // Near the right and bottom edges the tip moves in and above the pointer.
-    tip.mouse = {790, 390};
-    const POINT corner = tipPlacement(tip, size, {800, 400});
-    EXPECT_EQ(corner.x, 800 - picture.width);
-    EXPECT_EQ(corner.y, 390 - picture.height - 2);
-
-    VisibleTip wrapped = tip;
-    wrapped.text = "a long text that wraps at the maximum width of the tip";
-    wrapped.maxWidth = 60;
-    EXPECT_LE(drawTipPicture(wrapped).width, 60 + 8);
-    EXPECT_GT(drawTipPicture(wrapped).height, picture.height);
-}
-
 }  // namespace
-}  // namespace nuv::sdlhost
+}  // namespace nuv
