@@ -22,6 +22,7 @@
 //   TimeLinesGestureHost.cpp what the gestures and the pointer router use of the control
 //   TimeLinesHostPersistence.cpp  stream, storage and property-bag persistence, pages, extent
 //   TimeLinesPersistence.cpp the XML members and the document's access to the control
+//   TimeLinesEditing.cpp     the editing extensions' entry guard, redraws, dispatch and split
 #pragma once
 
 #include "audio/MixdownSession.h"
