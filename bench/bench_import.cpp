@@ -1,11 +1,14 @@
 // Import with conversion (probe, decode, working WAV, resample, peak files)
 // of a 10-minute stereo 44.1 kHz FLAC and MP3, against FFmpeg's own
 // conversion of the same file to 48 kHz 16-bit WAV with the same resampler
-// (soxr), measured in the same run.  Counters: ours_s, ffmpeg_s and ratio
-// (ours / ffmpeg; the goal is at most 1.10).  A 60-minute import reports how
-// much its resident memory grew beyond the peak buffer.
+// (soxr), measured in the same run.  FFmpeg's time leaves out its start (the
+// same command on a 0.1 s file), so both sides count the same work.
+// Counters: ours_s, ffmpeg_s and ratio (ours / ffmpeg; the goal is at most 1.05).  A 60-minute import reports how
+// much its resident memory grew beyond the peak buffer.  Ten thousand short
+// clips import, draw and mix under a limit of 1 024 open descriptors.
 #include "AudioBenchFiles.h"
 
+#include "audio/ImportPool.h"
 #include "automation/TimeLines.h"
 #include "model/Selection.h"
 #include "support/HeadlessSite.h"
@@ -15,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -54,7 +58,22 @@ fs::path source(const std::string& name, int seconds, const std::string& codec)
     return path;
 }
 
-double ffmpegSeconds(const fs::path& input)
+double ffmpegRunSeconds(const fs::path& input);
+
+// FFmpeg's start (process, libraries, probing), which an import inside the
+// control does not pay: the same command on a 0.1 s file of the same format.
+double ffmpegStartSeconds(const fs::path& input)
+{
+    const fs::path tiny = benchDir() / ("tenth_of_a_second" + input.extension().string());
+    if (!fs::exists(tiny))
+        shell("ffmpeg -y -i " + input.string() + " -t 0.1 " + tiny.string());
+    return ffmpegRunSeconds(tiny);
+}
+
+// The conversion's own time: the run less its start.
+double ffmpegSeconds(const fs::path& input) { return ffmpegRunSeconds(input) - ffmpegStartSeconds(input); }
+
+double ffmpegRunSeconds(const fs::path& input)
 {
     const fs::path out = benchDir() / "ffmpeg_out.wav";
     const auto start = Clock::now();
@@ -197,8 +216,99 @@ void BM_ImportMemory60Min(benchmark::State& state)
     }
 }
 
+int openDescriptors()
+{
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd"))
+        ++count;
+    return count;
+}
+
+// Ten thousand one-second clips (100 lines of 100) under the usual limit of
+// 1 024 open descriptors: the time to import them all, to draw a frame of
+// them and to mix the whole arrangement, the most import threads at once and
+// the descriptors open once the clips are idle.  Counters import_s, frame_s,
+// mix_s, threads_most, idle_fds, failed (clips that did not open).
+void BM_TenThousandClips(benchmark::State& state)
+{
+    rlimit saved{};
+    getrlimit(RLIMIT_NOFILE, &saved);
+    const rlimit limit{std::min<rlim_t>(1024, saved.rlim_max), saved.rlim_max};
+    setrlimit(RLIMIT_NOFILE, &limit);
+    const fs::path clip = benchDir() / "one_second.wav";
+    nuv::bench::writeToneFile(clip, 1, 48000, 3);
+    for (auto _ : state) {
+        const fs::path working = benchDir() / "working_many";
+        fs::remove_all(working);
+        fs::create_directory(working);
+        nuv::HeadlessSite site;
+        ComPtr<IATimeLines> control;
+        CoCreateInstance(CLSID_CATimeLines, nullptr, CLSCTX_INPROC_SERVER, IID_IATimeLines, control.putVoid());
+        control.as<INuvInPlaceControl>()->SetSite(&site);
+        control->put_WorkingDir(nuv::Bstr(working.string()).get());
+        control->put_MaxPos(100 * 48000);
+        std::vector<ComPtr<IASelection>> clips;
+        const auto start = Clock::now();
+        for (int l = 0; l < 100; ++l) {
+            ComPtr<IATimeLine> line;
+            control->Add(line.put());
+            for (int i = 0; i < 100; ++i) {
+                ComPtr<IASelection> selection;
+                line->AddSelection(selection.put());
+                selection->SetPos(i * 48000, (i + 1) * 48000);
+                selection->PutFileName(nuv::Bstr(clip.string()).get(), -1, -1);
+                clips.push_back(selection);
+            }
+        }
+        int threadsMost = 0;
+        for (const auto& selection : clips) {
+            auto* impl = nuv::com::implementationOf<nuv::model::Selection>(selection.get());
+            while (impl->importRunning()) {
+                site.pumpPostedWork();
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        }
+        site.pumpPostedWork();
+        const double importS = std::chrono::duration<double>(Clock::now() - start).count();
+        threadsMost = nuv::audio::ImportPool::shared().mostRunning();
+        int failed = 0;
+        for (const auto& selection : clips) {
+            LONG samples = 0;
+            selection->get_Samples(&samples);
+            failed += samples != 48000;
+        }
+        const int idle = openDescriptors();
+        const auto frameStart = Clock::now();
+        control->SetViewRange(0, 100 * 48000);
+        nuv::com::implementationOf<nuv::control::TimeLines>(control.get())->refresh();
+        site.pumpPostedWork();
+        const double frameS = std::chrono::duration<double>(Clock::now() - frameStart).count();
+        const auto mixStart = Clock::now();
+        control->BeginReading(2);
+        for (;;) {
+            SAFEARRAY* array = nullptr;
+            control->ReadAudio(48000, &array);
+            if (!array)
+                break;
+            SafeArrayDestroy(array);
+        }
+        control->EndReading();
+        const double mixS = std::chrono::duration<double>(Clock::now() - mixStart).count();
+        state.SetIterationTime(importS);
+        state.counters["import_s"] = importS;
+        state.counters["frame_s"] = frameS;
+        state.counters["mix_s"] = mixS;
+        state.counters["threads_most"] = threadsMost;
+        state.counters["idle_fds"] = idle;
+        state.counters["failed"] = failed;
+        control.as<INuvInPlaceControl>()->SetSite(nullptr);
+    }
+    setrlimit(RLIMIT_NOFILE, &saved);
+}
+
 }  // namespace
 
+BENCHMARK(BM_TenThousandClips)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportFlac10Min)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportMp310Min)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportMemory60Min)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,8 @@
 #include "audio/ImportJob.h"
 
 #include "audio/AudioFile.h"
+#include "audio/CopyingStream.h"
+#include "audio/SampleConverter.h"
 #include "audio/FrameStream.h"
 #include "audio/VideoFile.h"
 #include "audio/PeakComputation.h"
@@ -129,6 +131,20 @@ private:
     int32_t m_rate = 0;
 };
 
+// What the load's scan would read from the finished working copy: its frames
+// through a SampleConverter at the played output format.
+class ConverterFrameStream final : public FrameStream {
+public:
+    explicit ConverterFrameStream(SampleConverter& converter) : m_converter(converter) {}
+    int channels() const override { return m_converter.outputChannels(); }
+    int64_t frames() const override { return saturateToLong(m_converter.lengthFrames()); }
+    int32_t frequency() const override { return m_converter.outputRate(); }
+    std::size_t read(std::span<int16_t> out) override { return m_converter.read(out); }
+
+private:
+    SampleConverter& m_converter;
+};
+
 }  // namespace
 
 ImportJob::ImportJob(ImportRequest request, ComPtr<INuvAudioFile2> component, ImportCallbacks callbacks)
@@ -138,24 +154,24 @@ ImportJob::ImportJob(ImportRequest request, ComPtr<INuvAudioFile2> component, Im
 
 ImportJob::~ImportJob() { stopAndJoin(); }
 
-void ImportJob::start()
+void ImportJob::start(ImportPool& pool, bool urgent)
 {
-    m_thread = std::thread([self = shared_from_this()] { self->run(); });
+    m_queued = pool.submit(shared_from_this(), urgent);
+    m_pool = &pool;
 }
 
 void ImportJob::stopAndJoin()
 {
     requestStop();
-    if (!m_thread.joinable())
-        return;
-    if (m_thread.get_id() == std::this_thread::get_id())
-        m_thread.detach();  // a callback of the job released its selection: the thread is ending anyway
-    else
-        m_thread.join();
+    if (m_pool)
+        m_pool->cancel(m_queued);
 }
 
 void ImportJob::run()
 {
+    // Waiting, the import counted as not done; from here its own progress counts.
+    if (m_callbacks.peakPercent)
+        m_callbacks.peakPercent->store(-1);
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     try {
         if (m_request.mode != ImportMode::kOpenOnly && convert(m_request.mode == ImportMode::kConvertFromAudio) &&
@@ -239,6 +255,52 @@ bool ImportJob::copyFrames(Reader* reader, int rate, int channels, INuvAudioFile
     return true;
 }
 
+bool ImportJob::scansWhileCopying() const
+{
+    // The load scans the working copy it plays, unless peak files of a
+    // previous import are there to be read back (a name's mark is empty).
+    if (!m_request.load || (m_request.fullZoom != 0 && m_request.fullZoom != 1))
+        return false;
+    std::error_code error;
+    const std::filesystem::path firstPeakFile = toPath(peakFilePath(m_request.workingFile, 0));
+    return !std::filesystem::exists(firstPeakFile, error) || std::filesystem::file_size(firstPeakFile, error) == 0;
+}
+
+template <class Reader>
+bool ImportJob::copy(Reader* reader, int rate, int channels, INuvAudioFile2* writer, int64_t total)
+{
+    if (!scansWhileCopying())
+        return copyFrames(reader, rate, channels, writer, total);
+    auto stream = std::make_unique<CopyingStream>(
+        rate, channels, total,
+        [reader, channels](std::span<int16_t> out) { return readThrough(reader, out, channels); },
+        [writer](std::span<const int16_t> values) {
+            if (writeThrough(writer, values) == 0)
+                return CopyingStream::Write::kDone;
+            // The format's size limit ends the copy with what it holds; any
+            // other failure (a full disk) leaves it cut short.
+            const AudioFile* own = nuv::com::implementationOf<AudioFile>(writer);
+            return own && own->writeError() == EFBIG ? CopyingStream::Write::kFull : CopyingStream::Write::kFailed;
+        },
+        [this] { return stopRequested(); },
+        [this](int64_t done, int64_t all) {
+            if (m_callbacks.convertPercent && all > 0)
+                m_callbacks.convertPercent->store(
+                    static_cast<LONG>(std::lround(static_cast<double>(std::min(done, all)) * 100.0 / all)));
+        });
+    CopyingStream& copying = *stream;
+    SampleConverter converter(std::move(stream));
+    std::shared_ptr<PeakData> peaks;
+    if (converter.setOutput(m_request.outputRate, channels)) {
+        ConverterFrameStream frames(converter);
+        peaks = scanPeaks(frames, PeakProgress{[this] { return stopRequested(); }, m_callbacks.peakPercent});
+    }
+    const bool complete = copying.finish();
+    if (complete && copying.framesWritten() == total && !stopRequested())
+        m_copiedPeaks = std::move(peaks);
+    return complete;
+}
+
 bool ImportJob::copyFromAudio(INuvAudioFile2* writer)
 {
     ComPtr<INuvAudioFile2> reader;
@@ -276,7 +338,7 @@ bool ImportJob::copyFromAudio(INuvAudioFile2* writer)
         reader->CloseFile();
         return false;
     }
-    const bool complete = copyFrames(reader.get(), rate, channels, writer, end - start);
+    const bool complete = copy(reader.get(), rate, channels, writer, end - start);
     reader->CloseFile();
     return complete;
 }
@@ -313,7 +375,7 @@ bool ImportJob::copyFromVideo(INuvAudioFile2* writer)
         reader->CloseFile();
         return false;
     }
-    const bool complete = copyFrames(reader.get(), rate, static_cast<int>(channels), writer, end - start);
+    const bool complete = copy(reader.get(), rate, static_cast<int>(channels), writer, end - start);
     reader->CloseFile();
     return complete;
 }
@@ -360,22 +422,36 @@ void ImportJob::loadPlayedFile(ImportResult& result)
     result.opened = true;
     result.samples = length;
     result.channels = channels;
-    if (m_request.fullZoom != 0 && m_request.fullZoom != 1)
+    if (m_request.fullZoom != 0 && m_request.fullZoom != 1) {
+        m_component->CloseFile();  // an idle clip holds no descriptor
         return;
+    }
 
     ComponentFrameStream stream(m_component.get());
     stream.setOutput(m_request.outputRate, m_request.channels);
     const std::u16string workingFile = m_request.workingFile;
-    result.peaks = computePeaks(
-        stream, [&workingFile](int channel) { return toPath(peakFilePath(workingFile, channel)); },
-        PeakProgress{[this] { return stopRequested(); }, m_callbacks.peakPercent});
+    const PeakFileNamer namer = [&workingFile](int channel) { return toPath(peakFilePath(workingFile, channel)); };
+    const std::shared_ptr<PeakData> copied = std::move(m_copiedPeaks);
+    if (copied && playsWorkingFile && copied->sourceLength() == stream.frames() &&
+        copied->channels() == stream.channels() && copied->frequency() == stream.frequency()) {
+        // Scanned while the copy was written: the same peaks the scan of the
+        // copy gives, so only the files are left to write.
+        writePeakFiles(*copied, namer);
+        result.peaks = copied;
+    } else {
+        result.peaks =
+            computePeaks(stream, namer, PeakProgress{[this] { return stopRequested(); }, m_callbacks.peakPercent});
+    }
     m_component->CloseFile();
     if (stopRequested())
         return;
-    // Open again, at the start, for playback.
+    // The played file must still open, as playback will open it; the
+    // component is closed again so that an idle clip holds no descriptor
+    // (the mixdown and the wave images open their own sources while they read).
     std::error_code error;
     if (std::filesystem::exists(toPath(played), error) && !openPlayedFile(played))
         result.opened = false;
+    m_component->CloseFile();
 }
 
 }  // namespace nuv::audio

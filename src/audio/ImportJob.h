@@ -10,6 +10,7 @@
 #pragma once
 
 #include "audio/HeaderlessInputSetup.h"
+#include "audio/ImportPool.h"
 #include "audio/PeakData.h"
 
 #include <nuv/AudioFileInterfaces.h>
@@ -19,7 +20,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 namespace nuv::audio {
 
@@ -46,7 +46,7 @@ struct ImportResult {
     bool opened = false;   // and it opened: the fields below are set
     LONG samples = 0;
     SHORT channels = 0;
-    ComPtr<INuvAudioFile2> component;  // the selection's component back; open on the played file when opened
+    ComPtr<INuvAudioFile2> component;  // the selection's component back, closed
     std::shared_ptr<PeakData> peaks;
 };
 
@@ -61,25 +61,29 @@ struct ImportCallbacks {
     std::atomic<LONG>* peakPercent = nullptr;
 };
 
-// Shared: the thread holds the job while it runs, so a callback that ends
-// the job's selection on the job's own thread does not free it under its feet.
-class ImportJob : public std::enable_shared_from_this<ImportJob> {
+// Runs on a worker of an ImportPool.  Shared: the pool holds the job while it
+// waits and runs, so a callback that ends the job's selection on the job's
+// own worker does not free it under its feet.
+class ImportJob final : public ImportPool::Task, public std::enable_shared_from_this<ImportJob> {
 public:
     // component is the selection's audio component, used by the job alone
     // until it hands it back in the result.
     ImportJob(ImportRequest request, ComPtr<INuvAudioFile2> component, ImportCallbacks callbacks);
-    ~ImportJob();  // stops and joins
+    ~ImportJob();  // stops, and waits when it runs
     ImportJob(const ImportJob&) = delete;
     ImportJob& operator=(const ImportJob&) = delete;
 
-    void start();
+    // Queues the job on pool; an urgent one (a clip in view) goes ahead of
+    // the others.  Throws std::system_error when the pool has no worker.
+    void start(ImportPool& pool, bool urgent);
     void requestStop() { m_stop.store(true, std::memory_order_release); }
-    // Requests a stop and waits for the thread (never called from the job's own thread).
+    // Requests a stop: a waiting job is dropped and never runs, a running one
+    // is waited for (except from the job's own worker, which is ending it).
     void stopAndJoin();
     bool stopRequested() const { return m_stop.load(std::memory_order_acquire); }
 
 private:
-    void run();
+    void run() override;
     // False when there was no working folder to convert into.
     bool convert(bool fromAudio);
     // True when the working copy was written whole.
@@ -88,6 +92,11 @@ private:
     // Copies frames from reader into writer until total frames are done or
     // the source ends (true), or until a write fails or a stop is requested
     // (false: the copy is cut short).
+    // The copy, with the load's peak scan run on the frames as they are
+    // written when the load would scan the copy (scansWhileCopying).
+    template <class Reader>
+    bool copy(Reader* reader, int rate, int channels, INuvAudioFile2* writer, int64_t total);
+    bool scansWhileCopying() const;
     template <class Reader>
     bool copyFrames(Reader* reader, int rate, int channels, INuvAudioFile2* writer, int64_t total);
     void load();
@@ -98,7 +107,9 @@ private:
     ComPtr<INuvAudioFile2> m_component;
     ImportCallbacks m_callbacks;
     std::atomic<bool> m_stop{false};
-    std::thread m_thread;
+    std::shared_ptr<PeakData> m_copiedPeaks;  // scanned during a whole copy, for the load
+    ImportPool* m_pool = nullptr;
+    ImportPool::Handle m_queued;
 };
 
 }  // namespace nuv::audio

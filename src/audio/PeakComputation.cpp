@@ -134,6 +134,46 @@ bool writePeakFiles(const PeakData& peaks, const PeakFileNamer& peakFile)
     return ok;
 }
 
+std::shared_ptr<PeakData> scanPeaks(FrameStream& source, const PeakProgress& progress)
+{
+    const int channels = source.channels();
+    const int64_t length = source.frames();
+    const int32_t frequency = source.frequency();
+    if (channels < 1 || length < 1 || PeakData::peakCount(length, frequency) < 1)
+        return nullptr;
+    auto peaks = std::make_shared<PeakData>(channels, length, frequency);
+    if (progress.created)
+        progress.created(peaks);
+    scanInto(*peaks, source, progress);
+    report(progress, -1);
+    return peaks;
+}
+
+void scanInto(PeakData& peaks, FrameStream& source, const PeakProgress& progress)
+{
+    const int channels = peaks.channels();
+    const int64_t length = peaks.sourceLength();
+    report(progress, 0);
+    PeakWalk walk(peaks);
+    while (!walk.done()) {
+        const std::span<const int16_t> block = source.readInPlace(kBlockFrames);
+        const std::size_t frames = block.size() / static_cast<std::size_t>(channels);
+        if (frames == 0 || frames * channels < 2)
+            break;
+        walk.take(block.data(), frames);
+        if (stopped(progress))
+            break;
+        report(progress, static_cast<int32_t>(std::lround(static_cast<double>(walk.framesSeen()) * 100.0 /
+                                                          static_cast<double>(length))));
+    }
+    if (!stopped(progress)) {
+        // The scan has seen every frame it will: the last peak frame is final
+        // too, and what lies past the last frame read is silence.
+        peaks.silenceUnreachedTail();
+        peaks.setComputed(static_cast<int64_t>(peaks.totalValues()));
+    }
+}
+
 std::shared_ptr<PeakData> computePeaks(FrameStream& source, const PeakFileNamer& peakFile, PeakProgress progress)
 {
     const int channels = source.channels();
@@ -154,26 +194,9 @@ std::shared_ptr<PeakData> computePeaks(FrameStream& source, const PeakFileNamer&
         return peaks;
     }
 
-    report(progress, 0);
-    PeakWalk walk(*peaks);
-    while (!walk.done()) {
-        const std::span<const int16_t> block = source.readInPlace(kBlockFrames);
-        const std::size_t frames = block.size() / static_cast<std::size_t>(channels);
-        if (frames == 0 || frames * channels < 2)
-            break;
-        walk.take(block.data(), frames);
-        if (stopped(progress))
-            break;
-        report(progress, static_cast<int32_t>(std::lround(static_cast<double>(walk.framesSeen()) * 100.0 /
-                                                          static_cast<double>(length))));
-    }
-    if (!stopped(progress)) {
-        // The scan has seen every frame it will: the last peak frame is final
-        // too, and what lies past the last frame read is silence.
-        peaks->silenceUnreachedTail();
-        peaks->setComputed(static_cast<int64_t>(peaks->totalValues()));
+    scanInto(*peaks, source, progress);
+    if (!stopped(progress))
         writePeakFiles(*peaks, peakFile);
-    }
     report(progress, -1);
     return peaks;
 }

@@ -36,6 +36,12 @@ struct PeakProgress {
 // returns the peaks gathered so far and writes no file.
 std::shared_ptr<PeakData> computePeaks(FrameStream& source, const PeakFileNamer& peakFile, PeakProgress progress);
 
+// The scan alone, without peak files: what computePeaks does when no peak
+// file is trusted, for a caller that writes the files itself.
+std::shared_ptr<PeakData> scanPeaks(FrameStream& source, const PeakProgress& progress);
+// Fills peaks from source, reporting 0 .. 100 (not the final -1).
+void scanInto(PeakData& peaks, FrameStream& source, const PeakProgress& progress);
+
 // Fills peaks, whose pairs are at their initial values, from its peak files;
 // false (the pairs back at their initial values, none final) when any of
 // them is not to be trusted.

@@ -52,8 +52,13 @@ bool SampleConverter::startConverter()
     av_channel_layout_uninit(&inLayout);
     if (status < 0 || !m_swr)
         return false;
-    if (resampling())
+    if (resampling()) {
         av_opt_set_int(m_swr, "resampler", SWR_ENGINE_SOXR, 0);
+        // Resampled in float: with 16-bit samples inside, soxr adds a dither
+        // seeded from the clock and the same input gave other samples at
+        // every run (peaks, working copies and mixes that never repeat).
+        av_opt_set_sample_fmt(m_swr, "internal_sample_fmt", AV_SAMPLE_FMT_FLTP, 0);
+    }
     const int inChannels = m_stream->channels();
     if (inChannels == 1 && m_outChannels == 2) {
         const double matrix[2] = {1.0, 1.0};

@@ -11,6 +11,7 @@
 // workers read the atomic flags only.
 #pragma once
 
+#include "audio/OpenSources.h"
 #include "geometry/ViewGeometry.h"
 #include "render/CursorFrame.h"
 #include "render/CursorMoveGeometry.h"
@@ -204,6 +205,7 @@ private:
     // they feed.
     render::WaveImageSource m_waveImages;
     render::WaveImages m_waveImageCache;
+    audio::OpenSources m_waveSources;  // the working files wave images are drawn from
 
     bool m_moveCursorMode = false;
     LONG m_moveCursorPos = -1;

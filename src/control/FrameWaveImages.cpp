@@ -7,7 +7,8 @@
 
 #include "control/TimelineView.h"
 
-#include "audio/PlaybackSource.h"
+#include "audio/OpenSources.h"
+#include "audio/WorkingFileNames.h"
 #include "model/Selection.h"
 #include "platform/com/ColorArgb.h"
 
@@ -23,18 +24,17 @@ namespace {
 constexpr int64_t kMaxSampleFrames = int64_t(1) << 22;
 
 // Frames first ... first + frames of the selection's working file,
-// interleaved at its channel count; empty when the file cannot be read.
-std::vector<int16_t> readWorkingFile(const model::Selection& selection, int64_t first, int64_t frames)
+// interleaved at its channel count, read through the control's open
+// sources; empty when the file cannot be read.
+std::vector<int16_t> readWorkingFile(audio::OpenSources& sources, const model::Selection& selection, int64_t first,
+                                     int64_t frames)
 {
     const model::SelectionState& s = selection.state();
     if (frames <= 0 || frames > kMaxSampleFrames || s.countChannels < 1)
         return {};
-    const std::unique_ptr<audio::PlaybackSource> source =
-        audio::openPlaybackSource(Utf8FromUtf16(selection.workingFilePath()), s.frequency, s.countChannels);
-    if (!source)
-        return {};
     std::vector<int16_t> samples(size_t(frames) * size_t(s.countChannels));
-    const size_t delivered = source->read(first, samples);
+    const size_t delivered = sources.read(audio::toPath(selection.workingFilePath()), s.frequency, s.countChannels,
+                                          first, samples);
     samples.resize(delivered * size_t(s.countChannels));
     return samples;
 }
@@ -64,7 +64,9 @@ render::WaveImageView FramePipeline::waveImageOf(model::Selection& selection, co
     build.argb = com::argbFromOleColor(s.waveColor);
     build.channels = s.countChannels;
     build.peaks = peaks.get();
-    build.readSamples = [&selection](int64_t first, int64_t frames) { return readWorkingFile(selection, first, frames); };
+    build.readSamples = [this, &selection](int64_t first, int64_t frames) {
+        return readWorkingFile(m_waveSources, selection, first, frames);
+    };
     const gfx::Surface* image = m_waveImageCache.build(&selection, selection.lifetime(), build);
     if (!image || image->width() <= 0 || image->height() <= 0)
         return {};

@@ -243,10 +243,12 @@ public:
     // What a selection document with a FileName starts: the import of its
     // source, reusing the working file its OutFileName names when it opens.
     void importFromDocument();
-    // Stops the running import, if any, and waits for its thread.
+    // Stops the running import, if any, and waits for it; drops a waiting one.
     void stopImport();
+    // The clip overlaps the shown time range: its import goes ahead of the others.
+    bool inView() const;
     bool importRunning() const { return m_state.importRunning.load(); }
-    // The audio component open on the played file after an import, else null.
+    // The selection's audio component (closed between imports), else null.
     INuvAudioFile2* audioComponent() const { return m_audio.get(); }
     // Shared with the work an import hands to the UI thread: cleared when
     // the import is stopped, so late work finds no selection.

@@ -1,6 +1,6 @@
 // The selection's source file, working file and format members, and the
 // import they start: probing the source on the UI thread, then an ImportJob
-// on its own thread whose result is applied back here on the UI thread.
+// on the import pool whose result is applied back here on the UI thread.
 #include "model/Selection.h"
 
 #include "audio/HeaderlessFormat.h"
@@ -377,6 +377,7 @@ void Selection::startImport(int mode, bool flag)
     auto ticket = std::make_shared<ImportTicket>();
     ticket->selection = this;
     const bool bracket = converts || request.load;
+    const bool scansPeaks = request.load && (request.fullZoom == 0 || request.fullZoom == 1);
 
     audio::ImportCallbacks callbacks;
     callbacks.showMessage = [ticket, control](const std::string& text) {
@@ -416,15 +417,19 @@ void Selection::startImport(int mode, bool flag)
     m_state.importRunning = true;
     if (m_line)
         m_line->setDirty(true);
+    // Until a worker takes it up the import counts as not done in Percent.
+    if (scansPeaks)
+        m_state.peakPercent = 0;
     if (bracket) {
         ticket->bracketOpen = true;
         m_state.waveDirty = true;
         control->startDrawing();
     }
     try {
-        job->start();
+        job->start(audio::ImportPool::shared(), inView());
     } catch (const std::system_error&) {
-        // No thread: the selection stays as it was, its component with it.
+        // No worker: the selection stays as it was, its component with it.
+        m_state.peakPercent = -1;
         ticket->selection = nullptr;
         m_import = nullptr;
         m_audio = component;
@@ -432,6 +437,12 @@ void Selection::startImport(int mode, bool flag)
         closeImportBracket();
         m_ticket = nullptr;
     }
+}
+
+// Clips in the shown time range are imported ahead of the others.
+bool Selection::inView() const
+{
+    return m_control && m_state.startPos <= m_control->endView() && m_state.endPos >= m_control->startView();
 }
 
 void Selection::closeImportBracket()

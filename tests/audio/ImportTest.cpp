@@ -307,7 +307,9 @@ TEST_F(ImportTest, ASelectionDocumentWithAFileNameReusesItsWorkingFileAndPeaks)
     EXPECT_EQ(samples(restored.get()), 24000);
     ASSERT_TRUE(impl(restored.get()).state().wave.peaks());
     EXPECT_TRUE(impl(restored.get()).state().wave.peaks()->complete());
-    EXPECT_TRUE(std::all_of(progress.begin(), progress.end(), [](LONG p) { return p == -1; }));
+    // No scan ran: the import counted as not done (0) while it waited, then -1 throughout.
+    const auto running = std::find_if(progress.begin(), progress.end(), [](LONG p) { return p != 0; });
+    EXPECT_TRUE(std::all_of(running, progress.end(), [](LONG p) { return p == -1; }));
 }
 
 // The envelope's x values are positions on the time line.  The import cuts
