@@ -120,10 +120,16 @@ void BM_AllDirty(benchmark::State& state)
     bench.control->put_Gradient(VARIANT_TRUE);
     bench.fill(64, 16, 100);
     bench.timeLines->frames().enableLineCache(false);  // every visible line, every frame
+    // Counted over every frame painted: runFrames also paints the rounds of
+    // its floor ratio after the timed iterations.
     const size_t before = bench.timeLines->lineRenderCount();
-    runFrames(state, [&] { bench.paint(); });
+    int64_t frames = 0;
+    runFrames(state, [&] {
+        bench.paint();
+        ++frames;
+    });
     state.counters["lines_per_frame"] =
-        double(bench.timeLines->lineRenderCount() - before) / double(std::max<int64_t>(state.iterations(), 1));
+        double(bench.timeLines->lineRenderCount() - before) / double(std::max<int64_t>(frames, 1));
 }
 BENCHMARK(BM_AllDirty)->Unit(benchmark::kMillisecond);
 
@@ -229,10 +235,16 @@ void BM_AllDirtyAudio(benchmark::State& state)
     });
     bench.timeLines->frames().enableLineCache(false);  // every visible line, every frame
     bench.paint();
+    // Counted over every frame painted: runFrames also paints the rounds of
+    // its floor ratio after the timed iterations.
     const size_t before = bench.timeLines->lineRenderCount();
-    runFrames(state, [&] { bench.paint(); });
+    int64_t frames = 0;
+    runFrames(state, [&] {
+        bench.paint();
+        ++frames;
+    });
     state.counters["lines_per_frame"] =
-        double(bench.timeLines->lineRenderCount() - before) / double(std::max<int64_t>(state.iterations(), 1));
+        double(bench.timeLines->lineRenderCount() - before) / double(std::max<int64_t>(frames, 1));
 }
 BENCHMARK(BM_AllDirtyAudio)->Unit(benchmark::kMillisecond);
 

@@ -3,11 +3,18 @@
 // same text alone, and GetXMLString against pugixml serialising the same
 // document into memory alone.  BM_Ratios prints both ratios, each the median
 // over rounds that alternate the two in this process (reading goal: <= 2.5).
+// The document is read twice: with every selection naming a file that does
+// not exist, and with every selection naming one of 10 short real files
+// (WAVE written by our writer, FLAC and MP3 made with ffmpeg), whose probe reads
+// their headers (goal: <= 4).  The imports the real files start are stopped
+// between rounds, outside the timing.
 //
 // Freed memory stays in the heap (see keepHeap): otherwise glibc hands the
 // tens of megabytes of a parsed document back to the kernel after every
 // iteration, and each benchmark measures page faults, whose cost depends on
 // the machine and on what ran before, rather than its own work.
+#include "AudioBenchFiles.h"
+
 #include "automation/TimeLines.h"
 #include "platform/com/Utf.h"
 #include "persistence/DocumentReader.h"
@@ -21,6 +28,7 @@
 #include <pugixml.hpp>
 
 #include <malloc.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -42,7 +50,42 @@ namespace {
 constexpr int kLines = 100;
 constexpr int kSelectionsPerLine = 100;
 
-ComPtr<IATimeLines> buildTimeline()
+// The source file of selection s of line l.
+using SourceNamer = std::u16string (*)(int line, int selection);
+
+std::u16string missingSource(int, int) { return u"/home/user/audio/take.wav"; }
+
+// Ten short files beside each other: 4 WAVE, 3 FLAC, 3 MP3.
+struct RealSources {
+    nuv::bench::ScratchFolder folder;
+    std::vector<std::u16string> names;
+    RealSources()
+    {
+        for (int i = 0; i < 10; ++i) {
+            const std::filesystem::path wav = folder.path() / ("tone" + std::to_string(i) + ".wav");
+            nuv::bench::writeToneFile(wav, 2, 44100, i);
+            std::filesystem::path file = wav;
+            if (i >= 4) {
+                file.replace_extension(i < 7 ? ".flac" : ".mp3");
+                const std::string command =
+                    "ffmpeg -nostdin -loglevel error -y -i '" + wav.string() + "' '" + file.string() + "'";
+                if (std::system(command.c_str()) != 0)
+                    std::fprintf(stderr, "bench_xml: ffmpeg could not write %s\n", file.c_str());
+            }
+            names.push_back(nuv::com::utf16FromUtf8(file.string()));
+        }
+    }
+};
+
+RealSources& realSources()
+{
+    static RealSources instance;
+    return instance;
+}
+
+std::u16string realSource(int line, int selection) { return realSources().names[(line + selection) % 10]; }
+
+ComPtr<IATimeLines> buildTimeline(SourceNamer source)
 {
     ComPtr<IATimeLines> control;
     CoCreateInstance(CLSID_CATimeLines, nullptr, CLSCTX_INPROC_SERVER, IID_IATimeLines, control.putVoid());
@@ -57,7 +100,7 @@ ComPtr<IATimeLines> buildTimeline()
             clip->SetPos(s * 48000, s * 48000 + 40000);
             clip->put_Text(nuv::Bstr("clip " + std::to_string(s)).get());
             auto* selection = nuv::com::implementationOf<nuv::model::Selection>(clip.get());
-            selection->state().fileName = u"/home/user/audio/take.wav";
+            selection->state().fileName = source(l, s);
             selection->state().outFileName = u"take" + std::u16string(1, u'0' + s % 10) + u".tlt";
             std::vector<nuv::audio::EnvelopePoint> points;
             for (int p = 0; p < 10; ++p)
@@ -81,10 +124,10 @@ ComPtr<IATimeLines> buildTimeline()
 }
 
 struct Timeline {
-    ComPtr<IATimeLines> control = buildTimeline();
+    ComPtr<IATimeLines> control;
     nuv::Bstr text;
     std::string utf8;
-    Timeline()
+    explicit Timeline(SourceNamer source = missingSource) : control(buildTimeline(source))
     {
         control->GetXMLString(0, text.put());
         utf8 = text.utf8();
@@ -97,6 +140,23 @@ Timeline& timeline()
     return instance;
 }
 
+Timeline& timelineWithFiles()
+{
+    static Timeline instance(realSource);
+    return instance;
+}
+
+// Stops the imports a read started (the lines go, and their imports with them).
+void dropLines(IATimeLines* control)
+{
+    LONG count = 0;
+    control->get_Count(&count);
+    while (count > 0) {
+        control->Delete(count - 1);
+        --count;
+    }
+}
+
 void BM_PutXMLString(benchmark::State& state)
 {
     Timeline& t = timeline();
@@ -105,6 +165,21 @@ void BM_PutXMLString(benchmark::State& state)
     for (auto _ : state) {
         if (target->PutXMLString(0, t.text.get()) != S_OK)
             state.SkipWithError("PutXMLString failed");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(t.utf8.size()));
+}
+
+void BM_PutXMLStringWithFiles(benchmark::State& state)
+{
+    Timeline& t = timelineWithFiles();
+    ComPtr<IATimeLines> target;
+    CoCreateInstance(CLSID_CATimeLines, nullptr, CLSCTX_INPROC_SERVER, IID_IATimeLines, target.putVoid());
+    for (auto _ : state) {
+        if (target->PutXMLString(0, t.text.get()) != S_OK)
+            state.SkipWithError("PutXMLString failed");
+        state.PauseTiming();
+        dropLines(target.get());
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(t.utf8.size()));
 }
@@ -194,6 +269,17 @@ double secondsOf(Work&& work)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Processor time of the calling thread.
+template <class Work>
+double threadSecondsOf(Work&& work)
+{
+    timespec start{}, end{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+    work();
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+    return double(end.tv_sec - start.tv_sec) + double(end.tv_nsec - start.tv_nsec) * 1e-9;
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -209,7 +295,11 @@ void BM_Ratios(benchmark::State& state)
     pugi::xml_document parsed;
     parsed.load_buffer(t.utf8.data(), t.utf8.size());
     std::vector<double> reading;
+    std::vector<double> readingWithFiles;
+    std::vector<double> wallWithFiles;
+    constexpr int kFileRounds = 5;
     std::vector<double> writing;
+    Timeline& files = timelineWithFiles();
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
             const double put = secondsOf([&] {
@@ -233,19 +323,44 @@ void BM_Ratios(benchmark::State& state)
             });
             writing.push_back(get / serialize);
         }
+        // Each read of the document with files starts 10 000 imports, which
+        // compete with the UI thread for the processors: its own processor
+        // time is what the read costs there (the wall time is printed too).
+        for (int round = 0; round < kFileRounds; ++round) {
+            double wall = 0;
+            const double putFiles = threadSecondsOf([&] {
+                wall = secondsOf([&] {
+                    if (target->PutXMLString(0, files.text.get()) != S_OK)
+                        state.SkipWithError("PutXMLString failed");
+                });
+            });
+            dropLines(target.get());
+            const double parseFiles = threadSecondsOf([&] {
+                pugi::xml_document doc;
+                benchmark::DoNotOptimize(doc.load_buffer(files.utf8.data(), files.utf8.size()));
+            });
+            readingWithFiles.push_back(putFiles / parseFiles);
+            wallWithFiles.push_back(wall);
+        }
     }
     const double readingRatio = median(reading);
+    const double readingFilesRatio = median(readingWithFiles);
     const double writingRatio = median(writing);
     state.counters["PutXMLString/parse"] = readingRatio;
+    state.counters["PutXMLString_files/parse"] = readingFilesRatio;
     state.counters["GetXMLString/serialize"] = writingRatio;
     std::printf("reading: PutXMLString / pugixml parse = %.2f (goal <= 2.5), median of %d interleaved rounds\n",
                 readingRatio, kRounds);
+    std::printf("reading, every clip naming one of 10 real files: PutXMLString / pugixml parse = %.2f (goal <= 4), "
+                "UI thread processor time, median of %d rounds; PutXMLString's wall time %.0f ms\n",
+                readingFilesRatio, kFileRounds, median(wallWithFiles) * 1000);
     std::printf("writing: GetXMLString / pugixml serialise = %.2f, median of %d interleaved rounds\n", writingRatio,
                 kRounds);
 }
 
 BENCHMARK(BM_Ratios)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PutXMLString)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PutXMLStringWithFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PugixmlParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PugixmlParseUtf16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReaderConvertOnly)->Unit(benchmark::kMillisecond);

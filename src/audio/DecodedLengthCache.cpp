@@ -36,6 +36,11 @@ std::optional<FileIdentity> identityOf(int descriptor)
     struct stat info {};
     if (descriptor < 0 || ::fstat(descriptor, &info) != 0)
         return std::nullopt;
+    return identityOf(info);
+}
+
+FileIdentity identityOf(const struct ::stat& info)
+{
     return FileIdentity{uint64_t(info.st_dev), uint64_t(info.st_ino), int64_t(info.st_size),
                         int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
 }

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <optional>
 
+struct stat;
+
 namespace nuv::audio {
 
 struct FileIdentity {
@@ -21,6 +23,8 @@ struct FileIdentity {
 
 // The identity of an open file descriptor; nothing when it cannot be read.
 std::optional<FileIdentity> identityOf(int descriptor);
+// The identity a stat gave.
+FileIdentity identityOf(const struct ::stat& status);
 
 std::optional<int64_t> knownDecodedLength(const FileIdentity& file);
 void rememberDecodedLength(const FileIdentity& file, int64_t frames);

@@ -1,5 +1,6 @@
 #include "audio/DemuxedStream.h"
 
+#include "audio/CodecHeaderFields.h"
 #include "audio/DecodedLengthCache.h"
 
 extern "C" {
@@ -173,7 +174,62 @@ void DemuxedStream::closeInput()
     }
 }
 
-bool DemuxedStream::openInput()
+std::optional<DemuxedStream::HeaderFacts> DemuxedStream::readHeader(const std::string& path)
+{
+    std::unique_ptr<FileReader> reader = FileReader::open(path);
+    if (!reader)
+        return std::nullopt;
+    DemuxedStream stream;
+    stream.m_path = path;
+    stream.m_identity = identityOf(reader->descriptor());
+    stream.m_reader = std::move(reader);
+    if (!stream.openInput(false))
+        return std::nullopt;
+    AVCodecParameters& codec = *stream.m_format->streams[stream.m_streamIndex]->codecpar;
+    HeaderFacts facts;
+    facts.sampleRate = codec.sample_rate;
+    facts.channels = codec.ch_layout.nb_channels;
+    if (facts.sampleRate <= 0 || facts.channels <= 0) {
+        // Headers that leave the format to the codec: its own header bytes.
+        std::optional<CodecHeaderFields> fields;
+        if (codec.codec_id == AV_CODEC_ID_FLAC)
+            fields = flacStreamInfoFields({codec.extradata, static_cast<std::size_t>(std::max(codec.extradata_size, 0))});
+        else if (isMpegAudio(codec.codec_id))
+            fields = stream.firstPacketFields();
+        if (!fields)
+            return std::nullopt;
+        facts.sampleRate = fields->sampleRate;
+        facts.channels = fields->channels;
+    }
+    if (!avcodec_find_decoder(codec.codec_id))
+        return std::nullopt;
+    facts.hasVideo = stream.m_hasVideo;
+    facts.frames = stream.headerLength(facts.sampleRate, facts.channels);
+    const AVCodecDescriptor* descriptor = avcodec_descriptor_get(codec.codec_id);
+    const bool exact = (descriptor && (descriptor->props & AV_CODEC_PROP_LOSSLESS)) ||
+                       av_get_bits_per_sample(codec.codec_id) > 0;
+    facts.estimated = !exact && !facts.hasVideo;
+    if (facts.estimated && stream.m_identity)
+        if (const std::optional<int64_t> known = knownDecodedLength(*stream.m_identity)) {
+            facts.frames = *known;
+            facts.estimated = false;
+        }
+    return facts;
+}
+
+std::optional<CodecHeaderFields> DemuxedStream::firstPacketFields()
+{
+    AVPacket* packet = av_packet_alloc();
+    if (!packet)
+        return std::nullopt;
+    std::optional<CodecHeaderFields> fields;
+    if (readPacket(packet) == PacketResult::kPacket)
+        fields = mpegAudioFrameFields({packet->data, static_cast<std::size_t>(std::max(packet->size, 0))});
+    av_packet_free(&packet);
+    return fields;
+}
+
+bool DemuxedStream::openInput(bool findStreamInfo)
 {
     closeInput();
     if (m_reader->seek(0, SEEK_SET) < 0)
@@ -196,9 +252,14 @@ bool DemuxedStream::openInput()
     // The path is only a name here: it helps the probe by its extension.
     if (avformat_open_input(&m_format, m_path.c_str(), nullptr, nullptr) < 0)
         return false;  // m_format has been freed
-    if (avformat_find_stream_info(m_format, nullptr) < 0)
+    if (findStreamInfo && avformat_find_stream_info(m_format, nullptr) < 0)
         return false;
     m_streamIndex = av_find_best_stream(m_format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    // Without the stream info a track whose format its codec holds is not
+    // "best" yet: the first sound track then.
+    for (unsigned i = 0; !findStreamInfo && m_streamIndex < 0 && i < m_format->nb_streams; ++i)
+        if (m_format->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO)
+            m_streamIndex = static_cast<int>(i);
     m_hasVideo = false;
     for (unsigned i = 0; i < m_format->nb_streams; ++i) {
         AVStream* stream = m_format->streams[i];
@@ -248,10 +309,11 @@ bool DemuxedStream::open()
     return seek(0);
 }
 
-int64_t DemuxedStream::estimatedLength() const
+int64_t DemuxedStream::estimatedLength() const { return headerLength(sampleRate(), channels()); }
+
+int64_t DemuxedStream::headerLength(int rate, int channels) const
 {
     const AVStream* stream = m_format->streams[m_streamIndex];
-    const int rate = sampleRate();
     int64_t length = -1;
     if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
         length = av_rescale_q(stream->duration, stream->time_base, AVRational{1, rate});
@@ -262,7 +324,7 @@ int64_t DemuxedStream::estimatedLength() const
     const int bits = av_get_bits_per_sample(stream->codecpar->codec_id);
     const int64_t size = avio_size(m_format->pb);
     if (bits > 0 && size > 0) {
-        const int64_t most = size * 8 / (static_cast<int64_t>(bits) * channels());
+        const int64_t most = size * 8 / (static_cast<int64_t>(bits) * channels);
         length = length < 0 ? most : std::min(length, most);
     }
     return length;

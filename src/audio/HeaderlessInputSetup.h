@@ -2,6 +2,8 @@
 // selection's SetFormatEx values (-1 = not given), by the source's extension.
 #pragma once
 
+#include "audio/HeaderlessFormat.h"
+
 #include <nuv/AudioFileInterfaces.h>
 
 #include <string>
@@ -18,5 +20,7 @@ struct SourceFormatEx {
 // .raw: SetRawFormat when none of the four is -1; .vox, .g721: the
 // frequency; .g723, .g726: frequency and bits.  Nothing for other names.
 void setUpHeaderlessInput(INuvAudioFile2* file, const std::string& path, const SourceFormatEx& format);
+// The settings a fresh component holds after setUpHeaderlessInput.
+HeaderlessSettings headerlessSettingsFor(const std::string& path, const SourceFormatEx& format);
 
 }  // namespace nuv::audio

@@ -107,6 +107,7 @@ bool readPeakFiles(PeakData& peaks, const PeakFileNamer& peakFile)
     }
     peaks.silenceUnreachedTail();  // files written before the tail was silenced
     peaks.setComputed(static_cast<int64_t>(peaks.totalValues()));
+    peaks.buildPyramid();
     return true;
 }
 
@@ -171,6 +172,7 @@ void scanInto(PeakData& peaks, FrameStream& source, const PeakProgress& progress
         // too, and what lies past the last frame read is silence.
         peaks.silenceUnreachedTail();
         peaks.setComputed(static_cast<int64_t>(peaks.totalValues()));
+        peaks.buildPyramid();
     }
 }
 

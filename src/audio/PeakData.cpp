@@ -44,6 +44,51 @@ void PeakData::silenceUnreachedTail()
     std::fill(m_buffer.begin() + static_cast<std::ptrdiff_t>(end * frameValues), m_buffer.end(), int16_t{0});
 }
 
+void PeakData::buildPyramid()
+{
+    if (m_pyramidReady.load(std::memory_order_acquire) || !complete())
+        return;
+    m_pyramid = std::make_unique<PeakPyramid>(m_buffer, m_channels, m_count);
+    m_pyramidReady.store(true, std::memory_order_release);
+}
+
+namespace {
+
+// The pixels of peak frames a .. b as the walk below bins them: the walk
+// moves to the next pixel at the first frame i with i - a > next, so pixel
+// p takes the frames after the previous pixel's up to floor(next) (step is
+// at least 1, so no frame skips a pixel).  `next` is summed exactly as the
+// walk sums it, so the runs end on the same frames.
+void gatherPixels(const PeakPyramid& pyramid, int64_t a, int64_t b, int32_t width, int channels,
+                  const std::function<bool()>& stopping, std::vector<int16_t>& pixels)
+{
+    // The last frame offset (from a) of each pixel; -1 for a pixel the walk
+    // never reaches.
+    std::vector<int64_t> ends(static_cast<std::size_t>(width), -1);
+    const double step = static_cast<double>(b - a) / width;
+    double next = step;
+    for (int32_t pixel = 0; pixel < width; ++pixel, next += step) {
+        ends[static_cast<std::size_t>(pixel)] = std::min(static_cast<int64_t>(next), b - a);
+        if (ends[static_cast<std::size_t>(pixel)] == b - a)
+            break;
+    }
+    constexpr int32_t kAhead = 8;
+    const auto startOf = [&](int32_t pixel) { return pixel == 0 ? 0 : ends[static_cast<std::size_t>(pixel) - 1] + 1; };
+    for (int32_t pixel = 0; pixel < width && ends[static_cast<std::size_t>(pixel)] >= 0; ++pixel) {
+        if (stopping && pixel % 256 == 0 && stopping())
+            break;
+        const int32_t ahead = pixel + kAhead;
+        if (ahead < width && ends[static_cast<std::size_t>(ahead)] >= 0)
+            pyramid.prefetch(a + startOf(ahead), a + ends[static_cast<std::size_t>(ahead)]);
+        const int64_t start = startOf(pixel);
+        const int64_t end = ends[static_cast<std::size_t>(pixel)];
+        if (end >= start)
+            pyramid.gather(a + start, a + end, &pixels[static_cast<std::size_t>(pixel) * channels * 2]);
+    }
+}
+
+}  // namespace
+
 std::vector<int16_t> peakRange(const PeakData& peaks, int64_t first, int64_t last, int32_t width,
                                const std::function<bool()>& stopping)
 {
@@ -64,6 +109,10 @@ std::vector<int16_t> peakRange(const PeakData& peaks, int64_t first, int64_t las
     for (std::size_t i = 0; i < pixels.size(); i += 2) {
         pixels[i] = PeakData::kInitialMin;
         pixels[i + 1] = PeakData::kInitialMax;
+    }
+    if (const PeakPyramid* pyramid = peaks.pyramid()) {
+        gatherPixels(*pyramid, a, b, width, channels, stopping, pixels);
+        return pixels;
     }
     const std::span<const int16_t> buffer = peaks.buffer();
     const int64_t computed = peaks.computed();

@@ -4,12 +4,17 @@
 //
 // Threads: the import thread fills the buffer and publishes how many values
 // are final through computed() (release); readers on the UI thread look only
-// at values below it (acquire).
+// at values below it (acquire).  Once every value is final the import thread
+// builds the pyramid (buildPyramid) and publishes it the same way; the
+// buffer does not change after that.
 #pragma once
+
+#include "audio/PeakPyramid.h"
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -48,6 +53,13 @@ public:
     // decoded, and nothing is to be drawn.
     void silenceUnreachedTail();
 
+    // Derives the coarser levels from the complete buffer (see PeakPyramid);
+    // the buffer must not change afterwards.  Ignored while values are not
+    // final.  Any thread; readers see the pyramid once it is whole.
+    void buildPyramid();
+    // Null until buildPyramid has run.
+    const PeakPyramid* pyramid() const { return m_pyramidReady.load(std::memory_order_acquire) ? m_pyramid.get() : nullptr; }
+
 private:
     int m_channels;
     int64_t m_sourceLength;
@@ -55,6 +67,8 @@ private:
     int64_t m_count;
     std::vector<int16_t> m_buffer;
     std::atomic<int64_t> m_computed{0};
+    std::unique_ptr<PeakPyramid> m_pyramid;
+    std::atomic<bool> m_pyramidReady{false};
 };
 
 // The peaks of source frames first .. last gathered into `width` pixels:
@@ -62,6 +76,8 @@ private:
 // nothing when last <= first, width < 1, the source has fewer than two
 // frames, or the range covers fewer peak frames than pixels (the caller
 // then draws from the samples).  Peak frames not final yet read as 0.
+// With a pyramid each pixel's run of peak frames is gathered from it, which
+// gives the same values as the walk over every frame.
 // `stopping`, when given, is polled now and then and ends the walk early.
 std::vector<int16_t> peakRange(const PeakData& peaks, int64_t first, int64_t last, int32_t width,
                                const std::function<bool()>& stopping = {});

@@ -1,7 +1,9 @@
 #include "audio/WorkingCopyCheck.h"
 
+#include "audio/MissingPathMemo.h"
 #include "audio/WavFile.h"
 
+#include <cerrno>
 #include <cmath>
 
 #include <sys/stat.h>
@@ -10,8 +12,15 @@ namespace nuv::audio {
 
 bool isCompleteWorkingCopy(const std::filesystem::path& path, ExpectedCopy expected)
 {
+    if (MissingPathMemo::knownMissing(path.native()))
+        return false;
     struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+    if (::lstat(path.c_str(), &status) != 0) {
+        if (errno == ENOENT)
+            MissingPathMemo::noteMissing(path.native());
+        return false;
+    }
+    if (!S_ISREG(status.st_mode))
         return false;
     WavReader reader;
     if (!reader.open(path, WavReader::Links::kRefuse) || !reader.sizesAgreeWithFile())

@@ -1,5 +1,7 @@
 #include "audio/WorkingFileNames.h"
 
+#include "audio/MissingPathMemo.h"
+
 #include <nuv/BstrUtf8.h>
 
 #include <cerrno>
@@ -72,6 +74,7 @@ std::u16string chooseOutFileName(const std::u16string& dir, const std::u16string
             continue;
         if (fd >= 0) {
             ::close(fd);
+            MissingPathMemo::noteCreated(peakFile.native());
             // A working copy left at this name by another source (its peaks
             // cleared) would be played as this one: the name is passed over,
             // and stays taken.
@@ -90,9 +93,16 @@ void releaseOutFileName(const std::u16string& dir, const std::u16string& outFile
     if (dir.empty())
         return;
     const std::filesystem::path peakFile = toPath(peakFilePath(workingFilePath(dir, outFileName, false), 0));
+    if (MissingPathMemo::knownMissing(peakFile.native()))
+        return;
     struct stat status {};
     // Only the empty file the choice created: never peaks, never a link.
-    if (::lstat(peakFile.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size == 0)
+    if (::lstat(peakFile.c_str(), &status) != 0) {
+        if (errno == ENOENT)
+            MissingPathMemo::noteMissing(peakFile.native());
+        return;
+    }
+    if (S_ISREG(status.st_mode) && status.st_size == 0)
         ::unlink(peakFile.c_str());
 }
 

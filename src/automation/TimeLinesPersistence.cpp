@@ -32,7 +32,9 @@ HRESULT TimeLines::GetXMLString(SHORT Flag, BSTR* pVal)
     if (!pVal)
         return E_POINTER;
     return onUiThread([&] {
-        BSTR text = com::bstrFromUtf8(px::controlDocument(*this, *this, Flag));
+        // A document too long for a string throws std::length_error
+        // (E_OUTOFMEMORY) as soon as it passes the limit.
+        BSTR text = com::bstrFromUtf8(px::controlDocument(*this, *this, Flag, com::bstrLengthLimit()));
         if (!text)
             return E_OUTOFMEMORY;
         *pVal = text;
@@ -48,7 +50,13 @@ HRESULT TimeLines::PutXMLString(SHORT Flag, BSTR newVal)
 
 HRESULT TimeLines::Save(SHORT Flag, BSTR bstrFileName)
 {
-    return onUiThread([&] { return px::saveDocumentFile(pathOf(bstrFileName), px::controlDocument(*this, *this, Flag)); });
+    // Written to the file as it is walked: a document of a million clips is
+    // never whole in memory.
+    return onUiThread([&] {
+        return px::saveDocumentFile(pathOf(bstrFileName), [&](px::XmlTextWriter& writer) {
+            px::writeControlDocument(writer, *this, *this, Flag);
+        });
+    });
 }
 
 // The project's working directory is derived from the file name and made

@@ -4,7 +4,9 @@
 #include "model/Selection.h"
 
 #include "audio/HeaderlessFormat.h"
+#include "audio/HeaderlessInputSetup.h"
 #include "audio/ImportJob.h"
+#include "audio/SourceProbe.h"
 #include "audio/WorkingCopyCheck.h"
 #include "audio/WorkingFileNames.h"
 #include "model/Line.h"
@@ -247,7 +249,12 @@ int Selection::prepareSource(bool flag, LONG startMSec, LONG endMSec)
         return 3;
     }
 
-    const std::string extension = audio::lowerExtension(Utf8FromUtf16(m_state.fileName));
+    const std::string sourcePath = Utf8FromUtf16(m_state.fileName);
+    // Neither probe opens what is no file: one stat answers for both (a
+    // document of a thousand clips whose sources are gone reads at once).
+    if (!audio::isRegularFile(sourcePath))
+        return 0;
+    const std::string extension = audio::lowerExtension(sourcePath);
     int source = 0;
     if (listed(kVideoExtensions, extension)) {
         source = probeAsVideo(m_state.fileName, startMSec, endMSec, flag)   ? 1
@@ -271,26 +278,23 @@ bool Selection::probeAsAudio(const std::u16string& path, LONG startMSec, LONG en
     if (!m_probeAllowed || !m_audio)
         return false;
     m_audio->CloseFile();
-    audio::setUpHeaderlessInput(m_audio.get(), Utf8FromUtf16(path), formatExOf(m_state));
-    BSTR name = newBstr(path);
-    LONG opened = -1;
-    m_audio->OpenFile(name, NUV_OPEN_ANY, 1, &opened);
-    if (opened != 0)
-        m_audio->OpenFile(name, NUV_OPEN_OWN_WAV, 1, &opened);
-    SysFreeString(name);
-    if (opened != 0)
+    const std::string file = Utf8FromUtf16(path);
+    const audio::SourceFormatEx formatEx = formatExOf(m_state);
+    audio::setUpHeaderlessInput(m_audio.get(), file, formatEx);
+    // The file's own facts, read without decoding it: this runs on the UI
+    // thread for every clip of a document.  The import counts a lossy
+    // file's exact length when it opens the source.
+    const std::optional<audio::SourceFacts> facts = audio::probeSource(file, audio::headerlessSettingsFor(file, formatEx));
+    if (!facts)
         return false;
-    LONG duration = 0;
-    m_audio->get_DurationMs(&duration);
+    const LONG duration = saturate(facts->durationMs);
     if (duration == 0) {
-        m_audio->CloseFile();
         m_probeAllowed = false;
         return false;
     }
-    m_audio->get_Channels(&m_state.countChannels);
-    m_audio->get_Frequency(&m_state.frequency);
+    m_state.countChannels = static_cast<SHORT>(facts->channels);
+    m_state.frequency = facts->frequency;
     setSourceRange(duration, startMSec, endMSec, flag);
-    m_audio->CloseFile();
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "persistence/ControlXml.h"
 
+#include "audio/MissingPathMemo.h"
+
 #include "model/ControlContext.h"
 #include "model/Line.h"
 #include "model/UpdateGuard.h"
@@ -12,10 +14,14 @@
 #include "platform/com/Utf.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <vector>
 
 namespace nuv::persistence {
 namespace {
+
+// How much text is written between two counts of its UTF-16 length.
+constexpr std::size_t kLengthCheckBytes = std::size_t{16} << 20;
 
 constexpr double kMinFramerate = 0.01;
 
@@ -73,9 +79,9 @@ size_t firstIndex(SHORT flag)
 
 }  // namespace
 
-std::string controlDocument(const model::ControlContext& control, const ControlDocumentAccess& document, SHORT flag)
+std::string controlDocument(const model::ControlContext& control, const ControlDocumentAccess& document, SHORT flag,
+                            uint64_t maxUtf16Units)
 {
-    const ControlDocumentValues v = document.documentValues();
     const LONG count = document.lineCount();
     const auto first = static_cast<LONG>(firstIndex(flag));
     // Room for the usual size up front: growing a text of megabytes by
@@ -87,6 +93,30 @@ std::string controlDocument(const model::ControlContext& control, const ControlD
     std::string text;
     text.reserve(1024 + static_cast<size_t>(std::max(count - first, LONG{0})) * 512 + selections * 2048);
     XmlTextWriter writer(text);
+    // Counted a chunk at a time while it is written, so a text too long for
+    // a BSTR is given up at the limit, not after gigabytes more.
+    uint64_t units = 0;
+    std::size_t counted = 0;
+    const auto countUnits = [&](std::string& written) {
+        units += com::utf16UnitsAtMost(std::string_view(written).substr(counted));
+        counted = written.size();
+        if (units > maxUtf16Units)
+            throw std::length_error("the document is longer than a string can be");
+    };
+    if (maxUtf16Units != UINT64_MAX)
+        writer.setSink(countUnits, kLengthCheckBytes);
+    writeControlDocument(writer, control, document, flag);
+    if (maxUtf16Units != UINT64_MAX)
+        countUnits(text);
+    return text;
+}
+
+void writeControlDocument(XmlTextWriter& writer, const model::ControlContext& control,
+                          const ControlDocumentAccess& document, SHORT flag)
+{
+    const ControlDocumentValues v = document.documentValues();
+    const LONG count = document.lineCount();
+    const auto first = static_cast<LONG>(firstIndex(flag));
     writer.openStart("Lines");
     writer.closeStart();
     writer.textElement("WorkingDir", com::utf8FromUtf16(control.workingDir()));
@@ -112,7 +142,6 @@ std::string controlDocument(const model::ControlContext& control, const ControlD
         writer.end("Items");
     }
     writer.end("Lines");
-    return text;
 }
 
 namespace {
@@ -193,6 +222,7 @@ HRESULT readControl(model::ControlContext& control, ControlDocumentAccess& docum
     document.storeDocumentValues(values);
     for (uint32_t i = 0; i < span.count; ++i)
         storeLine(*lines[i], records.lines[span.begin + i], prepared[i]);
+    const audio::MissingPathMemo missing;  // one for every line's clips
     for (uint32_t i = 0; i < span.count; ++i)
         announceLine(*lines[i], added[i]);
     // The final EndUpdate of the scope renders the result; inside a host's

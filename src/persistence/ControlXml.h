@@ -5,11 +5,13 @@
 
 #include "persistence/ControlDocumentAccess.h"
 #include "persistence/DocumentRecords.h"
+#include "persistence/XmlTextWriter.h"
 
 #include <nuv/ComTypes.h>
 
 #include <pugixml.hpp>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,7 +23,13 @@ namespace nuv::persistence {
 
 // `control` is the context the lines and selections read live under;
 // `document` the control's stored values and its lines.
-std::string controlDocument(const model::ControlContext& control, const ControlDocumentAccess& document, SHORT flag);
+// With `maxUtf16Units`, a text that would be longer in UTF-16 ends the
+// writing early with std::length_error (no BSTR could hold it).
+std::string controlDocument(const model::ControlContext& control, const ControlDocumentAccess& document, SHORT flag,
+                            uint64_t maxUtf16Units = UINT64_MAX);
+// The same document through a writer (which may stream it to a file).
+void writeControlDocument(XmlTextWriter& writer, const model::ControlContext& control,
+                          const ControlDocumentAccess& document, SHORT flag);
 
 // Applies the records of a control document: stores the values, replaces
 // the lines from `flag` on with the document's lines and redraws.  All or

@@ -1,5 +1,7 @@
 #include "persistence/LineXml.h"
 
+#include "audio/MissingPathMemo.h"
+
 #include "events/EventSender.h"
 #include "model/Line.h"
 #include "platform/com/ComObject.h"
@@ -133,6 +135,9 @@ void storeLine(model::Line& line, const LineRecord& record, PreparedLine& prepar
 
 void announceLine(model::Line& line, const std::vector<ComPtr<model::Selection>>& selections)
 {
+    // The clips' imports start here; the ones that name the same missing
+    // file cost one stat together.
+    const audio::MissingPathMemo missing;
     if (model::ControlContext* control = line.control())
         whileMemoryLasts([&] { control->events().fireItemCheck(line.index()); });
     for (const ComPtr<model::Selection>& selection : selections)

@@ -100,10 +100,40 @@ bool mayReplace(const std::string& target, const struct stat& status)
     return ::access(target.c_str(), W_OK) == 0;
 }
 
+// The document's text as it is written, chunk by chunk, to a file.
+class ChunkedFileOutput {
+public:
+    explicit ChunkedFileOutput(int fd) : m_fd(fd) { m_text.reserve(kSaveChunkBytes + 64 * 1024); }
+    // The document; 0, or the errno of the first chunk that could not be written.
+    int write(std::string_view head, const DocumentWriter& produce)
+    {
+        m_text.assign(head);
+        XmlTextWriter writer(m_text);
+        writer.setSink([this](std::string& text) { take(text); }, kSaveChunkBytes);
+        produce(writer);
+        take(m_text);
+        return m_error;
+    }
+
+private:
+    void take(std::string& text)
+    {
+        // After a failed write the rest is only dropped; the file is not kept.
+        if (m_error == 0)
+            m_error = com::writeAll(m_fd, text.data(), text.size());
+        text.clear();
+    }
+
+    int m_fd;
+    std::string m_text;
+    int m_error = 0;
+};
+
 // Writes the file whole and on disk before it is renamed: after a crash the
 // target holds either the old document or the new one.  0, or the errno of
 // the failure.
-int writeTemporary(const std::string& temp, const struct stat* existing, std::string_view head, std::string_view body)
+int writeTemporary(const std::string& temp, const struct stat* existing, std::string_view head,
+                   const DocumentWriter& body)
 {
     ::unlink(temp.c_str());  // a leftover of a save that was killed; a link is removed, never followed
     FileDescriptor file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
@@ -112,9 +142,7 @@ int writeTemporary(const std::string& temp, const struct stat* existing, std::st
     // A file saved over keeps its permissions.
     if (existing && ::fchmod(file.get(), existing->st_mode & 07777) != 0)
         return errno;
-    if (const int error = com::writeAll(file.get(), head.data(), head.size()))
-        return error;
-    if (const int error = com::writeAll(file.get(), body.data(), body.size()))
+    if (const int error = ChunkedFileOutput(file.get()).write(head, body))
         return error;
     if (::fsync(file.get()) != 0)
         return errno;
@@ -165,6 +193,11 @@ std::string temporaryFileFor(const std::string& target)
 
 HRESULT saveDocumentFile(std::u16string_view path, std::string_view documentText)
 {
+    return saveDocumentFile(path, [documentText](XmlTextWriter& writer) { writer.out() += documentText; });
+}
+
+HRESULT saveDocumentFile(std::u16string_view path, const DocumentWriter& write)
+{
     if (path.empty())
         return E_INVALIDARG;
     const std::string target = resolvedTarget(nativePath(path));
@@ -178,8 +211,13 @@ HRESULT saveDocumentFile(std::u16string_view path, std::string_view documentText
         return E_ACCESSDENIED;
 
     const std::string temp = temporaryFileFor(target);
-    int error = writeTemporary(temp, exists ? &status : nullptr, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n",
-                               documentText);
+    int error = 0;
+    try {
+        error = writeTemporary(temp, exists ? &status : nullptr, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", write);
+    } catch (...) {
+        ::unlink(temp.c_str());
+        throw;
+    }
     if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0)
         error = errno;
     if (error != 0) {

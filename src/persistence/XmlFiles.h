@@ -9,28 +9,43 @@
 // a regular file, or a file that may not be written, is refused.
 #pragma once
 
+#include "persistence/XmlTextWriter.h"
+
 #include <nuv/ComTypes.h>
 
 #include <pugixml.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace nuv::persistence {
 
 // No project document is larger; a bigger file is refused before it is read.
-inline constexpr uint64_t kMaxDocumentFileBytes = uint64_t{1} << 30;
+// Millions of clips make a few GiB, more than a BSTR holds: such documents
+// are saved and loaded through files only.
+inline constexpr uint64_t kMaxDocumentFileBytes = uint64_t{1} << 35;
 
 bool pathExists(std::u16string_view path);
+
+// Writes a document through the writer it is given.
+using DocumentWriter = std::function<void(XmlTextWriter& writer)>;
 
 // S_OK, or a failure that says why the file was not written (the previous
 // file stays as it was): STG_E_MEDIUMFULL for a full disk or quota,
 // E_ACCESSDENIED for a file or folder that may not be written (read-only,
 // not a regular file), STG_E_PATHNOTFOUND for a missing folder or a link
 // that leads nowhere, E_INVALIDARG for an empty path, STG_E_WRITEFAULT for
-// any other failure of the system.
+// any other failure of the system.  `write` produces the document while it
+// is saved: the text goes to the file in chunks of kSaveChunkBytes as it is
+// written, so a document is never whole in memory.  What `write` throws
+// (std::bad_alloc) leaves the target as it was and is passed on.
+HRESULT saveDocumentFile(std::u16string_view path, const DocumentWriter& write);
+// A document already written.
 HRESULT saveDocumentFile(std::u16string_view path, std::string_view documentText);
+
+inline constexpr std::size_t kSaveChunkBytes = std::size_t{1} << 20;
 
 // The temporary file a save of `target` writes first.
 std::string temporaryFileFor(const std::string& target);

@@ -38,6 +38,7 @@ void XmlTextWriter::end(std::string_view name)
     m_out += "</";
     m_out += name;
     m_out += '>';
+    endOfElement();
 }
 
 void XmlTextWriter::textElement(std::string_view name, std::string_view value)

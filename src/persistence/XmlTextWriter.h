@@ -6,7 +6,9 @@
 // equal.  Values are UTF-8.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,7 +25,11 @@ public:
     // Ends the start tag of an element with content: ">".
     void closeStart() { m_out += '>'; }
     // Ends the start tag of an element without content: "/>".
-    void closeEmpty() { m_out += "/>"; }
+    void closeEmpty()
+    {
+        m_out += "/>";
+        endOfElement();
+    }
     void text(std::string_view value);
     void end(std::string_view name);
 
@@ -33,10 +39,33 @@ public:
 
     std::string& out() { return m_out; }
 
+    // Hands the text to `sink` each time it has grown by `chunkBytes` since
+    // the last call, at the end of an element (so a chunk never ends inside
+    // a UTF-8 sequence).  The sink may take the text (and clear it) or only
+    // look at it; it throws to end the writing.  What is left after the last
+    // element is the caller's.
+    using Sink = std::function<void(std::string& text)>;
+    void setSink(Sink sink, std::size_t chunkBytes)
+    {
+        m_sink = std::move(sink);
+        m_chunkBytes = chunkBytes;
+        m_nextSink = m_out.size() + chunkBytes;
+    }
+
 private:
     void escaped(std::string_view value, bool inAttribute);
+    void endOfElement()
+    {
+        if (m_sink && m_out.size() >= m_nextSink) {
+            m_sink(m_out);
+            m_nextSink = m_out.size() + m_chunkBytes;
+        }
+    }
 
     std::string& m_out;
+    Sink m_sink;
+    std::size_t m_chunkBytes = 0;
+    std::size_t m_nextSink = 0;
 };
 
 }  // namespace nuv::persistence

@@ -345,3 +345,71 @@ TEST(PeakRange, GivesNothingWhereItCannotAnswer)
 
 }  // namespace
 }  // namespace nuv::test
+
+namespace nuv::test {
+namespace {
+
+// The pyramid against the walk over every peak frame: the same pixels at
+// zooms from a few frames per pixel to the whole source, odd widths and
+// offsets, for one, two and three channels (the third is not shown), with
+// untouched pairs among the values.
+TEST(PeakPyramid, GivesThePixelsOfTheWalkOverEveryFrame)
+{
+    std::mt19937 random(18);
+    for (const int channels : {1, 2, 3}) {
+        const int64_t length = 48000 * 61 + 17;  // 61 s: 61 000 peak frames, not a power of two
+        PeakData walked(channels, length, 48000);
+        PeakData gathered(channels, length, 48000);
+        std::uniform_int_distribution<int> value(-32000, 32000);
+        auto buffer = walked.buffer();
+        for (std::size_t i = 0; i + 1 < buffer.size(); i += 2) {
+            if (random() % 50 == 0)
+                continue;  // left at its initial (min > max) values
+            const int a = value(random), b = value(random);
+            buffer[i] = static_cast<int16_t>(std::min(a, b));
+            buffer[i + 1] = static_cast<int16_t>(std::max(a, b));
+        }
+        std::copy(buffer.begin(), buffer.end(), gathered.buffer().begin());
+        walked.setComputed(static_cast<int64_t>(walked.totalValues()));
+        gathered.setComputed(static_cast<int64_t>(gathered.totalValues()));
+        gathered.buildPyramid();
+        ASSERT_NE(gathered.pyramid(), nullptr);
+        ASSERT_EQ(walked.pyramid(), nullptr);
+        EXPECT_LE(gathered.pyramid()->memoryBytes(), gathered.totalValues() * sizeof(int16_t));
+
+        struct Zoom {
+            int64_t first, last;
+            int32_t width;
+        };
+        const Zoom zooms[] = {{0, length - 1, 1920}, {0, length - 1, 1},     {0, length - 1, 30001},
+                              {12345, 12345 + 48 * 1999, 1999}, {777, 48000 * 30 + 3, 641},
+                              {48000 * 7 + 5, 48000 * 59 - 11, 1023}, {1, length + 5000, 333},
+                              {48 * 4097, 48 * 8193, 4095}, {0, 48 * 3000, 1500}};
+        for (const Zoom& zoom : zooms) {
+            SCOPED_TRACE(::testing::Message() << channels << " channels, " << zoom.first << " .. " << zoom.last
+                                              << " in " << zoom.width);
+            const auto expected = audio::peakRange(walked, zoom.first, zoom.last, zoom.width);
+            ASSERT_FALSE(expected.empty());
+            EXPECT_EQ(audio::peakRange(gathered, zoom.first, zoom.last, zoom.width), expected);
+        }
+    }
+}
+
+// Peaks read back from their files and peaks just computed both come with
+// their pyramid.
+TEST_F(PeaksTest, PyramidIsBuiltAfterComputingAndAfterReadingBack)
+{
+    std::vector<int16_t> samples(2 * 48000);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<int16_t>((i * 7919) % 20000 - 10000);
+    for (const bool readBack : {false, true}) {
+        SCOPED_TRACE(readBack ? "read back" : "computed");
+        VectorStream source(2, 48000, samples);
+        const auto peaks = audio::computePeaks(source, namer("pyramid"), {});
+        ASSERT_TRUE(peaks && peaks->complete());
+        EXPECT_NE(peaks->pyramid(), nullptr);
+    }
+}
+
+}  // namespace
+}  // namespace nuv::test

@@ -4,6 +4,7 @@
 #include "automation/TimeLines.h"
 #include "persistence/XmlFiles.h"
 #include "platform/com/FileWrites.h"
+#include "platform/com/Utf.h"
 
 #include <algorithm>
 #include <sys/stat.h>
@@ -98,6 +99,61 @@ TEST_F(ProjectFiles, SaveThenLoadRestoresTheProjectAndSetsItsWorkingDirectory)
     LONG count = 0;
     third->get_Count(&count);
     EXPECT_EQ(count, 1);
+}
+
+// A project of a few megabytes is saved as it is walked, chunk by chunk:
+// the file is the declaration and exactly GetXMLString's text.  A text that
+// would be longer than a string can be (the limit lowered to just below
+// this one's UTF-16 length, which is shorter than its UTF-8) makes
+// GetXMLString fail with E_OUTOFMEMORY and leave its argument alone, while
+// Save and Load, which never make a string of the document, still work.
+TEST_F(ProjectFiles, SaveStreamsGetXMLStringsTextAndLongTextsFailOnlyAsStrings)
+{
+    for (int l = 0; l < 4; ++l) {
+        ComPtr<IATimeLine> line;
+        control->Add(line.put());
+        line->put_Caption(Bstr("\xE2\x99\xAA line " + std::to_string(l)).get());
+        for (int s = 0; s < 600; ++s) {
+            ComPtr<IASelection> clip;
+            line->AddSelection(clip.put());
+            clip->SetPos(s * 1000, s * 1000 + 900);
+            clip->put_Text(Bstr("\xE2\x99\xAA clip <" + std::to_string(s) + "> & " + std::string(s % 7, 'x')).get());
+            VARIANT value;
+            VariantInit(&value);
+            value.vt = VT_I4;
+            value.lVal = s;
+            clip->AddParam(value);
+        }
+    }
+    const std::string text = document();
+    ASSERT_GT(text.size(), 2 * persistence::kSaveChunkBytes);
+    const std::string file = dir / "big.xml";
+    ASSERT_EQ(control->Save(0, Bstr(file).get()), S_OK);
+    EXPECT_TRUE(TempDir::read(file) == "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + text);
+
+    const uint64_t units = Utf16FromUtf8(text).size();
+    ASSERT_LT(units, text.size());
+    struct LimitRestored {
+        ~LimitRestored() { com::setBstrLengthLimit(0); }
+    } restore;
+    com::setBstrLengthLimit(units);
+    BSTR out = reinterpret_cast<BSTR>(&restore);  // must stay as it is on failure
+    ASSERT_EQ(control->GetXMLString(0, &out), S_OK);
+    EXPECT_EQ(SysStringLen(out), units);
+    SysFreeString(out);
+
+    com::setBstrLengthLimit(units - 1);
+    out = reinterpret_cast<BSTR>(&restore);
+    EXPECT_EQ(control->GetXMLString(0, &out), E_OUTOFMEMORY);
+    EXPECT_EQ(out, reinterpret_cast<BSTR>(&restore));
+    const std::string again = dir / "again.xml";
+    ASSERT_EQ(control->Save(0, Bstr(again).get()), S_OK);
+    const std::string workingDirBefore = workingDir();
+    ASSERT_EQ(control->Load(0, Bstr(again).get()), S_OK);
+    EXPECT_EQ(workingDir(), dir / "again");
+    control->put_WorkingDir(Bstr(workingDirBefore).get());
+    com::setBstrLengthLimit(0);
+    EXPECT_TRUE(document() == text);
 }
 
 TEST_F(ProjectFiles, LoadFailures)

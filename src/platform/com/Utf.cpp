@@ -1,5 +1,9 @@
 #include "platform/com/Utf.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -368,16 +372,37 @@ std::u16string utf16FromUtf8(std::string_view text)
     return out;
 }
 
+namespace {
+
+// The byte length, the prefix and the terminator fit 32 bits.
+constexpr uint64_t kBstrCharacters = (uint64_t{UINT32_MAX} - sizeof(uint32_t) - sizeof(char16_t)) / sizeof(char16_t);
+std::atomic<uint64_t> bstrLimit{kBstrCharacters};
+
+}  // namespace
+
+uint64_t bstrLengthLimit() { return bstrLimit.load(std::memory_order_relaxed); }
+
+void setBstrLengthLimit(uint64_t characters)
+{
+    bstrLimit.store(characters == 0 ? kBstrCharacters : std::min(characters, kBstrCharacters), std::memory_order_relaxed);
+}
+
+uint64_t utf16UnitsAtMost(std::string_view text)
+{
+    const int64_t length = utf16Length(text);
+    return length < 0 ? text.size() : static_cast<uint64_t>(length);
+}
+
 BSTR bstrFromUtf8(std::string_view text)
 {
     const int64_t length = utf16Length(text);
     if (length < 0) {
         const std::u16string decoded = decodeReplacing(text);
-        if (decoded.size() > UINT32_MAX / 2)
+        if (decoded.size() > bstrLengthLimit())
             return nullptr;
         return SysAllocStringLen(decoded.data(), static_cast<UINT>(decoded.size()));
     }
-    if (length > UINT32_MAX / 2)
+    if (static_cast<uint64_t>(length) > bstrLengthLimit())
         return nullptr;
     BSTR out = SysAllocStringLen(nullptr, static_cast<UINT>(length));
     if (out)

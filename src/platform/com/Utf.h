@@ -40,7 +40,18 @@ struct Utf8Text {
 Utf8Text utf8TextFromUtf16(std::u16string_view text);
 
 std::u16string utf16FromUtf8(std::string_view text);
-// A new BSTR (null when it cannot be allocated).
+// A new BSTR (null when it cannot be allocated or its text would be longer
+// than bstrLengthLimit()).
 BSTR bstrFromUtf8(std::string_view text);
+
+// The UTF-16 units that the UTF-8 text decodes to; an ill-formed text counts
+// as many as it has bytes (no decoding gives more).
+uint64_t utf16UnitsAtMost(std::string_view text);
+
+// The most characters a BSTR holds: its 32-bit prefix counts bytes.  Tests
+// lower it (setBstrLengthLimit) so that texts past it need not take GiB;
+// 0 restores it.
+uint64_t bstrLengthLimit();
+void setBstrLengthLimit(uint64_t characters);
 
 }  // namespace nuv::com
