@@ -21,3 +21,10 @@ pkg_check_modules(SDL2 IMPORTED_TARGET sdl2)
 if(NOT SDL2_FOUND)
   message(STATUS "SDL2 not found: the SDL host is not built")
 endif()
+
+# The Qt widget and the Qt demo, for hosts/qt only: without Qt 6 the rest
+# builds as before.
+find_package(Qt6 QUIET COMPONENTS Widgets Multimedia Test)
+if(NOT Qt6Widgets_FOUND)
+  message(STATUS "Qt 6 Widgets not found: the Qt widget and the Qt demo are not built")
+endif()

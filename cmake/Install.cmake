@@ -52,3 +52,28 @@ function(nuv_install_hosts)
     DESTINATION ${NUV_DEMO_MEDIA_INSTALL_DIR}
     FILES_MATCHING PATTERN "*.flac" PATTERN "*.ogg" PATTERN "*.wav")
 endfunction()
+
+# The Qt component, when Qt was found: libnuvtimelines-qt with its header
+# <nuv/qt/TimeLinesWidget.h>, the target NuvTimeLines::qt in its own export
+# file (read by find_package(NuvTimeLines COMPONENTS Qt)), nuvtimelines-qt.pc
+# and the Qt demo.  The core library's files do not mention Qt.  Called by
+# hosts/qt once its targets exist.
+function(nuv_install_qt)
+  # The widget library finds the core library beside it, wherever the tree is.
+  set_target_properties(nuvtimelines-qt PROPERTIES INSTALL_RPATH "$ORIGIN")
+  install(TARGETS nuvtimelines-qt EXPORT NuvTimeLinesQtTargets
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  install(DIRECTORY ${CMAKE_SOURCE_DIR}/hosts/qt/include/nuv/qt
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/nuv
+    FILES_MATCHING PATTERN "*.h")
+  install(EXPORT NuvTimeLinesQtTargets
+    NAMESPACE NuvTimeLines::
+    DESTINATION ${NUV_CMAKE_PACKAGE_DIR})
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/nuvtimelines-qt.pc.in ${CMAKE_BINARY_DIR}/nuvtimelines-qt.pc @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/nuvtimelines-qt.pc DESTINATION ${NUV_PKGCONFIG_DIR})
+  if(TARGET nuvtimeline-qt)
+    file(RELATIVE_PATH libdir_from_bin /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${CMAKE_INSTALL_LIBDIR})
+    set_target_properties(nuvtimeline-qt PROPERTIES INSTALL_RPATH "$ORIGIN/${libdir_from_bin}")
+    install(TARGETS nuvtimeline-qt RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+endfunction()

@@ -92,3 +92,51 @@ run(${CXX} -std=c++20 ${flags} ${host_source} ${pc_flags} -o ${WORK_DIR}/with-pk
 run(${CMAKE_COMMAND} -E env TMPDIR=${WORK_DIR}/tmp LD_LIBRARY_PATH=${libdir} ${WORK_DIR}/with-pkg-config)
 
 message(STATUS "installed tree at ${prefix} builds and runs a host both ways")
+
+# 3. The Qt component, when the build has it: the README's Qt host against
+# NuvTimeLines::qt and against nuvtimelines-qt.pc, each run for a moment on
+# Qt's offscreen platform with a project (still running when stopped: it
+# loaded the project and entered its event loop).
+if(QT)
+  foreach(expected ${prefix}/include/nuv/qt/TimeLinesWidget.h ${libdir}/libnuvtimelines-qt.so.1
+      ${libdir}/cmake/NuvTimeLines/NuvTimeLinesQtTargets.cmake ${libdir}/pkgconfig/nuvtimelines-qt.pc
+      ${prefix}/bin/nuvtimeline-qt)
+    if(NOT EXISTS ${expected})
+      message(FATAL_ERROR "not installed: ${expected}")
+    endif()
+  endforeach()
+  # The core library's package and .pc stay free of Qt.
+  file(READ ${libdir}/cmake/NuvTimeLines/NuvTimeLinesTargets.cmake core_targets)
+  file(READ ${libdir}/pkgconfig/nuvtimelines.pc core_pc)
+  if(core_targets MATCHES "Qt6" OR core_pc MATCHES "Qt6")
+    message(FATAL_ERROR "the core library's package names Qt")
+  endif()
+  set(project_file ${SOURCE_DIR}/tests/render/projects/five_lines.xml)
+  function(run_for_a_moment)
+    execute_process(COMMAND timeout 3 ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen TMPDIR=${WORK_DIR}/tmp ${ARGN}
+                    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT status EQUAL 124)
+      string(REPLACE ";" " " command "${ARGN}")
+      message(FATAL_ERROR "the Qt host did not keep running (${status}): ${command}\n${out}\n${err}")
+    endif()
+  endfunction()
+
+  set(qt_build ${WORK_DIR}/qt-with-cmake)
+  set(qt_configure_args -S ${SOURCE_DIR}/examples/qt-host -B ${qt_build} -G ${GENERATOR}
+      -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF
+      -DCMAKE_CXX_COMPILER=${CXX} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}")
+  if(LAUNCHER)
+    list(APPEND qt_configure_args -DCMAKE_CXX_COMPILER_LAUNCHER=${LAUNCHER})
+  endif()
+  run(${CMAKE_COMMAND} ${qt_configure_args})
+  run(${CMAKE_COMMAND} --build ${qt_build})
+  run_for_a_moment(${qt_build}/timelines-qt-host ${project_file})
+
+  run(${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${libdir}/pkgconfig ${PKG_CONFIG} --cflags --libs nuvtimelines-qt)
+  string(STRIP "${run_output}" qt_pc_flags)
+  separate_arguments(qt_pc_flags UNIX_COMMAND "${qt_pc_flags}")
+  run(${CXX} -std=c++20 -fPIC ${flags} ${SOURCE_DIR}/examples/qt-host/QtHost.cpp ${qt_pc_flags}
+      -o ${WORK_DIR}/qt-with-pkg-config)
+  run_for_a_moment(${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${libdir} ${WORK_DIR}/qt-with-pkg-config ${project_file})
+  message(STATUS "the installed Qt component builds and runs the Qt host both ways")
+endif()

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace {
@@ -27,17 +28,12 @@ std::string defaultOutputPath(const char* extension)
 
 int main(int argc, char** argv)
 {
-    using namespace nuv::sdlhost;
-    const ParsedOptions parsed = parseDemoOptions(argc, argv);
-    if (parsed.helpAsked) {
-        std::fputs(demoUsage(), stdout);
-        return 0;
-    }
-    if (!parsed.options) {
-        std::fprintf(stderr, "nuvtimeline-demo: %s\n%s", parsed.error.c_str(), demoUsage());
-        return 2;
-    }
-    DemoOptions options = *parsed.options;
+    using namespace nuv::demo;
+    int exitStatus = 0;
+    const std::optional<DemoOptions> given = demoOptionsOrExit(argc, argv, "nuvtimeline-demo", exitStatus);
+    if (!given)
+        return exitStatus;
+    DemoOptions options = *given;
 
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     int status = 0;
@@ -46,7 +42,7 @@ int main(int argc, char** argv)
     } else {
         std::string whyNoWindow = "this build has no SDL";
 #ifdef NUV_DEMO_HAS_SDL
-        status = runWindow(options, whyNoWindow);
+        status = nuv::sdlhost::runWindow(options, whyNoWindow);
 #else
         status = -1;
 #endif

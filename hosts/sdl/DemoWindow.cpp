@@ -19,6 +19,10 @@
 #include <ctime>
 
 namespace nuv::sdlhost {
+
+// The demo editor's toolkit-free part, shared with the Qt demo.
+using namespace nuv::demo;
+
 namespace {
 
 constexpr Uint32 kIdleWaitMs = 250;  // the loop's longest sleep without events
@@ -65,25 +69,6 @@ PlainKey plainKey(const SDL_Keysym& key)
     }
 }
 
-// The scale's selection: the edit cursor (a point) or a range.
-struct ScaleSelection {
-    LONG start = 0, end = 0;
-    bool range() const { return start != end; }
-};
-
-ScaleSelection scaleSelection(IATimeLines& control)
-{
-    ScaleSelection selection;
-    ComPtr<IAScale> scale;
-    if (SUCCEEDED(control.get_Scale(scale.put())) && scale) {
-        scale->get_StartSelect(&selection.start);
-        scale->get_EndSelect(&selection.end);
-    }
-    if (selection.start > selection.end)
-        std::swap(selection.start, selection.end);
-    return selection;
-}
-
 class DemoWindow {
 public:
     DemoWindow(const DemoOptions& options, DemoControl& demo, SdlSite& site)
@@ -120,8 +105,6 @@ private:
     void plainKeyPressed(PlainKey key);
     void toggleSolo();
     void save();
-    void zoomAroundPointer(int notches);
-    void zoomToFit();
     // The message shows in the status line for a while (alerts also go to
     // standard error).
     void showNotice(const std::string& text, Tone tone);
@@ -329,7 +312,7 @@ DemoWindow::HostKey DemoWindow::hostKey(const SDL_KeyboardEvent& key)
         return HostKey::Handled;
     case SDLK_0:
     case SDLK_KP_0:
-        zoomToFit();
+        zoomToFit(control);
         return HostKey::Handled;
     default:
         return HostKey::NotOurs;
@@ -337,60 +320,13 @@ DemoWindow::HostKey DemoWindow::hostKey(const SDL_KeyboardEvent& key)
 }
 
 // The wheel pans the view by a tenth of its width a notch; with Ctrl it
-// zooms around the pointer.
+// zooms around the pointer (each notch halves or doubles the view).
 void DemoWindow::wheel(const SDL_MouseWheelEvent& wheel)
 {
-    IATimeLines& control = *m_demo.control;
-    const int notches = wheel.y != 0 ? -wheel.y : wheel.x;
-    if (notches == 0)
-        return;
-    if (SDL_GetModState() & KMOD_CTRL) {
-        zoomAroundPointer(notches);
-        return;
-    }
-    LONG minPos = 0, maxPos = 0;
-    control.get_MinPos(&minPos);
-    control.get_MaxPos(&maxPos);
-    const ViewRange view = currentView(control);
-    const ViewRange panned = pannedView(view, notches, minPos, maxPos);
-    if (panned != view)
-        showView(control, panned);
-}
-
-// Each notch halves the view (away from the user) or doubles it; the time
-// under the pointer stays under it, or the middle when the pointer is off
-// the time axis.
-void DemoWindow::zoomAroundPointer(int notches)
-{
-    IATimeLines& control = *m_demo.control;
     int x = 0, y = 0;
     SDL_GetMouseState(&x, &y);
-    LONG minPos = 0, maxPos = 0, header = 0;
-    control.get_MinPos(&minPos);
-    control.get_MaxPos(&maxPos);
-    control.GetLengthHeader(&header);
-    const ViewRange view = currentView(control);
-    const LONG width = m_site.clientSize().cx;
-    const bool onAxis = x > header + 1 && x < width - 2;
-    const long long anchor = onAxis ? positionAtX(control, x, width) : view.start + view.length() / 2;
-    double factor = 1;
-    for (int i = 0; i < std::abs(notches); ++i)
-        factor *= notches < 0 ? 0.5 : 2.0;
-    showView(control, zoomedAround(view, anchor, factor, minPos, maxPos));
-}
-
-void DemoWindow::zoomToFit()
-{
-    IATimeLines& control = *m_demo.control;
-    const std::optional<ViewRange> content = contentRange(control);
-    if (!content) {
-        control.ZoomFull();
-        return;
-    }
-    LONG minPos = 0, maxPos = 0;
-    control.get_MinPos(&minPos);
-    control.get_MaxPos(&maxPos);
-    showView(control, fittedView(*content, minPos, maxPos));
+    const int notches = wheel.y != 0 ? -wheel.y : wheel.x;
+    wheelView(*m_demo.control, notches, SDL_GetModState() & KMOD_CTRL, x, m_site.clientSize().cx);
 }
 
 LONG DemoWindow::cursorPosition()

@@ -9,6 +9,8 @@
 
 namespace nuv::sdlhost {
 
+using demo::DemoOptions;
+
 // The exit status, or -1 with the reason in error when no window could be
 // opened (SDL's video cannot start, no display).
 int runWindow(const DemoOptions& options, std::string& error);

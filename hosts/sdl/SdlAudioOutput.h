@@ -14,6 +14,9 @@
 
 namespace nuv::sdlhost {
 
+using demo::AudioOutput;
+using demo::MixFeed;
+
 class SdlAudioOutput final : public AudioOutput {
 public:
     // 16-bit frames at frameRate; SDL converts to what the device takes.

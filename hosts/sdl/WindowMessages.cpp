@@ -6,10 +6,9 @@ namespace nuv::sdlhost {
 
 int virtualKeyOf(SDL_Keycode key)
 {
-    if (key >= SDLK_a && key <= SDLK_z)
-        return 'A' + (key - SDLK_a);
-    if (key >= SDLK_0 && key <= SDLK_9)
-        return '0' + (key - SDLK_0);
+    // SDL's keycodes of letters and digits are their characters.
+    if (const int letterOrDigit = hosts::virtualKeyOfCharacter(static_cast<char32_t>(key)); letterOrDigit != 0)
+        return letterOrDigit;
     if (key >= SDLK_F1 && key <= SDLK_F12)
         return VK_F1 + (key - SDLK_F1);
     switch (key) {
@@ -41,24 +40,9 @@ int virtualKeyOf(SDL_Keycode key)
     }
 }
 
-LPARAM pointParam(int x, int y)
-{
-    const auto clamp16 = [](int v) { return std::clamp(v, -32768, 32767); };
-    return MAKELPARAM(clamp16(x), clamp16(y));
-}
-
 WPARAM MessageTranslator::mouseKeyFlags(SDL_Keymod modifiers) const
 {
-    WPARAM flags = 0;
-    if (m_left)
-        flags |= MK_LBUTTON;
-    if (m_right)
-        flags |= MK_RBUTTON;
-    if (modifiers & KMOD_SHIFT)
-        flags |= MK_SHIFT;
-    if (modifiers & KMOD_CTRL)
-        flags |= MK_CONTROL;
-    return flags;
+    return hosts::mouseKeyFlags(m_left, m_right, modifiers & KMOD_SHIFT, modifiers & KMOD_CTRL);
 }
 
 std::vector<WindowMessage> MessageTranslator::translate(const SDL_Event& event, SDL_Keymod modifiers)
@@ -77,11 +61,8 @@ std::vector<WindowMessage> MessageTranslator::translate(const SDL_Event& event, 
         // double-click message (down, up, double click, up); a third press is
         // an ordinary one again.
         const bool doubleClick = down && event.button.clicks >= 2 && event.button.clicks % 2 == 0;
-        UINT message;
-        if (left)
-            message = doubleClick ? WM_LBUTTONDBLCLK : down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
-        else
-            message = doubleClick ? WM_RBUTTONDBLCLK : down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+        const UINT message =
+            hosts::buttonMessage(left ? hosts::MouseButton::Left : hosts::MouseButton::Right, down, doubleClick);
         return {{message, mouseKeyFlags(modifiers), pointParam(event.button.x, event.button.y)}};
     }
     case SDL_KEYDOWN:
@@ -89,19 +70,12 @@ std::vector<WindowMessage> MessageTranslator::translate(const SDL_Event& event, 
         const int key = virtualKeyOf(event.key.keysym.sym);
         if (key == 0)
             return {};
-        // Repeat count 1; bit 30 is the previous key state, bit 31 the transition.
-        LPARAM keyData = 1;
-        if (event.type == SDL_KEYUP)
-            keyData |= (LPARAM{1} << 30) | (LPARAM{1} << 31);
-        else if (event.key.repeat)
-            keyData |= LPARAM{1} << 30;
+        const LPARAM keyData = hosts::keyData(event.type == SDL_KEYUP, event.key.repeat != 0);
         return {{event.type == SDL_KEYDOWN ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(key), keyData}};
     }
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            const int width = std::clamp(event.window.data1, 0, 0xFFFF);
-            const int height = std::clamp(event.window.data2, 0, 0xFFFF);
-            return {{WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height)}};
+            return {{WM_SIZE, SIZE_RESTORED, hosts::sizeParam(event.window.data1, event.window.data2)}};
         }
         return {};
     default:

@@ -3,6 +3,8 @@
 // what was held when that event happened, not when it is handled.
 #pragma once
 
+#include "WindowMessageCodes.h"
+
 #include <nuv/NuvAudioTimeLines.h>
 
 #include <SDL.h>
@@ -11,27 +13,19 @@
 
 namespace nuv::sdlhost {
 
-struct WindowMessage {
-    UINT message = 0;
-    WPARAM wParam = 0;
-    LPARAM lParam = 0;
-};
-
-// Virtual-key codes the public header leaves out (the platform's values).
-inline constexpr int VK_SPACE = 0x20;
-inline constexpr int VK_INSERT = 0x2D;
-inline constexpr int VK_MENU = 0x12;
-inline constexpr int VK_F1 = 0x70;
-inline constexpr int VK_ADD = 0x6B;
-inline constexpr int VK_SUBTRACT = 0x6D;
-
-inline constexpr WPARAM SIZE_RESTORED = 0;
+// The toolkit-free pieces, shared with the other hosts.
+using hosts::WindowMessage;
+using hosts::VK_SPACE;
+using hosts::VK_INSERT;
+using hosts::VK_MENU;
+using hosts::VK_F1;
+using hosts::VK_ADD;
+using hosts::VK_SUBTRACT;
+using hosts::SIZE_RESTORED;
+using hosts::pointParam;
 
 // The virtual-key code of an SDL key, 0 when it has none.
 int virtualKeyOf(SDL_Keycode key);
-
-// A point as the 16-bit signed halves of an lParam (saturated, not wrapped).
-LPARAM pointParam(int x, int y);
 
 class MessageTranslator {
 public:

@@ -169,11 +169,16 @@ ComPtr<model::Selection> TimeLines::moveSelection(LONG oldLine, LONG oldSelectio
 
     // One frame at the end: none shows the selection in neither or both lines.
     const model::UpdateGuard update(this);
+    // Leaving its line stops the selection's import; it stays in this control,
+    // so the import starts again in the new line (else its source never opens).
+    const bool importing = moving->importRunning();
     ComPtr<model::Selection> slot = from->takeSlot(oldSelection);  // the old line's reference
     from->DeleteSelection(oldSelection);                           // removes the emptied slot
     IASelection* handOver = moving.get();
     to->InsertSelection(newSelection, &handOver);  // the new line takes its own reference
     slot = nullptr;
+    if (importing && moving->line() == to.get())
+        moving->restartImport();
     return moving;
 }
 

@@ -245,6 +245,9 @@ public:
     void importFromDocument();
     // Stops the running import, if any, and waits for it; drops a waiting one.
     void stopImport();
+    // Starts the last import again as it was asked (after a move to another
+    // line of the control stopped it); nothing without a control or a source.
+    void restartImport();
     // The clip overlaps the shown time range: its import goes ahead of the others.
     bool inView() const;
     bool importRunning() const { return m_state.importRunning.load(); }
@@ -319,6 +322,8 @@ private:
     bool m_probeAllowed = false;
     std::shared_ptr<audio::ImportJob> m_import;
     std::shared_ptr<ImportTicket> m_ticket;
+    int m_importMode = 3;        // the last import's, for restartImport
+    bool m_importFlag = false;
     mutable std::shared_ptr<const void> m_lifetime;
 };
 

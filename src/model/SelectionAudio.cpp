@@ -350,9 +350,24 @@ void Selection::setSourceRange(LONG lengthMs, LONG startMSec, LONG endMSec, bool
 
 // ---- the import thread ----
 
+void Selection::restartImport()
+{
+    if (!m_control || m_state.fileName.empty() || m_import)
+        return;
+    // The stopped import took the source's component with it: probed again,
+    // without touching the clip's span (as a document's import does).
+    NameHold hold(*this);
+    if (prepareSource(false, m_state.startMSec, m_state.endMSec) == 0)
+        return;
+    startImport(m_importMode, m_importFlag);
+    hold.keep();
+}
+
 void Selection::startImport(int mode, bool flag)
 {
     stopImport();
+    m_importMode = mode;
+    m_importFlag = flag;
     ControlContext* control = m_control;
     if (!control)
         return;

@@ -73,6 +73,26 @@ TEST_F(ImportTest, AnAudioSourceIsOpenedWithItsPeaksAndTheClipTakesItsLength)
     EXPECT_TRUE(fileExists(dir / "saw10.tlt"));
 }
 
+TEST_F(ImportTest, ASelectionMovedToAnotherLineDuringItsImportStillOpensItsSource)
+{
+    ComPtr<IATimeLine> other;
+    ASSERT_EQ(control->Add(other.put()), S_OK);
+    ASSERT_EQ(putFileName(selection.get(), fixture("saw.flac")), S_OK);
+    // Its result reaches the selection only through the posted work: still running.
+    ASSERT_TRUE(impl(selection.get()).importRunning());
+    ASSERT_EQ(control->MoveSelection(0, 0, 1, 0), S_OK);
+    LONG count = 0;
+    other->get_SelectionCount(&count);
+    ASSERT_EQ(count, 1);
+    waitForImport(selection.get());
+    EXPECT_EQ(samples(selection.get()), 24000);
+    LONG start = 0, end = 0;
+    selection->get_StartPos(&start);
+    selection->get_EndPos(&end);
+    EXPECT_EQ(end - start, 24000);  // the clip takes its source's length, as unmoved
+    ASSERT_TRUE(impl(selection.get()).state().wave.peaks());
+}
+
 TEST_F(ImportTest, FullZoomOneConvertsTheChosenRangeIntoAWorkingCopy)
 {
     // 60 s at 48 kHz: StartMSec x rate passes 32 bits.

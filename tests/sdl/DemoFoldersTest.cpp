@@ -9,7 +9,7 @@
 #include <fstream>
 #include <map>
 
-namespace nuv::sdlhost {
+namespace nuv::demo {
 namespace {
 
 namespace fs = std::filesystem;
@@ -87,4 +87,4 @@ TEST_F(DemoFoldersTest, OneWorkingFolderPerProjectInsideTheTemporaryFolder)
 }
 
 }  // namespace
-}  // namespace nuv::sdlhost
+}  // namespace nuv::demo

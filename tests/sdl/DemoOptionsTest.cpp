@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace nuv::sdlhost {
+namespace nuv::demo {
 namespace {
 
 ParsedOptions parse(std::vector<const char*> args)
@@ -62,4 +62,4 @@ TEST(DemoOptions, SoundsToAddInTheirOrder)
 }
 
 }  // namespace
-}  // namespace nuv::sdlhost
+}  // namespace nuv::demo

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-namespace nuv::sdlhost {
+namespace nuv::demo {
 namespace {
 
 class DemoProjectTest : public ::testing::Test {
@@ -163,4 +163,4 @@ TEST_F(DemoProjectTest, EveryClipLooksDifferentWhenSelectedAndWhenActive)
 }
 
 }  // namespace
-}  // namespace nuv::sdlhost
+}  // namespace nuv::demo

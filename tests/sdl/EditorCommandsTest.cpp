@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace nuv::sdlhost {
+namespace nuv::demo {
 namespace {
 
 class EditorCommandsTest : public ::testing::Test {
@@ -267,4 +267,4 @@ TEST_F(EditorCommandsTest, NewLineForAFileIsCaptionedWithItsName)
 }
 
 }  // namespace
-}  // namespace nuv::sdlhost
+}  // namespace nuv::demo

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace nuv::sdlhost {
+namespace nuv::demo {
 namespace {
 
 TEST(UndoHistory, UndoAndRedoWalkTheRecordedDocuments)
@@ -59,4 +59,4 @@ TEST(UndoHistory, TheOldestStepsGoBeyondTheLimit)
 }
 
 }  // namespace
-}  // namespace nuv::sdlhost
+}  // namespace nuv::demo

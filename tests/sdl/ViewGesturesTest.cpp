@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace nuv::sdlhost {
+namespace nuv::demo {
 namespace {
 
 TEST(ViewGestures, PanKeepsTheLengthInsideTheRange)
@@ -86,4 +86,4 @@ TEST(StatusLine, SaysCursorViewAndRangeInTheScalesFormat)
 }
 
 }  // namespace
-}  // namespace nuv::sdlhost
+}  // namespace nuv::demo

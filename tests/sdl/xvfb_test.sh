@@ -46,7 +46,8 @@
 # deadline; nothing sleeps for a fixed time.
 set -u
 mode=$1 demo=$2 tool=$3 matcher=$4 project=$5 work=$6
-readonly SKIP=77 WIDTH=480 HEIGHT=300
+readonly WIDTH=480 HEIGHT=300
+here=$(cd "$(dirname "$0")" && pwd)
 
 mkdir -p "$work" && cd "$work" || exit 1
 rm -f display.txt state.txt reference.png screen.png before.png demo.log audio.raw
@@ -54,35 +55,10 @@ rm -f display.txt state.txt reference.png screen.png before.png demo.log audio.r
 export TMPDIR=$work/tmp
 mkdir -p "$TMPDIR"
 
-pids=()
-# The demo ends before the X server it draws on.
-cleanup() {
-  local i
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    kill "${pids[i]}" 2>/dev/null
-    wait "${pids[i]}" 2>/dev/null
-  done
-}
-trap cleanup EXIT
-
-# wait_for SECONDS COMMAND...: polls the command every 50 ms until it succeeds.
-wait_for() {
-  local deadline=$(($(date +%s) + $1)); shift
-  until "$@"; do
-    [ "$(date +%s)" -ge "$deadline" ] && return 1
-    sleep 0.05
-  done
-}
-
-command -v Xvfb >/dev/null || { echo "Xvfb is not installed: skipped"; exit $SKIP; }
-# Xvfb picks a free display and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>display.txt 2>xvfb.log &
-pids+=($!)
-if ! wait_for 15 test -s display.txt; then
-  echo "Xvfb did not start: skipped"; cat xvfb.log; exit $SKIP
-fi
-export DISPLAY=":$(tr -d '[:space:]' <display.txt)"
-unset WAYLAND_DISPLAY
+# The X server, the processes ended at exit (the demo before the server it
+# draws on) and wait_for, shared with the Qt demo's test.
+. "$here/../support/xvfb_session.sh"
+xvfb_session_start 800x600x24
 export SDL_VIDEODRIVER=x11
 # Sound goes to a file, never to the machine's speakers.
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
