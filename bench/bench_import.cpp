@@ -9,7 +9,7 @@
 #include "AudioBenchFiles.h"
 
 #include "audio/ImportPool.h"
-#include "control/TimeLines.h"
+#include "automation/TimeLines.h"
 #include "model/Selection.h"
 #include "support/HeadlessSite.h"
 
@@ -280,7 +280,7 @@ void BM_TenThousandClips(benchmark::State& state)
         const int idle = openDescriptors();
         const auto frameStart = Clock::now();
         control->SetViewRange(0, 100 * 48000);
-        nuv::com::implementationOf<nuv::control::TimeLines>(control.get())->refresh();
+        nuv::com::implementationOf<nuv::automation::TimeLines>(control.get())->refresh();
         site.pumpPostedWork();
         const double frameS = std::chrono::duration<double>(Clock::now() - frameStart).count();
         const auto mixStart = Clock::now();

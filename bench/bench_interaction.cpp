@@ -7,7 +7,7 @@
 //   BM_DragStep          one mouse move of a body drag (feedback decisions, MoveSelDrag,
 //                        the frame of the frozen picture); x_floor must stay <= 1.5
 #include "FrameFloor.h"
-#include "control/TimeLines.h"
+#include "automation/TimeLines.h"
 #include "interaction/GestureState.h"
 #include "model/Line.h"
 #include "support/HeadlessSite.h"
@@ -93,7 +93,7 @@ void BM_DragStep(benchmark::State& state)
     bench.control->put_SelectedIndex(10);
     bench.control->SetViewRange(400000, 600000);  // clips of about 90 pixels
     bench.send(WM_PAINT, 0, 0);
-    auto* timeLines = nuv::com::implementationOf<nuv::control::TimeLines>(bench.control.get());
+    auto* timeLines = nuv::com::implementationOf<nuv::automation::TimeLines>(bench.control.get());
     const RECT rect = nuv::com::implementationOf<nuv::model::Line>(line.get())->lineRect();
     const int y = (rect.top + rect.bottom) / 2;
     const int x = timeLines->posToX(rect.left, rect.right, 505000, false);

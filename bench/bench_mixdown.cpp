@@ -9,7 +9,7 @@
 #include "InterleavedRatio.h"
 
 #include "audio/MixKernels.h"
-#include "control/TimeLines.h"
+#include "automation/TimeLines.h"
 #include "model/Selection.h"
 
 #include <nuv/BstrUtf8.h>

@@ -17,7 +17,7 @@
 //   BM_ScrollMemory scrolls once through 1000 lines of 60 px at 1920 px width and
 //                   reports the resident size and the bytes of the kept line pictures
 #include "FrameFloor.h"
-#include "control/TimeLines.h"
+#include "automation/TimeLines.h"
 #include "model/Line.h"
 #include "model/Selection.h"
 #include "platform/gfx/Surface.h"
@@ -49,13 +49,13 @@ struct Bench {
     std::unique_ptr<nuv::HeadlessSite> site;
     ComPtr<IATimeLines> control;
     ComPtr<INuvInPlaceControl> inPlace;
-    nuv::control::TimeLines* timeLines = nullptr;
+    nuv::automation::TimeLines* timeLines = nullptr;
 
     Bench()
     {
         CoCreateInstance(CLSID_CATimeLines, nullptr, CLSCTX_INPROC_SERVER, IID_IATimeLines, control.putVoid());
         control->QueryInterface(IID_INuvInPlaceControl, inPlace.putVoid());
-        timeLines = nuv::com::implementationOf<nuv::control::TimeLines>(control.get());
+        timeLines = nuv::com::implementationOf<nuv::automation::TimeLines>(control.get());
         site = std::make_unique<nuv::HeadlessSite>(SIZE{kWidth, kHeight});
         inPlace->SetSite(site.get());
     }
@@ -119,7 +119,7 @@ void BM_AllDirty(benchmark::State& state)
     Bench bench;
     bench.control->put_Gradient(VARIANT_TRUE);
     bench.fill(64, 16, 100);
-    bench.timeLines->state().lineCacheEnabled = false;  // every visible line, every frame
+    bench.timeLines->frames().enableLineCache(false);  // every visible line, every frame
     // Counted over every frame painted: runFrames also paints the rounds of
     // its floor ratio after the timed iterations.
     const size_t before = bench.timeLines->lineRenderCount();
@@ -233,7 +233,7 @@ void BM_AllDirtyAudio(benchmark::State& state)
         }
         return nuv::render::WaveImageView{wave.data(), request.width, height, request.width * 4};
     });
-    bench.timeLines->state().lineCacheEnabled = false;  // every visible line, every frame
+    bench.timeLines->frames().enableLineCache(false);  // every visible line, every frame
     bench.paint();
     // Counted over every frame painted: runFrames also paints the rounds of
     // its floor ratio after the timed iterations.

@@ -15,7 +15,7 @@
 // the machine and on what ran before, rather than its own work.
 #include "AudioBenchFiles.h"
 
-#include "control/TimeLines.h"
+#include "automation/TimeLines.h"
 #include "platform/com/Utf.h"
 #include "persistence/DocumentReader.h"
 #include "model/Line.h"

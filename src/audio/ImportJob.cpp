@@ -21,6 +21,7 @@
 #include <system_error>
 #include <type_traits>
 
+
 namespace nuv::audio {
 namespace {
 

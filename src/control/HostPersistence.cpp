@@ -1,6 +1,5 @@
 #include "control/HostPersistence.h"
 
-#include "control/TimeLines.h"
 #include "platform/com/FontStream.h"
 #include "platform/com/StreamValues.h"
 
@@ -38,9 +37,9 @@ const HostProperty kProperties[] = {
 bool isExtent(const HostProperty& row) { return row.kind == Kind::extentWidth || row.kind == Kind::extentHeight; }
 
 // The automation type the property's put takes, from the member table.
-VARTYPE putTypeOf(DISPID dispid)
+VARTYPE putTypeOf(HostMembers members, DISPID dispid)
 {
-    for (const auto& member : TimeLines::dispatchTable())
+    for (const auto& member : members)
         if (member.id == dispid && (member.kind == DISPATCH_PROPERTYPUT || member.kind == DISPATCH_PROPERTYPUTREF) &&
             !member.params.empty())
             return member.params.back().vt;
@@ -65,9 +64,9 @@ HRESULT putProperty(IDispatch* control, const HostProperty& row, const VARIANT& 
 }
 
 // Converts value (owned) to the property's type, in place.
-HRESULT convertToProperty(DISPID dispid, VARIANT& value)
+HRESULT convertToProperty(HostMembers members, DISPID dispid, VARIANT& value)
 {
-    const VARTYPE wanted = putTypeOf(dispid);
+    const VARTYPE wanted = putTypeOf(members, dispid);
     if (wanted == VT_EMPTY || value.vt == wanted)
         return S_OK;
     nuv::Variant converted;
@@ -147,7 +146,7 @@ HRESULT writeHostStream(IStream* stream, IDispatch* control, SIZE extent)
     return hr;
 }
 
-HRESULT readHostStream(IStream* stream, HostValues& values)
+HRESULT readHostStream(IStream* stream, HostMembers members, HostValues& values)
 {
     if (!stream)
         return E_POINTER;
@@ -176,7 +175,7 @@ HRESULT readHostStream(IStream* stream, HostValues& values)
         } else {
             hr = com::readTypedValue(stream, &value);
             if (SUCCEEDED(hr))
-                hr = convertToProperty(row.dispid, value);
+                hr = convertToProperty(members, row.dispid, value);
         }
         if (FAILED(hr))
             return hr;
@@ -207,14 +206,14 @@ HRESULT writeHostBag(IPropertyBag* bag, IDispatch* control, SIZE extent)
     return S_OK;
 }
 
-HRESULT readHostBag(IPropertyBag* bag, IErrorLog* errorLog, HostValues& values)
+HRESULT readHostBag(IPropertyBag* bag, IErrorLog* errorLog, HostMembers members, HostValues& values)
 {
     if (!bag)
         return E_POINTER;
     for (const HostProperty& row : kProperties) {
         VARIANT read;
         VariantInit(&read);
-        read.vt = isExtent(row) ? VT_UI4 : row.kind == Kind::font ? VT_DISPATCH : putTypeOf(row.dispid);
+        read.vt = isExtent(row) ? VT_UI4 : row.kind == Kind::font ? VT_DISPATCH : putTypeOf(members, row.dispid);
         HRESULT hr = bag->Read(row.bagName, &read, errorLog);
         if (hr == E_INVALIDARG) {
             VariantInit(&read);  // not in the bag: the property keeps its value
@@ -247,7 +246,7 @@ HRESULT readHostBag(IPropertyBag* bag, IErrorLog* errorLog, HostValues& values)
         } else {
             value = read;
             if (value.vt != VT_EMPTY)
-                hr = convertToProperty(row.dispid, value);
+                hr = convertToProperty(members, row.dispid, value);
         }
         if (FAILED(hr)) {
             reportError(errorLog, row.bagName, hr);

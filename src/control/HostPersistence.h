@@ -14,7 +14,10 @@
 // is returned, the rows before it keeping their new values.
 #pragma once
 
+#include "platform/com/Dispatch.h"
+
 #include <nuv/PersistInterfaces.h>
+#include <nuv/TimeLinesInterfaces.h>
 
 #include <nuv/ComPtr.h>
 
@@ -53,14 +56,17 @@ HRESULT writeHostStream(IStream* stream, IDispatch* control, SIZE extent);
 // E_FAIL for a newer version word, DISP_E_BADVARTYPE for an unknown type
 // code, STG_E_READFAULT for a short or malformed stream, DISP_E_TYPEMISMATCH
 // or DISP_E_OVERFLOW for a value its property cannot take.
-HRESULT readHostStream(IStream* stream, HostValues& values);
+// members is the control's member table: each value is converted to the
+// type its property's put takes there.
+using HostMembers = std::span<const com::DispatchMember<IATimeLines>>;
+HRESULT readHostStream(IStream* stream, HostMembers members, HostValues& values);
 
 // Every row under its name; the font as a nested object (VT_DISPATCH).
 HRESULT writeHostBag(IPropertyBag* bag, IDispatch* control, SIZE extent);
 // Missing names are skipped (the property keeps its value); other read
 // failures and values of the wrong type fail the read, and are reported to
 // errorLog when given.
-HRESULT readHostBag(IPropertyBag* bag, IErrorLog* errorLog, HostValues& values);
+HRESULT readHostBag(IPropertyBag* bag, IErrorLog* errorLog, HostMembers members, HostValues& values);
 
 // Writes the values through control's accessors, in table order; extent
 // receives the extent rows that are present.

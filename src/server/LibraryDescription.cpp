@@ -9,7 +9,7 @@
 #include "server/ServerClasses.h"
 
 #include "control/Editing.h"
-#include "control/TimeLines.h"
+#include "automation/TimeLines.h"
 #include "model/ItemColors.h"
 #include "automation/LineFace.h"
 #include "model/Markers.h"
@@ -117,7 +117,7 @@ com::LibraryDescription describeLibrary()
         dualInterface<IAScrollBarOptions, automation::ScrollBarOptionsFace>("IAScrollBarOptions", false),
         dualInterface<IAScale, automation::ScaleFace>("IAScale", true),
         dualInterface<IAMarkers, automation::MarkersFace>("IAMarkers", false),
-        dualInterface<IATimeLines, control::TimeLines>("IATimeLines", false),
+        dualInterface<IATimeLines, automation::TimeLines>("IATimeLines", false),
         dualInterface<INuvTimeLinesEditing, control::Editing>("INuvTimeLinesEditing", false),
         eventInterface(),
     };

@@ -6,7 +6,7 @@
 
 #include "automation/LineFace.h"
 #include "automation/SelectionFace.h"
-#include "control/TimeLines.h"
+#include "automation/TimeLines.h"
 #include "model/ItemColors.h"
 #include "model/Markers.h"
 #include "model/Scale.h"
@@ -31,7 +31,7 @@ const ServerClass kClasses[] = {
      &IID_IAMarkers, nullptr, false, &automation::MarkersFace::CreateInstance},
     {&CLSID_CATimeLines, "CATimeLines", "NuvAudioTimeLine.ATimeLines", "CATimeLines Object",
      "NuvAudioTimeLines Class", &IID_IATimeLines, &DIID__IATimeLinesEvents, true,
-     &control::TimeLines::CreateInstance},
+     &automation::TimeLines::CreateInstance},
 };
 
 // The classes go into the in-process class table when the library loads, so

@@ -72,7 +72,7 @@ protected:
     // index are its position and its line's Index; each belongs to its line.
     void expectIndexInvariant()
     {
-        const auto& lines = timeLines->state().lines;
+        const auto& lines = timeLines->lineCollection().lines();
         for (size_t i = 0; i < lines.size(); ++i) {
             ASSERT_TRUE(lines[i]);
             EXPECT_EQ(indexOf(lines[i].get()), LONG(i));
@@ -90,7 +90,7 @@ protected:
     std::vector<IATimeLine*> order()
     {
         std::vector<IATimeLine*> result;
-        for (const auto& line : timeLines->state().lines)
+        for (const auto& line : timeLines->lineCollection().lines())
             result.push_back(line.get());
         return result;
     }
@@ -291,7 +291,7 @@ TEST_F(CollectionTest, SelectedIndexClampsAndFiresBeforeTheChange)
         const LONG before = selectedIndex();
         sink->events.clear();
         seenInHandler = -100;
-        for (const auto& line : timeLines->state().lines)
+        for (const auto& line : timeLines->lineCollection().lines())
             line->setDirty(false);
         const int presents = s.presentCount();
         EXPECT_EQ(control->put_SelectedIndex(c.write), S_OK);
@@ -313,11 +313,11 @@ TEST_F(CollectionTest, SelectedIndexMarksTheOldAndTheNewLineDirty)
 {
     auto lines = addLines(4);  // no window: no frame clears the flags
     control->put_SelectedIndex(1);
-    for (const auto& line : timeLines->state().lines)
+    for (const auto& line : timeLines->lineCollection().lines())
         line->setDirty(false);
     control->put_SelectedIndex(3);
     std::vector<bool> flags;
-    for (const auto& line : timeLines->state().lines)
+    for (const auto& line : timeLines->lineCollection().lines())
         flags.push_back(line->isDirty());
     EXPECT_EQ(flags, (std::vector<bool>{false, true, false, true}));
 }

@@ -2,7 +2,7 @@
 // hand for the checks that need internal state.
 #pragma once
 
-#include "control/TimeLines.h"
+#include "automation/TimeLines.h"
 #include "model/Line.h"
 #include "support/HeadlessSite.h"
 #include "support/CoCreate.h"
@@ -13,9 +13,9 @@ namespace nuv::test {
 
 inline ComPtr<IATimeLines> createControl() { return coCreate<IATimeLines>(CLSID_CATimeLines); }
 
-inline control::TimeLines& concrete(const ComPtr<IATimeLines>& control)
+inline automation::TimeLines& concrete(const ComPtr<IATimeLines>& control)
 {
-    auto* object = nuv::com::implementationOf<control::TimeLines>(control.get());
+    auto* object = nuv::com::implementationOf<automation::TimeLines>(control.get());
     EXPECT_NE(object, nullptr);
     return *object;
 }
@@ -27,17 +27,14 @@ inline INuvInPlaceControl* inPlace(const ComPtr<IATimeLines>& control)
 
 // Appends a line to the control as the collection does, without going
 // through Add, so that these tests do not depend on the collection members.
-inline ComPtr<IATimeLine> adoptLine(control::TimeLines& control)
+inline ComPtr<IATimeLine> adoptLine(automation::TimeLines& control)
 {
     ComPtr<IATimeLine> line = coCreate<IATimeLine>(CLSID_CATimeLine);
     auto* impl = nuv::com::implementationOf<model::Line>(line.get());
     if (!impl)
         return nullptr;
-    auto& lines = control.state().lines;
-    lines.push_back(ComPtr<model::Line>(impl));
-    impl->setIndex(static_cast<LONG>(lines.size() - 1));
-    impl->attach(&control);
-    line->put_Height(control.state().lineHeight);
+    control.replaceLinesFrom(control.lineCount(), {ComPtr<model::Line>(impl)});
+    line->put_Height(control.lineHeight());  // attached: the line asks for its frame
     return line;
 }
 
@@ -79,7 +76,7 @@ protected:
     // Declared first so that the site outlives the control.
     std::unique_ptr<HeadlessSite> site;
     ComPtr<IATimeLines> control;
-    control::TimeLines* timeLines = nullptr;
+    automation::TimeLines* timeLines = nullptr;
 };
 
 }  // namespace nuv::test

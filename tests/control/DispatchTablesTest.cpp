@@ -305,7 +305,7 @@ TEST(DispatchTables, EachInterfaceListsExactlyItsMembersWithTheirIdsKindsAndType
     }
     {
         SCOPED_TRACE("IATimeLines");
-        expectSameMembers(timeLinesMembers(), actual(control::TimeLines::dispatchTable()));
+        expectSameMembers(timeLinesMembers(), actual(automation::TimeLines::dispatchTable()));
     }
 }
 

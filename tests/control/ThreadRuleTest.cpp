@@ -213,7 +213,7 @@ TEST_F(ControlTest, JobsEndingOnWorkersNeverTouchTheLines)
             site->pumpPostedWork();
         EXPECT_EQ(timeLines->drawingJobs(), 0);
         EXPECT_EQ(timeLines->drawing().percent(), 100);
-        EXPECT_TRUE(timeLines->state().lineCacheEnabled.load());
+        EXPECT_TRUE(timeLines->frames().lineCacheEnabled());
     }
 }
 

@@ -138,14 +138,14 @@ TEST_F(ControlTest, DrawingJobsBracketStartAndEndDrawing)
 
     timeLines->startDrawing();
     timeLines->startDrawing();  // a second job: no second StartDrawing
-    EXPECT_FALSE(timeLines->state().lineCacheEnabled);
+    EXPECT_FALSE(timeLines->frames().lineCacheEnabled());
     EXPECT_EQ(timeLines->drawingJobs(), 2);
     timeLines->endDrawing();
     EXPECT_EQ(timeLines->drawing().percent(), 40);
     const int presented = s.presentCount();
     timeLines->endDrawing();
     EXPECT_EQ(timeLines->drawing().percent(), 100);
-    EXPECT_TRUE(timeLines->state().lineCacheEnabled);
+    EXPECT_TRUE(timeLines->frames().lineCacheEnabled());
     EXPECT_EQ(s.presentCount(), presented + 1);
     timeLines->endDrawing();  // no job left: nothing happens
     EXPECT_EQ(sink->ids(), (std::vector<DISPID>{DISPID_StartDrawing, DISPID_EndDrawing}));
@@ -198,13 +198,13 @@ TEST_F(ControlTest, JobEndedOnAWorkerFinishesOnTheUiThread)
     std::thread([&] { timeLines->endDrawing(); }).join();
     // The worker touched neither the lines nor the window.
     EXPECT_EQ(timeLines->drawing().percent(), 40);
-    EXPECT_FALSE(timeLines->state().lineCacheEnabled);
+    EXPECT_FALSE(timeLines->frames().lineCacheEnabled());
     EXPECT_EQ(s.presentCount(), before);
     EXPECT_TRUE(sink->events.empty());
 
     s.pumpPostedWork();
     EXPECT_EQ(timeLines->drawing().percent(), 100);
-    EXPECT_TRUE(timeLines->state().lineCacheEnabled);
+    EXPECT_TRUE(timeLines->frames().lineCacheEnabled());
     EXPECT_EQ(s.presentCount(), before + 1);
     EXPECT_EQ(sink->ids(), (std::vector<DISPID>{DISPID_EndDrawing}));
 

@@ -142,9 +142,9 @@ TEST_F(ControlTest, UnbalancedEndUpdateIsNotGuarded)
 TEST_F(ControlTest, FreezingWithoutASiteDoesNothing)
 {
     control->BeginUpdate();
-    EXPECT_EQ(timeLines->state().updateCounter, 0);
+    EXPECT_EQ(timeLines->frames().updateCounter(), 0);
     control->EndUpdate();
-    EXPECT_EQ(timeLines->state().updateCounter, 0);
+    EXPECT_EQ(timeLines->frames().updateCounter(), 0);
 }
 
 TEST_F(ControlTest, MoveCursorModeFreezesOnceAndRefreshStillRenders)
@@ -152,19 +152,19 @@ TEST_F(ControlTest, MoveCursorModeFreezesOnceAndRefreshStillRenders)
     HeadlessSite& s = activate();
     ASSERT_EQ(control->BeginMoveCursor(), S_OK);
     ASSERT_EQ(control->BeginMoveCursor(), S_OK);  // already on: no second level
-    EXPECT_EQ(timeLines->state().updateCounter, 1);
-    EXPECT_TRUE(timeLines->state().moveCursorMode);
+    EXPECT_EQ(timeLines->frames().updateCounter(), 1);
+    EXPECT_TRUE(timeLines->frames().moveCursorMode());
 
     const int presented = s.presentCount();
     control->put_MarkerColor(3);  // move-cursor mode renders frames
     EXPECT_EQ(s.presentCount(), presented + 1);
 
     ASSERT_EQ(control->EndMoveCursor(), S_OK);
-    EXPECT_EQ(timeLines->state().updateCounter, 0);
-    EXPECT_FALSE(timeLines->state().moveCursorMode);
+    EXPECT_EQ(timeLines->frames().updateCounter(), 0);
+    EXPECT_FALSE(timeLines->frames().moveCursorMode());
     EXPECT_EQ(s.presentCount(), presented + 2);
     ASSERT_EQ(control->EndMoveCursor(), S_OK);  // already off
-    EXPECT_EQ(timeLines->state().updateCounter, 0);
+    EXPECT_EQ(timeLines->frames().updateCounter(), 0);
 }
 
 TEST_F(ControlTest, HeaderWidthNeedsAnActiveWindowAndACaptionFont)
@@ -184,7 +184,7 @@ TEST_F(ControlTest, HeaderWidthNeedsAnActiveWindowAndACaptionFont)
     EXPECT_EQ(headerLength(control.get()), 66);  // no caption font before the first frame
 
     control->put_MarkerColor(1);  // the first frame creates the default font
-    ASSERT_NE(timeLines->state().captionFont, nullptr);
+    ASSERT_NE(timeLines->captionFontHandle(), nullptr);
     const int presented = s.presentCount();
     timeLines->recalcHeaderWidth();
     const LONG wide = headerLength(control.get());

@@ -85,13 +85,12 @@ TEST_F(ControlTest, NewControlHasTheDocumentedDefaults)
     EXPECT_EQ(SysStringLen(caption), 0u);
     SysFreeString(caption);
 
-    const auto& state = timeLines->state();
     EXPECT_TRUE(timeLines->pointer().modifiers().ctrlKeyEnabled);
     EXPECT_FALSE(timeLines->pointer().modifiers().copy);
-    EXPECT_EQ(state.endMarkerPos, -1);
-    EXPECT_EQ(state.selectedIndex, -1);
-    EXPECT_EQ(state.groupAnchorLine, -1);
-    EXPECT_EQ(state.groupAnchorSelection, -1);
+    EXPECT_EQ(timeLines->endMarkerPos(), -1);
+    EXPECT_EQ(timeLines->lineCollection().selectedIndex(), -1);
+    EXPECT_EQ(timeLines->lineCollection().groupAnchorLine(), -1);
+    EXPECT_EQ(timeLines->lineCollection().groupAnchorSelection(), -1);
 }
 
 TEST_F(ControlTest, OptionObjectsAreCreatedAttachedAndStepped)
@@ -282,7 +281,7 @@ TEST_F(ControlTest, LineMakeVisibleScrollsTheVerticalBarAndRedraws)
     const size_t rendered = timeLines->lineRenderCount();
     ASSERT_EQ(second->MakeVisible(), S_OK);
     EXPECT_EQ(bar.position(), 46);  // its bottom meets the bottom of the region
-    EXPECT_EQ(timeLines->state().verticalScrollOffset, 46);
+    EXPECT_EQ(timeLines->view().verticalScrollOffset(), 46);
     EXPECT_GT(s.presentCount(), before);
     EXPECT_GT(timeLines->lineRenderCount(), rendered);
     RECT stored{};
@@ -416,7 +415,7 @@ TEST_F(ControlTest, AdditionalParamsUseExactKeysAndTheirValueRules)
         Bstr key(Utf8FromUtf16(row.key));
         ASSERT_EQ(control->SetAdditionalParam(key.get(), row.value), S_OK);
         EXPECT_EQ(timeLines->pointer().modifiers().ctrlKeyEnabled, row.ctrlKeyEnabled) << Utf8FromUtf16(row.key);
-        EXPECT_EQ(timeLines->state().endMarkerPos, row.endMarkerPos) << Utf8FromUtf16(row.key);
+        EXPECT_EQ(timeLines->endMarkerPos(), row.endMarkerPos) << Utf8FromUtf16(row.key);
     }
 
     // A double is read as its value, not as the bits of its mantissa.
@@ -426,7 +425,7 @@ TEST_F(ControlTest, AdditionalParamsUseExactKeysAndTheirValueRules)
     real.dblVal = 1234.0;
     Bstr key("EndMarkerPos");
     ASSERT_EQ(control->SetAdditionalParam(key.get(), real), S_OK);
-    EXPECT_EQ(timeLines->state().endMarkerPos, 1234);
+    EXPECT_EQ(timeLines->endMarkerPos(), 1234);
 
     // GetAdditionalParam leaves the variant as it was.
     VARIANT out = variant(VT_I4, 42);

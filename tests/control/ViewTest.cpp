@@ -243,10 +243,10 @@ TEST_F(ViewTest, RangeAtTheEndsOfThirtyTwoBits)
     const View afterZoom = view();
     EXPECT_LT(afterZoom.first, afterZoom.second);
     EXPECT_EQ(afterZoom.second, kMax);
-    timeLines->state().surfacesStale = false;
+    timeLines->frames().storeSurfacesStale(false);
     control->ZoomFull();
     EXPECT_EQ(view(), View(kMin, kMax));
-    EXPECT_TRUE(timeLines->state().surfacesStale);  // no window: no frame has used it up
+    EXPECT_TRUE(timeLines->frames().surfacesStale());  // no window: no frame has used it up
     control->ZoomOut();
     EXPECT_EQ(view(), View(kMin, kMax));
 }
@@ -285,8 +285,7 @@ TEST_F(ViewTest, ZoomWithoutAScaleDoesNothing)
 {
     HeadlessSite& s = activateWithSize(kWidth800, 200);
     RecordingSink* sink = connect();
-    const ComPtr<IAScale> kept = timeLines->state().scale;
-    timeLines->state().scale = nullptr;  // only a failed construction leaves this
+    const ComPtr<IAScale> kept = timeLines->exchangeScaleObject(nullptr);  // only a failed construction leaves this
     const int presents = s.presentCount();
     control->ZoomIn();
     control->ZoomOut();
@@ -297,7 +296,7 @@ TEST_F(ViewTest, ZoomWithoutAScaleDoesNothing)
     // Range writes skip the scale too.
     control->put_MinPos(10);
     EXPECT_EQ(view(), View(10, 1000000));
-    timeLines->state().scale = kept;
+    timeLines->exchangeScaleObject(kept);
 }
 
 TEST_F(ViewTest, HorizontalBarFollowsTheViewAndTheViewFollowsTheBar)
@@ -389,12 +388,12 @@ TEST_F(ViewTest, ViewChangesMarkOnlyTheVisibleLinesDirty)
     for (int i = 0; i < 5; ++i)
         addLine();
     const auto clean = [&] {
-        for (const auto& line : timeLines->state().lines)
+        for (const auto& line : timeLines->lineCollection().lines())
             line->setDirty(false);
     };
     const auto dirty = [&] {
         std::vector<bool> flags;
-        for (const auto& line : timeLines->state().lines)
+        for (const auto& line : timeLines->lineCollection().lines())
             flags.push_back(line->isDirty());
         return flags;
     };
@@ -405,7 +404,7 @@ TEST_F(ViewTest, ViewChangesMarkOnlyTheVisibleLinesDirty)
     EXPECT_EQ(dirty(), (std::vector<bool>{true, true, true, false, false}));
 
     // Scrolled down by 100: bottoms -16, 44, 104, 164, 224.
-    timeLines->state().verticalScrollOffset = 100;
+    timeLines->view().storeVerticalScrollOffset(100);
     clean();
     control->SetViewRange(0, 600000);
     EXPECT_EQ(dirty(), (std::vector<bool>{false, true, true, true, true}));
@@ -433,7 +432,7 @@ TEST_F(ViewTest, ScrollIntoViewMovesTheVerticalBarAsLittleAsPossible)
     bar.setRange(0, 126, 174.0 / 300.0);
     EXPECT_TRUE(timeLines->scrollIntoView(lineRect(4, 0)));  // below: bottom meets the region's bottom
     EXPECT_EQ(bar.position(), 126);
-    EXPECT_EQ(timeLines->state().verticalScrollOffset, 126);
+    EXPECT_EQ(timeLines->view().verticalScrollOffset(), 126);
     EXPECT_FALSE(timeLines->scrollIntoView(lineRect(3, 126)));  // [54, 114) relative: inside
     EXPECT_TRUE(timeLines->scrollIntoView(lineRect(1, 126)));   // above: top meets the region's top
     EXPECT_EQ(bar.position(), 60);
@@ -473,17 +472,17 @@ TEST_F(ViewTest, VerticalBarLayoutFollowsTheLinesAndItsOptions)
     EXPECT_EQ(bar.rect().bottom, 199);
     bar.setPosition(100);
     EXPECT_TRUE(timeLines->applyVScrollLayout());
-    EXPECT_EQ(timeLines->state().verticalScrollOffset, 100);
+    EXPECT_EQ(timeLines->view().verticalScrollOffset(), 100);
 
     // Everything fits again: the bar goes, the offset with it.
     control->Delete(0);
     control->Delete(0);
     control->Delete(0);
-    timeLines->state().surfacesStale = false;
+    timeLines->frames().storeSurfacesStale(false);
     EXPECT_FALSE(timeLines->applyVScrollLayout());
     EXPECT_FALSE(bar.exists());
-    EXPECT_TRUE(timeLines->state().surfacesStale);
-    EXPECT_EQ(timeLines->state().verticalScrollOffset, 0);
+    EXPECT_TRUE(timeLines->frames().surfacesStale());
+    EXPECT_EQ(timeLines->view().verticalScrollOffset(), 0);
 
     ComPtr<IAScrollBarOptions> options;
     control->get_VScroll(options.put());

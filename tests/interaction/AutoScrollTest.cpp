@@ -45,16 +45,16 @@ TEST_F(AutoScrollTest, BelowTheRegionScrollsUnfrozenAndBackInsideFreezesAgain)
 {
     const POINT body = bodyPoint(lines[0].get(), a.get());
     press(body);
-    EXPECT_EQ(timeLines->state().updateCounter, 1);
+    EXPECT_EQ(timeLines->frames().updateCounter(), 1);
     moveTo({body.x, 399});
-    EXPECT_EQ(timeLines->state().updateCounter, 0);  // thawed: the frames show the scrolling
+    EXPECT_EQ(timeLines->frames().updateCounter(), 0);  // thawed: the frames show the scrolling
     const int64_t before = timeLines->vScrollBar().position();
     pumpFor(std::chrono::milliseconds(120));
     EXPECT_GT(timeLines->vScrollBar().position(), before);
     EXPECT_EQ((timeLines->vScrollBar().position() - before) % 5, 0);
 
     moveTo(body);
-    EXPECT_EQ(timeLines->state().updateCounter, 1);
+    EXPECT_EQ(timeLines->frames().updateCounter(), 1);
     const int64_t stopped = timeLines->vScrollBar().position();
     pumpFor(std::chrono::milliseconds(60));
     EXPECT_EQ(timeLines->vScrollBar().position(), stopped);

@@ -56,7 +56,7 @@ TEST_F(EnvelopeEditTest, RightPressAddsAPointThatDragsAndLeavesBeyondTheArea)
     EXPECT_FALSE(site->hasCapture());
     EXPECT_EQ(countOf(DISPID_MouseDown), 0u);
     EXPECT_EQ(countOf(DISPID_MouseUp), 0u);
-    EXPECT_EQ(timeLines->state().updateCounter, 0);
+    EXPECT_EQ(timeLines->frames().updateCounter(), 0);
 }
 
 TEST_F(EnvelopeEditTest, EndPointsMoveOnlyVerticallyAndPointsStopAt150)

@@ -50,7 +50,7 @@ TEST_F(ExternalDragTest, DropsOntoTheLineUnderTheReportedPoint)
     EXPECT_EQ(countOf(DISPID_MouseUp) + countOf(DISPID_MouseDown), 0u);
     EXPECT_EQ(countOf(DISPID_StartSelDrag), 1u);
     EXPECT_EQ(countOf(DISPID_EndSelDrag), 1u);
-    EXPECT_EQ(timeLines->state().updateCounter, 0);
+    EXPECT_EQ(timeLines->frames().updateCounter(), 0);
 }
 
 TEST_F(ExternalDragTest, ShortRefusedAndUnstartedDragsMoveNothing)
@@ -58,7 +58,7 @@ TEST_F(ExternalDragTest, ShortRefusedAndUnstartedDragsMoveNothing)
     const POINT from = bodyPoint(lines[0].get(), a.get());
     // Less than 2 pixels: the drag ends, the picture thaws, nothing moves.
     EXPECT_EQ(run(from, {{from.x + 1, from.y}}).get(), lines[0].get());
-    EXPECT_EQ(timeLines->state().updateCounter, 0);
+    EXPECT_EQ(timeLines->frames().updateCounter(), 0);
     EXPECT_EQ(startOf(a.get()), 1000);
 
     // Without BeginMoveOut the moves only record the point; MoveLine is null.
@@ -73,7 +73,7 @@ TEST_F(ExternalDragTest, ShortRefusedAndUnstartedDragsMoveNothing)
     EXPECT_EQ(run(from, {{from.x + 30, midY(lines[2].get())}}).get(), lines[0].get());
     EXPECT_EQ(count(lines[2].get()), 0);
     EXPECT_EQ(startOf(a.get()), 1000);
-    EXPECT_EQ(timeLines->state().updateCounter, 0);
+    EXPECT_EQ(timeLines->frames().updateCounter(), 0);
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ protected:
     // Nothing of a gesture is left open.
     void expectIdle()
     {
-        EXPECT_EQ(timeLines->state().updateCounter, 0);
+        EXPECT_EQ(timeLines->frames().updateCounter(), 0);
         EXPECT_FALSE(site->hasCapture());
         const interaction::GestureState& g = timeLines->pointer().gestureState();
         EXPECT_FALSE(g.buttonDown);

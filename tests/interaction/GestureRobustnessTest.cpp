@@ -54,7 +54,7 @@ TEST_F(GestureRobustnessTest, CaptureLossEndsTheDragWithoutADrop)
     const POINT body = bodyPoint(lines[0].get(), a.get());
     press(body);
     moveTo({body.x, midY(lines[1].get())});
-    EXPECT_EQ(timeLines->state().updateCounter, 1);  // the picture is frozen while the drag runs
+    EXPECT_EQ(timeLines->frames().updateCounter(), 1);  // the picture is frozen while the drag runs
     site->setCapture(false);  // the window system took it
     message(WM_CAPTURECHANGED, 0, 0);
     expectIdle();
@@ -78,7 +78,7 @@ TEST_F(GestureRobustnessTest, MessagesWithoutSizeOrSiteDoNothing)
                         WM_RBUTTONUP, WM_KEYDOWN, WM_MOUSELEAVE, WM_CAPTURECHANGED})
             for (POINT p : {POINT{0, 0}, POINT{5, 30}, POINT{-7, -7}})
                 inPlace(fresh)->OnWindowMessage(id, 0, MAKELPARAM(p.x, p.y), nullptr);
-        EXPECT_EQ(concrete(fresh).state().updateCounter, 0);
+        EXPECT_EQ(concrete(fresh).frames().updateCounter(), 0);
         EXPECT_FALSE(freshSite.hasCapture());
         inPlace(fresh)->SetSite(nullptr);
     }
@@ -162,11 +162,11 @@ TEST_F(GestureRobustnessTest, SiteRemovedMidDragClosesTheDragLevels)
     press(body);
     moveTo({body.x + 30, body.y});
     inPlace(control)->SetSite(nullptr);
-    EXPECT_EQ(timeLines->state().updateCounter, 0);
+    EXPECT_EQ(timeLines->frames().updateCounter(), 0);
     EXPECT_FALSE(site->hasCapture());
     inPlace(control)->SetSite(site.get());
     release(body);
-    EXPECT_EQ(timeLines->state().updateCounter, 0);
+    EXPECT_EQ(timeLines->frames().updateCounter(), 0);
 }
 
 }  // namespace

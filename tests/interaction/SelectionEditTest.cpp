@@ -185,7 +185,7 @@ TEST_F(SelectionEditTest, ResizeZoneChangesTheHeightNeverBelowLineHeight)
     const RECT grown = rectOf(line.get());
     drag({grown.left + 200, grown.bottom - 2}, {grown.left + 200, grown.bottom - 200});
     line->get_Height(&after);
-    EXPECT_EQ(after, timeLines->state().lineHeight);
+    EXPECT_EQ(after, timeLines->lineHeight());
 }
 
 TEST_F(SelectionEditTest, DoubleClicksOnHeaderSelectionAndElsewhere)
@@ -235,7 +235,7 @@ namespace {
 
 TEST_F(SelectionEditTest, MoveCursorModeLeavesLinesAndSelectionsAlone)
 {
-    timeLines->state().moveCursorMode = true;
+    ASSERT_EQ(control->BeginMoveCursor(), S_OK);
     const POINT body = bodyPoint(line.get(), a.get());
     press(body);
     EXPECT_TRUE(site->hasCapture());
@@ -248,7 +248,7 @@ TEST_F(SelectionEditTest, MoveCursorModeLeavesLinesAndSelectionsAlone)
     EXPECT_EQ(selected, -1);
     EXPECT_EQ(ids({DISPID_MouseDown, DISPID_MouseUp, DISPID_LineMouseDown, DISPID_StartSelDrag}),
               (std::vector<DISPID>{DISPID_MouseDown, DISPID_MouseUp}));
-    timeLines->state().moveCursorMode = false;
+    ASSERT_EQ(control->EndMoveCursor(), S_OK);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "PersistenceFixture.h"
 
-#include "control/TimeLines.h"
+#include "automation/TimeLines.h"
 #include "support/HeadlessSite.h"
 
 namespace nuv::test {
@@ -12,7 +12,7 @@ protected:
     {
         ASSERT_EQ(CoCreateInstance(CLSID_CATimeLines, nullptr, CLSCTX_INPROC_SERVER, IID_IATimeLines, control.putVoid()),
                   S_OK);
-        timeLines = com::implementationOf<control::TimeLines>(control.get());
+        timeLines = com::implementationOf<automation::TimeLines>(control.get());
         ASSERT_NE(timeLines, nullptr);
     }
 
@@ -33,13 +33,13 @@ protected:
     std::vector<std::u16string> captions() const
     {
         std::vector<std::u16string> result;
-        for (const auto& line : timeLines->state().lines)
+        for (const auto& line : timeLines->lineCollection().lines())
             result.push_back(line->state().caption);
         return result;
     }
 
     ComPtr<IATimeLines> control;
-    control::TimeLines* timeLines = nullptr;
+    automation::TimeLines* timeLines = nullptr;
 };
 
 TEST_F(ControlXml, NewControlWritesTheFixedDocument)
@@ -71,9 +71,9 @@ TEST_F(ControlXml, FlagKeepsLeadingLinesOutOfTheDocumentAndInTheControl)
 
     ASSERT_EQ(put(tail, 2), S_OK);
     EXPECT_EQ(captions(), (std::vector<std::u16string>{u"l0", u"l1", u"l2", u"l3", u"l4"}));
-    EXPECT_EQ(timeLines->state().lines[1].get(), com::implementationOf<model::Line>(kept.get()));
+    EXPECT_EQ(timeLines->lineCollection().lines()[1].get(), com::implementationOf<model::Line>(kept.get()));
     for (LONG i = 0; i < 5; ++i)
-        EXPECT_EQ(timeLines->state().lines[static_cast<size_t>(i)]->index(), i);
+        EXPECT_EQ(timeLines->lineCollection().lines()[static_cast<size_t>(i)]->index(), i);
     EXPECT_EQ(document(0), all);
 
     // A negative flag counts as 0; a flag past the end removes nothing and appends.
@@ -84,15 +84,16 @@ TEST_F(ControlXml, FlagKeepsLeadingLinesOutOfTheDocumentAndInTheControl)
 
 TEST_F(ControlXml, WriteThenReadRestoresTheWholeTimelineInAnotherControl)
 {
-    control::TimeLinesState& s = timeLines->state();
-    s.chamfer = -4;
-    s.startView = 1000;
-    s.endView = 5000;
-    s.maxPos = 7000;
-    s.minPos = -20;
-    s.recalcFramerate = 44100.5;
-    s.fullZoom = 1;
-    s.envelope = VARIANT_TRUE;
+    persistence::ControlDocumentValues stored;
+    stored.chamfer = -4;
+    stored.startView = 1000;
+    stored.endView = 5000;
+    stored.maxPos = 7000;
+    stored.minPos = -20;
+    stored.recalcFramerate = 44100.5;
+    stored.fullZoom = 1;
+    stored.envelope = VARIANT_TRUE;
+    timeLines->storeDocumentValues(stored);
     for (const char* caption : {"drums", "bass"}) {
         ComPtr<IATimeLine> line = addLine(caption);
         for (LONG i = 0; i < 3; ++i) {
@@ -110,7 +111,7 @@ TEST_F(ControlXml, WriteThenReadRestoresTheWholeTimelineInAnotherControl)
 
     ComPtr<IATimeLines> other;
     ASSERT_EQ(CoCreateInstance(CLSID_CATimeLines, nullptr, CLSCTX_INPROC_SERVER, IID_IATimeLines, other.putVoid()), S_OK);
-    other->put_WorkingDir(Bstr(Utf8FromUtf16(s.workingDir)).get());
+    other->put_WorkingDir(Bstr(Utf8FromUtf16(timeLines->workingDir())).get());
     ASSERT_EQ(other->PutXMLString(0, Bstr(original).get()), S_OK);
     Bstr copy;
     ASSERT_EQ(other->GetXMLString(0, copy.put()), S_OK);
@@ -121,21 +122,24 @@ TEST_F(ControlXml, ValuesAreStoredDirectlyAndMissingOnesKept)
 {
     control->put_WorkingDir(Bstr("/mine").get());
     control->put_FullZoom(VARIANT_TRUE);
-    timeLines->state().chamfer = 3;
+    persistence::ControlDocumentValues before = timeLines->documentValues();
+    before.chamfer = 3;
+    timeLines->storeDocumentValues(before);
     ASSERT_EQ(put("<Lines><WorkingDir>/elsewhere</WorkingDir><StartView>900</StartView><EndView>100</EndView>"
                   "<MaxPos>500</MaxPos><MinPos>50</MinPos><RecalcFramerate>29.97</RecalcFramerate>"
                   "<Envelope>-1</Envelope><Items/></Lines>"),
               S_OK);
-    const control::TimeLinesState& s = timeLines->state();
-    EXPECT_EQ(s.workingDir, u"/mine");  // not applied
-    EXPECT_EQ(s.chamfer, 3);             // missing: kept
-    EXPECT_EQ(s.startView, 900);         // no clamping, no view rules
-    EXPECT_EQ(s.endView, 100);
-    EXPECT_EQ(s.maxPos, 500);
-    EXPECT_EQ(s.minPos, 50);
-    EXPECT_EQ(s.recalcFramerate, 29.97);
-    EXPECT_EQ(s.fullZoom, 0);  // missing: off
-    EXPECT_EQ(s.envelope, -1);
+    const control::TimelineView& view = timeLines->view();
+    const persistence::ControlDocumentValues read = timeLines->documentValues();
+    EXPECT_EQ(timeLines->workingDir(), u"/mine");  // not applied
+    EXPECT_EQ(read.chamfer, 3);                    // missing: kept
+    EXPECT_EQ(view.startView(), 900);              // no clamping, no view rules
+    EXPECT_EQ(view.endView(), 100);
+    EXPECT_EQ(view.maxPos(), 500);
+    EXPECT_EQ(view.minPos(), 50);
+    EXPECT_EQ(view.recalcFramerate(), 29.97);
+    EXPECT_EQ(view.fullZoom(), 0);  // missing: off
+    EXPECT_EQ(read.envelope, -1);
 
     // The frame rate keeps its floor, and text that is no finite number keeps it.
     struct Case {
@@ -145,7 +149,7 @@ TEST_F(ControlXml, ValuesAreStoredDirectlyAndMissingOnesKept)
     for (const Case c : {Case{"0", 0.01}, Case{"-48000", 0.01}, Case{"nan", 0.01}, Case{"x", 0.01}, Case{"96000", 96000.0},
                          Case{"inf", 96000.0}, Case{"1e999", 96000.0}, Case{"", 96000.0}}) {
         ASSERT_EQ(put(std::string("<Lines><RecalcFramerate>") + c.text + "</RecalcFramerate></Lines>"), S_OK);
-        EXPECT_EQ(s.recalcFramerate, c.rate) << c.text;
+        EXPECT_EQ(view.recalcFramerate(), c.rate) << c.text;
     }
 }
 
@@ -163,9 +167,8 @@ TEST_F(ControlXml, EmptyOrInvertedRangeIsNotTaken)
     };
     for (const char* range : ranges) {
         ASSERT_EQ(put(std::string("<Lines>") + range + "</Lines>"), S_OK);
-        const control::TimeLinesState& s = timeLines->state();
-        EXPECT_EQ(s.minPos, -100) << range;
-        EXPECT_EQ(s.maxPos, 5000) << range;
+        EXPECT_EQ(timeLines->view().minPos(), -100) << range;
+        EXPECT_EQ(timeLines->view().maxPos(), 5000) << range;
         control->ZoomFull();
         LONG start = 0, end = 0;
         control->GetStartView(&start);
@@ -173,8 +176,8 @@ TEST_F(ControlXml, EmptyOrInvertedRangeIsNotTaken)
         EXPECT_LT(start, end) << range;
     }
     ASSERT_EQ(put("<Lines><MinPos>-900</MinPos><MaxPos>900</MaxPos></Lines>"), S_OK);
-    EXPECT_EQ(timeLines->state().minPos, -900);
-    EXPECT_EQ(timeLines->state().maxPos, 900);
+    EXPECT_EQ(timeLines->view().minPos(), -900);
+    EXPECT_EQ(timeLines->view().maxPos(), 900);
 }
 
 TEST_F(ControlXml, ItemsReplaceTheLinesFromTheFlag)
@@ -184,7 +187,7 @@ TEST_F(ControlXml, ItemsReplaceTheLinesFromTheFlag)
     control->put_SelectedIndex(1);
     ASSERT_EQ(put("<Lines><Items/></Lines>"), S_OK);
     EXPECT_TRUE(captions().empty());
-    EXPECT_EQ(timeLines->state().selectedIndex, -1);  // names no line any more
+    EXPECT_EQ(timeLines->lineCollection().selectedIndex(), -1);  // names no line any more
 
     addLine("a");
     addLine("b");
@@ -203,7 +206,7 @@ TEST_F(ControlXml, ItemsReplaceTheLinesFromTheFlag)
 // where they were saved instead of being clamped into the default range.
 TEST_F(ControlXml, SelectionEnvelopesFollowTheDocumentsEnvelopeFlag)
 {
-    ASSERT_EQ(timeLines->state().envelope, VARIANT_FALSE);
+    ASSERT_EQ(timeLines->documentValues().envelope, VARIANT_FALSE);
     const std::string points = "<EnvelopeValues>"
                                "<EnvelopeValue><ValueX>88200</ValueX><ValueY>0</ValueY></EnvelopeValue>"
                                "<EnvelopeValue><ValueX>168200</ValueX><ValueY>-8</ValueY></EnvelopeValue>"
@@ -214,9 +217,9 @@ TEST_F(ControlXml, SelectionEnvelopesFollowTheDocumentsEnvelopeFlag)
                   "<Caption>Bass</Caption><Selections><Selection><Start>88200</Start><End>529200</End>" +
                   points + "</Selection></Selections></Effect></Items></Lines>"),
               S_OK);
-    ASSERT_EQ(timeLines->state().lines.size(), 1u);
-    ASSERT_EQ(timeLines->state().lines[0]->selections().size(), 1u);
-    const audio::Envelope& envelope = timeLines->state().lines[0]->selections()[0]->state().envelope;
+    ASSERT_EQ(timeLines->lineCollection().lines().size(), 1u);
+    ASSERT_EQ(timeLines->lineCollection().lines()[0]->selections().size(), 1u);
+    const audio::Envelope& envelope = timeLines->lineCollection().lines()[0]->selections()[0]->state().envelope;
     EXPECT_EQ(envelope.minX(), 88200.0f);
     EXPECT_EQ(envelope.maxX(), 529200.0f);
     EXPECT_EQ(envelope.points(), (std::vector<audio::EnvelopePoint>{

@@ -1,7 +1,7 @@
 #include "PersistenceFixture.h"
 #include "TempDir.h"
 
-#include "control/TimeLines.h"
+#include "automation/TimeLines.h"
 #include "persistence/XmlFiles.h"
 #include "platform/com/FileWrites.h"
 #include "platform/com/Utf.h"
@@ -45,7 +45,7 @@ protected:
     {
         ASSERT_EQ(CoCreateInstance(CLSID_CATimeLines, nullptr, CLSCTX_INPROC_SERVER, IID_IATimeLines, control.putVoid()),
                   S_OK);
-        timeLines = com::implementationOf<control::TimeLines>(control.get());
+        timeLines = com::implementationOf<automation::TimeLines>(control.get());
     }
     std::string document()
     {
@@ -62,7 +62,7 @@ protected:
 
     TempDir dir;
     ComPtr<IATimeLines> control;
-    control::TimeLines* timeLines = nullptr;
+    automation::TimeLines* timeLines = nullptr;
 };
 
 TEST_F(ProjectFiles, SaveThenLoadRestoresTheProjectAndSetsItsWorkingDirectory)
@@ -184,7 +184,7 @@ TEST_F(ProjectFiles, LoadAcceptsOtherEncodingsAndSaveFailsCleanly)
     const std::u16string text = u"\xFEFF<Lines><Chamfer>2</Chamfer><Items/></Lines>";
     TempDir::write(dir / "utf16.xml", std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2));
     ASSERT_EQ(control->Load(0, Bstr(dir / "utf16.xml").get()), S_OK);
-    EXPECT_EQ(timeLines->state().chamfer, 2);
+    EXPECT_EQ(timeLines->documentValues().chamfer, 2);
 
     EXPECT_EQ(control->Save(0, Bstr(dir / "no/such/dir/p.xml").get()), STG_E_PATHNOTFOUND);
     EXPECT_EQ(control->Save(0, Bstr(dir.path().string()).get()), E_ACCESSDENIED);  // a directory

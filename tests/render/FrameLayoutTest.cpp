@@ -100,7 +100,7 @@ TEST_F(FrameLayoutTest, LineTopsFollowTheHeightsTheScrollOffsetAndTheFixedLines)
     frame = paint();
     EXPECT_EQ(frame.at(10, 198), shadow);                     // line 4's bottom edge
     EXPECT_EQ(frame.at(10, 25 + 180 - 126), highlight);       // line 3's top
-    const RECT stored = com::implementationOf<model::Line>(timeLines->state().lines[3].get())->lineRect();
+    const RECT stored = com::implementationOf<model::Line>(timeLines->lineCollection().lines()[3].get())->lineRect();
     EXPECT_EQ(stored.top, 24 + 180 - 126);                    // lines-surface top moved down by S
     EXPECT_EQ(stored.bottom - stored.top, 60);
 
@@ -109,7 +109,7 @@ TEST_F(FrameLayoutTest, LineTopsFollowTheHeightsTheScrollOffsetAndTheFixedLines)
     frame = paint();
     EXPECT_EQ(frame.at(10, 25), highlight);
     EXPECT_EQ(frame.at(10, 25 + 59), shadow);
-    EXPECT_EQ(com::implementationOf<model::Line>(timeLines->state().lines[0].get())->lineRect().top, 24);
+    EXPECT_EQ(com::implementationOf<model::Line>(timeLines->lineCollection().lines()[0].get())->lineRect().top, 24);
 }
 
 TEST_F(FrameLayoutTest, CaptionIsCentredOverTheEmptyControl)
@@ -176,7 +176,7 @@ TEST_F(FrameLayoutTest, AutoScrollStepsMoveTheVerticalBarWithinItsRange)
     presented = s.presentCount();
     timeLines->autoScrollStep(5);
     EXPECT_EQ(bar.position(), 5);
-    EXPECT_EQ(timeLines->state().verticalScrollOffset, 5);
+    EXPECT_EQ(timeLines->view().verticalScrollOffset(), 5);
     EXPECT_EQ(s.presentCount(), presented + 1);
     EXPECT_EQ(s.lastFrame()->at(10, 25 + 60 - 5), system(COLOR_BTNHIGHLIGHT));  // line 1's top moved up
     timeLines->autoScrollStep(1000);

@@ -92,10 +92,10 @@ TEST_F(LineCacheTest, ScrollingCopiesWholeLinesAndRendersWhatBecomesVisible)
     EXPECT_EQ(moved, 2u);
     EXPECT_EQ(rendersOf([] {}), 0u);
 
-    timeLines->state().lineCacheEnabled = false;  // a long drawing job runs
+    timeLines->frames().enableLineCache(false);  // a long drawing job runs
     EXPECT_EQ(rendersOf([] {}), 4u);
     EXPECT_EQ(rendersOf([] {}), 4u);
-    timeLines->state().lineCacheEnabled = true;
+    timeLines->frames().enableLineCache(true);
 }
 
 TEST_F(LineCacheTest, PicturesOfLinesFarOutOfViewAreDropped)

@@ -58,7 +58,7 @@ protected:
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         auto running = [&] {
-            for (const auto& line : timeLines->state().lines)
+            for (const auto& line : timeLines->lineCollection().lines())
                 for (const auto& selection : line->selections())
                     if (selection->importRunning())
                         return true;
@@ -74,7 +74,7 @@ protected:
 
     model::Selection& selectionAt(LONG line, LONG index)
     {
-        return *timeLines->state().lines.at(size_t(line))->selectionAt(index);
+        return *timeLines->lineCollection().lines().at(size_t(line))->selectionAt(index);
     }
 
     // The number of pixels in which two frames differ; -1 for frames of different sizes.

@@ -2,7 +2,7 @@
 // window messages, with its presented frames at hand for pixel probes.
 #pragma once
 
-#include "control/TimeLines.h"
+#include "automation/TimeLines.h"
 #include "model/ItemColors.h"
 #include "support/HeadlessSite.h"
 #include "render/Colors.h"
@@ -24,7 +24,7 @@ protected:
         ASSERT_TRUE(control);
         control->QueryInterface(IID_INuvInPlaceControl, inPlace.putVoid());
         ASSERT_TRUE(inPlace);
-        timeLines = com::implementationOf<control::TimeLines>(control.get());
+        timeLines = com::implementationOf<automation::TimeLines>(control.get());
     }
     void TearDown() override
     {
@@ -88,7 +88,7 @@ protected:
     std::unique_ptr<HeadlessSite> site;
     ComPtr<IATimeLines> control;
     ComPtr<INuvInPlaceControl> inPlace;
-    control::TimeLines* timeLines = nullptr;
+    automation::TimeLines* timeLines = nullptr;
 };
 
 // The bounding box of the pixels of frame inside area that differ from background.

@@ -57,7 +57,7 @@ protected:
         control->get_EndView(&value);
         return value;
     }
-    LONG verticalOffset() const { return timeLines->state().verticalScrollOffset; }
+    LONG verticalOffset() const { return timeLines->view().verticalScrollOffset(); }
     // Waits (up to a generous bound) until the site holds posted work.
     bool waitForPostedWork()
     {

@@ -9,7 +9,7 @@
 #include "RegistryFixture.h"
 #include "support/CoCreate.h"
 
-#include "control/TimeLines.h"
+#include "automation/TimeLines.h"
 #include "model/ItemColors.h"
 #include "automation/LineFace.h"
 #include "model/Markers.h"
@@ -163,7 +163,7 @@ void expectMatchesTable(const char* interfaceName, std::span<const com::Dispatch
 TEST(TypeLibrary, EveryObjectDescribesItsInterfaceAsItsTableDoes)
 {
     auto control = coCreate<IATimeLines>(CLSID_CATimeLines);
-    expectMatchesTable<IATimeLines>("IATimeLines", control::TimeLines::dispatchTable(), as<IDispatch>(control.get()), false);
+    expectMatchesTable<IATimeLines>("IATimeLines", automation::TimeLines::dispatchTable(), as<IDispatch>(control.get()), false);
     ComPtr<IATimeLine> line;
     ASSERT_EQ(control->Add(line.put()), S_OK);
     expectMatchesTable<IATimeLine>("IATimeLine", automation::LineFace::dispatchTable(), as<IDispatch>(line.get()), true);
@@ -479,7 +479,7 @@ TEST(TypeLibrary, ToolPrintsTheLibraryAsIdl)
     EXPECT_NE(idl.find("library NuvAudioTimeLines"), std::string::npos);
     EXPECT_NE(idl.find("helpstring(\"NuvAudioTimeLines 1.0 Type Library\")"), std::string::npos);
     EXPECT_NE(idl.find("version(1.0)"), std::string::npos);
-    expectIdlMembers<IATimeLines>(idl, "IATimeLines", control::TimeLines::dispatchTable());
+    expectIdlMembers<IATimeLines>(idl, "IATimeLines", automation::TimeLines::dispatchTable());
     expectIdlMembers<IATimeLine>(idl, "IATimeLine", automation::LineFace::dispatchTable());
     expectIdlMembers<IASelection>(idl, "IASelection", automation::SelectionFace::dispatchTable());
     expectIdlMembers<IAMarkers>(idl, "IAMarkers", automation::MarkersFace::dispatchTable());

@@ -1,9 +1,11 @@
-#include "control/TimeLinesEvents.h"
+#include "automation/TimeLinesEvents.h"
 
-#include "control/TimeLines.h"
+#include "automation/TimeLines.h"
 #include "platform/com/OutValue.h"
 
-namespace nuv::control {
+namespace nuv::automation {
+
+using namespace control;  // the parts this face forwards to
 
 // ---- ConnectionSlots ----
 
@@ -162,4 +164,4 @@ HRESULT TimeLines::FindConnectionPoint(REFIID riid, IConnectionPoint** ppCP)
     return onUiThread([&] { return m_sinks->find(riid, ppCP); });
 }
 
-}  // namespace nuv::control
+}  // namespace nuv::automation

@@ -1,12 +1,14 @@
 // The editing extensions on the control: the face's entry guard and redraws,
 // the control's IDispatch reaching the face's members, and SplitSelection.
-#include "control/TimeLines.h"
+#include "automation/TimeLines.h"
 
 #include "control/SelectionSplit.h"
 #include "model/Line.h"
 #include "model/Selection.h"
 
-namespace nuv::control {
+namespace nuv::automation {
+
+using namespace control;  // the parts this face forwards to
 
 using Base = nuv::com::DispatchImpl<TimeLines, IATimeLines>;
 
@@ -59,4 +61,4 @@ HRESULT TimeLines::splitSelection(LONG line, LONG index, LONG pos, IASelection**
     return control::splitSelection(*target, index, pos, newSelection);
 }
 
-}  // namespace nuv::control
+}  // namespace nuv::automation

@@ -1,44 +1,53 @@
-// CATimeLines: the control object.  It owns the lines (and through them the
-// selections), the four option objects, the view and appearance state, the
-// paint machinery and the event connection point.
+// CATimeLines: the control's automation face.  It implements the control's
+// interfaces and forwards to the parts in src/control, each of which owns
+// its slice of the state: the lines (LineCollection), the range and view
+// with the scroll-bar models (TimelineView), the frames (FramePipeline),
+// the pointer (PointerRouter) and the drawing jobs (DrawingJobs).  It keeps
+// the values of its plain properties (ControlProperties), the four option
+// objects and the event connection point, and composes each frame's layers.
 //
 // The implementation is spread over several files by subject:
 //   TimeLines.cpp            construction, teardown, simple properties, ControlContext
-//   TimeLinesPaint.cpp       Refresh, invalidate, update freezing, header width, progress
+//   TimeLinesPaint.cpp       Refresh and update freezing (to the pipeline), header width, progress
 //   TimeLinesDispatch.cpp    the IDispatch member table
 //   TimeLinesEvents.cpp      connection point container and the event sink list
-//   TimeLinesView.cpp        range, view, zoom, position/pixel mapping
-//   TimeLinesCollection.cpp  line collection operations
-//   TimeLinesCursorLayers.cpp markers, cursors and edit guides of a frame; drag feedback frames
-//   TimeLinesMoveCursor.cpp  the move cursor over the frozen picture
+//   TimeLinesView.cpp        the window's layout; range, view and zoom members (to the view)
+//   TimeLinesCollection.cpp  line collection members (to the collection), alignment
+//   TimeLinesFrame.cpp       the frame's composition: layout, then the layers in order
+//   TimeLinesScaleAndBars.cpp the scroll bars and the scale band of a frame
+//   TimeLinesCursorLayers.cpp markers, cursors and edit guides of a frame; drag feedback look
+//   TimeLinesMoveCursor.cpp  the move cursor members (to the pipeline), its geometry and look
 //   TimeLinesMixdown.cpp     the mixdown reader over a snapshot of the arrangement
 //   TimeLinesInputOut.cpp    the external drag, handed to the pointer router
 //   TimeLinesGestureHost.cpp what the gestures and the pointer router use of the control
 //   TimeLinesHostPersistence.cpp  stream, storage and property-bag persistence, pages, extent
+//   TimeLinesPersistence.cpp the XML members and the document's access to the control
+//   TimeLinesEditing.cpp     the editing extensions' entry guard, redraws, dispatch and split
 #pragma once
 
 #include "audio/MixdownSession.h"
-#include "audio/OpenSources.h"
+#include "automation/ControlProperties.h"
 #include "control/DrawingJobs.h"
+#include "control/FramePipeline.h"
+#include "control/LineCollection.h"
 #include "control/Editing.h"
 #include "control/MixArrangement.h"
 #include "control/PointerRouter.h"
 #include "events/EventSender.h"
 #include "control/ScrollBarModel.h"
+#include "control/TimelineView.h"
+#include "control/WindowLayout.h"
 #include "geometry/ViewGeometry.h"
 #include "model/ControlContext.h"
 #include "persistence/ControlDocumentAccess.h"
 #include "model/UiThread.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/Dispatch.h"
-#include "render/CursorFrame.h"
-#include "render/CursorOverlay.h"
+#include "render/CursorMoveGeometry.h"
 #include "render/DragFeedback.h"
 #include "render/LineCaches.h"
-#include "render/ScaleBandPicture.h"
+#include "render/LineLook.h"
 #include "render/SelectionWaveImage.h"
-#include "render/WaveImages.h"
-#include "render/UpdateSnapshot.h"
 
 #include <nuv/PersistInterfaces.h>
 #include <nuv/TimeLinesInterfaces.h>
@@ -66,98 +75,26 @@ class Surface;
 struct Rect;
 }
 
-namespace nuv::control {
+namespace nuv::automation {
+
+// The parts the face forwards to.
+using control::DrawingJobs;
+using control::DrawingJobsHost;
+using control::Editing;
+using control::EditingHost;
+using control::FrameHost;
+using control::FramePipeline;
+using control::LineCollection;
+using control::MixArrangement;
+using control::PointerRouter;
+using control::PointerRouterHost;
+using control::ScrollBarModel;
+using control::TimelineView;
+using control::LayoutSource;
+using control::WindowLayout;
 
 class EventSinks;
 
-// Every field of the control's state with its value right after construction.
-// It belongs to the UI thread; workers read the atomic fields only.
-struct TimeLinesState {
-    // ---- collection ----
-    std::vector<ComPtr<model::Line>> lines;  // index 0 at the top; one reference each
-    LONG selectedIndex = -1;                 // -1 for none
-
-    // ---- range and view ----
-    LONG minPos = 0;
-    LONG maxPos = 1000000;
-    LONG startView = 0;
-    LONG endView = 1000000;
-    double recalcFramerate = 48000.0;  // never below 0.01
-    VARIANT_BOOL fullZoom = VARIANT_FALSE;
-    LONG verticalScrollOffset = 0;     // pixels the non-fixed lines are scrolled up
-
-    // ---- layout ----
-    SIZE extent = {5080, 5080};  // HIMETRIC, as the host set it (2 x 2 inches by default)
-    LONG lineHeight = 60;  // never below 10
-    LONG headerLen = 62;
-    SHORT fixedLines = 0;
-    LONG chamfer = 6;
-    ModeDraw numberPosition = mdUp;
-    std::u16string caption;
-    // The caption font: the host's font object keeps the handle alive.  A
-    // default handle created by the first frame is owned (ownsCaptionFont).
-    ComPtr<IFont> captionFontObject;
-    HFONT captionFont = nullptr;
-    bool ownsCaptionFont = false;
-
-    // ---- appearance ----
-    BorderStyle borderStyle = bsLowered;
-    OLE_COLOR borderColor = 0x80000010;     // button shadow
-    OLE_COLOR backColor = 0x8000000F;       // button face
-    OLE_COLOR highlightColor = 0x80000014;  // button highlight
-    OLE_COLOR shadowColor = 0x80000010;     // button shadow
-    OLE_COLOR cursorColor = RGB(0, 128, 0);
-    OLE_COLOR selCursorColor = RGB(255, 128, 0);
-    OLE_COLOR markerColor = RGB(192, 0, 0);
-    OLE_COLOR envelopeColor = RGB(122, 219, 5);
-    OLE_COLOR envelopeTickColor = RGB(253, 237, 81);
-    CursorStyle cursorStyle = csDot;
-    CursorType cursorType = scsScale;
-    VARIANT_BOOL gradient = VARIANT_FALSE;
-    VARIANT_BOOL levelTick = VARIANT_FALSE;
-    VARIANT_BOOL checkBoxes = VARIANT_TRUE;
-    VARIANT_BOOL scrollVisible = VARIANT_FALSE;
-    SHORT envelopeType = 1;
-    SHORT lineType = 0;
-
-    // ---- editing switches ----
-    VARIANT_BOOL envelope = VARIANT_FALSE;
-    bool superposition = false;
-    VARIANT_BOOL resizeLine = VARIANT_TRUE;
-    LONG endMarkerPos = -1;            // -1: no end marker
-    // Group (multi-)selection: the per-selection flags live in the selections;
-    // the anchor is the selection the group was started from.
-    LONG groupAnchorLine = -1;
-    LONG groupAnchorSelection = -1;
-    // The anchor itself: deleting or moving selections never makes the
-    // indices above name another one.
-    ComPtr<model::Selection> groupAnchorObject;
-
-    // ---- move cursor ----
-    bool moveCursorMode = false;
-    LONG moveCursorPos = -1;
-    // The client rectangle and view the frozen picture was made for (a move
-    // cursor step freezes afresh when they change).
-    RECT moveCursorRect{};
-    LONG moveCursorStartView = 0;
-    LONG moveCursorEndView = 0;
-
-    // ---- paint state ----
-    LONG updateCounter = 0;  // BeginUpdate nesting; unbalanced calls may make it negative
-    std::atomic<bool> paintDisabled{false};
-    std::atomic<bool> lineCacheEnabled{true};
-    bool surfacesStale = false;
-    LONG scaleHeight = 25;  // of the last frame; 0 when the scale is hidden
-    LONG cursorBottom = 0;  // LONG_MIN with scsNone: no vertical cursor lines
-    LONG bodyOriginCache = 0;
-
-    // ---- owned objects ----
-    std::u16string workingDir;
-    ComPtr<IAScrollBarOptions> hScroll;
-    ComPtr<IAScrollBarOptions> vScroll;
-    ComPtr<IAScale> scale;
-    ComPtr<IAMarkers> markers;
-};
 
 class TimeLines final
     : public nuv::com::ComObject<TimeLines, nuv::com::DispatchImpl<TimeLines, IATimeLines>, IConnectionPointContainer,
@@ -167,6 +104,8 @@ class TimeLines final
       public persistence::ControlDocumentAccess,
       public PointerRouterHost,
       public DrawingJobsHost,
+      public LayoutSource,
+      public FrameHost,
       public EditingHost,
       public model::UiThreadBound {
 public:
@@ -179,9 +118,6 @@ public:
     static std::span<const nuv::com::DispatchMember<IATimeLines>> dispatchTable();
 
     TimeLines();
-
-    TimeLinesState& state() { return m_state; }
-    const TimeLinesState& state() const { return m_state; }
 
     // ---- internal operations other parts call ----
     // Brackets a background wave-building job.  The first job starts the
@@ -215,7 +151,7 @@ public:
     BorderStyle bodyBoxStyle() const;
     LONG bodyInset() const { return bodyBoxStyle() == bsNone ? 0 : 1; }
     // x of the first time-axis pixel inside a line body starting at left.
-    LONG bodyLeft(LONG left) const override { return left + m_state.headerLen + 4 + bodyInset(); }
+    LONG bodyLeft(LONG left) const override { return left + m_props.headerLen + 4 + bodyInset(); }
 
     // ---- IATimeLines ----
     HRESULT get_Item(LONG Index, IATimeLine** pVal) override;
@@ -381,27 +317,27 @@ public:
     ComPtr<IUnknown> keepAlive() override { return ComPtr<IUnknown>(static_cast<IATimeLines*>(this)); }
     const model::ControlContext* lineOwner() const override { return this; }
     void extendRangeTo(LONG endPos) override;
-    LONG minPos() const override { return m_state.minPos; }
-    LONG maxPos() const override { return m_state.maxPos; }
-    LONG startView() const override { return m_state.startView; }
-    LONG endView() const override { return m_state.endView; }
+    LONG minPos() const override { return m_view.minPos(); }
+    LONG maxPos() const override { return m_view.maxPos(); }
+    LONG startView() const override { return m_view.startView(); }
+    LONG endView() const override { return m_view.endView(); }
     LONG timeAxisWidth() const override;
     LONG posToX(LONG left, LONG right, LONG pos) const override;
     bool scrollLineIntoView(const RECT& lineRect) override { return scrollIntoView(lineRect); }
-    bool envelopeMode() const override { return m_state.envelope != VARIANT_FALSE; }
-    SHORT envelopeType() const override { return m_state.envelopeType; }
-    OLE_COLOR envelopeColor() const override { return m_state.envelopeColor; }
-    OLE_COLOR envelopeTickColor() const override { return m_state.envelopeTickColor; }
-    LONG lineHeight() const override { return m_state.lineHeight; }
-    std::u16string workingDir() const override { return m_state.workingDir; }
+    bool envelopeMode() const override { return m_props.envelope != VARIANT_FALSE; }
+    SHORT envelopeType() const override { return m_props.envelopeType; }
+    OLE_COLOR envelopeColor() const override { return m_props.envelopeColor; }
+    OLE_COLOR envelopeTickColor() const override { return m_props.envelopeTickColor; }
+    LONG lineHeight() const override { return m_props.lineHeight; }
+    std::u16string workingDir() const override { return m_props.workingDir; }
     void refresh() override;
     void invalidate() override;
     void beginUpdate() override;
     void endUpdate() override;
     void recalcHeaderWidth() override;
     WindowSite* site() const override { return m_site; }
-    SHORT fullZoomValue() const override { return m_state.fullZoom; }
-    double recalcFramerate() const override { return m_state.recalcFramerate; }
+    SHORT fullZoomValue() const override { return m_view.fullZoom(); }
+    double recalcFramerate() const override { return m_view.recalcFramerate(); }
     void raiseMaxPos(LONG pos) override;
     bool closing() const override { return m_closing; }
     void importFinished() override { refreshMixdownSnapshot(); }
@@ -411,54 +347,77 @@ public:
     // ---- persistence::ControlDocumentAccess (with lineAt below) ----
     persistence::ControlDocumentValues documentValues() const override;
     void storeDocumentValues(const persistence::ControlDocumentValues& values) override;
-    LONG lineCount() const override { return static_cast<LONG>(m_state.lines.size()); }
+    LONG lineCount() const override { return m_lines.count(); }
     void replaceLinesFrom(LONG first, const std::vector<ComPtr<model::Line>>& lines) override;
 
     // The last frame rendered (null before the first); for tests and tools.
-    const gfx::Surface* lastFrame() const { return m_frame.get(); }
+    const gfx::Surface* lastFrame() const { return m_frames.lastFrame(); }
     // Lines rendered (not copied from their cached pictures) so far: a test hook.
-    size_t lineRenderCount() const { return m_lineRenderCount; }
-    const render::LineCaches& lineCaches() const { return m_lineCaches; }
+    size_t lineRenderCount() const { return m_frames.lineRenderCount(); }
+    const render::LineCaches& lineCaches() const { return m_frames.lineCaches(); }
     // Where audio selections get their wave images from; without one they
     // show their import percentage.
-    void setWaveImageSource(render::WaveImageSource source) { m_waveImages = std::move(source); }
+    void setWaveImageSource(render::WaveImageSource source) { m_frames.setWaveImageSource(std::move(source)); }
     // The default source: the wave images the frame pipeline keeps.
-    render::WaveImageView waveImageOf(model::Selection& selection, const render::WaveImageRequest& request);
+    render::WaveImageView waveImageOf(model::Selection& selection, const render::WaveImageRequest& request)
+    {
+        return m_frames.waveImageOf(selection, request);
+    }
     // The control-wide inputs of the lines' pixels as they are now.
     render::LineLook lineLook() const;
     // The drag gestures' feedback state: while the picture is frozen and it
     // is active, every refresh draws it over the frozen picture.
-    render::DragFeedbackState& dragFeedback() override { return m_dragFeedback; }
+    render::DragFeedbackState& dragFeedback() override { return m_frames.dragFeedback(); }
+    // The frames: freezing, the move cursor, the kept pictures.
+    FramePipeline& frames() { return m_frames; }
+    const FramePipeline& frames() const { return m_frames; }
 
     // The horizontal and vertical scroll-bar state; the frame creates each
     // bar on first need and destroys it when it is no longer shown.
-    ScrollBarModel& hScrollBar() { return m_hScrollBar; }
-    ScrollBarModel& vScrollBar() { return m_vScrollBar; }
-    const ScrollBarModel& hScrollBar() const { return m_hScrollBar; }
-    const ScrollBarModel& vScrollBar() const { return m_vScrollBar; }
+    ScrollBarModel& hScrollBar() { return m_view.hScrollBar(); }
+    ScrollBarModel& vScrollBar() { return m_view.vScrollBar(); }
+    const ScrollBarModel& hScrollBar() const { return m_view.hScrollBar(); }
+    const ScrollBarModel& vScrollBar() const { return m_view.vScrollBar(); }
+    // The range, the view, the frame rate, the vertical offset and the bars.
+    TimelineView& view() { return m_view; }
+    const TimelineView& view() const { return m_view; }
+    // The caption font's handle (null before the first frame and without a font).
+    HFONT captionFontHandle() const { return m_props.captionFont; }
+    // The end marker's position (SetAdditionalParam); -1 for none.
+    LONG endMarkerPos() const { return m_props.endMarkerPos; }
+    // Exchanges the scale object as it is, without attaching or detaching
+    // either: a test hook for a control without a scale (only a failed
+    // construction leaves one).
+    ComPtr<IAScale> exchangeScaleObject(ComPtr<IAScale> scale)
+    {
+        m_props.scale.swap(scale);
+        return scale;
+    }
+    // The lines, the selected line and the multi-selection.
+    const LineCollection& lineCollection() const { return m_lines; }
     // The pointer: the press chain, the gestures, the capture and the cursor.
     PointerRouter& pointer() { return m_pointer; }
     const PointerRouter& pointer() const { return m_pointer; }
     // Renderings of the scale band (not copied from its kept picture) so far: a test hook.
-    size_t scaleBandRenders() const { return m_scaleBand.renders(); }
+    size_t scaleBandRenders() const { return m_frames.scaleBandRenders(); }
 
     // ---- what the gestures and the pointer router use (TimeLinesGestureHost.cpp) ----
-    const std::vector<ComPtr<model::Line>>& lines() const override { return m_state.lines; }
-    LONG selectedIndex() const override { return m_state.selectedIndex; }
+    const std::vector<ComPtr<model::Line>>& lines() const override { return m_lines.lines(); }
+    LONG selectedIndex() const override { return m_lines.selectedIndex(); }
     void selectLine(LONG index) override;
-    void storeSelectedIndex(LONG index) override { m_state.selectedIndex = index; }
+    void storeSelectedIndex(LONG index) override { m_lines.storeSelectedIndex(index); }
     void moveLine(LONG oldIndex, LONG newIndex) override;
     void duplicateSelection(LONG index, IASelection** selection, IATimeLine** line, IASelection** copy) override;
-    LONG headerLen() const override { return m_state.headerLen; }
-    LONG scaleHeight() const override { return m_state.scaleHeight; }
-    SHORT fixedLines() const override { return m_state.fixedLines; }
-    BorderStyle borderStyle() const override { return m_state.borderStyle; }
-    bool hasVerticalScrollBar() const override { return m_vScrollBar.exists(); }
-    bool moveCursorMode() const override { return m_state.moveCursorMode; }
-    bool resizeLineAllowed() const override { return m_state.resizeLine != VARIANT_FALSE; }
-    bool superposition() const override { return m_state.superposition; }
-    IAScale* scaleObject() const override { return m_state.scale.get(); }
-    IAMarkers* markersObject() const override { return m_state.markers.get(); }
+    LONG headerLen() const override { return m_props.headerLen; }
+    LONG scaleHeight() const override { return m_frames.scaleHeight(); }
+    SHORT fixedLines() const override { return m_props.fixedLines; }
+    BorderStyle borderStyle() const override { return m_props.borderStyle; }
+    bool hasVerticalScrollBar() const override { return m_view.vScrollBar().exists(); }
+    bool moveCursorMode() const override { return m_frames.moveCursorMode(); }
+    bool resizeLineAllowed() const override { return m_props.resizeLine != VARIANT_FALSE; }
+    bool superposition() const override { return m_props.superposition; }
+    IAScale* scaleObject() const override { return m_props.scale.get(); }
+    IAMarkers* markersObject() const override { return m_props.markers.get(); }
     const model::EditingOptions& editingOptions() const override { return m_editing.options(); }
     int64_t scaleTickStep() const override { return m_editing.scaleTickStep(); }
     void showSnapGuide(std::optional<LONG> position) override { m_editing.setSnapGuide(position); }
@@ -472,9 +431,10 @@ public:
     void zoomWithButton(int index) override;
     IAScrollBarOptions* scrollBarOptions(bool vertical) const override
     {
-        return vertical ? m_state.vScroll.get() : m_state.hScroll.get();
+        return vertical ? m_props.vScroll.get() : m_props.hScroll.get();
     }
-    bool paintingDisabled() const override { return m_state.paintDisabled; }
+    bool scrollBarsKept() const override { return m_props.scrollVisible != VARIANT_FALSE; }
+    bool paintingDisabled() const override { return m_frames.paintingDisabled(); }
 
     // ---- view and layout (TimeLinesView.cpp) ----
     // Client size of the window; without one, the size last read from a
@@ -490,7 +450,11 @@ public:
     // The lines region: (l, t + S, R, b - H) of the layout rectangle.
     RECT linesRegion() const;
     geometry::ViewRange viewRange() const;
-    geometry::TimeAxis timeAxis(LONG left, LONG right) const;
+    // The time axis of a line body between left and right.
+    geometry::TimeAxis timeAxis(LONG left, LONG right) const
+    {
+        return {left, right, m_props.headerLen, geometry::bodyInset(m_props.borderStyle)};
+    }
     LONG posToX(LONG left, LONG right, LONG pos, bool clamp) const override;
     LONG xToPos(LONG left, LONG right, LONG x, bool clamp) const override;
     LONG posLenToPixels(LONG left, LONG right, LONG length) const;
@@ -505,7 +469,7 @@ public:
     void setMaxPos(LONG newVal);
     // Resets the horizontal bar's range and page from the view, when the bar exists.
     void resetHScrollRange();
-    enum class ZoomMode { in, out, full };
+    using ZoomMode = TimelineView::ZoomMode;
     // Nothing without a scale object; otherwise the view changes, the
     // surfaces go stale and the control refreshes.
     void zoom(ZoomMode mode);
@@ -611,26 +575,17 @@ private:
     void tearDownToolTips();
     // Answers a paint request: the frozen picture while one exists, else Refresh.
     void onDraw();
-    void presentFrame(const gfx::Surface& frame);
-    // Presents picture saying that only changed differs from what the window shows.
-    void presentChanged(const gfx::Surface& picture, const gfx::Rect& changed);
+    // ---- FrameHost ----
+    void composeFrame(gfx::Surface& frame) override;
+    render::DragFeedbackLook dragFeedbackLook() const override;
+    render::MoveCursorGeometry moveCursorGeometry(SIZE size) const override;
+    render::MoveCursorLine moveCursorLine(const render::MoveCursorGeometry& geometry) const override;
+    bool waveSampleDetail() const override { return m_editing.options().sampleDetail(); }
     // ---- cursor layers and drag feedback (TimeLinesCursorLayers.cpp) ----
     // The frame's markers, scale cursor, edit guides and end marker, over
     // the scale; the geometry is kept for the feedback frames.
     void drawCursorLayers(gfx::Canvas& canvas, const gfx::Rect& area, int linesRight, LONG scaleHeight,
                           LONG hScroll);
-    // A refresh while frozen: the drag feedback over the frozen picture (or
-    // the frozen picture restored where feedback was), presented by area.
-    void presentDragFeedback();
-    // ---- move cursor (TimeLinesMoveCursor.cpp) ----
-    // The window shows a newly rendered frame: it becomes the frozen picture.
-    void recaptureSnapshot();
-    // Renders and presents a frame of the current view and size and freezes
-    // it afresh; records the rectangle and view it was made for.
-    void refreezeMoveCursor();
-    void recordMoveCursorFreeze();
-    // One step: freezes afresh or pages as needed, then moves the column.
-    void drawMoveCursor(LONG pos);
     // ---- the frame's steps (TimeLinesFrame.cpp) ----
     // The default caption font, created at the first frame and announced.
     void ensureDefaultCaptionFont();
@@ -653,14 +608,12 @@ private:
     // Pixels per logical inch of the window's surface.
     static constexpr int kDpi = 96;
 
-    TimeLinesState m_state;
-    ScrollBarModel m_hScrollBar{false};
-    ScrollBarModel m_vScrollBar{true};
-    render::ScaleBandPicture m_scaleBand;
-    PointerRouter m_pointer{*this, m_hScrollBar, m_vScrollBar};
-    // The client size clientSize() last read from a site.
-    mutable std::atomic<LONG> m_knownClientWidth{0};
-    mutable std::atomic<LONG> m_knownClientHeight{0};
+    ControlProperties m_props;
+    LineCollection m_lines{*this};
+    TimelineView m_view{m_layout, m_events};
+    WindowLayout m_layout{*this, m_lines, m_view};
+    FramePipeline m_frames{*this, m_lines, m_view};
+    PointerRouter m_pointer{*this, m_view.hScrollBar(), m_view.vScrollBar()};
     std::atomic<WindowSite*> m_site{nullptr};
     events::SiteHandOver m_handOver;  // how workers reach the site's UI thread
     // Work handed over by workers while there was no site, run at the next member entry.
@@ -671,19 +624,6 @@ private:
     events::EventSender m_events;
     Editing m_editing{*static_cast<IATimeLines*>(this), *this};
     std::unique_ptr<EventSinks> m_sinks;  // the connection point of _IATimeLinesEvents
-
-    std::unique_ptr<gfx::Surface> m_frame;     // last rendered frame
-    std::unique_ptr<render::UpdateSnapshot> m_snapshot;  // the frozen picture while updateCounter > 0
-    render::LineCaches m_lineCaches;
-    // Where the frozen picture's work surface differs from saved.
-    render::CursorOverlay m_cursorOverlay;
-    render::DragFeedbackState m_dragFeedback;
-    std::optional<CursorId> m_dragPointer;  // the pointer the drag feedback last set
-    render::CursorFrame m_cursorFrame;  // of the last frame
-    size_t m_lineRenderCount = 0;
-    render::WaveImageSource m_waveImages;
-    render::WaveImages m_waveImageCache;  // what waveImageOf builds and keeps
-    audio::OpenSources m_waveSources;      // the working files wave images are drawn from
 
     // Work handed to the UI thread holds m_self, the weak handle that tells
     // it whether the control still lives (cleared first in the teardown).
@@ -698,4 +638,4 @@ private:
     std::atomic<SHORT> m_mixChannels{2};
 };
 
-}  // namespace nuv::control
+}  // namespace nuv::automation

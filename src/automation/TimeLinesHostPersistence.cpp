@@ -1,13 +1,15 @@
 // The host's persistence protocols (stream, storage with its "Contents"
 // stream, property bag), the property pages and the extent.
-#include "control/TimeLines.h"
+#include "automation/TimeLines.h"
 
 #include "control/HostPersistence.h"
 #include "platform/com/MemoryStorage.h"
 
 #include <algorithm>
 
-namespace nuv::control {
+namespace nuv::automation {
+
+using namespace control;  // the parts this face forwards to
 namespace {
 
 constexpr const OLECHAR* kContentsStream = u"Contents";
@@ -42,9 +44,9 @@ HRESULT TimeLines::Load(IStream* pStm)
         if (!pStm)
             return E_POINTER;
         HostValues values;
-        if (const HRESULT hr = readHostStream(pStm, values); FAILED(hr))
+        if (const HRESULT hr = readHostStream(pStm, dispatchTable(), values); FAILED(hr))
             return hr;
-        return applyHostValues(this, values, m_state.extent);
+        return applyHostValues(this, values, m_props.extent);
     });
 }
 
@@ -53,7 +55,7 @@ HRESULT TimeLines::Save(IStream* pStm, BOOL)
     return onUiThread([&] {
         if (!pStm)
             return E_POINTER;
-        return writeHostStream(pStm, this, m_state.extent);
+        return writeHostStream(pStm, this, m_props.extent);
     });
 }
 
@@ -65,7 +67,7 @@ HRESULT TimeLines::GetSizeMax(ULARGE_INTEGER* pcbSize)
         auto stream = com::MemoryStream::create();
         if (!stream)
             return E_OUTOFMEMORY;
-        if (const HRESULT hr = writeHostStream(stream.get(), this, m_state.extent); FAILED(hr))
+        if (const HRESULT hr = writeHostStream(stream.get(), this, m_props.extent); FAILED(hr))
             return hr;
         pcbSize->QuadPart = stream->contents().size();
         return S_OK;
@@ -116,9 +118,9 @@ HRESULT TimeLines::Load(IPropertyBag* pPropBag, IErrorLog* pErrorLog)
         if (!pPropBag)
             return E_POINTER;
         HostValues values;
-        if (const HRESULT hr = readHostBag(pPropBag, pErrorLog, values); FAILED(hr))
+        if (const HRESULT hr = readHostBag(pPropBag, pErrorLog, dispatchTable(), values); FAILED(hr))
             return hr;
-        return applyHostValues(this, values, m_state.extent);
+        return applyHostValues(this, values, m_props.extent);
     });
 }
 
@@ -127,7 +129,7 @@ HRESULT TimeLines::Save(IPropertyBag* pPropBag, BOOL, BOOL)
     return onUiThread([&] {
         if (!pPropBag)
             return E_POINTER;
-        return writeHostBag(pPropBag, this, m_state.extent);
+        return writeHostBag(pPropBag, this, m_props.extent);
     });
 }
 
@@ -160,7 +162,7 @@ HRESULT TimeLines::SetExtent(DWORD dwDrawAspect, SIZEL* psizel)
             return E_POINTER;
         if (dwDrawAspect != DVASPECT_CONTENT)
             return E_INVALIDARG;
-        m_state.extent = *psizel;
+        m_props.extent = *psizel;
         return S_OK;
     });
 }
@@ -172,9 +174,9 @@ HRESULT TimeLines::GetExtent(DWORD dwDrawAspect, SIZEL* psizel)
             return E_POINTER;
         if (dwDrawAspect != DVASPECT_CONTENT)
             return E_INVALIDARG;
-        *psizel = m_state.extent;
+        *psizel = m_props.extent;
         return S_OK;
     });
 }
 
-}  // namespace nuv::control
+}  // namespace nuv::automation

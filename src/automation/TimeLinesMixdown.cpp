@@ -4,13 +4,15 @@
 // one (refreshMixdownSnapshot); Seek, ReadAudio and EndReading work on the
 // latest copy, so a host may call them from its audio thread while the user
 // edits and hears each edit at its next read.
-#include "control/TimeLines.h"
+#include "automation/TimeLines.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 
-namespace nuv::control {
+namespace nuv::automation {
+
+using namespace control;  // the parts this face forwards to
 
 namespace {
 
@@ -20,9 +22,9 @@ constexpr SHORT kMaxMixChannels = 8;
 
 std::shared_ptr<const audio::MixSnapshot> TimeLines::mixSnapshotIfChanged()
 {
-    return m_mixArrangement.update(m_state.lines, MixInputs{m_state.maxPos,
-                                                            std::max(1, static_cast<int>(m_state.recalcFramerate)),
-                                                            m_mixChannels.load(), m_state.fullZoom});
+    return m_mixArrangement.update(m_lines.lines(), MixInputs{m_view.maxPos(),
+                                                              std::max(1, static_cast<int>(m_view.recalcFramerate())),
+                                                              m_mixChannels.load(), m_view.fullZoom()});
 }
 
 // A copy that cannot be made for lack of memory leaves the reading on the
@@ -103,4 +105,4 @@ HRESULT TimeLines::ReadAudio(LONG AmountSamples, SAFEARRAY** pVal)
     });
 }
 
-}  // namespace nuv::control
+}  // namespace nuv::automation

@@ -1,6 +1,6 @@
 // The frame's scroll-bar and scale layers: the control's state turned into
 // the looks of src/render and handed to their drawers.
-#include "control/TimeLines.h"
+#include "automation/TimeLines.h"
 
 #include "model/Markers.h"
 #include "render/MarkerDrawer.h"
@@ -16,7 +16,9 @@
 #include "render/ScaleDrawer.h"
 #include "render/ScrollBarDrawer.h"
 
-namespace nuv::control {
+namespace nuv::automation {
+
+using namespace control;  // the parts this face forwards to
 
 namespace {
 
@@ -76,36 +78,36 @@ render::ScaleLook scaleLookOf(IAScale* scale, int pixelsPerInch)
 
 void TimeLines::drawScrollBars(gfx::Canvas& canvas)
 {
-    const render::BoxEdges edges{render::argbFromOleColor(m_state.highlightColor),
-                                 render::argbFromOleColor(m_state.shadowColor)};
+    const render::BoxEdges edges{render::argbFromOleColor(m_props.highlightColor),
+                                 render::argbFromOleColor(m_props.shadowColor)};
     const render::ScrollBarLook look =
-        render::scrollBarLook(m_state.borderStyle, render::argbFromOleColor(scaleBackColor(m_state.scale.get())),
-                              render::argbFromOleColor(m_state.borderColor), systemColour(COLOR_BTNSHADOW), edges);
+        render::scrollBarLook(m_props.borderStyle, render::argbFromOleColor(scaleBackColor(m_props.scale.get())),
+                              render::argbFromOleColor(m_props.borderColor), systemColour(COLOR_BTNSHADOW), edges);
     auto draw = [&](const ScrollBarModel& bar, const ScrollBarInput& input) {
         if (bar.exists() && !input.parts().bar.empty())
             render::drawScrollBar(canvas, input.parts(), look, input.hold(), input.thumbShown(), input.storedThumb());
     };
-    draw(m_vScrollBar, m_pointer.vScrollInput());
-    draw(m_hScrollBar, m_pointer.hScrollInput());
+    draw(m_view.vScrollBar(), m_pointer.vScrollInput());
+    draw(m_view.hScrollBar(), m_pointer.hScrollInput());
 }
 
 void TimeLines::drawScaleBand(gfx::Canvas& canvas, const gfx::Rect& scaleRect)
 {
-    IAScale* scale = m_state.scale.get();
+    IAScale* scale = m_props.scale.get();
     m_pointer.zoomButtons().shown = false;
     if (!scale)
         return;
     const render::ScaleLook look = scaleLookOf(scale, kDpi);
 
     render::ScaleContext context;
-    context.headerBoxStyle = render::headerBoxStyle(m_state.borderStyle);
-    context.edges = {render::argbFromOleColor(m_state.highlightColor), render::argbFromOleColor(m_state.shadowColor)};
-    context.headerLen = m_state.headerLen;
+    context.headerBoxStyle = render::headerBoxStyle(m_props.borderStyle);
+    context.edges = {render::argbFromOleColor(m_props.highlightColor), render::argbFromOleColor(m_props.shadowColor)};
+    context.headerLen = m_props.headerLen;
     context.bodyInset = bodyInset();
     context.view = viewRange();
-    context.frameRate = m_state.recalcFramerate;
-    context.zoomLook.controlBorderStyle = m_state.borderStyle;
-    context.zoomLook.controlBorderColour = render::argbFromOleColor(m_state.borderColor);
+    context.frameRate = m_view.recalcFramerate();
+    context.zoomLook.controlBorderStyle = m_props.borderStyle;
+    context.zoomLook.controlBorderColour = render::argbFromOleColor(m_props.borderColor);
     context.zoomLook.buttonShadow = systemColour(COLOR_BTNSHADOW);
     context.zoomLook.edges = context.edges;
     context.pressed = m_pointer.zoomButtons().pressed;
@@ -117,9 +119,9 @@ void TimeLines::drawScaleBand(gfx::Canvas& canvas, const gfx::Rect& scaleRect)
     if (context.roundSteps) {
         m_editing.noteScaleTickStep(render::roundScaleStepInFrames(axis, context.view, look.type, context.frameRate));
         // The markers' numbers over the band: the labels yield to them.
-        const auto* markers = nuv::com::implementationOf<model::Markers>(m_state.markers.get());
-        if (markers && m_state.numberPosition == mdUp) {
-            const gfx::FontDescription font = render::fontSpecOf(m_state.captionFont);
+        const auto* markers = nuv::com::implementationOf<model::Markers>(m_props.markers.get());
+        if (markers && m_props.numberPosition == mdUp) {
+            const gfx::FontDescription font = render::fontSpecOf(m_props.captionFont);
             const std::vector<LONG>& positions = markers->positions();
             for (size_t i = 0; i < positions.size(); ++i)
                 context.markerNumbers.push_back(render::markerNumberRect(
@@ -128,8 +130,8 @@ void TimeLines::drawScaleBand(gfx::Canvas& canvas, const gfx::Rect& scaleRect)
     } else {
         m_editing.noteScaleTickStep(render::planScaleTicks(axis, context.view, 1).step);
     }
-    m_scaleBand.draw(canvas, scaleRect, look, context);
+    m_frames.scaleBand().draw(canvas, scaleRect, look, context);
     render::drawZoomButtons(canvas, m_pointer.zoomButtons().rects, look, context);
 }
 
-}  // namespace nuv::control
+}  // namespace nuv::automation

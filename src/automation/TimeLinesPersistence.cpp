@@ -1,5 +1,5 @@
 // The control's XML: text form and project files.
-#include "control/TimeLines.h"
+#include "automation/TimeLines.h"
 
 #include "model/Line.h"
 
@@ -12,7 +12,9 @@
 
 #include <algorithm>
 
-namespace nuv::control {
+namespace nuv::automation {
+
+using namespace control;  // the parts this face forwards to
 
 namespace px = nuv::persistence;
 
@@ -63,7 +65,7 @@ HRESULT TimeLines::Load(SHORT Flag, BSTR bstrFileName)
         if (px::pathExists(project.document) && !px::isDocumentFile(project.document))
             return S_FALSE;
         px::ensureDirectory(project.workingDir);
-        m_state.workingDir = project.workingDir;
+        m_props.workingDir = project.workingDir;
         pugi::xml_document doc;
         const pugi::xml_node root = px::loadDocumentFile(doc, project.document);
         if (!px::hasName(root, "Lines"))
@@ -74,53 +76,25 @@ HRESULT TimeLines::Load(SHORT Flag, BSTR bstrFileName)
 
 persistence::ControlDocumentValues TimeLines::documentValues() const
 {
-    const TimeLinesState& s = m_state;
-    return {s.chamfer,         s.startView, s.endView,  s.maxPos,           s.minPos,
-            s.recalcFramerate, s.fullZoom,  s.envelope, m_editing.options()};
+    persistence::ControlDocumentValues values;
+    values.chamfer = m_props.chamfer;
+    m_view.readDocumentValues(values);
+    values.envelope = m_props.envelope;
+    values.editing = m_editing.options();
+    return values;
 }
 
 void TimeLines::storeDocumentValues(const persistence::ControlDocumentValues& values)
 {
-    TimeLinesState& s = m_state;
-    s.chamfer = values.chamfer;
-    s.startView = values.startView;
-    s.endView = values.endView;
-    s.maxPos = values.maxPos;
-    s.minPos = values.minPos;
-    s.recalcFramerate = values.recalcFramerate;
-    s.fullZoom = values.fullZoom;
-    s.envelope = values.envelope;
+    m_props.chamfer = values.chamfer;
+    m_view.storeDocumentValues(values);
+    m_props.envelope = values.envelope;
     m_editing.storeOptions(values.editing);
 }
 
 void TimeLines::replaceLinesFrom(LONG first, const std::vector<ComPtr<model::Line>>& lines)
 {
-    const size_t kept = std::min(static_cast<size_t>(std::max(first, LONG{0})), m_state.lines.size());
-    std::vector<ComPtr<model::Line>> next;
-    next.reserve(kept + lines.size());  // the one allocation: nothing has changed when it fails
-    next.assign(m_state.lines.begin(), m_state.lines.begin() + static_cast<std::ptrdiff_t>(kept));
-    next.insert(next.end(), lines.begin(), lines.end());
-    // Frames are rendered on the UI thread, where this runs: no lock.
-    m_state.lines.swap(next);
-    for (size_t i = kept; i < m_state.lines.size(); ++i) {
-        model::Line& line = *m_state.lines[i];
-        line.setIndex(static_cast<LONG>(i));
-        line.put_Height(m_state.lineHeight);
-        line.attach(this);
-        line.renumber();
-    }
-    // The selected line and the group anchor must name a line or none.
-    const auto count = static_cast<LONG>(m_state.lines.size());
-    if (m_state.selectedIndex >= count)
-        m_state.selectedIndex = count - 1;
-    if (m_state.groupAnchorLine >= count) {
-        m_state.groupAnchorLine = -1;
-        m_state.groupAnchorSelection = -1;
-    }
-    // Lines that left the list; a host that still holds one keeps a detached line.
-    for (size_t i = kept; i < next.size(); ++i)
-        if (next[i])
-            next[i]->detach();
+    m_lines.replaceFrom(first, lines, m_props.lineHeight);
 }
 
-}  // namespace nuv::control
+}  // namespace nuv::automation

@@ -5,7 +5,7 @@
 // The lines vector belongs to the UI thread, like every frame that walks it.
 // Lines leave the list detached from the control before the list's reference
 // goes, so a line the host still holds is an ordinary unattached line.
-#include "control/TimeLines.h"
+#include "automation/TimeLines.h"
 
 #include "model/Line.h"
 #include "model/UpdateGuard.h"
@@ -16,7 +16,9 @@
 #include <new>
 #include <utility>
 
-namespace nuv::control {
+namespace nuv::automation {
+
+using namespace control;  // the parts this face forwards to
 
 using model::writeOut;
 
@@ -33,55 +35,11 @@ HRESULT handOut(model::Line* line, IATimeLine** out)
 
 }  // namespace
 
-model::Line* TimeLines::lineAt(LONG index) const
-{
-    if (index < 0 || size_t(index) >= m_state.lines.size())
-        return nullptr;
-    return m_state.lines[size_t(index)].get();
-}
+model::Line* TimeLines::lineAt(LONG index) const { return m_lines.at(index); }
 
-void TimeLines::renumber()
-{
-    for (size_t i = 0; i < m_state.lines.size(); ++i) {
-        if (model::Line* line = m_state.lines[i].get()) {
-            line->setIndex(LONG(i));
-            line->renumber();
-        }
-    }
-}
+void TimeLines::renumber() { m_lines.renumber(); }
 
-ComPtr<model::Line> TimeLines::createLine()
-{
-    ComPtr<IATimeLine> created;
-    if (FAILED(CoCreateInstance(CLSID_CATimeLine, nullptr, CLSCTX_INPROC_SERVER, IID_IATimeLine, created.putVoid())) ||
-        !created) {
-        renumber();
-        return nullptr;
-    }
-    // Only this library's lines can live in the list.
-    ComPtr<model::Line> line(nuv::com::implementationOf<model::Line>(created.get()));
-    if (!line) {
-        renumber();
-        return nullptr;
-    }
-    {
-        try {
-            m_state.lines.push_back(line);  // the list's reference
-        } catch (const std::bad_alloc&) {
-            return line;  // unattached: the list is unchanged
-        }
-        line->setIndex(LONG(m_state.lines.size() - 1));
-        // Written just before the line is attached: the property stores
-        // LineHeight either way, and the caller's frame shows the new line
-        // instead of a frame of its own.
-        line->put_Height(m_state.lineHeight);
-        line->attach(this);  // and its colour objects
-        // Appending moves no other line: numbering the new one keeps the
-        // invariant without walking every selection of the control.
-        line->renumber();
-    }
-    return line;
-}
+ComPtr<model::Line> TimeLines::createLine() { return m_lines.create(m_props.lineHeight); }
 
 // ---- IATimeLines ----
 
@@ -96,7 +54,7 @@ HRESULT TimeLines::get_Item(LONG Index, IATimeLine** pVal)
 
 HRESULT TimeLines::get_Count(LONG* pVal)
 {
-    return onUiThread([&] { return writeOut(LONG(m_state.lines.size()), pVal); });
+    return onUiThread([&] { return writeOut(LONG(m_lines.lines().size()), pVal); });
 }
 
 HRESULT TimeLines::Add(IATimeLine** pVal)
@@ -125,11 +83,9 @@ HRESULT TimeLines::Insert(LONG Index, IATimeLine** Line)
             *Line = nullptr;
             return S_OK;
         }
-        auto& lines = m_state.lines;
-        // Appended by createLine (unless the list could not grow): rotate it
+        // Appended by createLine (unless the list could not grow): moved
         // into place; an Index at or past the old end leaves it last.
-        if (!lines.empty() && lines.back() == line && size_t(Index) < lines.size() - 1)
-            std::rotate(lines.begin() + Index, lines.end() - 1, lines.end());
+        m_lines.placeLast(line.get(), Index);
         refresh();
         renumber();
         *Line = line.detach();
@@ -141,21 +97,10 @@ HRESULT TimeLines::Delete(LONG Index)
 {
     return onUiThread([&] {
         const ComPtr<IATimeLines> keepAlive(this);  // a handler may release the control
-        ComPtr<model::Line> removed;
-        auto& lines = m_state.lines;
-        if (Index >= 0 && size_t(Index) < lines.size()) {
-            removed = std::move(lines[size_t(Index)]);
-            lines.erase(lines.begin() + Index);
-            for (size_t i = size_t(Index); i < lines.size(); ++i)
-                if (lines[i])
-                    lines[i]->setIndex(LONG(i));
-            if (removed)
-                removed->detach();
-        }
-        removed = nullptr;  // the list's reference; a host may still hold the line
+        m_lines.remove(Index);
         recalcHeaderWidth();
-        const LONG count = LONG(m_state.lines.size());
-        if (m_state.selectedIndex >= count)
+        const LONG count = m_lines.count();
+        if (m_lines.selectedIndex() >= count)
             put_SelectedIndex(count - 1);
         renumber();
         return S_OK;
@@ -166,12 +111,7 @@ HRESULT TimeLines::DeleteAll()
 {
     return onUiThread([&] {
         const ComPtr<IATimeLines> keepAlive(this);  // a handler may release the control
-        std::vector<ComPtr<model::Line>> removed;
-        removed.swap(m_state.lines);
-        for (const auto& line : removed)
-            if (line)
-                line->detach();
-        removed.clear();
+        m_lines.removeAll();
         put_SelectedIndex(-1);  // fires SelectItem when it changes, and refreshes
         return S_OK;
     });
@@ -179,32 +119,24 @@ HRESULT TimeLines::DeleteAll()
 
 HRESULT TimeLines::get_SelectedIndex(LONG* pVal)
 {
-    return onUiThread([&] { return writeOut(m_state.selectedIndex, pVal); });
+    return onUiThread([&] { return writeOut(m_lines.selectedIndex(), pVal); });
 }
 
 HRESULT TimeLines::put_SelectedIndex(LONG newVal)
 {
     return onUiThread([&] {
         const ComPtr<IATimeLines> keepAlive(this);  // a handler may release the control
-        const auto clampIndex = [this](LONG v) {
-            const LONG count = LONG(m_state.lines.size());
-            if (v >= count)
-                v = count - 1;
-            if (v < -1)
-                v = -1;
-            return v;
-        };
-        newVal = clampIndex(newVal);
+        newVal = m_lines.clampSelectable(newVal);
         // Before the change: the handler still reads the old value.
-        if (newVal != m_state.selectedIndex)
+        if (newVal != m_lines.selectedIndex())
             m_events.fireSelectItem(newVal);
         // The handler may have removed lines; the stored index must still name one.
-        newVal = clampIndex(newVal);
-        if (model::Line* old = lineAt(m_state.selectedIndex))
+        newVal = m_lines.clampSelectable(newVal);
+        if (model::Line* old = lineAt(m_lines.selectedIndex()))
             old->setDirty(true);
         if (model::Line* selected = lineAt(newVal))
             selected->setDirty(true);
-        m_state.selectedIndex = newVal;
+        m_lines.storeSelectedIndex(newVal);
         refresh();
         return S_OK;
     });
@@ -213,20 +145,8 @@ HRESULT TimeLines::put_SelectedIndex(LONG newVal)
 HRESULT TimeLines::MoveLine(LONG OldIndex, LONG NewIndex)
 {
     return onUiThread([&] {
-        {
-            auto& lines = m_state.lines;
-            const LONG count = LONG(lines.size());
-            if (count == 0)
-                return S_OK;
-            const auto clampIndex = [count](LONG v) { return v < 0 ? 0 : (v >= count ? count - 1 : v); };
-            OldIndex = clampIndex(OldIndex);
-            NewIndex = clampIndex(NewIndex);
-            if (OldIndex == NewIndex)
-                return S_OK;
-            ComPtr<model::Line> moving = std::move(lines[size_t(OldIndex)]);
-            lines.erase(lines.begin() + OldIndex);
-            lines.insert(lines.begin() + NewIndex, std::move(moving));  // no growth: a slot was just freed
-        }
+        if (!m_lines.move(OldIndex, NewIndex))
+            return S_OK;
         // SelectedIndex stays where it was: it is not carried along.
         renumber();
         refresh();
@@ -308,48 +228,15 @@ HRESULT TimeLines::MakeVisible(LONG Index)
 
 // ---- multi-selection ----
 
-void TimeLines::clearGroup()
-{
-    for (const auto& line : m_state.lines) {
-        if (!line)
-            continue;
-        for (const auto& selection : line->selections())
-            if (selection)
-                selection->state().grouped = false;
-    }
-    m_state.groupAnchorLine = -1;
-    m_state.groupAnchorSelection = -1;
-    m_state.groupAnchorObject = nullptr;
-}
+void TimeLines::clearGroup() { m_lines.clearGroup(); }
 
-void TimeLines::addToGroup(model::Selection* selection)
-{
-    if (selection)
-        selection->state().grouped = true;
-}
+void TimeLines::addToGroup(model::Selection* selection) { LineCollection::addToGroup(selection); }
 
-bool TimeLines::isGrouped(const model::Selection* selection) const
-{
-    return selection && selection->state().grouped;
-}
+bool TimeLines::isGrouped(const model::Selection* selection) const { return LineCollection::isGrouped(selection); }
 
-void TimeLines::setGroupAnchor(LONG lineIndex, LONG selectionIndex)
-{
-    m_state.groupAnchorLine = lineIndex;
-    m_state.groupAnchorSelection = selectionIndex;
-    const model::Line* line = lineAt(lineIndex);
-    m_state.groupAnchorObject = ComPtr<model::Selection>(line ? line->selectionAt(selectionIndex) : nullptr);
-}
+void TimeLines::setGroupAnchor(LONG lineIndex, LONG selectionIndex) { m_lines.setGroupAnchor(lineIndex, selectionIndex); }
 
-model::Selection* TimeLines::groupAnchor() const
-{
-    // Null once the anchor has left this control's lines.
-    model::Selection* anchor = m_state.groupAnchorObject.get();
-    if (!anchor || anchor->control() != this)
-        return nullptr;
-    const model::Line* line = anchor->line();
-    return line && lineAt(line->index()) == line && line->selectionAt(anchor->index()) == anchor ? anchor : nullptr;
-}
+model::Selection* TimeLines::groupAnchor() const { return m_lines.groupAnchor(); }
 
 HRESULT TimeLines::AlignPosition(Align attr)
 {
@@ -368,8 +255,8 @@ HRESULT TimeLines::AlignPosition(Align attr)
         // whose repaint and events may reach the host.
         std::vector<ComPtr<model::Selection>> group;
         const geometry::LineRange visible = visibleLineRange();
-        for (size_t i = visible.first; i < visible.end && i < m_state.lines.size(); ++i) {
-            if (const model::Line* line = m_state.lines[i].get())
+        for (size_t i = visible.first; i < visible.end && i < m_lines.lines().size(); ++i) {
+            if (const model::Line* line = m_lines.lines()[i].get())
                 for (const auto& selection : line->selections())
                     if (selection && selection->state().grouped)
                         group.push_back(selection);
@@ -381,7 +268,7 @@ HRESULT TimeLines::AlignPosition(Align attr)
             switch (attr) {
             case aLeft:
                 // Open the way first so the start/end ordering never blocks the final pair of writes.
-                selection->put_EndPos(m_state.maxPos);
+                selection->put_EndPos(m_view.maxPos());
                 selection->put_StartPos(LONG(a));
                 selection->get_StartPos(&value);
                 selection->put_EndPos(geometry::saturate(value + length));
@@ -396,10 +283,10 @@ HRESULT TimeLines::AlignPosition(Align attr)
                 const int64_t half = length / 2;
                 selection->put_StartPos(0);
                 selection->put_EndPos(geometry::saturate(centre + half));
-                if (centre + half <= m_state.maxPos)
+                if (centre + half <= m_view.maxPos())
                     selection->put_StartPos(geometry::saturate(centre - half));
                 else
-                    selection->put_StartPos(geometry::saturate(int64_t(m_state.maxPos) - half - half));
+                    selection->put_StartPos(geometry::saturate(int64_t(m_view.maxPos()) - half - half));
                 break;
             }
             }
@@ -408,4 +295,4 @@ HRESULT TimeLines::AlignPosition(Align attr)
     });
 }
 
-}  // namespace nuv::control
+}  // namespace nuv::automation

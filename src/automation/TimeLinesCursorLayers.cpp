@@ -1,7 +1,7 @@
 // The layers a frame draws over the scale — markers, the scale's selection
 // cursor, the edit guides of the selected line and the end marker — and the
-// drag feedback frames composed over the frozen picture.
-#include "control/TimeLines.h"
+// look of the drag feedback the frame pipeline draws over the frozen picture.
+#include "automation/TimeLines.h"
 
 #include "model/Line.h"
 #include "model/Markers.h"
@@ -16,7 +16,9 @@
 #include <limits>
 #include <vector>
 
-namespace nuv::control {
+namespace nuv::automation {
+
+using namespace control;  // the parts this face forwards to
 
 namespace {
 
@@ -43,19 +45,19 @@ void readMarkers(IAMarkers& markers, std::vector<LONG>& positions, std::vector<O
 void TimeLines::drawCursorLayers(gfx::Canvas& canvas, const gfx::Rect& area, int linesRight, LONG scaleHeight,
                                  LONG hScroll)
 {
-    render::CursorFrame& frame = m_cursorFrame;
+    render::CursorFrame& frame = m_frames.cursorFrame();
     frame.area = area;
     frame.scaleHeight = scaleHeight;
     frame.hScrollHeight = hScroll;
     frame.linesRight = linesRight;
     frame.axis = timeAxis(area.left, linesRight);
     frame.view = viewRange();
-    frame.cursorBottom = cursorBottomOf(m_state.cursorBottom);
-    frame.style = m_state.cursorStyle;
+    frame.cursorBottom = cursorBottomOf(m_frames.cursorBottom());
+    frame.style = m_props.cursorStyle;
 
-    if (IAMarkers* markers = m_state.markers.get()) {
-        const render::MarkerLook look{render::argbFromOleColor(m_state.markerColor), m_state.numberPosition,
-                                      render::fontSpecOf(m_state.captionFont)};
+    if (IAMarkers* markers = m_props.markers.get()) {
+        const render::MarkerLook look{render::argbFromOleColor(m_props.markerColor), m_props.numberPosition,
+                                      render::fontSpecOf(m_props.captionFont)};
         if (const auto* own = nuv::com::implementationOf<model::Markers>(markers)) {
             render::drawMarkers(canvas, frame, own->positions(), own->colors(), look);
         } else {
@@ -66,17 +68,17 @@ void TimeLines::drawCursorLayers(gfx::Canvas& canvas, const gfx::Rect& area, int
         }
     }
 
-    if (IAScale* scale = m_state.scale.get()) {
+    if (IAScale* scale = m_props.scale.get()) {
         LONG startSelect = 0;
         LONG endSelect = 0;
         scale->get_StartSelect(&startSelect);
         scale->get_EndSelect(&endSelect);
-        render::drawScaleCursor(canvas, frame, startSelect, endSelect, render::argbFromOleColor(m_state.cursorColor),
-                                render::argbFromOleColor(m_state.selCursorColor));
+        render::drawScaleCursor(canvas, frame, startSelect, endSelect, render::argbFromOleColor(m_props.cursorColor),
+                                render::argbFromOleColor(m_props.selCursorColor));
     }
 
-    if (m_state.cursorType != scsNone) {
-        if (const model::Line* line = lineAt(m_state.selectedIndex)) {
+    if (m_props.cursorType != scsNone) {
+        if (const model::Line* line = lineAt(m_lines.selectedIndex())) {
             std::vector<render::EditGuideSource> guides;
             for (const ComPtr<model::Selection>& selection : line->selections()) {
                 if (!selection || !model::edits(selection->state().editState))
@@ -85,42 +87,24 @@ void TimeLines::drawCursorLayers(gfx::Canvas& canvas, const gfx::Rect& area, int
                 guides.push_back({s.startPos, s.endPos, s.fadeInLen, s.fadeOutLen, s.fadeEnabled != VARIANT_FALSE,
                                   s.editState});
             }
-            render::drawEditGuides(canvas, frame, guides, render::argbFromOleColor(m_state.selCursorColor));
+            render::drawEditGuides(canvas, frame, guides, render::argbFromOleColor(m_props.selCursorColor));
         }
     }
 
-    render::drawEndMarker(canvas, frame, m_state.endMarkerPos);
+    render::drawEndMarker(canvas, frame, m_props.endMarkerPos);
     if (const std::optional<LONG>& guide = m_editing.snapGuide())
-        render::drawSnapGuide(canvas, frame, *guide, render::argbFromOleColor(m_state.cursorColor));
+        render::drawSnapGuide(canvas, frame, *guide, render::argbFromOleColor(m_props.cursorColor));
 }
 
-void TimeLines::presentDragFeedback()
+render::DragFeedbackLook TimeLines::dragFeedbackLook() const
 {
-    std::vector<gfx::Rect> changed;
-    if (m_dragFeedback.active()) {
-        const render::DragFeedbackLook look{render::argbFromOleColor(m_state.selCursorColor),
-                                            render::argbFromOleColor(0x80000000 | COLOR_BTNHIGHLIGHT),
-                                            render::argbFromOleColor(0x80000000 | COLOR_3DDKSHADOW),
-                                            m_state.borderStyle,
-                                            m_state.cursorType,
-                                            m_state.chamfer,
-                                            render::argbFromOleColor(m_state.cursorColor)};
-        changed = m_cursorOverlay.showFeedback(*m_snapshot, [&](gfx::Canvas& canvas) {
-            return render::drawDragFeedback(canvas, m_cursorFrame, m_dragFeedback, look);
-        });
-        const std::optional<CursorId> pointer = render::dragPointerCursor(m_dragFeedback);
-        if (pointer && pointer != m_dragPointer)
-            m_pointer.showCursor(*pointer);
-        m_dragPointer = pointer;
-    } else {
-        // No feedback to show: the frozen picture as it was frozen.
-        changed = m_cursorOverlay.clear(*m_snapshot);
-        m_dragPointer.reset();
-    }
-    if (!changed.empty())
-        if (gfx::Surface* work = m_snapshot->work())
-            for (const gfx::Rect& rect : changed)
-                presentChanged(*work, rect);
+    return {render::argbFromOleColor(m_props.selCursorColor),
+            render::argbFromOleColor(0x80000000 | COLOR_BTNHIGHLIGHT),
+            render::argbFromOleColor(0x80000000 | COLOR_3DDKSHADOW),
+            m_props.borderStyle,
+            m_props.cursorType,
+            m_props.chamfer,
+            render::argbFromOleColor(m_props.cursorColor)};
 }
 
-}  // namespace nuv::control
+}  // namespace nuv::automation

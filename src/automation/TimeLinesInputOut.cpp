@@ -1,7 +1,9 @@
 // The external drag members: the host reports the pointer itself.
-#include "control/TimeLines.h"
+#include "automation/TimeLines.h"
 
-namespace nuv::control {
+namespace nuv::automation {
+
+using namespace control;  // the parts this face forwards to
 
 HRESULT TimeLines::MouseDownOut(SHORT xPos, SHORT yPos, LONG)
 {
@@ -45,4 +47,4 @@ HRESULT TimeLines::MouseUpOut(SHORT xPos, SHORT yPos, IATimeLine** MoveLine)
     });
 }
 
-}  // namespace nuv::control
+}  // namespace nuv::automation

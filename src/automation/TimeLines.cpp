@@ -1,11 +1,11 @@
 // Construction, teardown and the members of the control whose rules the
 // control object states itself.
-#include "control/TimeLines.h"
+#include "automation/TimeLines.h"
 
 
 #include "control/WorkingFolder.h"
 
-#include "control/TimeLinesEvents.h"
+#include "automation/TimeLinesEvents.h"
 #include "model/Line.h"
 #include "model/Markers.h"
 #include "model/PropertyHelpers.h"
@@ -25,7 +25,9 @@
 #include <limits>
 #include <system_error>
 
-namespace nuv::control {
+namespace nuv::automation {
+
+using namespace control;  // the parts this face forwards to
 
 using model::copyString;
 using model::writeOut;
@@ -109,9 +111,6 @@ TimeLines::TimeLines()
     m_events.setSinkSource(m_sinks.get());
     m_events.setHandOver(&m_handOver);
     m_events.setOwner(m_self, m_uiThread.id());
-    m_waveImages = [this](model::Selection& selection, const render::WaveImageRequest& request) {
-        return waveImageOf(selection, request);
-    };
 }
 
 HRESULT TimeLines::CreateInstance(REFIID riid, void** ppv)
@@ -132,38 +131,38 @@ HRESULT TimeLines::CreateInstance(REFIID riid, void** ppv)
 
 void TimeLines::initWorkingDir()
 {
-    m_state.workingDir = Utf16FromUtf8(defaultWorkingFolder());
+    m_props.workingDir = Utf16FromUtf8(defaultWorkingFolder());
 }
 
 HRESULT TimeLines::createOptionObjects()
 {
     HRESULT hr = CoCreateInstance(CLSID_CAScrollBarOptions, nullptr, CLSCTX_INPROC_SERVER, IID_IAScrollBarOptions,
-                                  m_state.hScroll.putVoid());
+                                  m_props.hScroll.putVoid());
     if (FAILED(hr))
         return hr;
-    if (auto* options = nuv::com::implementationOf<model::ScrollBarOptions>(m_state.hScroll.get()))
+    if (auto* options = nuv::com::implementationOf<model::ScrollBarOptions>(m_props.hScroll.get()))
         options->setControl(this);
-    m_state.hScroll->put_LargeChange(static_cast<LONG>(m_state.recalcFramerate));
+    m_props.hScroll->put_LargeChange(static_cast<LONG>(m_view.recalcFramerate()));
 
     hr = CoCreateInstance(CLSID_CAScrollBarOptions, nullptr, CLSCTX_INPROC_SERVER, IID_IAScrollBarOptions,
-                          m_state.vScroll.putVoid());
+                          m_props.vScroll.putVoid());
     if (FAILED(hr))
         return hr;
-    if (auto* options = nuv::com::implementationOf<model::ScrollBarOptions>(m_state.vScroll.get()))
+    if (auto* options = nuv::com::implementationOf<model::ScrollBarOptions>(m_props.vScroll.get()))
         options->setControl(this);
-    m_state.vScroll->put_LargeChange(m_state.lineHeight);
-    m_state.vScroll->put_SmallChange(m_state.lineHeight / 10);
+    m_props.vScroll->put_LargeChange(m_props.lineHeight);
+    m_props.vScroll->put_SmallChange(m_props.lineHeight / 10);
 
-    hr = CoCreateInstance(CLSID_CAScale, nullptr, CLSCTX_INPROC_SERVER, IID_IAScale, m_state.scale.putVoid());
+    hr = CoCreateInstance(CLSID_CAScale, nullptr, CLSCTX_INPROC_SERVER, IID_IAScale, m_props.scale.putVoid());
     if (FAILED(hr))
         return hr;
-    if (auto* scale = nuv::com::implementationOf<model::Scale>(m_state.scale.get()))
+    if (auto* scale = nuv::com::implementationOf<model::Scale>(m_props.scale.get()))
         scale->setControl(this);
 
-    hr = CoCreateInstance(CLSID_CAMarkers, nullptr, CLSCTX_INPROC_SERVER, IID_IAMarkers, m_state.markers.putVoid());
+    hr = CoCreateInstance(CLSID_CAMarkers, nullptr, CLSCTX_INPROC_SERVER, IID_IAMarkers, m_props.markers.putVoid());
     if (FAILED(hr))
         return hr;
-    if (auto* markers = nuv::com::implementationOf<model::Markers>(m_state.markers.get()))
+    if (auto* markers = nuv::com::implementationOf<model::Markers>(m_props.markers.get()))
         markers->setControl(this);
     return S_OK;
 }
@@ -185,27 +184,22 @@ TimeLines::~TimeLines()
     // The gestures close without events; the scroll-bar repeat stops here,
     // its steps still queued at the site find no control.
     m_pointer.abandon();
-    m_state.paintDisabled = true;
+    m_frames.disablePainting();
     m_closing = true;
 m_jobs.finishAll();  // stops the progress ticker and fires EndDrawing
 
     // A line the host still holds lives on, detached; the others go now.
-    std::vector<ComPtr<model::Line>> lines;
-    lines.swap(m_state.lines);
-    for (ComPtr<model::Line>& line : lines)
-        if (line)
-            line->detach();
-    lines.clear();
+    m_lines.removeAll();
 
-    detachOption<model::ScrollBarOptions>(m_state.hScroll, this);
-    detachOption<model::ScrollBarOptions>(m_state.vScroll, this);
-    detachOption<model::Scale>(m_state.scale, this);
-    detachOption<model::Markers>(m_state.markers, this);
+    detachOption<model::ScrollBarOptions>(m_props.hScroll, this);
+    detachOption<model::ScrollBarOptions>(m_props.vScroll, this);
+    detachOption<model::Scale>(m_props.scale, this);
+    detachOption<model::Markers>(m_props.markers, this);
 
-    if (m_state.ownsCaptionFont && m_state.captionFont)
-        DeleteObject(m_state.captionFont);
-    m_state.captionFont = nullptr;
-    m_state.captionFontObject = nullptr;
+    if (m_props.ownsCaptionFont && m_props.captionFont)
+        DeleteObject(m_props.captionFont);
+    m_props.captionFont = nullptr;
+    m_props.captionFontObject = nullptr;
 
     m_sinks->close();
     m_events.setSinkSource(nullptr);
@@ -231,34 +225,24 @@ template <class F>
 void TimeLines::applyToEverySelection(F&& apply)
 {
     const model::UpdateGuard update(this);  // one frame for the whole change
-    forEachSelection(m_state.lines, apply);
+    forEachSelection(m_lines.lines(), apply);
     markLinesWithSelectionsDirty();
 }
 
-void TimeLines::markLinesWithSelectionsDirty()
-{
-    for (const ComPtr<model::Line>& line : m_state.lines)
-        if (line && !line->selections().empty())
-            line->setDirty(true);
-}
+void TimeLines::markLinesWithSelectionsDirty() { m_lines.markDirtyWithSelections(); }
 
-void TimeLines::markAllLinesDirty()
-{
-    for (const ComPtr<model::Line>& line : m_state.lines)
-        if (line)
-            line->setDirty(true);
-}
+void TimeLines::markAllLinesDirty() { m_lines.markAllDirty(); }
 
 // ---- simple properties ----
 
 HRESULT TimeLines::get_WorkingDir(BSTR* pVal)
 {
-    return onUiThread([&] { return copyString(m_state.workingDir, pVal); });
+    return onUiThread([&] { return copyString(m_props.workingDir, pVal); });
 }
 
 HRESULT TimeLines::put_WorkingDir(BSTR newVal)
 {
-    return onUiThread([&] { return model::storeString(m_state.workingDir, newVal); });
+    return onUiThread([&] { return model::storeString(m_props.workingDir, newVal); });
 }
 
 HRESULT TimeLines::get_CaptionFont(IFontDisp** pVal)
@@ -274,7 +258,7 @@ HRESULT TimeLines::get_CaptionFont(IFontDisp** pVal)
         desc.cySize.int64 = 70000;  // 7 points
         desc.sWeight = 400;
         LOGFONTW logFont{};
-        if (m_state.captionFont && GetObjectW(m_state.captionFont, sizeof(logFont), &logFont) > 0) {
+        if (m_props.captionFont && GetObjectW(m_props.captionFont, sizeof(logFont), &logFont) > 0) {
             face.assign(logFont.lfFaceName, std::char_traits<char16_t>::length(logFont.lfFaceName));
             desc.cySize.int64 = static_cast<LONGLONG>(std::llabs(logFont.lfHeight)) * 720000 / kDpi;
             desc.sWeight = static_cast<SHORT>(logFont.lfWeight);
@@ -299,63 +283,63 @@ HRESULT TimeLines::putref_CaptionFont(IFontDisp* newVal)
         HFONT handle = nullptr;
         if (const HRESULT hr = font->get_hFont(&handle); FAILED(hr))
             return hr;
-        if (m_state.ownsCaptionFont && m_state.captionFont)
-            DeleteObject(m_state.captionFont);
-        m_state.ownsCaptionFont = false;
-        m_state.captionFont = handle;
-        m_state.captionFontObject = std::move(font);  // keeps the handle valid
+        if (m_props.ownsCaptionFont && m_props.captionFont)
+            DeleteObject(m_props.captionFont);
+        m_props.ownsCaptionFont = false;
+        m_props.captionFont = handle;
+        m_props.captionFontObject = std::move(font);  // keeps the handle valid
         recalcHeaderWidth();
         return S_OK;
     });
 }
 
-HRESULT TimeLines::get_MinPos(LONG* pVal) { return onUiThread([&] { return writeOut(m_state.minPos, pVal); }); }
-HRESULT TimeLines::get_MaxPos(LONG* pVal) { return onUiThread([&] { return writeOut(m_state.maxPos, pVal); }); }
+HRESULT TimeLines::get_MinPos(LONG* pVal) { return onUiThread([&] { return writeOut(m_view.minPos(), pVal); }); }
+HRESULT TimeLines::get_MaxPos(LONG* pVal) { return onUiThread([&] { return writeOut(m_view.maxPos(), pVal); }); }
 HRESULT TimeLines::get_FullZoom(VARIANT_BOOL* pVal)
 {
-    return onUiThread([&] { return writeOut(m_state.fullZoom, pVal); });
+    return onUiThread([&] { return writeOut(m_view.fullZoom(), pVal); });
 }
 
 HRESULT TimeLines::get_BorderStyle(BorderStyle* pVal)
 {
-    return onUiThread([&] { return writeOut(m_state.borderStyle, pVal); });
+    return onUiThread([&] { return writeOut(m_props.borderStyle, pVal); });
 }
 HRESULT TimeLines::put_BorderStyle(BorderStyle newVal)
 {
-    return onUiThread([&] { return storeAndRefresh(m_state.borderStyle, newVal); });
+    return onUiThread([&] { return storeAndRefresh(m_props.borderStyle, newVal); });
 }
 
 HRESULT TimeLines::get_BorderColor(OLE_COLOR* pVal)
 {
-    return onUiThread([&] { return writeOut(m_state.borderColor, pVal); });
+    return onUiThread([&] { return writeOut(m_props.borderColor, pVal); });
 }
 HRESULT TimeLines::put_BorderColor(OLE_COLOR newVal)
 {
-    return onUiThread([&] { return storeAndRefresh(m_state.borderColor, newVal); });
+    return onUiThread([&] { return storeAndRefresh(m_props.borderColor, newVal); });
 }
 
 HRESULT TimeLines::get_CheckBoxes(VARIANT_BOOL* pVal)
 {
-    return onUiThread([&] { return writeOut(m_state.checkBoxes, pVal); });
+    return onUiThread([&] { return writeOut(m_props.checkBoxes, pVal); });
 }
 HRESULT TimeLines::put_CheckBoxes(VARIANT_BOOL newVal)
 {
-    return onUiThread([&] { return storeAndRefresh(m_state.checkBoxes, newVal); });
+    return onUiThread([&] { return storeAndRefresh(m_props.checkBoxes, newVal); });
 }
 
 HRESULT TimeLines::get_LineHeight(LONG* pVal)
 {
-    return onUiThread([&] { return writeOut(m_state.lineHeight, pVal); });
+    return onUiThread([&] { return writeOut(m_props.lineHeight, pVal); });
 }
 HRESULT TimeLines::put_LineHeight(LONG newVal)
 {
     return onUiThread([&] {
         newVal = std::max<LONG>(newVal, 10);
-        if (newVal == m_state.lineHeight)
+        if (newVal == m_props.lineHeight)
             return S_OK;
-        m_state.lineHeight = newVal;
-        m_state.vScroll->put_LargeChange(newVal);
-        m_state.vScroll->put_SmallChange(newVal / 10);
+        m_props.lineHeight = newVal;
+        m_props.vScroll->put_LargeChange(newVal);
+        m_props.vScroll->put_SmallChange(newVal / 10);
         refresh();
         return S_OK;
     });
@@ -388,88 +372,88 @@ HRESULT TimeLines::replaceOption(ComPtr<Iface>& slot, Iface* newVal)
 
 HRESULT TimeLines::get_HScroll(IAScrollBarOptions** pVal)
 {
-    return onUiThread([&] { return m_state.hScroll.copyTo(pVal); });
+    return onUiThread([&] { return m_props.hScroll.copyTo(pVal); });
 }
 HRESULT TimeLines::put_HScroll(IAScrollBarOptions* newVal)
 {
-    return onUiThread([&] { return replaceOption(m_state.hScroll, newVal); });
+    return onUiThread([&] { return replaceOption(m_props.hScroll, newVal); });
 }
 HRESULT TimeLines::get_VScroll(IAScrollBarOptions** pVal)
 {
-    return onUiThread([&] { return m_state.vScroll.copyTo(pVal); });
+    return onUiThread([&] { return m_props.vScroll.copyTo(pVal); });
 }
 HRESULT TimeLines::put_VScroll(IAScrollBarOptions* newVal)
 {
-    return onUiThread([&] { return replaceOption(m_state.vScroll, newVal); });
+    return onUiThread([&] { return replaceOption(m_props.vScroll, newVal); });
 }
-HRESULT TimeLines::get_Scale(IAScale** pVal) { return onUiThread([&] { return m_state.scale.copyTo(pVal); }); }
+HRESULT TimeLines::get_Scale(IAScale** pVal) { return onUiThread([&] { return m_props.scale.copyTo(pVal); }); }
 HRESULT TimeLines::put_Scale(IAScale* newVal)
 {
-    return onUiThread([&] { return replaceOption(m_state.scale, newVal); });
+    return onUiThread([&] { return replaceOption(m_props.scale, newVal); });
 }
-HRESULT TimeLines::get_Markers(IAMarkers** pVal) { return onUiThread([&] { return m_state.markers.copyTo(pVal); }); }
+HRESULT TimeLines::get_Markers(IAMarkers** pVal) { return onUiThread([&] { return m_props.markers.copyTo(pVal); }); }
 HRESULT TimeLines::put_Markers(IAMarkers* newVal)
 {
-    return onUiThread([&] { return replaceOption(m_state.markers, newVal); });
+    return onUiThread([&] { return replaceOption(m_props.markers, newVal); });
 }
 
 HRESULT TimeLines::get_CursorColor(OLE_COLOR* pVal)
 {
-    return onUiThread([&] { return writeOut(m_state.cursorColor, pVal); });
+    return onUiThread([&] { return writeOut(m_props.cursorColor, pVal); });
 }
 HRESULT TimeLines::put_CursorColor(OLE_COLOR newVal)
 {
-    return onUiThread([&] { return storeAndInvalidate(m_state.cursorColor, newVal); });
+    return onUiThread([&] { return storeAndInvalidate(m_props.cursorColor, newVal); });
 }
 
 HRESULT TimeLines::get_SelCursorColor(OLE_COLOR* pVal)
 {
-    return onUiThread([&] { return writeOut(m_state.selCursorColor, pVal); });
+    return onUiThread([&] { return writeOut(m_props.selCursorColor, pVal); });
 }
 HRESULT TimeLines::put_SelCursorColor(OLE_COLOR newVal)
 {
-    return onUiThread([&] { return storeAndInvalidate(m_state.selCursorColor, newVal); });
+    return onUiThread([&] { return storeAndInvalidate(m_props.selCursorColor, newVal); });
 }
 
 HRESULT TimeLines::get_CursorStyle(CursorStyle* pVal)
 {
-    return onUiThread([&] { return writeOut(m_state.cursorStyle, pVal); });
+    return onUiThread([&] { return writeOut(m_props.cursorStyle, pVal); });
 }
 HRESULT TimeLines::put_CursorStyle(CursorStyle newVal)
 {
-    return onUiThread([&] { return storeAndInvalidate(m_state.cursorStyle, newVal); });
+    return onUiThread([&] { return storeAndInvalidate(m_props.cursorStyle, newVal); });
 }
 
 HRESULT TimeLines::get_BackColor(OLE_COLOR* pVal)
 {
-    return onUiThread([&] { return writeOut(m_state.backColor, pVal); });
+    return onUiThread([&] { return writeOut(m_props.backColor, pVal); });
 }
 HRESULT TimeLines::put_BackColor(OLE_COLOR newVal)
 {
-    return onUiThread([&] { return storeAndInvalidate(m_state.backColor, newVal); });
+    return onUiThread([&] { return storeAndInvalidate(m_props.backColor, newVal); });
 }
 
 HRESULT TimeLines::get_MarkerColor(OLE_COLOR* pVal)
 {
-    return onUiThread([&] { return writeOut(m_state.markerColor, pVal); });
+    return onUiThread([&] { return writeOut(m_props.markerColor, pVal); });
 }
 HRESULT TimeLines::put_MarkerColor(OLE_COLOR newVal)
 {
-    return onUiThread([&] { return storeAndRefresh(m_state.markerColor, newVal); });
+    return onUiThread([&] { return storeAndRefresh(m_props.markerColor, newVal); });
 }
 
 HRESULT TimeLines::get_CursorType(CursorType* pVal)
 {
-    return onUiThread([&] { return writeOut(m_state.cursorType, pVal); });
+    return onUiThread([&] { return writeOut(m_props.cursorType, pVal); });
 }
 HRESULT TimeLines::put_CursorType(CursorType newVal)
 {
-    return onUiThread([&] { return storeAndInvalidate(m_state.cursorType, newVal); });
+    return onUiThread([&] { return storeAndInvalidate(m_props.cursorType, newVal); });
 }
 
 HRESULT TimeLines::get_RecalcFramerate(double* pVal)
 {
-    return onUiThread([&] { return writeOut(m_state.recalcFramerate, pVal); });
+    return onUiThread([&] { return writeOut(m_view.recalcFramerate(), pVal); });
 }
 HRESULT TimeLines::put_RecalcFramerate(double newVal)
 {
@@ -479,28 +463,28 @@ HRESULT TimeLines::put_RecalcFramerate(double newVal)
         if (std::isnan(newVal))
             return S_OK;
         newVal = std::clamp(newVal, 0.01, static_cast<double>(std::numeric_limits<LONG>::max()));
-        const auto oldRate = static_cast<LONG>(m_state.recalcFramerate);
+        const auto oldRate = static_cast<LONG>(m_view.recalcFramerate());
         const auto newRate = static_cast<LONG>(newVal);
         // Below one frame per second the integer rate is 0: the ratio is then
         // undefined (or would wipe every source length), so lengths are kept.
         // Equal rates still run the rescale: its edge snapping applies anyway.
         if (oldRate > 0 && newRate > 0) {
-            forEachSelection(m_state.lines, [&](model::Selection& selection) { selection.rescaleSamples(oldRate, newRate); });
+            forEachSelection(m_lines.lines(), [&](model::Selection& selection) { selection.rescaleSamples(oldRate, newRate); });
             markLinesWithSelectionsDirty();  // snapping may have moved edges
         }
-        m_state.recalcFramerate = newVal;
+        m_view.storeRecalcFramerate(newVal);
         refresh();
         return S_OK;
     });
 }
 
-HRESULT TimeLines::get_Chamfer(LONG* pVal) { return onUiThread([&] { return writeOut(m_state.chamfer, pVal); }); }
+HRESULT TimeLines::get_Chamfer(LONG* pVal) { return onUiThread([&] { return writeOut(m_props.chamfer, pVal); }); }
 HRESULT TimeLines::put_Chamfer(LONG newVal)
 {
     return onUiThread([&] {
-        if (newVal > m_state.lineHeight / 2)
+        if (newVal > m_props.lineHeight / 2)
             return S_OK;
-        m_state.chamfer = newVal;
+        m_props.chamfer = newVal;
         refresh();
         return S_OK;
     });
@@ -509,52 +493,52 @@ HRESULT TimeLines::put_Chamfer(LONG newVal)
 HRESULT TimeLines::get_Superposition(VARIANT_BOOL* pVal)
 {
     return onUiThread([&] {
-        return writeOut(m_state.superposition ? VARIANT_TRUE : VARIANT_FALSE, pVal);
+        return writeOut(m_props.superposition ? VARIANT_TRUE : VARIANT_FALSE, pVal);
     });
 }
 HRESULT TimeLines::put_Superposition(VARIANT_BOOL newVal)
 {
     return onUiThread([&] {
-        m_state.superposition = newVal == VARIANT_TRUE;
+        m_props.superposition = newVal == VARIANT_TRUE;
         return S_OK;
     });
 }
 
 HRESULT TimeLines::get_Gradient(VARIANT_BOOL* pVal)
 {
-    return onUiThread([&] { return writeOut(m_state.gradient, pVal); });
+    return onUiThread([&] { return writeOut(m_props.gradient, pVal); });
 }
 HRESULT TimeLines::put_Gradient(VARIANT_BOOL newVal)
 {
-    return onUiThread([&] { return storeAndRefresh(m_state.gradient, newVal); });
+    return onUiThread([&] { return storeAndRefresh(m_props.gradient, newVal); });
 }
 
 HRESULT TimeLines::get_NumberPosition(ModeDraw* pVal)
 {
-    return onUiThread([&] { return writeOut(m_state.numberPosition, pVal); });
+    return onUiThread([&] { return writeOut(m_props.numberPosition, pVal); });
 }
 HRESULT TimeLines::put_NumberPosition(ModeDraw newVal)
 {
-    return onUiThread([&] { return storeAndRefresh(m_state.numberPosition, newVal); });
+    return onUiThread([&] { return storeAndRefresh(m_props.numberPosition, newVal); });
 }
 
 HRESULT TimeLines::get_Envelope(VARIANT_BOOL* pVal)
 {
-    return onUiThread([&] { return writeOut(m_state.envelope, pVal); });
+    return onUiThread([&] { return writeOut(m_props.envelope, pVal); });
 }
 HRESULT TimeLines::put_Envelope(VARIANT_BOOL newVal)
 {
-    return onUiThread([&] { return storeAndRefresh(m_state.envelope, newVal); });
+    return onUiThread([&] { return storeAndRefresh(m_props.envelope, newVal); });
 }
 
 HRESULT TimeLines::get_EnvelopeTickColor(OLE_COLOR* pVal)
 {
-    return onUiThread([&] { return writeOut(m_state.envelopeTickColor, pVal); });
+    return onUiThread([&] { return writeOut(m_props.envelopeTickColor, pVal); });
 }
 HRESULT TimeLines::put_EnvelopeTickColor(OLE_COLOR newVal)
 {
     return onUiThread([&] {
-        m_state.envelopeTickColor = newVal;
+        m_props.envelopeTickColor = newVal;
         applyToEverySelection([&](model::Selection& selection) { selection.put_TickColor(newVal); });
         return S_OK;
     });
@@ -562,22 +546,22 @@ HRESULT TimeLines::put_EnvelopeTickColor(OLE_COLOR newVal)
 
 HRESULT TimeLines::get_EnvelopeColor(OLE_COLOR* pVal)
 {
-    return onUiThread([&] { return writeOut(m_state.envelopeColor, pVal); });
+    return onUiThread([&] { return writeOut(m_props.envelopeColor, pVal); });
 }
 HRESULT TimeLines::put_EnvelopeColor(OLE_COLOR newVal)
 {
     return onUiThread([&] {
-        m_state.envelopeColor = newVal;
+        m_props.envelopeColor = newVal;
         applyToEverySelection([&](model::Selection& selection) { selection.put_EnvelopeColor(newVal); });
         return S_OK;
     });
 }
 
-HRESULT TimeLines::get_Caption(BSTR* pVal) { return onUiThread([&] { return copyString(m_state.caption, pVal); }); }
+HRESULT TimeLines::get_Caption(BSTR* pVal) { return onUiThread([&] { return copyString(m_props.caption, pVal); }); }
 HRESULT TimeLines::put_Caption(BSTR newVal)
 {
     return onUiThread([&] {
-        if (const HRESULT hr = model::storeString(m_state.caption, newVal); FAILED(hr))
+        if (const HRESULT hr = model::storeString(m_props.caption, newVal); FAILED(hr))
             return hr;  // the previous caption stays
         refresh();
         return S_OK;
@@ -586,22 +570,22 @@ HRESULT TimeLines::put_Caption(BSTR newVal)
 
 HRESULT TimeLines::get_EnvelopeType(SHORT* pVal)
 {
-    return onUiThread([&] { return writeOut(m_state.envelopeType, pVal); });
+    return onUiThread([&] { return writeOut(m_props.envelopeType, pVal); });
 }
 HRESULT TimeLines::put_EnvelopeType(SHORT newVal)
 {
     return onUiThread([&] {
-        m_state.envelopeType = newVal;
+        m_props.envelopeType = newVal;
         applyToEverySelection([&](model::Selection& selection) { selection.setEnvelopeType(newVal); });
         return S_OK;
     });
 }
 
-HRESULT TimeLines::get_LineType(SHORT* pVal) { return onUiThread([&] { return writeOut(m_state.lineType, pVal); }); }
+HRESULT TimeLines::get_LineType(SHORT* pVal) { return onUiThread([&] { return writeOut(m_props.lineType, pVal); }); }
 HRESULT TimeLines::put_LineType(SHORT newVal)
 {
     return onUiThread([&] {
-        m_state.lineType = newVal;
+        m_props.lineType = newVal;
         markLinesWithSelectionsDirty();
         refresh();
         return S_OK;
@@ -610,7 +594,7 @@ HRESULT TimeLines::put_LineType(SHORT newVal)
 
 HRESULT TimeLines::GetLengthHeader(LONG* pVal)
 {
-    return onUiThread([&] { return writeOut(m_state.headerLen + 4, pVal); });
+    return onUiThread([&] { return writeOut(m_props.headerLen + 4, pVal); });
 }
 
 HRESULT TimeLines::GetHeightScale(LONG* pVal)
@@ -619,7 +603,7 @@ HRESULT TimeLines::GetHeightScale(LONG* pVal)
         if (!pVal)
             return E_POINTER;
         *pVal = 0;
-        if (auto* scale = nuv::com::implementationOf<model::Scale>(m_state.scale.get()))
+        if (auto* scale = nuv::com::implementationOf<model::Scale>(m_props.scale.get()))
             *pVal = scale->state().visible != VARIANT_FALSE ? scale->height() : 0;
         return S_OK;
     });
@@ -632,21 +616,21 @@ HRESULT TimeLines::get_Percent(LONG* pVal)
 
 HRESULT TimeLines::get_ResizeLine(VARIANT_BOOL* pVal)
 {
-    return onUiThread([&] { return writeOut(m_state.resizeLine, pVal); });
+    return onUiThread([&] { return writeOut(m_props.resizeLine, pVal); });
 }
 HRESULT TimeLines::put_ResizeLine(VARIANT_BOOL newVal)
 {
-    return onUiThread([&] { return storeAndRefresh(m_state.resizeLine, newVal); });
+    return onUiThread([&] { return storeAndRefresh(m_props.resizeLine, newVal); });
 }
 
 HRESULT TimeLines::get_FixedLines(SHORT* pVal)
 {
-    return onUiThread([&] { return writeOut(m_state.fixedLines, pVal); });
+    return onUiThread([&] { return writeOut(m_props.fixedLines, pVal); });
 }
 HRESULT TimeLines::put_FixedLines(SHORT newVal)
 {
     return onUiThread([&] {
-        m_state.fixedLines = newVal;
+        m_props.fixedLines = newVal;
         markAllLinesDirty();
         refresh();
         return S_OK;
@@ -655,38 +639,38 @@ HRESULT TimeLines::put_FixedLines(SHORT newVal)
 
 HRESULT TimeLines::get_ScrollVisible(VARIANT_BOOL* pVal)
 {
-    return onUiThread([&] { return writeOut(m_state.scrollVisible, pVal); });
+    return onUiThread([&] { return writeOut(m_props.scrollVisible, pVal); });
 }
 HRESULT TimeLines::put_ScrollVisible(VARIANT_BOOL newVal)
 {
-    return onUiThread([&] { return storeAndRefresh(m_state.scrollVisible, newVal); });
+    return onUiThread([&] { return storeAndRefresh(m_props.scrollVisible, newVal); });
 }
 
 HRESULT TimeLines::get_HighlightColor(OLE_COLOR* pVal)
 {
-    return onUiThread([&] { return writeOut(m_state.highlightColor, pVal); });
+    return onUiThread([&] { return writeOut(m_props.highlightColor, pVal); });
 }
 HRESULT TimeLines::put_HighlightColor(OLE_COLOR newVal)
 {
-    return onUiThread([&] { return storeAndInvalidate(m_state.highlightColor, newVal); });
+    return onUiThread([&] { return storeAndInvalidate(m_props.highlightColor, newVal); });
 }
 
 HRESULT TimeLines::get_ShadowColor(OLE_COLOR* pVal)
 {
-    return onUiThread([&] { return writeOut(m_state.shadowColor, pVal); });
+    return onUiThread([&] { return writeOut(m_props.shadowColor, pVal); });
 }
 HRESULT TimeLines::put_ShadowColor(OLE_COLOR newVal)
 {
-    return onUiThread([&] { return storeAndInvalidate(m_state.shadowColor, newVal); });
+    return onUiThread([&] { return storeAndInvalidate(m_props.shadowColor, newVal); });
 }
 
 HRESULT TimeLines::get_LevelTick(VARIANT_BOOL* pVal)
 {
-    return onUiThread([&] { return writeOut(m_state.levelTick, pVal); });
+    return onUiThread([&] { return writeOut(m_props.levelTick, pVal); });
 }
 HRESULT TimeLines::put_LevelTick(VARIANT_BOOL newVal)
 {
-    return onUiThread([&] { return storeAndRefresh(m_state.levelTick, newVal); });
+    return onUiThread([&] { return storeAndRefresh(m_props.levelTick, newVal); });
 }
 
 HRESULT TimeLines::SetAdditionalParam(BSTR ParamName, VARIANT ParamValue)
@@ -698,7 +682,7 @@ HRESULT TimeLines::SetAdditionalParam(BSTR ParamName, VARIANT ParamValue)
                 m_pointer.modifiers().ctrlKeyEnabled = static_cast<SHORT>(value & 0xFFFF) == -1;
         } else if (equalKey(ParamName, u"EndMarkerPos")) {
             if (additionalParamValue(ParamValue, &value)) {
-                m_state.endMarkerPos = value < 1 ? -1 : value;
+                m_props.endMarkerPos = value < 1 ? -1 : value;
                 refresh();
             }
         }
@@ -724,11 +708,9 @@ HRESULT TimeLines::SetSite(WindowSite* site)
         m_site = site;
         m_handOver.setSite(site);  // no worker posts to the old site after this
         m_jobs.siteChanged();  // a tick queued at the old site may never run
-        m_snapshot.reset();
-        m_lineCaches.clear();  // pictures of another window; a new one starts without
-        m_state.surfacesStale = true;
+        m_frames.siteChanged();
         // The selections' tips come back on the new site; the markers' with the next hover.
-        forEachSelection(m_state.lines, [](model::Selection& selection) { selection.rebuildToolTip(); });
+        forEachSelection(m_lines.lines(), [](model::Selection& selection) { selection.rebuildToolTip(); });
         return S_OK;
     });
 }
@@ -737,8 +719,8 @@ HRESULT TimeLines::SetSite(WindowSite* site)
 // site is still the control's (the host keeps it valid until it is replaced).
 void TimeLines::tearDownToolTips()
 {
-    forEachSelection(m_state.lines, [](model::Selection& selection) { selection.destroyToolTip(); });
-    if (auto* markers = nuv::com::implementationOf<model::Markers>(m_state.markers.get()))
+    forEachSelection(m_lines.lines(), [](model::Selection& selection) { selection.destroyToolTip(); });
+    if (auto* markers = nuv::com::implementationOf<model::Markers>(m_props.markers.get()))
         markers->destroyToolTipWindow();
 }
 
@@ -763,9 +745,9 @@ HRESULT TimeLines::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, L
             if (WindowSite* site = m_site)
                 site->requestClientSize(clamped);
             // Every wave image is rebuilt at the new size.
-            forEachSelection(m_state.lines, [](model::Selection& selection) { selection.state().waveDirty = true; });
+            forEachSelection(m_lines.lines(), [](model::Selection& selection) { selection.state().waveDirty = true; });
             markAllLinesDirty();
-            m_state.surfacesStale = true;
+            m_frames.storeSurfacesStale(true);
             refresh();
             break;
         }
@@ -779,4 +761,4 @@ HRESULT TimeLines::OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, L
     });
 }
 
-}  // namespace nuv::control
+}  // namespace nuv::automation

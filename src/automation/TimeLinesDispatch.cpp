@@ -1,7 +1,9 @@
 // The IDispatch member table of IATimeLines, in dispatch-id order.
-#include "control/TimeLines.h"
+#include "automation/TimeLines.h"
 
-namespace nuv::control {
+namespace nuv::automation {
+
+using namespace control;  // the parts this face forwards to
 
 namespace {
 
@@ -133,4 +135,4 @@ const nuv::com::DispatchMember<I> kMembers[] = {
 
 std::span<const nuv::com::DispatchMember<IATimeLines>> TimeLines::dispatchTable() { return kMembers; }
 
-}  // namespace nuv::control
+}  // namespace nuv::automation

@@ -1,9 +1,11 @@
 // Work that workers hand to the UI thread: posted through the site, or kept
 // while the control has no site and run when the UI thread next enters a
 // member (a host without a window has no queue of its own to run it from).
-#include "control/TimeLines.h"
+#include "automation/TimeLines.h"
 
-namespace nuv::control {
+namespace nuv::automation {
+
+using namespace control;  // the parts this face forwards to
 
 void TimeLines::runOnUiThread(std::function<void()> work)
 {
@@ -36,4 +38,4 @@ void TimeLines::runKeptWork()
     m_runningKeptWork = false;
 }
 
-}  // namespace nuv::control
+}  // namespace nuv::automation

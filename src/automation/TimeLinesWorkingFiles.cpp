@@ -1,5 +1,5 @@
 // ClearNotUsesTempFile: the clean-up of the working folder.
-#include "control/TimeLines.h"
+#include "automation/TimeLines.h"
 
 #include "audio/WorkingFileNames.h"
 #include "model/Line.h"
@@ -17,7 +17,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace nuv::control {
+namespace nuv::automation {
+
+using namespace control;  // the parts this face forwards to
+
 namespace {
 
 // The folder itself, never a link to one: trailing slashes are dropped,
@@ -58,7 +61,7 @@ bool isWorkingName(std::string_view name)
 // deleted relative to that open folder, so no link is followed on the way.
 HRESULT TimeLines::ClearNotUsesTempFile()
 {
-    const std::u16string& dir = m_state.workingDir;
+    const std::u16string& dir = m_props.workingDir;
     if (dir.empty())
         return S_FALSE;
     const int folder = openWorkingFolder(dir);
@@ -66,7 +69,7 @@ HRESULT TimeLines::ClearNotUsesTempFile()
         return S_FALSE;
 
     std::set<std::u16string> kept;
-    for (const ComPtr<model::Line>& line : m_state.lines) {
+    for (const ComPtr<model::Line>& line : m_lines.lines()) {
         for (const ComPtr<model::Selection>& selection : line->selections()) {
             kept.insert(selection->workingFilePath());
             for (int channel = 0; channel < std::max<int>(selection->state().countChannels, 1); ++channel)
@@ -100,4 +103,4 @@ HRESULT TimeLines::ClearNotUsesTempFile()
     return S_OK;
 }
 
-}  // namespace nuv::control
+}  // namespace nuv::automation

@@ -1,8 +1,11 @@
-// The wave images the selection drawer asks for, from the control's wave
-// images (one per selection): kept while its key matches, rebuilt otherwise
-// from the peaks, or from the working file's samples where the peaks are too
-// coarse for the zoom (more pixels than milliseconds).
-#include "control/TimeLines.h"
+// The frame pipeline's wave images: what the selection drawer asks for,
+// from the pipeline's wave images (one per selection): kept while its key
+// matches, rebuilt otherwise from the peaks, or from the working file's
+// samples where the peaks are too coarse for the zoom (more pixels than
+// milliseconds).
+#include "control/FramePipeline.h"
+
+#include "control/TimelineView.h"
 
 #include "audio/OpenSources.h"
 #include "audio/WorkingFileNames.h"
@@ -38,7 +41,7 @@ std::vector<int16_t> readWorkingFile(audio::OpenSources& sources, const model::S
 
 }  // namespace
 
-render::WaveImageView TimeLines::waveImageOf(model::Selection& selection, const render::WaveImageRequest& request)
+render::WaveImageView FramePipeline::waveImageOf(model::Selection& selection, const render::WaveImageRequest& request)
 {
     model::SelectionState& s = selection.state();
     const std::shared_ptr<audio::PeakData> peaks = s.wave.peaks();
@@ -54,10 +57,10 @@ render::WaveImageView TimeLines::waveImageOf(model::Selection& selection, const 
     build.height = request.bandBottom - request.bandTop;
     // FullZoom draws from the samples; a range too long to read in a paint
     // is drawn from the peaks instead.
-    build.fullZoom = build.last - build.first > kMaxSampleFrames ? SHORT(0) : m_state.fullZoom;
+    build.fullZoom = build.last - build.first > kMaxSampleFrames ? SHORT(0) : m_view.fullZoom();
     build.stopping = selection.stopping();
     build.waveDirty = s.waveDirty.load();
-    build.sampleDetail = m_editing.options().sampleDetail();
+    build.sampleDetail = m_host.waveSampleDetail();
     build.argb = com::argbFromOleColor(s.waveColor);
     build.channels = s.countChannels;
     build.peaks = peaks.get();

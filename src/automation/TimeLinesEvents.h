@@ -11,7 +11,7 @@
 #include <mutex>
 #include <vector>
 
-namespace nuv::control {
+namespace nuv::automation {
 
 // The property-change point: sinks in connection order, with the empty slots
 // that Unadvise leaves (a cookie is the slot's position + 1).  It is a part of
@@ -64,4 +64,4 @@ private:
     ConnectionSlots m_propertyNotify;
 };
 
-}  // namespace nuv::control
+}  // namespace nuv::automation

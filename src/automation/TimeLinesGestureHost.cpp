@@ -1,9 +1,11 @@
 // What the gestures and the pointer router use of the control that is not
 // a plain read of its state: the edits go through the members a host calls,
 // so they raise the same events and frames.
-#include "control/TimeLines.h"
+#include "automation/TimeLines.h"
 
-namespace nuv::control {
+namespace nuv::automation {
+
+using namespace control;  // the parts this face forwards to
 
 void TimeLines::selectLine(LONG index) { put_SelectedIndex(index); }
 
@@ -20,4 +22,4 @@ void TimeLines::zoomWithButton(int index)
     zoom(kModes[index]);
 }
 
-}  // namespace nuv::control
+}  // namespace nuv::automation
