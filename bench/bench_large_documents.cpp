@@ -8,6 +8,7 @@
 // its UTF-16 copy; Load reads the file, parses it and builds the model.
 //   bench_large_documents [--benchmark_filter=...]  (BM_Documents/100000, /1000000)
 #include "AudioBenchFiles.h"
+#include "BenchClip.h"
 
 #include "model/Selection.h"
 #include "platform/com/ComObject.h"
@@ -81,27 +82,7 @@ void addClips(IATimeLines* control, int clips)
         for (int s = 0; s < perLine; ++s) {
             ComPtr<IASelection> clip;
             line->AddSelection(clip.put());
-            clip->SetPos(s * 4800, s * 4800 + 4000);
-            clip->put_Text(nuv::Bstr("clip " + std::to_string(s)).get());
-            auto* selection = nuv::com::implementationOf<nuv::model::Selection>(clip.get());
-            selection->state().fileName = u"/home/user/audio/take.wav";
-            selection->state().outFileName = u"take" + std::u16string(1, u'0' + s % 10) + u".tlt";
-            std::vector<nuv::audio::EnvelopePoint> points;
-            for (int p = 0; p < 10; ++p)
-                points.push_back({p * 2450.0f, static_cast<float>((p * 7) % 41 - 20)});
-            selection->state().envelope.replacePoints(points);
-            VARIANT value;
-            VariantInit(&value);
-            value.vt = VT_I4;
-            value.lVal = s;
-            clip->AddParam(value);
-            value.vt = VT_BSTR;
-            value.bstrVal = nuv::BstrFromUtf8("tag-" + std::to_string(s));
-            clip->AddParam(value);
-            VariantClear(&value);
-            value.vt = VT_R8;
-            value.dblVal = 0.5 * s;
-            clip->AddParam(value);
+            fillBenchClip(clip.get(), l, s, s * 4800, 4000, u"/home/user/audio/take.wav");
         }
     }
 }

@@ -14,6 +14,7 @@
 // iteration, and each benchmark measures page faults, whose cost depends on
 // the machine and on what ran before, rather than its own work.
 #include "AudioBenchFiles.h"
+#include "BenchClip.h"
 
 #include "automation/TimeLines.h"
 #include "platform/com/Utf.h"
@@ -97,27 +98,7 @@ ComPtr<IATimeLines> buildTimeline(SourceNamer source)
         for (int s = 0; s < kSelectionsPerLine; ++s) {
             ComPtr<IASelection> clip;
             line->AddSelection(clip.put());
-            clip->SetPos(s * 48000, s * 48000 + 40000);
-            clip->put_Text(nuv::Bstr("clip " + std::to_string(s)).get());
-            auto* selection = nuv::com::implementationOf<nuv::model::Selection>(clip.get());
-            selection->state().fileName = source(l, s);
-            selection->state().outFileName = u"take" + std::u16string(1, u'0' + s % 10) + u".tlt";
-            std::vector<nuv::audio::EnvelopePoint> points;
-            for (int p = 0; p < 10; ++p)
-                points.push_back({p * 2450.0f, static_cast<float>((p * 7) % 41 - 20)});
-            selection->state().envelope.replacePoints(points);
-            VARIANT value;
-            VariantInit(&value);
-            value.vt = VT_I4;
-            value.lVal = s * 1000 + l;
-            clip->AddParam(value);
-            value.vt = VT_BSTR;
-            value.bstrVal = nuv::BstrFromUtf8("tag-" + std::to_string(s));
-            clip->AddParam(value);
-            VariantClear(&value);
-            value.vt = VT_R8;
-            value.dblVal = 0.5 * s;
-            clip->AddParam(value);
+            fillBenchClip(clip.get(), l, s, s * 48000, 40000, source(l, s));
         }
     }
     return control;
