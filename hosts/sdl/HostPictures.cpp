@@ -19,18 +19,6 @@ struct Rgb {
 
 Rgb background(Tone tone) { return tone == Tone::Alert ? Rgb{0.70, 0.12, 0.10} : Rgb{0.20, 0.22, 0.25}; }
 
-// Copies the surface into the picture's rows (ARGB32, premultiplied).
-void takePixels(cairo_surface_t* surface, TipPicture& picture)
-{
-    cairo_surface_flush(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    picture.pixels.resize(static_cast<size_t>(picture.width) * picture.height);
-    for (int y = 0; y < picture.height; ++y)
-        std::memcpy(&picture.pixels[static_cast<size_t>(y) * picture.width], data + static_cast<size_t>(y) * stride,
-                    static_cast<size_t>(picture.width) * 4);
-}
-
 PangoLayout* layoutFor(cairo_t* cr, const char* font, const std::string& text)
 {
     PangoLayout* layout = pango_cairo_create_layout(cr);

@@ -26,6 +26,17 @@ void roundedRectangle(cairo_t* cr, double x, double y, double w, double h, doubl
 
 }  // namespace
 
+void takePixels(cairo_surface_t* surface, TipPicture& picture)
+{
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    picture.pixels.resize(static_cast<size_t>(picture.width) * picture.height);
+    for (int y = 0; y < picture.height; ++y)
+        std::memcpy(&picture.pixels[static_cast<size_t>(y) * picture.width], data + static_cast<size_t>(y) * stride,
+                    static_cast<size_t>(picture.width) * 4);
+}
+
 TipPicture drawTipPicture(const VisibleTip& tip)
 {
     TipPicture picture;
@@ -63,13 +74,7 @@ TipPicture drawTipPicture(const VisibleTip& tip)
         pango_cairo_update_layout(cr, layout);
         pango_cairo_show_layout(cr, layout);
         cairo_destroy(cr);
-        cairo_surface_flush(surface);
-        const unsigned char* data = cairo_image_surface_get_data(surface);
-        const int stride = cairo_image_surface_get_stride(surface);
-        picture.pixels.resize(static_cast<size_t>(picture.width) * picture.height);
-        for (int y = 0; y < picture.height; ++y)
-            std::memcpy(&picture.pixels[static_cast<size_t>(y) * picture.width], data + static_cast<size_t>(y) * stride,
-                        static_cast<size_t>(picture.width) * 4);
+        takePixels(surface, picture);
     } else {
         picture = {};
     }

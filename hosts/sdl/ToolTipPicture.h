@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+struct _cairo_surface;  // cairo_surface_t
+
 namespace nuv::sdlhost {
 
 struct TipPicture {
@@ -19,6 +21,10 @@ struct TipPicture {
 
 // An empty picture when the text cannot be laid out or drawn.
 TipPicture drawTipPicture(const VisibleTip& tip);
+
+// Copies a finished cairo image surface of the picture's size into its
+// rows (the host's pictures are all drawn this way).
+void takePixels(_cairo_surface* surface, TipPicture& picture);
 
 // Where the tip goes: under the mouse and below the tool's top, kept inside
 // the client area where it fits.
