@@ -1,5 +1,7 @@
 #include "VideoThumbnails.h"
 
+#include "ClipWalk.h"
+
 #include <nuv/Variant.h>
 
 #include <cstring>
@@ -60,22 +62,12 @@ bool VideoThumbnails::attach(IASelection& clip, const std::string& name, VideoPi
 size_t VideoThumbnails::giveBack(IATimeLines& control) const
 {
     size_t given = 0;
-    LONG lines = 0;
-    control.get_Count(&lines);
-    for (LONG i = 0; i < lines; ++i) {
-        ComPtr<IATimeLine> line;
-        LONG clips = 0;
-        if (FAILED(control.get_Item(i, line.put())) || !line || FAILED(line->get_SelectionCount(&clips)))
-            continue;
-        for (LONG j = 0; j < clips; ++j) {
-            ComPtr<IASelection> clip;
-            if (FAILED(line->get_Selection(j, clip.put())) || !clip)
-                continue;
-            const std::string name = markOf(*clip);
-            if (!name.empty() && show(*clip, name))
-                ++given;
-        }
-    }
+    hosts::forEachClip(control, [&](LONG, IATimeLine&, LONG, IASelection& clip) {
+        const std::string name = markOf(clip);
+        if (!name.empty() && show(clip, name))
+            ++given;
+        return true;
+    });
     return given;
 }
 

@@ -1,5 +1,7 @@
 #include "ViewGestures.h"
 
+#include "ClipWalk.h"
+
 #include "ClipPlacement.h"
 
 #include <algorithm>
@@ -52,25 +54,16 @@ ViewRange zoomedAround(ViewRange view, long long anchor, double factor, long lon
 std::optional<ViewRange> contentRange(IATimeLines& control)
 {
     std::optional<ViewRange> content;
-    LONG lines = 0;
-    control.get_Count(&lines);
-    for (LONG i = 0; i < lines; ++i) {
-        ComPtr<IATimeLine> line;
-        LONG clips = 0;
-        if (FAILED(control.get_Item(i, line.put())) || !line || FAILED(line->get_SelectionCount(&clips)))
-            continue;
-        for (LONG j = 0; j < clips; ++j) {
-            ComPtr<IASelection> clip;
-            LONG start = 0, end = 0;
-            if (FAILED(line->get_Selection(j, clip.put())) || !clip || FAILED(clip->get_StartPos(&start)) ||
-                FAILED(clip->get_EndPos(&end)))
-                continue;
-            if (!content)
-                content = ViewRange{start, end};
-            content->start = std::min<long long>(content->start, start);
-            content->end = std::max<long long>(content->end, end);
-        }
-    }
+    hosts::forEachClip(control, [&](LONG, IATimeLine&, LONG, IASelection& clip) {
+        LONG start = 0, end = 0;
+        if (FAILED(clip.get_StartPos(&start)) || FAILED(clip.get_EndPos(&end)))
+            return true;
+        if (!content)
+            content = ViewRange{start, end};
+        content->start = std::min<long long>(content->start, start);
+        content->end = std::max<long long>(content->end, end);
+        return true;
+    });
     return content;
 }
 

@@ -1,6 +1,7 @@
 #include <nuv/qt/TimeLinesWidget.h>
 
 #include "ClipPlacement.h"
+#include "ClipWalk.h"
 #include "QtInput.h"
 #include "ViewGestures.h"
 #include "WidgetEventSink.h"
@@ -209,22 +210,14 @@ bool TimeLinesWidget::Impl::dropFile(POINT at, LONG& lineIndex, LONG& clipIndex)
     endFileDrag(at);
     const ComPtr<IATimeLine> madeLine = drag.placed.newLine ? drag.placed.line : ComPtr<IATimeLine>();
     // The clip's line now: where the control dropped it.
-    LONG count = 0;
-    control->get_Count(&count);
-    for (LONG i = 0; i < count && clipIndex < 0; ++i) {
-        ComPtr<IATimeLine> line;
-        LONG clips = 0;
-        if (FAILED(control->get_Item(i, line.put())) || !line || FAILED(line->get_SelectionCount(&clips)))
-            continue;
-        for (LONG c = 0; c < clips && clipIndex < 0; ++c) {
-            ComPtr<IASelection> clip;
-            if (SUCCEEDED(line->get_Selection(c, clip.put())) && clip.get() == drag.placed.clip.get()) {
-                lineIndex = i;
-                clipIndex = c;
-                drag.placed.line = line;
-            }
-        }
-    }
+    hosts::forEachClip(*control, [&](LONG i, IATimeLine& line, LONG c, IASelection& clip) {
+        if (&clip != drag.placed.clip.get())
+            return true;
+        lineIndex = i;
+        clipIndex = c;
+        drag.placed.line = ComPtr<IATimeLine>(&line);
+        return false;
+    });
     // Dropped onto another line: the line made for it on the way goes.
     if (madeLine && clipIndex >= 0 && madeLine.get() != drag.placed.line.get()) {
         drag.placed.newLine = false;
